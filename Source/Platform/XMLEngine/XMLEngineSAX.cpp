@@ -8,6 +8,7 @@
 #include <libxml/uri.h>
 #include <libxml/valid.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -715,6 +716,19 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
   return nullptr;
 }
 
+// The bytes the library has not read yet, for its read callback.
+struct TyBytesCursor {
+  const char* At;
+  const char* End;
+};
+int ReadBytes(void* Context, char* Buffer, int Length) {
+  auto* Cursor = static_cast<TyBytesCursor*>(Context);
+  const size_t Count = std::min(size_t(Cursor->End - Cursor->At), size_t(Length > 0 ? Length : 0));
+  std::memcpy(Buffer, Cursor->At, Count);
+  Cursor->At += Count;
+  return int(Count);
+}
+
 void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   xmlSAXHandler H;
   xmlSAXVersion(&H, 2);
@@ -779,8 +793,12 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
     Report(CrowdedStartTagMessage(), XML_E_PARSE);
     XMLEngineSAXRaiseEngine(CrowdedStartTagMessage(), XML_E_PARSE);
   }
-  xmlDocPtr Doc = xmlCtxtReadMemory(_Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
-                                    URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
+  // The library reads the bytes where they are, a piece at a time, rather
+  // than copying the whole document into its own buffer first: its buffer
+  // stays small and what it parses is still in the cache.
+  TyBytesCursor Cursor{Bytes.data(), Bytes.data() + Bytes.size()};
+  xmlDocPtr Doc =
+      xmlCtxtReadIO(_Ctxt, ReadBytes, nullptr, &Cursor, URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
   bool WellFormed = _Ctxt->wellFormed;
   if (Doc) xmlFreeDoc(Doc);
   if (_Ctxt->myDoc && _Ctxt->myDoc != Doc) xmlFreeDoc(_Ctxt->myDoc);
