@@ -94,16 +94,28 @@ void CyXML2RelaxNG::StartPrefixMappingEvent(StringView Prefix, StringView URI) {
 
 void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalName,
                                       IxMSSAXAttributes* MSSAXAttributes) {
-  BuildUniversalName(_Name, NamespaceURI, LocalName);
-  TyElementEntry* Found;
-  if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
-    Found = Indexed->second;
-  } else {
-    const auto Added = _Elements.emplace(_Name, TyElementEntry()).first;
-    Found = &Added->second;
-    Found->Name = &Added->first;
-    // The map's keys stay where they are, so the index can view them.
-    _ElementIndex.emplace(StringView(Added->first), Found);
+  // The texts sit a few dozen bytes apart: a multiplying hash spreads them.
+  const uint64_t Key =
+      (uint64_t(reinterpret_cast<uintptr_t>(LocalName.data())) * 31) ^ reinterpret_cast<uintptr_t>(NamespaceURI.data());
+  TyRecentSlot& Slot = _Recent[(Key * 0x9E3779B97F4A7C15u) >> (64 - RecentSlotBits)];
+  TyElementEntry* Found = Slot.Entry;
+  if (!Found || Slot.URI != NamespaceURI.data() || Slot.Local != LocalName.data() || Found->URI != NamespaceURI ||
+      Found->Local != LocalName) {
+    BuildUniversalName(_Name, NamespaceURI, LocalName);
+    if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
+      Found = Indexed->second;
+    } else {
+      const auto Added = _Elements.emplace(_Name, TyElementEntry()).first;
+      Found = &Added->second;
+      Found->Name = &Added->first;
+      Found->Number = _ElementIndex.size();
+      // The parts by the lengths given, without a search.
+      Found->URI = StringView(Added->first).substr(1, NamespaceURI.size());
+      Found->Local = StringView(Added->first).substr(NamespaceURI.size() + 2);
+      // The map's keys stay where they are, so the index can view them.
+      _ElementIndex.emplace(StringView(Added->first), Found);
+    }
+    Slot = {NamespaceURI.data(), LocalName.data(), Found};
   }
   TyElementEntry& Entry = *Found;
   if (!_RootElement) _RootElement = &Entry;
@@ -129,7 +141,7 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
     }
   }
   if (!_Stack.empty() && _Stack.back()->LastChild != &Entry) {
-    _Stack.back()->Children.insert(&Entry);
+    _Stack.back()->AddChild(Entry);
     _Stack.back()->LastChild = &Entry;
   }
   _Stack.push_back(&Entry);
@@ -186,7 +198,7 @@ String CyXML2RelaxNG::SchemaText() {
       Out.Line(3, u"</optional>");
     }
     if (!Entry.Children.empty()) {
-      std::vector<const TyElementEntry*> Children(Entry.Children.begin(), Entry.Children.end());
+      std::vector<const TyElementEntry*> Children = Entry.Children;
       std::sort(Children.begin(), Children.end(),
                 [](const TyElementEntry* A, const TyElementEntry* B) { return *A->Name < *B->Name; });
       Out.Line(3, u"<zeroOrMore>");

@@ -19,6 +19,7 @@
 // root stays the start). Write does not change the state.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -57,7 +58,21 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
  private:
   struct TyElementEntry {
     const String* Name = nullptr;  // the key of the entry in _Elements
-    std::set<const TyElementEntry*> Children;
+    StringView URI, Local;         // the two parts of Name
+    size_t Number = 0;             // the order in which the entry was made
+    // The children seen, each once, and a bit for each by its Number, so
+    // that a child met again is known without a search.
+    std::vector<const TyElementEntry*> Children;
+    std::vector<uint64_t> ChildBits;
+    bool AddChild(const TyElementEntry& Child) {
+      const size_t Word = Child.Number / 64;
+      const uint64_t Bit = uint64_t(1) << (Child.Number % 64);
+      if (Word >= ChildBits.size()) ChildBits.resize(Word + 1);
+      if (ChildBits[Word] & Bit) return false;
+      ChildBits[Word] |= Bit;
+      Children.push_back(&Child);
+      return true;
+    }
     const TyElementEntry* LastChild = nullptr;  // the child last added, so a run of one child adds it once
     std::set<String, std::less<>> Attributes;
   };
@@ -80,6 +95,18 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
   std::unordered_map<StringView, TyElementEntry*, TyNameHash, std::equal_to<>> _ElementIndex;
   std::map<String, String, std::less<>> _NamespaceToPrefix;
   std::set<String, std::less<>> _Prefixes;
+  // The entries last found, by where the reader's texts of the two names
+  // were: a reader hands the same texts for a name again and again, so an
+  // element is mostly found without building and hashing its universal
+  // name. A slot is only a guess; the texts are compared before it is used.
+  struct TyRecentSlot {
+    const Char* URI = nullptr;
+    const Char* Local = nullptr;
+    TyElementEntry* Entry = nullptr;
+  };
+  static constexpr unsigned RecentSlotBits = 6;
+  static constexpr size_t RecentSlots = size_t(1) << RecentSlotBits;
+  TyRecentSlot _Recent[RecentSlots];
   const TyElementEntry* _RootElement = nullptr;
   std::vector<TyElementEntry*> _Stack;
   String _Name;  // reused while building universal names

@@ -123,6 +123,28 @@ TEST(XML2RelaxNG, UnsafeNamesStayReadable) {
   EXPECT_TRUE(ValidByLibxml2(S, Doc)) << S;
 }
 
+TEST(XML2RelaxNG, ManyNamesMetAgain) {
+  // More names than the reader and the inference keep at hand, each met
+  // twice, one of them under another with a late name: every element
+  // stays one definition and every child is listed once.
+  std::string Doc = "<r>";
+  for (int Round = 0; Round < 2; ++Round)
+    for (int N = 0; N < 150; ++N) Doc += "<e" + std::to_string(N) + (N == 5 ? "><e149/></e5>" : "/>");
+  Doc += "</r>";
+  const std::string S = Infer({Doc});
+  const size_t Root = S.find("<define name=\"r\">");
+  ASSERT_NE(Root, std::string::npos) << S;
+  size_t Refs = 0;
+  for (size_t At = S.find("<ref name=\"e", Root); At != std::string::npos; At = S.find("<ref name=\"e", At + 1)) ++Refs;
+  EXPECT_EQ(Refs, 150u) << S;
+  EXPECT_NE(S.find("<element name=\"e5\">\r\n            <zeroOrMore>\r\n                <choice>\r\n"
+                   "                    <ref name=\"e149\"/>\r\n                </choice>"),
+            std::string::npos)
+      << S;
+  EXPECT_NE(S.find("<element name=\"e149\">\r\n            <text/>"), std::string::npos) << S;
+  EXPECT_TRUE(ValidByLibxml2(S, Doc)) << S;
+}
+
 TEST(XML2RelaxNG, SchemaAcceptsItsInstance) {
   const std::string Doc =
       "<book xmlns='urn:book' xmlns:x='urn:x' id='1'><title>T</title><chapter x:n='1'><title/><para>p</para>"

@@ -8,6 +8,7 @@
 #include <libxml/uri.h>
 #include <libxml/valid.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -308,8 +309,11 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     const xmlChar* Key = nullptr;
     const String* Text = nullptr;
   };
-  static constexpr size_t NameSlots = 61;
-  TyNameSlot _NameSlots[NameSlots];
+  // The dictionary packs names a few bytes apart: the slot is chosen by a
+  // multiplying hash of the whole address, so that neighbours do not share
+  // one and push each other out at every tag.
+  static constexpr unsigned NameSlotBits = 7;
+  TyNameSlot _NameSlots[size_t(1) << NameSlotBits];
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
   // The same list as handed to the handlers, made once with the list: no
@@ -324,7 +328,8 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     if (!S) return StringView();
     // A few slots by address ahead of the table: a document repeats a
     // handful of names, each met at every start and end tag.
-    TyNameSlot& Slot = _NameSlots[(reinterpret_cast<uintptr_t>(S) >> 3) % NameSlots];
+    TyNameSlot& Slot =
+        _NameSlots[(uint64_t(reinterpret_cast<uintptr_t>(S)) * 0x9E3779B97F4A7C15u) >> (64 - NameSlotBits)];
     if (Slot.Key == S) return *Slot.Text;
     auto It = _Names.find(S);
     if (It == _Names.end()) {
@@ -711,6 +716,19 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
   return nullptr;
 }
 
+// The bytes the library has not read yet, for its read callback.
+struct TyBytesCursor {
+  const char* At;
+  const char* End;
+};
+int ReadBytes(void* Context, char* Buffer, int Length) {
+  auto* Cursor = static_cast<TyBytesCursor*>(Context);
+  const size_t Count = std::min(size_t(Cursor->End - Cursor->At), size_t(Length > 0 ? Length : 0));
+  std::memcpy(Buffer, Cursor->At, Count);
+  Cursor->At += Count;
+  return int(Count);
+}
+
 void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   xmlSAXHandler H;
   xmlSAXVersion(&H, 2);
@@ -775,8 +793,12 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
     Report(CrowdedStartTagMessage(), XML_E_PARSE);
     XMLEngineSAXRaiseEngine(CrowdedStartTagMessage(), XML_E_PARSE);
   }
-  xmlDocPtr Doc = xmlCtxtReadMemory(_Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
-                                    URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
+  // The library reads the bytes where they are, a piece at a time, rather
+  // than copying the whole document into its own buffer first: its buffer
+  // stays small and what it parses is still in the cache.
+  TyBytesCursor Cursor{Bytes.data(), Bytes.data() + Bytes.size()};
+  xmlDocPtr Doc =
+      xmlCtxtReadIO(_Ctxt, ReadBytes, nullptr, &Cursor, URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
   bool WellFormed = _Ctxt->wellFormed;
   if (Doc) xmlFreeDoc(Doc);
   if (_Ctxt->myDoc && _Ctxt->myDoc != Doc) xmlFreeDoc(_Ctxt->myDoc);
