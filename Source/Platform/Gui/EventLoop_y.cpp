@@ -9,11 +9,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
-#include <QVariant>
-#include <QWindow>
 
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
@@ -108,44 +105,8 @@ std::function<void(bool&)> IdleHandler;
 bool InIdle = false;
 Integer IdleCount = 0;
 
-// How long the idle work waits for a shown window's first frame at most:
-// a window the server never exposes (minimised, say) must not stop it.
-constexpr int FirstFrameWaitMs = 500;
-const char* const FirstFrameWaitProperty = "tavrixFirstFrameWait";
-
-// Milliseconds the idle work still waits for the first frame of a window
-// shown but not yet exposed by the server (0: none waits). The idle work
-// (every action's update, say) would otherwise run between a window's show
-// and its first paint and hold the first frame back; it runs right after.
-int FirstFrameWait() {
-  if (!QGuiApplication::instance()) return 0;
-  const qint64 Now = static_cast<qint64>(RealNow());
-  int Wait = 0;
-  for (QWindow* W : QGuiApplication::topLevelWindows()) {
-    if (!W->isVisible() || W->isExposed() || (W->windowStates() & Qt::WindowMinimized)) continue;
-    const QVariant Since = W->property(FirstFrameWaitProperty);
-    if (!Since.isValid()) W->setProperty(FirstFrameWaitProperty, Now);
-    const qint64 Left = FirstFrameWaitMs - (Now - (Since.isValid() ? Since.toLongLong() : Now));
-    Wait = std::max(Wait, static_cast<int>(std::max<qint64>(Left, 0)));
-  }
-  return Wait;
-}
-
 void RunIdle() {
   if (InIdle || !IdleHandler || !IdleWanted) return;
-  if (!Virtual) {
-    if (const int Wait = FirstFrameWait(); Wait > 0) {
-      // The expose wakes the loop and the idle runs after the paint; the
-      // timer bounds the wait.
-      static QPointer<QTimer> Bound;
-      if (!Bound) {
-        Bound = new QTimer(QCoreApplication::instance());
-        Bound->setSingleShot(true);
-      }
-      if (!Bound->isActive()) Bound->start(Wait + 1);
-      return;
-    }
-  }
   IdleWanted = false;
   InIdle = true;
   bool Done = true;

@@ -4,9 +4,7 @@
 // Time comes from one clock: the monotonic clock, or in tests a virtual
 // clock that moves only when the test advances it (timers then fire inside
 // `AdvanceVirtualClock`, in due order). Idle processing runs when the loop is
-// about to wait, once per wake-up, never nested; while a window shown on the
-// real clock waits for the server's first expose (up to half a second), it
-// waits too, so that a window's first frame is not held back by it.
+// about to wait, once per wake-up, never nested.
 #pragma once
 
 #include <functional>
