@@ -224,9 +224,6 @@ class TWinControl {
   virtual void CreateParams(TCreateParams& Params);
   virtual void CreateWnd();
   virtual void DestroyWnd();
-  // Runs right before the control's top-level window is mapped (shown by
-  // the window system): a form gives its window its state there.
-  virtual void BeforeMap() {}
   // Runs while the parent's client size changed (anchors, alignment).
   void ParentResized(Integer OldWidth, Integer OldHeight);
   // Scales the children by M / D (see ScaleControlsForDpi).
@@ -368,12 +365,6 @@ class TForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  // A maximised form's window is mapped at the normal bounds with the
-  // maximised state set on it, where a window manager maximises it: the
-  // window manager's restore gives back the geometry a window is mapped
-  // with. Otherwise (no such window manager, other platforms) it is mapped
-  // at the maximised bounds. The state is given to the window in any case.
-  void BeforeMap() override;
   virtual void DoShow() {
     if (OnShow) OnShow(this);
   }

@@ -20,38 +20,6 @@ std::vector<TForm*>& LiveForms() {
   static std::vector<TForm*> F;
   return F;
 }
-
-// An atom of the X server by name; XCB_ATOM_NONE when the server has none
-// of that name.
-xcb_atom_t InternAtom(xcb_connection_t* C, const char* Name) {
-  xcb_intern_atom_reply_t* R =
-      xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-  const xcb_atom_t Atom = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(R);
-  return Atom;
-}
-
-// Whether a window manager runs that maximises windows on request: the
-// root window's _NET_SUPPORTED lists both maximised states (X11 only).
-bool WindowManagerMaximises() {
-  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!X11 || !X11->connection()) return false;
-  xcb_connection_t* C = X11->connection();
-  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-  const xcb_atom_t Supported = InternAtom(C, "_NET_SUPPORTED"), Vert = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                   Horz = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ");
-  xcb_get_property_reply_t* R =
-      xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
-  if (!R) return false;
-  bool HasVert = false, HasHorz = false;
-  const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
-  for (int I = 0, N = xcb_get_property_value_length(R) / 4; R->format == 32 && I < N; ++I) {
-    HasVert |= Atoms[I] == Vert;
-    HasHorz |= Atoms[I] == Horz;
-  }
-  free(R);
-  return HasVert && HasHorz;
-}
 }  // namespace
 
 Integer FormCount() { return static_cast<Integer>(LiveForms().size()); }
@@ -201,18 +169,6 @@ void TForm::SetWindowState(TWindowState Value) {
   ApplyWindowState();
 }
 
-void TForm::BeforeMap() {
-  if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
-  QWidget* W = Handle()->Widget;
-  // The window manager maximises the window before it first shows it.
-  const TRect N = _NormalBounds;
-  if (_WindowState == wsMaximized && N.Right > N.Left && N.Bottom > N.Top && WindowManagerMaximises()) {
-    W->setGeometry(N.Left, N.Top, N.Right - N.Left, N.Bottom - N.Top);
-    Handle()->MaximisePending = true;
-  }
-  ApplyWindowState();
-}
-
 void TForm::ApplyWindowState() {
   if (!HandleAllocated() || !Handle()->Widget) return;
   QWidget* W = Handle()->Widget;
@@ -241,9 +197,17 @@ Qt::WindowStates WindowSystemState(QWidget* Widget) {
     xcb_atom_t State = 0, Vert = 0, Horz = 0, Hidden = 0;
   };
   static TyAtoms A;
-  if (A.Connection != C)
-    A = TyAtoms{C, InternAtom(C, "_NET_WM_STATE"), InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ"), InternAtom(C, "_NET_WM_STATE_HIDDEN")};
+  if (A.Connection != C) {
+    auto Intern = [C](const char* Name) {
+      xcb_intern_atom_reply_t* R =
+          xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+      const xcb_atom_t Atom = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
+      free(R);
+      return Atom;
+    };
+    A = TyAtoms{C, Intern("_NET_WM_STATE"), Intern("_NET_WM_STATE_MAXIMIZED_VERT"),
+                Intern("_NET_WM_STATE_MAXIMIZED_HORZ"), Intern("_NET_WM_STATE_HIDDEN")};
+  }
   xcb_get_property_reply_t* R = xcb_get_property_reply(
       C, xcb_get_property(C, 0, static_cast<xcb_window_t>(Widget->winId()), A.State, XCB_ATOM_ATOM, 0, 64), nullptr);
   if (!R) return Widget->windowState();
@@ -261,38 +225,6 @@ Qt::WindowStates WindowSystemState(QWidget* Widget) {
   if (Vert && Horz) S |= Qt::WindowMaximized;
   if (Hidden) S |= Qt::WindowMinimized;
   return S;
-}
-
-// A top-level window's geometry as the server holds it now (the client
-// area on the screen); false off X11.
-bool ServerGeometry(QWidget* Widget, QRect& Out) {
-  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!X11 || !X11->connection() || !Widget->testAttribute(Qt::WA_WState_Created)) return false;
-  xcb_connection_t* C = X11->connection();
-  const auto Id = static_cast<xcb_window_t>(Widget->winId());
-  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-  const xcb_get_geometry_cookie_t GC = xcb_get_geometry(C, Id);
-  const xcb_translate_coordinates_cookie_t TC = xcb_translate_coordinates(C, Id, Root, 0, 0);
-  xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(C, GC, nullptr);
-  xcb_translate_coordinates_reply_t* T = xcb_translate_coordinates_reply(C, TC, nullptr);
-  const bool Known = G && T;
-  if (Known) Out = QRect(T->dst_x, T->dst_y, G->width, G->height);
-  free(G);
-  free(T);
-  return Known;
-}
-
-// The state that goes with a geometry the window system gave a top-level
-// window. When the geometry is the one the server holds now, the server's
-// state is read: a maximise's geometry may come before the state's own
-// event. A geometry the server has already replaced (the program is behind
-// its events: a resize followed at once by a maximise) goes with the state
-// the events up to it gave; the server's would take a normal size for a
-// maximised one.
-TWindowState StateWithGeometry(QWidget* Widget, const QRect& Geometry) {
-  QRect Now;
-  if (ServerGeometry(Widget, Now) && Now != Geometry) return FormStateOf(Widget->windowState());
-  return FormStateOf(WindowSystemState(Widget));
 }
 
 // The state a form's window is in now, taken over by the form. Leaving the
@@ -364,9 +296,8 @@ void TForm::Show() {
     DoShow();
     return;
   }
-  const bool Hidden = _AlphaBlend && _AlphaBlendValue == 0;
-  if (!W->isVisible() && !Hidden) BeforeMap();
   ApplyWindowState();
+  const bool Hidden = _AlphaBlend && _AlphaBlendValue == 0;
   if (!Hidden) W->setVisible(true);
   ApplyStyles();
   if (!_ClickThrough && !Hidden) {
@@ -584,27 +515,13 @@ void CheckFormMonitor(TyNativeWindow* W) {
   // Position and size both: a window the user or the window manager resized
   // keeps the size it was given (the form's children realign to it).
   const QRect G = W->Widget->geometry();
-  // A top-level widget hears a new geometry of its window as a move (the
-  // new position with the old size) and then a resize: the form waits for
-  // the whole geometry.
-  if (const QWindow* Top = F->Parent() ? nullptr : W->Widget->windowHandle(); Top && Top->geometry() != G) return;
-  if (W->MaximisePending) {
-    // Mapped at the normal bounds, maximised: the form keeps the maximised
-    // bounds until the window manager's geometry comes, unless the window
-    // manager has not taken the state.
-    const TRect N = F->_NormalBounds;
-    const bool AtNormal =
-        G.left() == N.Left && G.top() == N.Top && G.width() == N.Right - N.Left && G.height() == N.Bottom - N.Top;
-    if (AtNormal && F->_WindowState == wsMaximized && (WindowSystemState(W->Widget) & Qt::WindowMaximized)) return;
-    W->MaximisePending = false;
-  }
   if (G.left() != F->Left() || G.top() != F->Top() || G.width() != F->Width() || G.height() != F->Height()) {
     // The window system moved or resized the window: its state first, so a
     // maximised geometry never becomes the normal bounds; the form's own
     // changes reach here with the geometry already taken.
     if (!F->Parent()) {
       const TWindowState Before = F->_WindowState;
-      FollowState(F, StateWithGeometry(W->Widget, G), F->_NormalBounds, F->_WindowState);
+      FollowState(F, FormStateOf(WindowSystemState(W->Widget)), F->_NormalBounds, F->_WindowState);
       if (W->SizeMoveTimer || (Before == wsNormal && F->_WindowState == wsNormal && PointerButtonHeld()))
         NoteSystemSizeMove(W);
     }
