@@ -724,6 +724,8 @@ struct TyBytesCursor {
 int ReadBytes(void* Context, char* Buffer, int Length) {
   auto* Cursor = static_cast<TyBytesCursor*>(Context);
   const size_t Count = std::min(size_t(Cursor->End - Cursor->At), size_t(Length > 0 ? Length : 0));
+  // No bytes left (or none at all: an empty view may have no address).
+  if (Count == 0) return 0;
   std::memcpy(Buffer, Cursor->At, Count);
   Cursor->At += Count;
   return int(Count);
