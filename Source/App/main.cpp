@@ -1,11 +1,11 @@
 // The program's entry point, in this order: the start-up routine, the
 // command line (errors end the program with status 2, "-help" with 0), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine, the GUI, localising, the font triggers,
+// ones), the Java virtual machine (and, on a thread of their own, the XPath
+// processors the first document needs), the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
-// opens the command line's), the font and image-list managers, the XPath
-// processors on a thread of their own once the window is shown, the real
+// opens the command line's), the font and image-list managers, the real
 // text wrapping, the loop until the main window has closed; then the windows go, the
 // settings are saved when this is the last instance of its project, and the
 // shut-down routine runs. A normal end has status 0.
@@ -104,13 +104,13 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
 }
 
 // Makes the XPath processors of the version the options name on a thread
-// of their own, attached to the Java host, once the main window is shown:
-// making them loads the Java processor's classes, and the XPath window's
-// processor list asks for them on the main thread when the actions are
-// first updated. The managers are made once under their lock, so a thread
-// asking meanwhile waits for this one and makes none. Without a Java host
-// there is nothing to warm; a failure here is the asker's to meet again and
-// report.
+// of their own, attached to the Java host, while the GUI starts and the
+// windows are made: making them loads the Java processor's classes (much of
+// the start), and the main thread asks for them when the actions are first
+// updated (the XPath window's processor list), so they are best under way
+// before. The managers are made once under their lock, so a thread asking
+// meanwhile waits for this one and makes none. Without a Java host there is
+// nothing to warm; a failure here is the asker's to meet again and report.
 std::jthread WarmXPathProcessors() {
   if (!JavaVMInstance()) return {};
   String Version;
@@ -156,7 +156,7 @@ void ShowStartFailure(int& argc, char** argv, const String& Text) {
 // window has closed; then the windows and the GUI go.
 // Embedding (started for another program): the main window stays hidden
 // until that program shows it.
-int RunMainWindow(int& argc, char** argv, bool Embedding, std::jthread& Warming) {
+int RunMainWindow(int& argc, char** argv, bool Embedding) {
   if (!HasDisplay()) {
     UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
     return 1;
@@ -218,12 +218,6 @@ int RunMainWindow(int& argc, char** argv, bool Embedding, std::jthread& Warming)
       Main->Show();
       NotifyProgramWindow(TyProgramWindowEvent::Shown);
     }
-    // The XPath processors are made beside the loop, once the window is
-    // up: made earlier, their Java start competes with the windows' making
-    // for the processor time the first paint needs (the first document's
-    // synchronisation opens its processor on its own thread, not waiting
-    // for this one).
-    Warming = WarmXPathProcessors();
     Main->RestoreEditorFocus();
     // The reopened documents loaded unwrapped: they wrap once, now that the
     // windows have their sizes.
@@ -316,8 +310,8 @@ int main(int argc, char** argv) {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
-      std::jthread Warming;
-      Status = RunMainWindow(argc, argv, Embedding, Warming);
+      std::jthread Warming = WarmXPathProcessors();
+      Status = RunMainWindow(argc, argv, Embedding);
       if (Warming.joinable()) Warming.join();
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
