@@ -16,7 +16,9 @@
 #include <libxml/xmlIO.h>
 #include "BenchMain.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +151,21 @@ void OnStart(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, con
   *static_cast<int64_t*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private) += 1 + NbAttributes;
 }
 
+// The reference reads the document where it is, a piece at a time, as the
+// program's reader does: neither side pays for a copy of the whole input.
+struct TyBytesCursor {
+  const char* At;
+  const char* End;
+};
+int ReadBytes(void* Context, char* Buffer, int Length) {
+  auto* Cursor = static_cast<TyBytesCursor*>(Context);
+  const size_t Count = std::min(size_t(Cursor->End - Cursor->At), size_t(Length > 0 ? Length : 0));
+  if (Count == 0) return 0;
+  std::memcpy(Buffer, Cursor->At, Count);
+  Cursor->At += Count;
+  return int(Count);
+}
+
 void BM_InferenceLibxml2SAX(benchmark::State& State) {
   const std::string& D = Document();
   int64_t Seen = 0;
@@ -160,7 +177,8 @@ void BM_InferenceLibxml2SAX(benchmark::State& State) {
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     *Ctxt->sax = H;
     Ctxt->_private = &Seen;
-    xmlCtxtReadMemory(Ctxt, D.data(), int(D.size()), "bench.xml", nullptr, XML_PARSE_NONET);
+    TyBytesCursor Cursor{D.data(), D.data() + D.size()};
+    xmlCtxtReadIO(Ctxt, ReadBytes, nullptr, &Cursor, "bench.xml", nullptr, XML_PARSE_NONET);
     if (!Ctxt->wellFormed) State.SkipWithError("libxml2 failed");
     xmlFreeParserCtxt(Ctxt);
   }
