@@ -460,8 +460,11 @@ void TWinControl::SetVisible(bool Value) {
   if (Value == _Visible) return;
   _Visible = Value;
   if (!Value && ContainsFocus()) MoveFocus(nullptr);
-  if (HandleAllocated() && _Handle->Widget)
-    _Handle->Widget->setVisible(Value && (_Parent || dynamic_cast<TForm*>(this)));
+  if (HandleAllocated() && _Handle->Widget) {
+    const bool Mapped = Value && (_Parent || dynamic_cast<TForm*>(this));
+    if (Mapped && !_Parent && !_Handle->Widget->isVisible()) BeforeMap();
+    _Handle->Widget->setVisible(Mapped);
+  }
   Perform(CM_VISIBLECHANGED, Value, 0);
   UpdateShowing();
   if (_Parent && _Align != alNone) _Parent->Realign();

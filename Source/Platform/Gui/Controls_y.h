@@ -224,6 +224,9 @@ class TWinControl {
   virtual void CreateParams(TCreateParams& Params);
   virtual void CreateWnd();
   virtual void DestroyWnd();
+  // Runs right before the control's top-level window is mapped (shown by
+  // the window system): a form gives its window its state there.
+  virtual void BeforeMap() {}
   // Runs while the parent's client size changed (anchors, alignment).
   void ParentResized(Integer OldWidth, Integer OldHeight);
   // Scales the children by M / D (see ScaleControlsForDpi).
@@ -365,6 +368,12 @@ class TForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  // A maximised form's window is mapped at the normal bounds with the
+  // maximised state set on it where a window manager maximises it, so the
+  // window manager's restore gives back the normal window (it keeps the
+  // geometry a window is mapped with). The form keeps its maximised bounds
+  // meanwhile. Otherwise it is mapped at the maximised bounds.
+  void BeforeMap() override;
   virtual void DoShow() {
     if (OnShow) OnShow(this);
   }

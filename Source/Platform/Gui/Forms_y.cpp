@@ -20,6 +20,52 @@ std::vector<TForm*>& LiveForms() {
   static std::vector<TForm*> F;
   return F;
 }
+
+// An atom of the X server by name; XCB_ATOM_NONE when the server has none
+// of that name.
+xcb_atom_t InternAtom(xcb_connection_t* C, const char* Name) {
+  xcb_intern_atom_reply_t* R =
+      xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+  const xcb_atom_t Atom = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(R);
+  return Atom;
+}
+
+// Whether a window manager runs that maximises windows on request: it
+// announces itself on the root window (_NET_SUPPORTING_WM_CHECK) and its
+// _NET_SUPPORTED lists both maximised states (X11 only).
+bool WindowManagerMaximises() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!X11 || !X11->connection()) return false;
+  xcb_connection_t* C = X11->connection();
+  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+  // The property outlives a window manager that ended: its window must
+  // still exist.
+  const xcb_atom_t Check = InternAtom(C, "_NET_SUPPORTING_WM_CHECK");
+  xcb_get_property_reply_t* P =
+      xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool HasCheck = P && P->format == 32 && xcb_get_property_value_length(P) == 4;
+  const xcb_window_t WM = HasCheck ? *static_cast<const xcb_window_t*>(xcb_get_property_value(P)) : XCB_WINDOW_NONE;
+  free(P);
+  if (WM == XCB_WINDOW_NONE) return false;
+  xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(C, xcb_get_geometry(C, WM), nullptr);
+  const bool Alive = G != nullptr;
+  free(G);
+  if (!Alive) return false;
+  const xcb_atom_t Supported = InternAtom(C, "_NET_SUPPORTED"), Vert = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                   Horz = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  xcb_get_property_reply_t* R =
+      xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+  if (!R) return false;
+  bool HasVert = false, HasHorz = false;
+  const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
+  for (int I = 0, N = xcb_get_property_value_length(R) / 4; R->format == 32 && I < N; ++I) {
+    HasVert |= Atoms[I] == Vert;
+    HasHorz |= Atoms[I] == Horz;
+  }
+  free(R);
+  return HasVert && HasHorz;
+}
 }  // namespace
 
 Integer FormCount() { return static_cast<Integer>(LiveForms().size()); }
@@ -145,7 +191,10 @@ void TForm::ApplyStyles() {
   else W->clearMask();
   // Fully transparent: unmapped, the form itself stays visible.
   const bool Mapped = Visible() && Alpha > 0;
-  if (W->isVisible() != Mapped && Visible()) W->setVisible(Mapped);
+  if (W->isVisible() != Mapped && Visible()) {
+    if (Mapped) BeforeMap();
+    W->setVisible(Mapped);
+  }
 }
 
 TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
@@ -165,6 +214,20 @@ void TForm::SetWindowState(TWindowState Value) {
     SetBounds(W.Left, W.Top, W.Right - W.Left, W.Bottom - W.Top);
   } else if (Value == wsNormal) {
     SetBounds(N.Left, N.Top, N.Right - N.Left, N.Bottom - N.Top);
+  }
+  ApplyWindowState();
+}
+
+void TForm::BeforeMap() {
+  if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
+  QWidget* W = Handle()->Widget;
+  const TRect N = _NormalBounds;
+  Handle()->MaximisePending = false;
+  if (_WindowState == wsMaximized && N.Right > N.Left && N.Bottom > N.Top && WindowManagerMaximises()) {
+    // The widget alone takes the normal geometry: the form keeps the
+    // maximised bounds its children are laid out in.
+    W->setGeometry(N.Left, N.Top, N.Right - N.Left, N.Bottom - N.Top);
+    Handle()->MaximisePending = true;
   }
   ApplyWindowState();
 }
@@ -197,17 +260,9 @@ Qt::WindowStates WindowSystemState(QWidget* Widget) {
     xcb_atom_t State = 0, Vert = 0, Horz = 0, Hidden = 0;
   };
   static TyAtoms A;
-  if (A.Connection != C) {
-    auto Intern = [C](const char* Name) {
-      xcb_intern_atom_reply_t* R =
-          xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-      const xcb_atom_t Atom = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(R);
-      return Atom;
-    };
-    A = TyAtoms{C, Intern("_NET_WM_STATE"), Intern("_NET_WM_STATE_MAXIMIZED_VERT"),
-                Intern("_NET_WM_STATE_MAXIMIZED_HORZ"), Intern("_NET_WM_STATE_HIDDEN")};
-  }
+  if (A.Connection != C)
+    A = TyAtoms{C, InternAtom(C, "_NET_WM_STATE"), InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ"), InternAtom(C, "_NET_WM_STATE_HIDDEN")};
   xcb_get_property_reply_t* R = xcb_get_property_reply(
       C, xcb_get_property(C, 0, static_cast<xcb_window_t>(Widget->winId()), A.State, XCB_ATOM_ATOM, 0, 64), nullptr);
   if (!R) return Widget->windowState();
@@ -298,6 +353,7 @@ void TForm::Show() {
   }
   ApplyWindowState();
   const bool Hidden = _AlphaBlend && _AlphaBlendValue == 0;
+  if (!Hidden && !W->isVisible()) BeforeMap();
   if (!Hidden) W->setVisible(true);
   ApplyStyles();
   if (!_ClickThrough && !Hidden) {
@@ -515,6 +571,17 @@ void CheckFormMonitor(TyNativeWindow* W) {
   // Position and size both: a window the user or the window manager resized
   // keeps the size it was given (the form's children realign to it).
   const QRect G = W->Widget->geometry();
+  if (W->MaximisePending) {
+    // Mapped at the normal bounds and maximised by the window manager: a
+    // geometry of the normal size (the mapping, a placement, a move before
+    // its resize) is not the form's while the window manager holds the
+    // window maximised; its maximised geometry, or the state left, ends the
+    // wait.
+    const TRect N = F->_NormalBounds;
+    const bool NormalSize = G.width() == N.Right - N.Left && G.height() == N.Bottom - N.Top;
+    if (F->_WindowState == wsMaximized && NormalSize && (WindowSystemState(W->Widget) & Qt::WindowMaximized)) return;
+    W->MaximisePending = false;
+  }
   if (G.left() != F->Left() || G.top() != F->Top() || G.width() != F->Width() || G.height() != F->Height()) {
     // The window system moved or resized the window: its state first, so a
     // maximised geometry never becomes the normal bounds; the form's own

@@ -108,6 +108,11 @@ struct TyNativeWindow {
   // (Forms_y.cpp).
   UINT SizeMoveTimer = 0;
   uint64_t LastSystemSizeMove = 0;
+  // A maximised form's window mapped at its normal bounds with the
+  // maximised state asked of the window manager (Forms_y.cpp): until the
+  // window manager's maximised geometry comes, the window's normal geometry
+  // is not taken as the form's bounds.
+  bool MaximisePending = false;
 };
 
 // Helpers shared by the window units.

@@ -190,10 +190,24 @@ bool MostlyPainted(const TyGrab& G) {
   return !G.Pixels.empty() && Black < static_cast<long>(G.Pixels.size() / 4);
 }
 
+// Whether the program has laid its window out at the size of the grab: the
+// status bar's plain bottom row is the window's bottom row (a window the
+// server has just sized shows the former layout cut off, or black).
+bool LaidOut(const TyGrab& G) {
+  if (!MostlyPainted(G) || G.Height < 2) return false;
+  const uint32_t Bar = G.At(0, G.Height - 1) & 0xFFFFFF;
+  if (Bar == TextBackground || Bar == 0) return false;
+  for (int X = 0; X < G.Width; ++X)
+    if ((G.At(X, G.Height - 1) & 0xFFFFFF) != Bar) return false;
+  return true;
+}
+
 // The main window resized and then maximised by the window manager: the
 // layout written at the end holds the maximised state with the bounds of
-// the normal window; the next start comes back maximised and its end
-// writes the same normal bounds again.
+// the normal window; the next start comes back maximised, the window
+// manager's restore gives the normal window back (it keeps the geometry a
+// window is mapped with as the one to restore), and after a maximise again
+// its end writes the same normal bounds.
 TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) {
   const fs::path File = WriteDocument("bounds.xml", "<a>\n  <b/>\n</a>\n");
   Start(File);
@@ -202,12 +216,13 @@ TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) 
   // It opens maximised; made a normal window of its own size first.
   ASSERT_TRUE(Screen->Unmaximise(W)) << "the window manager kept the window maximised";
   Xdotool({"windowsize", std::to_string(W), "640", "480"});
-  const TyGrab Small = GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 640 && G.Height == 480; });
+  const TyGrab Small =
+      GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 640 && G.Height == 480 && LaidOut(G); });
   ASSERT_EQ(Small.Width, 640) << "the window was not resized";
+  ASSERT_TRUE(LaidOut(Small)) << "the program did not lay the resized window out";
   const auto Normal = Screen->Geometry(W);
   Screen->SendMaximise(W);
-  const TyGrab Max =
-      GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
+  const TyGrab Max = GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && LaidOut(G); });
   Keep(Max, "bounds-maximised");
   ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";
   ASSERT_NO_FATAL_FAILURE(Quit(W));
@@ -229,10 +244,23 @@ TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) 
   const xcb_window_t Again = WindowWith("bounds.xml");
   ASSERT_NE(Again, 0u) << "no main window after the restart";
   const TyGrab Back =
-      GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
+      GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && LaidOut(G); });
   Keep(Back, "bounds-restarted");
   EXPECT_EQ(Back.Width, 1024) << "the window did not come back maximised";
   EXPECT_TRUE(Screen->Maximised(Again));
+  ASSERT_TRUE(Screen->Unmaximise(Again)) << "the window manager kept the window maximised";
+  const TyGrab Restored = GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 640 && LaidOut(G); });
+  Keep(Restored, "bounds-restored");
+  const auto After = Screen->Geometry(Again);
+  EXPECT_EQ(After.Width, 640) << "the restore did not give the normal width";
+  EXPECT_EQ(After.Height, 480) << "the restore did not give the normal height";
+  EXPECT_NEAR(After.X, Normal.X, 2);
+  EXPECT_NEAR(After.Y, Normal.Y, 2);
+  EXPECT_TRUE(LaidOut(Restored)) << "the program did not lay the restored window out";
+  Screen->SendMaximise(Again);
+  const TyGrab Remax =
+      GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && LaidOut(G); });
+  ASSERT_EQ(Remax.Width, 1024) << "the window was not maximised again";
   ASSERT_NO_FATAL_FAILURE(Quit(Again));
   ExpectSavedNormalBounds("second run");
 }
