@@ -158,6 +158,19 @@ int SelectedRowPixels(const TyGrab& G, const TyGrab& Base) {
   return N;
 }
 
+// Whether the error bar shows the outcome of the document's check: its
+// error icon (red) or its success icon (green), in the bottom rows.
+bool CheckShown(const TyGrab& G) {
+  constexpr uint32_t ErrorIcon = 0xD32F2F, ValidIcon = 0x2E7D32;
+  int N = 0;
+  for (int Y = std::max(0, G.Height - 80); Y < G.Height; ++Y)
+    for (int X = 0; X < std::min(G.Width, 40); ++X) {
+      const uint32_t P = G.At(X, Y) & 0xFFFFFF;
+      N += P == ErrorIcon || P == ValidIcon;
+    }
+  return N > 20;
+}
+
 // Whether the caret's line highlight lies on the last line but one of tags
 // (the para the tests type into), right of its text.
 bool CaretLineOnPara(const TyGrab& G) {
@@ -189,6 +202,11 @@ class CompletionDisplay : public TyProgramFixture {
     // on a loaded machine two grabs can agree while the program is still
     // taking the keys.
     GrabUntil(W, 10s, CaretLineOnPara);
+    // The document's first check marks its errors in the text (the gutter's
+    // bar, underlines) below the caret's line, where a list opens and is
+    // judged gone: the picture is kept once the check has shown its
+    // outcome, or a loaded machine keeps it before the marks come.
+    ASSERT_TRUE(CheckShown(GrabUntil(W, 60s, CheckShown))) << "the document's check showed no outcome";
     Before = SteadyGrab(W);
     Bottom = TextBottom(Before);
     Lines = MarkupLines(Before, Before.Width - 30);
