@@ -183,6 +183,7 @@ void CyFileSystems::CopyFileHostToHost(const Ref<IyURL>& FileURLFrom, const Ref<
     {
       Ref<IyInputStream> In = OpenInputStream(FileURLFrom, Store, MIME);
       Ref<IyOutputStream> Out = OpenOutputStream(FileURLTo, Store);
+      AnnounceLengthOf(In, Out);
       New<CyStreamPump>()->Pump(In, Out);
       FinishIfFinishable(Out);
     }
@@ -430,6 +431,21 @@ Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& U
 
 Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& URL) { return OpenOutputStream(URL); }
 
+bool TakesLength(const Ref<IyOutputStream>& Out) {
+  const Ref<IyLengthAnnounceable> A = Query<IyLengthAnnounceable>(Out);
+  return A && A->getTakesLength();
+}
+
+void AnnounceLength(const Ref<IyOutputStream>& Out, Int64 Count) {
+  const Ref<IyLengthAnnounceable> A = Query<IyLengthAnnounceable>(Out);
+  if (A && A->getTakesLength()) A->AnnounceLength(Count);
+}
+
+void AnnounceLengthOf(const Ref<IyInputStream>& In, const Ref<IyOutputStream>& Out) {
+  if (!TakesLength(Out)) return;
+  if (const Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) AnnounceLength(Out, B->getCountToGo());
+}
+
 CyFileSystemOutputStreamWithNotification::~CyFileSystemOutputStreamWithNotification() {
   _OutputStream = nullptr;  // closes the file first
   try {
@@ -483,6 +499,7 @@ void CyFileSystem::CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& Fil
   String MIME;
   Ref<IyInputStream> In = OpenInputStream(FileURLFrom, Store, MIME);
   Ref<IyOutputStream> Out = OpenOutputStream(FileURLTo, Store);
+  AnnounceLengthOf(In, Out);
   New<CyStreamPump>()->Pump(In, Out);
   FinishIfFinishable(Out);
 }
@@ -659,6 +676,7 @@ void SaveThroughFileSystem(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStor
       try {
         Ref<IyInputStream> In = Registry->OpenInputStream(Backup);
         Ref<IyOutputStream> Out = Registry->OpenOutputStream(URL, Store);
+        AnnounceLengthOf(In, Out);
         New<CyStreamPump>()->Pump(In, Out);
         FinishIfFinishable(Out);
         Out = nullptr;
