@@ -184,8 +184,6 @@ CyXMLIterator::TyExpansion CyXMLIterator::ExpandReferences(StringView Raw, const
 
 CyXMLIterator::CyXMLIterator(const Ref<IyLineIterator>& LineIterator)
     : _LineIterator(LineIterator), _XMLIteratorPNA(New<CyXMLIteratorPNA>()), _XMLParser(New<TxXMLParser>()) {
-  // Nodes are emptied in place (BeginNode): room for a few attributes once.
-  _CurrentNode.Attributes.reserve(4);
   if (_LineIterator->getIsDone()) {
     Release();
     return;
