@@ -269,7 +269,9 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
   Stream->Rewind();
-  CyEncodingDetector::DetectEncodingAndSkipBOM(URL, Stream, BOM, Encoding, EncodingFixed);
+  // The extension is read from the URL once, for both.
+  const String Ext = URL ? URL->getParts({urlFileExt}) : String();
+  CyEncodingDetector::DetectEncodingAndSkipBOM(Ext, Stream, BOM, Encoding, EncodingFixed);
   // Decoders of some code pages read their whole input at once: they get
   // only as many bytes as the footprint can use (two per decoded byte
   // covers every encoding), never the whole document.
@@ -281,7 +283,7 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
           : Ref<IyInputStream>(New<CyInputStreamDecoder>(Encoding, New<CyHeadInputStream>(Stream, 2 * Limit + 16),
                                                          sSmall, New<CyUTF8ToCharErrorHandler>(dbQuit)));
   Ref<IyXMLFootprint> Footprint =
-      New<CyXMLFootprint>(URL, Source->getURLIsReal(), Decoder, TyFiletypeDetectorOptionsType{}, Options);
+      New<CyXMLFootprint>(URL, Ext, Source->getURLIsReal(), Decoder, TyFiletypeDetectorOptionsType{}, Options);
   Stream->Rewind();
   Ref<IyFiletype> Filetype;
   DetectInXMLFootprint(Footprint, BOM, Encoding, EncodingFixed, Filetype);

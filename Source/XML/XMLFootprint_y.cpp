@@ -112,15 +112,20 @@ String Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptio
 CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
+    : CyXMLFootprint(BaseURL, BaseURL ? BaseURL->getParts({urlFileExt}) : String(), BaseURLIsReal, InputStream,
+                     FiletypeDetectorOptions, XMLFootprintOptions) {}
+
+CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool BaseURLIsReal,
+                               const Ref<IyInputStream>& InputStream,
+                               TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
+                               TyXMLFootprintOptionsType XMLFootprintOptions)
     : _BaseURL(BaseURL),
       _BaseURLIsReal(BaseURLIsReal),
       _FiletypeDetectorOptions(FiletypeDetectorOptions),
       _XMLFootprintOptions(XMLFootprintOptions) {
-  if (_BaseURL) {
-    const String Ext = _BaseURL->getParts({urlFileExt});
+  if (_BaseURL)
     _FileExt = {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
                 CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
-  }
   _XMLModels = New<CyXMLModels>();
   _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
