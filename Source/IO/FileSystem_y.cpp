@@ -99,7 +99,10 @@ TyArrayOfString CyFileSystems::getSupportedProtocols() {
 }
 
 Ref<IyFileSystem> CyFileSystems::FileSystemOf(const Ref<IyURL>& URL) {
-  // The protocol is the text's start: no need to split the whole URL.
+  // The protocol is the text's start: no need to split the whole URL, nor
+  // to copy it when the object holds it.
+  if (const auto* U = dynamic_cast<const CyURL*>(URL.get()))
+    return getFileSystems(CyURLSyntax::ProtocolViewOf(U->Text()));
   return getFileSystems(CyURLSyntax::ProtocolOf(URL->getToStr()));
 }
 
