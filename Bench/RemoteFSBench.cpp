@@ -1,6 +1,7 @@
 // Moving 100 MB to and from FTPS, SFTP and WebDAV servers on the loopback
 // through the file-system registry, beside the command-line clients moving
-// the same file (curl for FTPS and WebDAV, "sftp -b" for SFTP); listing a
+// the same file (curl for FTPS and WebDAV, "sftp -b" for SFTP; a WebDAV
+// upload also without its length announced ahead); listing a
 // folder of 2,000 entries beside "curl --list-only"; reading one 10 MB entry
 // of a 1 GB archive beside "unzip -p". Each pair runs once, in the same
 // run, on the same bytes; both sides write what they receive to a file.
@@ -87,8 +88,12 @@ void ReadToFile(const String& URL, const std::string& File) {
   for (Int64 N; (N = In->Read(Buffer.data(), static_cast<Int64>(Buffer.size()))) > 0;) Out.write(Buffer.data(), N);
 }
 
-void WriteFromFile(const String& URL, const std::string& File) {
+// A copy from a file knows its length: it is announced to the stream (the
+// WebDAV upload then sends while it reads), unless Announce is false (a
+// writer that cannot know it: the upload collects the bytes first).
+void WriteFromFile(const String& URL, const std::string& File, bool Announce = true) {
   Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(New<CyURL>(URL));
+  if (Announce) AnnounceLength(Out, static_cast<Int64>(std::filesystem::file_size(File)));
   std::ifstream In(File, std::ios::binary);
   std::string Buffer(1 << 20, '\0');
   while (In.read(Buffer.data(), static_cast<std::streamsize>(Buffer.size())) || In.gcount() > 0)
@@ -207,6 +212,16 @@ void WebDAVUpload(benchmark::State& S) {
       });
 }
 
+void WebDAVUploadUnknownLength(benchmark::State& S) {
+  TyWorld& W = World();
+  Pair(
+      S, [&] { WriteFromFile(W.Dav("ours-up.bin"), W.FtpDir.String() + "/up.bin", false); },
+      [&] {
+        return Shell("curl -sS -T '" + W.FtpDir.String() + "/up.bin' '" + CharToUTF8Lenient(W.Dav("curl-up.bin")) +
+                     "'");
+      });
+}
+
 void ZipEntryOf1GB(benchmark::State& S) {
   TyWorld& W = World();
   std::string Zip = W.ZipDir.String() + "/big.zip";
@@ -233,6 +248,7 @@ BENCHMARK(SFTPDownload)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(SFTPUpload)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WebDAVDownload)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WebDAVUpload)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WebDAVUploadUnknownLength)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipEntryOf1GB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 

@@ -34,7 +34,16 @@ void Check(int Result) {
 // The local path of a URL as the platform's bytes; a folder URL's path
 // without its final "/" (but the root).
 std::string PathOf(const Ref<IyURL>& URL) {
-  std::string P = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr()));
+  const String Path = CyURLSyntax::ToPathSyntax(URL->getToStr());
+  // Most paths are ASCII, which is its own UTF-8: one narrowing pass.
+  std::string P(Path.size(), '\0');
+  for (size_t I = 0; I < Path.size(); ++I) {
+    if (Path[I] >= 0x80) {
+      P = CharToUTF8Lenient(Path);
+      break;
+    }
+    P[I] = static_cast<char>(Path[I]);
+  }
   if (P.size() > 1 && P.back() == '/') P.pop_back();
   return P;
 }
@@ -578,6 +587,31 @@ Ref<IyFileSystemAttributes> CyShellFileSystemIterator::getCurrentAttributes() {
 // ---------------------------------------------------------------------------
 // Streams.
 
+namespace {
+// Two: a detection holds the file's block and its decoder's at once.
+thread_local std::unique_ptr<char[]> SpareReadBlocks[2];
+}  // namespace
+
+TyReadBlock::~TyReadBlock() {
+  if (!_P) return;
+  for (std::unique_ptr<char[]>& Spare : SpareReadBlocks)
+    if (!Spare) {
+      Spare = std::move(_P);
+      return;
+    }
+}
+
+char* TyReadBlock::get() {
+  if (_P) return _P.get();
+  for (std::unique_ptr<char[]>& Spare : SpareReadBlocks)
+    if (Spare) {
+      _P = std::move(Spare);
+      return _P.get();
+    }
+  _P = std::make_unique_for_overwrite<char[]>(size_t(Size));
+  return _P.get();
+}
+
 CyShellFileSystemBufferedRewindableInputStream::CyShellFileSystemBufferedRewindableInputStream(const Ref<IyURL>& URL) {
   _File = OpenRegularFile(PathOf(URL), &_SizeAtOpen);
 }
@@ -625,7 +659,6 @@ Int64 CyShellFileSystemBufferedRewindableInputStream::Read(void* P, Int64 Count)
     return Total + N;
   }
   // Only the bytes read into the block are ever used: it is not zeroed.
-  if (!_Block) _Block.reset(new char[static_cast<size_t>(BlockSize)]);
   _BlockStart = _Where;
   _BlockCount = 0;
   _BlockCount = ReadAt(_Where, _Block.get(), BlockSize);

@@ -180,6 +180,23 @@ class CyShellFileSystemIterator : public CyFileSystemIterator {
   Ref<IyURL> _CurrentURL;
 };
 
+// A reader's 16 KB block, made on first use. The thread keeps two spare
+// blocks that the next readers take and released readers give back, so
+// readers made one after another (a detection of many files) reuse blocks
+// instead of each allocating 16 KB.
+class TyReadBlock {
+ public:
+  static constexpr Int64 Size = 0x4000;
+  TyReadBlock() = default;
+  ~TyReadBlock();
+  TyReadBlock(const TyReadBlock&) = delete;
+  TyReadBlock& operator=(const TyReadBlock&) = delete;
+  char* get();
+
+ private:
+  std::unique_ptr<char[]> _P;
+};
+
 // Reads a local file through its descriptor, in pieces of at most 1 MiB.
 class CyShellFileSystemBufferedRewindableInputStream : public CyObject,
                                                        public virtual IyRewindableInputStream,
@@ -202,10 +219,10 @@ class CyShellFileSystemBufferedRewindableInputStream : public CyObject,
   // Small reads are served from one block of the file read ahead at the
   // position; a read of a block or more goes to the file directly. The
   // position is the stream's own (pread), so rewinding costs no call.
-  static constexpr Int64 BlockSize = 0x4000;
+  static constexpr Int64 BlockSize = TyReadBlock::Size;
   int _File = -1;
   Int64 _Where = 0;
-  std::unique_ptr<char[]> _Block;
+  TyReadBlock _Block;
   Int64 _BlockStart = 0, _BlockCount = 0;
   // The file's size when it was opened: a short read that reaches it ends
   // the file without a further call (a file that grew is read on).

@@ -99,7 +99,10 @@ TyArrayOfString CyFileSystems::getSupportedProtocols() {
 }
 
 Ref<IyFileSystem> CyFileSystems::FileSystemOf(const Ref<IyURL>& URL) {
-  // The protocol is the text's start: no need to split the whole URL.
+  // The protocol is the text's start: no need to split the whole URL, nor
+  // to copy it when the object holds it.
+  if (const auto* U = dynamic_cast<const CyURL*>(URL.get()))
+    return getFileSystems(CyURLSyntax::ProtocolViewOf(U->Text()));
   return getFileSystems(CyURLSyntax::ProtocolOf(URL->getToStr()));
 }
 
@@ -183,6 +186,7 @@ void CyFileSystems::CopyFileHostToHost(const Ref<IyURL>& FileURLFrom, const Ref<
     {
       Ref<IyInputStream> In = OpenInputStream(FileURLFrom, Store, MIME);
       Ref<IyOutputStream> Out = OpenOutputStream(FileURLTo, Store);
+      AnnounceLengthOf(In, Out);
       New<CyStreamPump>()->Pump(In, Out);
       FinishIfFinishable(Out);
     }
@@ -430,6 +434,21 @@ Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& U
 
 Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& URL) { return OpenOutputStream(URL); }
 
+bool TakesLength(const Ref<IyOutputStream>& Out) {
+  const Ref<IyLengthAnnounceable> A = Query<IyLengthAnnounceable>(Out);
+  return A && A->getTakesLength();
+}
+
+void AnnounceLength(const Ref<IyOutputStream>& Out, Int64 Count) {
+  const Ref<IyLengthAnnounceable> A = Query<IyLengthAnnounceable>(Out);
+  if (A && A->getTakesLength()) A->AnnounceLength(Count);
+}
+
+void AnnounceLengthOf(const Ref<IyInputStream>& In, const Ref<IyOutputStream>& Out) {
+  if (!TakesLength(Out)) return;
+  if (const Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) AnnounceLength(Out, B->getCountToGo());
+}
+
 CyFileSystemOutputStreamWithNotification::~CyFileSystemOutputStreamWithNotification() {
   _OutputStream = nullptr;  // closes the file first
   try {
@@ -483,6 +502,7 @@ void CyFileSystem::CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& Fil
   String MIME;
   Ref<IyInputStream> In = OpenInputStream(FileURLFrom, Store, MIME);
   Ref<IyOutputStream> Out = OpenOutputStream(FileURLTo, Store);
+  AnnounceLengthOf(In, Out);
   New<CyStreamPump>()->Pump(In, Out);
   FinishIfFinishable(Out);
 }
@@ -659,6 +679,7 @@ void SaveThroughFileSystem(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStor
       try {
         Ref<IyInputStream> In = Registry->OpenInputStream(Backup);
         Ref<IyOutputStream> Out = Registry->OpenOutputStream(URL, Store);
+        AnnounceLengthOf(In, Out);
         New<CyStreamPump>()->Pump(In, Out);
         FinishIfFinishable(Out);
         Out = nullptr;

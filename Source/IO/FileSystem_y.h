@@ -197,16 +197,44 @@ class CyFileSystem : public CyObject, public virtual IyFileSystem {
                                      Integer& SelectedImageIndex, bool& IsFolder) override;
 };
 
+// An output stream that can pass its bytes on while they are written when
+// it is told ahead how many there will be (an upload that announces its
+// length), instead of collecting them first. getTakesLength answers whether
+// an announcement now would be used (before the first Write only), so a
+// writer measures its length only for such a stream. Once AnnounceLength
+// was called, writing more bytes than announced raises from Write, fewer
+// raises from Finish, and either way the target stays as it was. Wrapping
+// streams pass both calls through.
+struct IyLengthAnnounceable : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{502654CA-C509-479D-9B9A-3EDE58E1E04F}");
+  virtual bool getTakesLength() = 0;
+  virtual void AnnounceLength(Int64 Count) = 0;
+};
+Y_REGISTER_INTERFACE(IyLengthAnnounceable);
+
+// Whether Out would use an announced length now.
+bool TakesLength(const Ref<IyOutputStream>& Out);
+// Announces Count to Out when it would use it; nothing otherwise.
+void AnnounceLength(const Ref<IyOutputStream>& Out, Int64 Count);
+// Announces to Out the bytes that In has yet to give, when In knows them
+// (an IyBufferedInputStream) and Out would use them: for a copy of all of
+// In into Out.
+void AnnounceLengthOf(const Ref<IyInputStream>& In, const Ref<IyOutputStream>& Out);
+
 // What the registry's output openers return: writes go to the file
 // system's stream; Finish finishes it (where it can be finished); release
 // closes it and then sends the change notice for the file's folder.
-class CyFileSystemOutputStreamWithNotification : public CyOutputStream, public virtual IyFinishable {
+class CyFileSystemOutputStreamWithNotification : public CyOutputStream,
+                                                 public virtual IyFinishable,
+                                                 public virtual IyLengthAnnounceable {
  public:
   CyFileSystemOutputStreamWithNotification(const Ref<IyOutputStream>& OutputStream, const Ref<IyURL>& URL)
       : _OutputStream(OutputStream), _URL(URL) {}
   ~CyFileSystemOutputStreamWithNotification() override;
   void Write(const void* P, Int64 Count) override { _OutputStream->Write(P, Count); }
   void Finish() override { FinishIfFinishable(_OutputStream); }
+  bool getTakesLength() override { return TakesLength(_OutputStream); }
+  void AnnounceLength(Int64 Count) override { ::AnnounceLength(_OutputStream, Count); }
 
  private:
   Ref<IyOutputStream> _OutputStream;

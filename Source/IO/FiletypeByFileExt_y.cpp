@@ -31,7 +31,11 @@ bool InTable(const StringView (&Table)[N], StringView FileExt) {
   constexpr size_t Longest = 16;
   if (FileExt.empty() || FileExt.size() > Longest) return false;
   Char Lower[Longest];
-  for (size_t I = 0; I < FileExt.size(); ++I) Lower[I] = CaseLower(FileExt[I]);
+  for (size_t I = 0; I < FileExt.size(); ++I) {
+    const Char C = FileExt[I];
+    // ASCII letters are lowered here; only other characters need the tables.
+    Lower[I] = C < 0x80 ? (C >= u'A' && C <= u'Z' ? Char(C + 32) : C) : CaseLower(C);
+  }
   const StringView Key(Lower, FileExt.size());
   return std::binary_search(std::begin(Table), std::end(Table), Key);
 }

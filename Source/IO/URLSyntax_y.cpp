@@ -246,6 +246,7 @@ StringView ProtocolView(StringView URL) {
 }  // namespace
 
 String CyURLSyntax::ProtocolOf(StringView URL) { return String(ProtocolView(URL)); }
+StringView CyURLSyntax::ProtocolViewOf(StringView URL) { return ProtocolView(URL); }
 
 namespace {
 // Step 1 of Split: the host after the protocol, which ends at the first "/"

@@ -174,6 +174,8 @@ struct CyURLSyntax {
   // The protocol part alone (step 3 of Split, "urn:" for a URN): the key of
   // the file-system registry. Never raises.
   static String ProtocolOf(StringView URL);
+  // The same as a view into URL.
+  static StringView ProtocolViewOf(StringView URL);
 
  private:
   // IsValidURL; Canonical, when given, receives the URL escaped anew.

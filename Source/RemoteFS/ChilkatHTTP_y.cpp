@@ -48,42 +48,88 @@ String ErrorLine(String T) {
   return T;
 }
 
-// Writes into a temporary file; finishing sends the file.
-class CyChilkatHTTPRequestOutputStream : public CyOutputStream, public virtual IyFinishable {
+// Writes into a temporary file that finishing sends; or, told its length
+// before the first write, hands the bytes to an exchange that sends them as
+// they come.
+class CyChilkatHTTPRequestOutputStream : public CyOutputStream,
+                                         public virtual IyFinishable,
+                                         public virtual IyLengthAnnounceable {
  public:
-  explicit CyChilkatHTTPRequestOutputStream(const Ref<CyChilkatHTTPRequest>& Request)
-      : _Request(Request), _TemporaryFile(New<CyTemporaryFile>()) {
-    _TemporaryFileOutputStream = _TemporaryFile->OpenOutputStream();
-  }
+  explicit CyChilkatHTTPRequestOutputStream(const Ref<CyChilkatHTTPRequest>& Request) : _Request(Request) {}
   ~CyChilkatHTTPRequestOutputStream() override {
     try {
-      Finish();
+      // A streamed body that is not whole is cut: the server keeps its file.
+      if (_Streaming && (_Failed || _Size != _Expected)) _Request->CutStream();
+      else Finish();
     } catch (...) {
       // Finish reports failures; a release cannot.
     }
   }
+  bool getTakesLength() override { return !_Done && !_Streaming && !_TemporaryFile && _Size == 0; }
+  void AnnounceLength(Int64 Count) override {
+    if (!getTakesLength() || Count < 0) return;
+    _Request->BeginStream(Headers, uint64_t(Count));
+    _Streaming = true;
+    _Expected = uint64_t(Count);
+  }
   void Write(const void* P, Int64 Count) override {
     if (Count <= 0) return;
-    _TemporaryFileOutputStream->Write(P, Count);
+    if (!_Streaming) {
+      if (!_TemporaryFile) {
+        _TemporaryFile = New<CyTemporaryFile>();
+        _TemporaryFileOutputStream = _TemporaryFile->OpenOutputStream();
+      }
+      _TemporaryFileOutputStream->Write(P, Count);
+      _Size += uint64_t(Count);
+      return;
+    }
+    if (_Failed) throw QuillException(u"The file could not be sent.");
+    if (uint64_t(Count) > _Expected - _Size) {
+      Fail();
+      throw QuillException(u"The file to send is longer than the %s bytes announced.", {Bytes(_Expected)});
+    }
+    try {
+      _Request->WriteStream(P, size_t(Count));
+    } catch (...) {
+      Fail();
+      throw;
+    }
     _Size += uint64_t(Count);
   }
   void Finish() override {
     if (_Done) return;
     _Done = true;
-    // A temporary copy needs no trip to the disk (no Finish): releasing
-    // the stream closes it.
-    _TemporaryFileOutputStream = nullptr;
-    _Request->SendStream(u"Overwrite: T\r\n", _TemporaryFile->OpenRewindableInputStream(), _Size);
+    if (_Streaming) {
+      if (_Failed) throw QuillException(u"The file could not be sent.");
+      if (_Size != _Expected) {
+        Fail();
+        throw QuillException(u"The file to send ended after %s of the %s bytes announced.",
+                             {Bytes(_Size), Bytes(_Expected)});
+      }
+      _Request->EndStream();
+    } else {
+      // A temporary copy needs no trip to the disk (no Finish): releasing
+      // the stream closes it.
+      _TemporaryFileOutputStream = nullptr;
+      if (!_TemporaryFile) _TemporaryFile = New<CyTemporaryFile>();
+      _Request->SendStream(Headers, _TemporaryFile->OpenRewindableInputStream(), _Size);
+    }
     Integer S = _Request->getResponse()->getStatusCode();
     if (S != 200 && S != 201 && S != 204) throw QuillException(S, _Request->getResponse()->getStatusText());
   }
 
  private:
+  static constexpr StringView Headers = u"Overwrite: T\r\n";
+  static String Bytes(uint64_t N) { return UTF8ToCharLenient(std::to_string(N)); }
+  void Fail() noexcept {
+    _Failed = true;
+    _Request->CutStream();
+  }
   Ref<CyChilkatHTTPRequest> _Request;
   Ref<IyTemporaryFile> _TemporaryFile;
   Ref<IyOutputStream> _TemporaryFileOutputStream;
-  uint64_t _Size = 0;
-  bool _Done = false;
+  uint64_t _Size = 0, _Expected = 0;
+  bool _Done = false, _Streaming = false, _Failed = false;
 };
 }  // namespace
 
@@ -231,31 +277,83 @@ void CyChilkatHTTPRequest::SendStream(StringView Headers, const Ref<IyRewindable
   });
 }
 
-void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
-  std::vector<std::string> Lines = HeaderLines(Headers);
+std::string CyChilkatHTTPRequest::Target() {
   bool TLS = _URL->getProtocol() != u"http://";
   Integer Port = _URL->getPortNr(TLS ? 443 : 80);
-  std::string Target = (TLS ? "https://" : "http://") + CharToUTF8Lenient(_URL->getParts({urlHostName})) + ":" +
-                       std::to_string(Port) +
-                       CharToUTF8Lenient(_URL->getParts({urlFolders, urlFileName, urlFileExt, urlQuery}));
+  return (TLS ? "https://" : "http://") + CharToUTF8Lenient(_URL->getParts({urlHostName})) + ":" +
+         std::to_string(Port) + CharToUTF8Lenient(_URL->getParts({urlFolders, urlFileName, urlFileExt, urlQuery}));
+}
+
+void CyChilkatHTTPRequest::Credentials(const Ref<IyLoginManagerItem>& Item, std::string& User, std::string& Password) {
+  // Credentials travel over TLS only.
+  bool Secure = Item->getNewURL()->getProtocol() == u"https://";
+  User = Secure ? CharToUTF8Lenient(Item->getNewUserName_UNESCAPED_()) : std::string();
+  Password = Secure ? CharToUTF8Lenient(Item->getNewPassword_UNESCAPED_()) : std::string();
+}
+
+void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
+  std::vector<std::string> Lines = HeaderLines(Headers);
+  std::string To = Target();
   std::string Method = CharToUTF8Lenient(_Verb);
   Ref<IyLoginManagerItem> Item = GetLoginManager()->Open(_URL);
   TyHttpResponse R;
   for (;;) {
-    // Credentials travel over TLS only.
-    bool Secure = Item->getNewURL()->getProtocol() == u"https://";
-    std::string User = Secure ? CharToUTF8Lenient(Item->getNewUserName_UNESCAPED_()) : std::string();
-    std::string Password = Secure ? CharToUTF8Lenient(Item->getNewPassword_UNESCAPED_()) : std::string();
-    std::string Error;
+    std::string User, Password, Error;
+    Credentials(Item, User, Password);
     {
       std::lock_guard<std::mutex> G(Shared().Lock);
-      if (!Do(Method, Lines, Target, User, Password, R)) Error = Shared().Http.Error();
+      if (!Do(Method, Lines, To, User, Password, R)) Error = Shared().Http.Error();
     }
     if (!Error.empty()) RaiseError(UTF8ToCharLenient(Error));
     if (R.Status != 401 || !Item->AskUser()) break;
   }
   Item->Save();
   _Response = New<CyChilkatHTTPResponse>(std::move(R));
+}
+
+void CyChilkatHTTPRequest::BeginStream(StringView Headers, uint64_t Size) {
+  _UploadLogin = GetLoginManager()->Open(_URL);
+  std::string User, Password;
+  Credentials(_UploadLogin, User, Password);
+  _Upload = std::make_unique<TyHttpUpload>();
+  _Upload->Start(CharToUTF8Lenient(_Verb), Target(), HeaderLines(Headers), Size, User, Password);
+}
+
+bool CyChilkatHTTPRequest::RetryStream(bool Answered, TyHttpResponse& R) {
+  if (!Answered) RaiseError(UTF8ToCharLenient(_Upload->Error()));
+  if (R.Status != 401 || !_Upload->Untouched() || !_UploadLogin->AskUser()) return false;
+  std::string User, Password;
+  Credentials(_UploadLogin, User, Password);
+  _Upload->Restart(User, Password);
+  return true;
+}
+
+void CyChilkatHTTPRequest::WriteStream(const void* P, size_t N) {
+  for (const char* B = static_cast<const char*>(P);;) {
+    const size_t K = _Upload->Write(B, N);
+    B += K;
+    N -= K;
+    if (N == 0) return;
+    // The exchange ended while bytes were still to come: the server
+    // answered early (a refusal) or the connection failed.
+    TyHttpResponse R;
+    if (RetryStream(_Upload->Outcome(R), R)) continue;
+    if (R.Status < 300) throw QuillException(u"The server answered before the whole file was sent.");
+    throw QuillException(R.Status, CyChilkatHTTPResponse::StatusText(R.Status));
+  }
+}
+
+void CyChilkatHTTPRequest::EndStream() {
+  TyHttpResponse R;
+  while (RetryStream(_Upload->Finish(R), R)) {
+  }
+  _UploadLogin->Save();
+  _Upload = nullptr;
+  _Response = New<CyChilkatHTTPResponse>(std::move(R));
+}
+
+void CyChilkatHTTPRequest::CutStream() noexcept {
+  if (_Upload) _Upload->Abort();
 }
 
 Ref<IyOutputStream> CyChilkatHTTPRequest::OpenAsOutputStream() {

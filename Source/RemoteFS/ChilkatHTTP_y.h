@@ -1,16 +1,19 @@
 // One HTTP exchange of the WebDAV file system: a verb, a URL, header lines
 // and a body, sent through the process's one HTTP object (exchanges of
-// several threads take turns), with the login of the login manager: the
-// user name and password travel only over TLS, and while the server answers
-// 401 the user is asked again. The answer's status, a sentence for the
+// several threads take turns; a body sent while it is written has a
+// connection of its own), with the login of the login manager: the user
+// name and password travel only over TLS, and while the server answers 401
+// the user is asked again. The answer's status, a sentence for the
 // user, its header fields and its body as streams or as an XML document in
 // which the prefix "dav" stands for "DAV:".
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "IO/URL_y.h"
 #include "Platform/Net/Http.h"
+#include "RemoteFS/LoginManager_y.h"
 #include "System/StreamInterfaces_y.h"
 #include "XML/XMLDOM_y.h"
 
@@ -52,9 +55,24 @@ class CyChilkatHTTPRequest : public CyObject {
   void setMaxResponseBytes(uint64_t Bytes) { _MaxResponseBytes = Bytes; }
   // The bytes written go to a temporary file and are sent from it (PUT with
   // "Overwrite: T") when the stream is finished or released, so that the
-  // server's file is replaced only by a whole new one; a status other than 200, 201 or 204 raises the
-  // status text.
+  // server's file is replaced only by a whole new one; a status other than
+  // 200, 201 or 204 raises the status text. A stream told its length ahead
+  // (IyLengthAnnounceable, before the first write) sends the bytes while
+  // they are written, with that length as the body's: the server replaces
+  // its file only once the whole body came; a body cut short (fewer bytes
+  // than announced at Finish, more at a Write, a release before all came)
+  // raises and the connection is dropped before the body is complete; an
+  // answer that comes while bytes are still written (a refusal, an error)
+  // raises from that Write.
   Ref<IyOutputStream> OpenAsOutputStream();
+  // The exchange of such a stream: BeginStream starts it with Size bytes,
+  // WriteStream hands bytes over (raising as above), EndStream waits for
+  // the answer (asking for another login while the server refuses one and
+  // no byte was sent), CutStream ends it with the body incomplete.
+  void BeginStream(StringView Headers, uint64_t Size);
+  void WriteStream(const void* P, size_t N);
+  void EndStream();
+  void CutStream() noexcept;
   // The transfer's error lines, or "Unspecified HTTP error.".
   [[noreturn]] void RaiseError(StringView Error);
   Ref<CyChilkatHTTPResponse> getResponse() { return _Response; }
@@ -70,6 +88,18 @@ class CyChilkatHTTPRequest : public CyObject {
   using TyExchange = std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&,
                                         const std::string&, const std::string&, TyHttpResponse&)>;
   void Send(StringView Headers, const TyExchange& Do);
+  // The URL sent to (the login's user name and password left out).
+  std::string Target();
+  // The user name and password of the login for the next exchange (empty
+  // unless over TLS).
+  void Credentials(const Ref<IyLoginManagerItem>& Item, std::string& User, std::string& Password);
+  // The streamed exchange ended before the body was complete, or was
+  // answered: restarts it when the server refused the login before any
+  // byte went and the user gives another (true), else raises or answers
+  // false with the answer kept.
+  bool RetryStream(bool Answered, TyHttpResponse& R);
+  std::unique_ptr<TyHttpUpload> _Upload;
+  Ref<IyLoginManagerItem> _UploadLogin;
 };
 
 // "Invalid WebDAV response.\r\n<Method> > <status>."

@@ -108,7 +108,9 @@ void CyChilkatZip::Write() {
     Out->Commit();
   } else {
     SaveThroughFileSystem(_BaseURL, nullptr, [&](const Ref<IyOutputStream>& Out) {
-      New<CyStreamPump>()->Pump(Temp->OpenInputStream(), Out);
+      const Ref<IyInputStream> In = Temp->OpenInputStream();
+      AnnounceLengthOf(In, Out);
+      New<CyStreamPump>()->Pump(In, Out);
     });
   }
   _MustWrite = false;

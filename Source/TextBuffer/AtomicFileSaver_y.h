@@ -34,13 +34,19 @@
 // Collects writes in a 1 MiB buffer; full buffers and large writes go to the
 // target at once, the rest at Finish (which then finishes the target when
 // it is finishable). Released without Finish, the buffered bytes are dropped.
-class CyBufferingOutputStream : public CyObject, public virtual IyOutputStream, public virtual IyFinishable {
+// A length announced before the first write goes to the target.
+class CyBufferingOutputStream : public CyObject,
+                                public virtual IyOutputStream,
+                                public virtual IyFinishable,
+                                public virtual IyLengthAnnounceable {
  public:
   static constexpr Int64 DataSize = 1048576;
 
   explicit CyBufferingOutputStream(Ref<IyOutputStream> OutputStream);
   void Write(const void* P, Int64 Count) override;
   void Finish() override;
+  bool getTakesLength() override { return _DataCount == 0 && TakesLength(_OutputStream); }
+  void AnnounceLength(Int64 Count) override { ::AnnounceLength(_OutputStream, Count); }
   Int64 getDataCount() const noexcept { return _DataCount; }
 
  private:
@@ -64,7 +70,8 @@ class CyAtomicFileSaver__OBSOLETE__ : public CyObject, public virtual IyAtomicFi
 
 class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
                                                   public virtual IyOutputStream,
-                                                  public virtual IyFinishable {
+                                                  public virtual IyFinishable,
+                                                  public virtual IyLengthAnnounceable {
  public:
   // Opens the save. A backup that is needed but cannot be made raises
   // "Cannot create backup:\r\n%s"; a file that cannot be written raises
@@ -74,6 +81,10 @@ class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
   void Write(const void* P, Int64 Count) override;
   // Writes the rest and closes the file; deletes the backup.
   void Finish() override;
+  // An announced length goes to the file system's stream (a server upload
+  // then sends while the text is written).
+  bool getTakesLength() override { return !_Finished && _OutputStream && TakesLength(_OutputStream); }
+  void AnnounceLength(Int64 Count) override { ::AnnounceLength(_OutputStream, Count); }
   Ref<IyURL> getBackupURL() const { return _BackupURL; }
 
  private:

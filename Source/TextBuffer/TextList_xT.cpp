@@ -212,19 +212,30 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
           ? AtomicFileSaver()->OpenOutputStream(URL, _ADSStore)
           : Ref<IyOutputStream>(New<CyBufferingOutputStream>(FileSystem->OpenOutputStream(URL, _ADSStore)));
   static const uint8_t MarkUTF16LE[] = {0xFF, 0xFE}, MarkUTF16BE[] = {0xFE, 0xFF}, MarkUTF8[] = {0xEF, 0xBB, 0xBF};
+  const uint8_t* Mark = nullptr;
+  Int64 MarkCount = 0;
   switch (Encoding->getCodePage()) {
     case 1200:
-      Out->Write(MarkUTF16LE, 2);
+      Mark = MarkUTF16LE;
+      MarkCount = 2;
       break;
     case 1201:
-      Out->Write(MarkUTF16BE, 2);
+      Mark = MarkUTF16BE;
+      MarkCount = 2;
       break;
     case 65001:
-      if (BOM) Out->Write(MarkUTF8, 3);
+      if (BOM) {
+        Mark = MarkUTF8;
+        MarkCount = 3;
+      }
       break;
     default:
       break;
   }
+  // A stream that sends while it is written (an upload) is told the length
+  // ahead; measuring costs a pass over the lines, so only then.
+  if (TakesLength(Out)) AnnounceLength(Out, MarkCount + It->getCount());
+  if (MarkCount) Out->Write(Mark, MarkCount);
   for (It->First(); !It->getIsDone(); It->Next())
     if (It->getLineTextCount()) Out->Write(It->getLineText(), It->getLineTextCount());
   // The save counts only when the stream was committed; a stream released

@@ -47,12 +47,11 @@ bool StartsPlain(const Ref<S>& Stream) {
   return !(Got == Int64(sizeof B) && std::memcmp(B, "<?xml ", sizeof B) == 0);
 }
 
+// Text without a URL (nil) has no extension to go by.
+String ExtOf(const Ref<IyURL>& BaseURL) { return BaseURL ? BaseURL->getParts({urlFileExt}) : String(); }
+
 template <class S>
-void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
-            bool& EncodingFixed) {
-  // Text without a URL (nil) has no extension to go by. The extension is
-  // read from the URL once.
-  const String Ext = BaseURL ? BaseURL->getParts({urlFileExt}) : String();
+void Detect(StringView Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
   if (StartsPlain(Stream)) {
     // What the declaration and mark checks below come to for such a start.
     if (CyFiletypeByFileExt::IsBinaryByFileExt(Ext)) {
@@ -87,12 +86,17 @@ void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEn
 
 void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& Stream,
                                                   bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
-  Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
+  Detect(ExtOf(BaseURL), Stream, BOM, Encoding, EncodingFixed);
 }
 
 void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream,
                                                   bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
-  Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
+  Detect(ExtOf(BaseURL), Stream, BOM, Encoding, EncodingFixed);
+}
+
+void CyEncodingDetector::DetectEncodingAndSkipBOM(StringView FileExt, const Ref<IyRewindableInputStream>& Stream,
+                                                  bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  Detect(FileExt, Stream, BOM, Encoding, EncodingFixed);
 }
 
 void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource,

@@ -22,6 +22,9 @@ struct CyEncodingDetector {
                                        Ref<IyEncoding>& Encoding, bool& EncodingFixed);
   static void DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream, bool& BOM,
                                        Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  // The same with the URL's extension already read (empty without a URL).
+  static void DetectEncodingAndSkipBOM(StringView FileExt, const Ref<IyRewindableInputStream>& Stream, bool& BOM,
+                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
 };
 
 // The same for text already decoded to UTF-16LE in memory (the editor's

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "IO/FileSystemShell_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -29,13 +30,12 @@ String ThreeValues(StringView Text, StringView Kind, StringView Name) {
 // Once the source has ended the head has too.
 class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
  public:
-  static constexpr Int64 BlockSize = 16384;
+  static constexpr Int64 BlockSize = TyReadBlock::Size;
   CyHeadInputStream(const Ref<IyInputStream>& Input, Int64 Limit) : _Input(Input), _Left(Limit) {}
   Int64 Read(void* P, Int64 Count) override {
     if (_Next == _Count) {
       const Int64 Want = std::min(BlockSize, _Left);
       if (Want <= 0) return 0;
-      if (!_Block) _Block.reset(new uint8_t[size_t(BlockSize)]);
       _Count = size_t(std::max<Int64>(_Input->Read(_Block.get(), Want), 0));
       _Left -= Int64(_Count);
       _Next = 0;
@@ -54,7 +54,7 @@ class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
  private:
   Ref<IyInputStream> _Input;
   Int64 _Left;
-  std::unique_ptr<uint8_t[]> _Block;
+  TyReadBlock _Block;  // BlockSize bytes
   size_t _Count = 0, _Next = 0;
 };
 
@@ -67,7 +67,7 @@ class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
 // and are decoded with the next block's.
 class CyHeadUTF8Decoder final : public CyObject, public virtual IyInputStream {
  public:
-  static constexpr Int64 BlockSize = 16384;
+  static constexpr Int64 BlockSize = TyReadBlock::Size;
   CyHeadUTF8Decoder(const Ref<IyInputStream>& Input, Int64 Limit) : _Input(Input), _Left(Limit) {}
   Int64 Read(void* P, Int64 Count) override {
     Char* const Dst = static_cast<Char*>(P);
@@ -75,19 +75,18 @@ class CyHeadUTF8Decoder final : public CyObject, public virtual IyInputStream {
     if (Room <= 0 || _Quit) return 0;
     Int64 Used = 0, Units = 0;
     if (_Offset < _Count) {
-      DecodeUTF8Block(_Block.get() + _Offset, _Count - _Offset, Used, Dst, Room, Units);
+      DecodeUTF8Block(Bytes() + _Offset, _Count - _Offset, Used, Dst, Room, Units);
       if (Units > 0) {
         _Offset += Used;
         return 2 * Units;
       }
     }
     // Move the undecoded rest to the front and refill until the head ends.
-    if (!_Block) _Block.reset(new uint8_t[size_t(BlockSize)]);
-    std::memmove(_Block.get(), _Block.get() + _Offset, size_t(_Count - _Offset));
+    std::memmove(Bytes(), Bytes() + _Offset, size_t(_Count - _Offset));
     _Count -= _Offset;
     _Offset = 0;
     while (_Count < BlockSize && _Left > 0) {
-      const Int64 N = _Input->Read(_Block.get() + _Count, std::min(BlockSize - _Count, _Left));
+      const Int64 N = _Input->Read(Bytes() + _Count, std::min(BlockSize - _Count, _Left));
       if (N <= 0) {
         _Left = 0;
         break;
@@ -97,7 +96,7 @@ class CyHeadUTF8Decoder final : public CyObject, public virtual IyInputStream {
     }
     if (_Count == 0) return 0;
     // A sequence the head's end cuts short cannot be decoded either.
-    DecodeUTF8Block(_Block.get(), _Count, Used, Dst, Room, Units);
+    DecodeUTF8Block(Bytes(), _Count, Used, Dst, Room, Units);
     if (Units == 0) {
       _Quit = true;
       return 0;
@@ -109,8 +108,9 @@ class CyHeadUTF8Decoder final : public CyObject, public virtual IyInputStream {
  private:
   Ref<IyInputStream> _Input;
   Int64 _Left;
-  std::unique_ptr<uint8_t[]> _Block;
+  TyReadBlock _Block;  // BlockSize bytes
   Int64 _Count = 0, _Offset = 0;
+  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(_Block.get()); }
   bool _Quit = false;
 };
 
@@ -269,7 +269,9 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
   Stream->Rewind();
-  CyEncodingDetector::DetectEncodingAndSkipBOM(URL, Stream, BOM, Encoding, EncodingFixed);
+  // The extension is read from the URL once, for both.
+  const String Ext = URL ? URL->getParts({urlFileExt}) : String();
+  CyEncodingDetector::DetectEncodingAndSkipBOM(Ext, Stream, BOM, Encoding, EncodingFixed);
   // Decoders of some code pages read their whole input at once: they get
   // only as many bytes as the footprint can use (two per decoded byte
   // covers every encoding), never the whole document.
@@ -281,7 +283,7 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
           : Ref<IyInputStream>(New<CyInputStreamDecoder>(Encoding, New<CyHeadInputStream>(Stream, 2 * Limit + 16),
                                                          sSmall, New<CyUTF8ToCharErrorHandler>(dbQuit)));
   Ref<IyXMLFootprint> Footprint =
-      New<CyXMLFootprint>(URL, Source->getURLIsReal(), Decoder, TyFiletypeDetectorOptionsType{}, Options);
+      New<CyXMLFootprint>(URL, Ext, Source->getURLIsReal(), Decoder, TyFiletypeDetectorOptionsType{}, Options);
   Stream->Rewind();
   Ref<IyFiletype> Filetype;
   DetectInXMLFootprint(Footprint, BOM, Encoding, EncodingFixed, Filetype);

@@ -28,6 +28,11 @@ CyInputStreamLineIterator::CyInputStreamLineIterator(const Ref<IyInputStream>& I
   Next();
 }
 
+CyInputStreamLineIterator::CyInputStreamLineIterator(String Text) : _Text(std::move(Text)) {
+  _Text.push_back(u'\0');
+  Next();
+}
+
 void CyInputStreamLineIterator::Next() {
   _Reader = _NextText;
   if (getIsDone()) return;

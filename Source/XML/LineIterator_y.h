@@ -28,6 +28,8 @@ Y_REGISTER_INTERFACE(IyLineIterator);
 class CyInputStreamLineIterator : public CyObject, public virtual IyLineIterator {
  public:
   explicit CyInputStreamLineIterator(const Ref<IyInputStream>& InputStream);
+  // The lines of Text itself, taken over without a copy.
+  explicit CyInputStreamLineIterator(String Text);
   void Next() override;
   bool getIsDone() override { return _Reader >= _Text.size(); }
   bool getIsLastLine() override { return false; }

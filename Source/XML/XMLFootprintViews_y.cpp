@@ -56,7 +56,11 @@ void ScanOn(const Ref<IyXMLIterator>& I, F&& Visit) {
     if (!Visit(*I->CurrentNode())) return;
 }
 
-Ref<IyFastStringDictionary> NewSet() { return New<CyFastStringDictionary>(); }
+// The views' sets are made when first asked for (each getter scans first):
+// most detections never ask, and an empty set costs an allocation each.
+void Made(Ref<IyFastStringDictionary>& Set) {
+  if (!Set) Set = New<CyFastStringDictionary>();
+}
 
 // The iterator for the walk past the root: none in root-only mode, for an
 // empty view or an iterator at its end.
@@ -66,8 +70,7 @@ Ref<IyXMLIterator> RestOf(const Ref<IyXMLIterator>& I, TyXMLFootprintOptionsType
 }  // namespace
 
 CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
-                                                             const Ref<IyXMLIterator>& I)
-    : _ExternalRefHRefs(NewSet()), _IncludeHRefs(NewSet()) {
+                                                             const Ref<IyXMLIterator>& I) {
   if (!I || I->IsDone()) return;
   bool HasNS = false;
   if (I->CurrentNode()->Name.LocalName == u"grammar") {
@@ -78,6 +81,8 @@ CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, 
 }
 
 void CyXMLFootprintAsRelaxNGSchema::ScanNow() {
+  Made(_ExternalRefHRefs);
+  Made(_IncludeHRefs);
   _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (IsElement(N, NamespaceRelaxNG, u"externalRef")) AddMerged(Base, I, u"href", _ExternalRefHRefs);
@@ -90,8 +95,7 @@ void CyXMLFootprintAsRelaxNGSchema::ScanNow() {
 }
 
 CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
-                                                                   const Ref<IyXMLIterator>& I)
-    : _IncludeHRefs(NewSet()), _VariableNames(NewSet()) {
+                                                                   const Ref<IyXMLIterator>& I) {
   if (!I || I->IsDone()) return;
   if (I->CurrentNode()->Name.LocalName == u"schema") {
     _QueryBinding = Unprefixed(I, u"queryBinding");
@@ -107,6 +111,8 @@ CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprin
 }
 
 void CyXMLFootprintAsSchematronSchema::ScanNow() {
+  Made(_IncludeHRefs);
+  Made(_VariableNames);
   _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
@@ -121,10 +127,7 @@ void CyXMLFootprintAsSchematronSchema::ScanNow() {
 }
 
 CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
-                                                     const Ref<IyXMLIterator>& I)
-    : _ImportSchemaLocations(New<CyFastStringAssoc>()),
-      _IncludeSchemaLocations(NewSet()),
-      _RedefineSchemaLocations(NewSet()) {
+                                                     const Ref<IyXMLIterator>& I) {
   if (!I || I->IsDone()) return;
   if (I->CurrentNode()->Name.LocalName == u"schema") {
     PyAttribute A = nullptr;
@@ -153,6 +156,9 @@ CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFoo
 }
 
 void CyXMLFootprintAsXMLSchema::ScanNow() {
+  if (!_ImportSchemaLocations) _ImportSchemaLocations = New<CyFastStringAssoc>();
+  Made(_IncludeSchemaLocations);
+  Made(_RedefineSchemaLocations);
   _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (IsElement(N, NamespaceXMLSchema, u"import")) {
@@ -178,8 +184,7 @@ void CyXMLFootprintAsXMLSchema::ScanNow() {
 }
 
 CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
-                                                         const Ref<IyXMLIterator>& I)
-    : _ImportHRefs(NewSet()), _VariableNames(NewSet()) {
+                                                         const Ref<IyXMLIterator>& I) {
   if (!I || I->IsDone()) return;
   const String& Root = I->CurrentNode()->Name.LocalName;
   bool Has = false;
@@ -191,6 +196,8 @@ CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXM
 }
 
 void CyXMLFootprintAsXProcScript::ScanNow() {
+  Made(_ImportHRefs);
+  Made(_VariableNames);
   _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (IsElement(N, NamespaceXProc, u"import")) AddMerged(Base, I, u"href", _ImportHRefs);
@@ -205,8 +212,7 @@ void CyXMLFootprintAsXProcScript::ScanNow() {
 }
 
 CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F, TyXMLFootprintOptionsType,
-                                                               const Ref<IyXMLIterator>& I)
-    : _ImportHRefs(NewSet()), _ImportSchemaSchemaLocations(NewSet()), _IncludeHRefs(NewSet()) {
+                                                               const Ref<IyXMLIterator>& I) {
   const Ref<IyXMLPrefixMappings> Mappings = F ? F->getXMLPrefixMappings() : nullptr;
   _XMLPrefixMappingsWithXPathDefaultNamespace = Mappings ? Mappings->Clone() : New<CyXMLPrefixMappings>();
   _XMLPrefixMappingsWithXPathDefaultNamespace->setNamespaceURIByPrefix(u"", u"");
@@ -226,6 +232,9 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
 }
 
 void CyXMLFootprintAsXSLTStylesheet::ScanNow() {
+  Made(_ImportHRefs);
+  Made(_ImportSchemaSchemaLocations);
+  Made(_IncludeHRefs);
   _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (N.NamespaceURI != NamespaceXSLT || (N.Type_ != ntElement && N.Type_ != ntElementStart)) return true;

@@ -43,24 +43,33 @@ String ValueAfter(const Ref<IyFastStringAssoc>& A, StringView Name, bool& Presen
   throw XMLFootprintException(At, StringView(FormatText(FootprintAttributeValueInvalid, {String(Name)})), TVX013);
 }
 
-// Appends what Input gives to Text until Text holds Max bytes or Input ends.
-// Reads go through a buffer on the stack, so the text is never filled with
-// zeros only to be overwritten.
-void ReadUpTo(const Ref<IyInputStream>& Input, AnsiString& Text, size_t Max) {
-  char Buffer[16384];
+// Appends the UTF-16 code units that Input gives (as bytes) to Text until
+// Text holds Max units or Input ends. A read may end inside a unit: its
+// first byte waits in Odd (-1: none) for the next read. Reads go through a
+// buffer on the stack, so the text is never filled with zeros only to be
+// overwritten.
+void ReadUpTo(const Ref<IyInputStream>& Input, String& Text, size_t Max, int& Odd) {
+  Char Buffer[8192];
+  auto* const Bytes = reinterpret_cast<unsigned char*>(Buffer);
   while (Text.size() < Max) {
-    const Int64 N = Input->Read(Buffer, Int64(std::min(sizeof Buffer, Max - Text.size())));
+    const size_t Held = Odd >= 0 ? 1 : 0;
+    if (Held) Bytes[0] = static_cast<unsigned char>(Odd);
+    const Int64 N = Input->Read(Bytes + Held, Int64(std::min(sizeof Buffer, 2 * (Max - Text.size())) - Held));
     if (N <= 0) return;
-    Text.append(Buffer, size_t(N));
+    const size_t Have = Held + size_t(N);
+    // Room for the line iterator's terminating zero too.
+    if (Text.capacity() < Text.size() + Have / 2 + 1)
+      Text.reserve(std::max(2 * Text.capacity(), Text.size() + Have / 2 + 1));
+    Text.append(Buffer, Have / 2);
+    Odd = Have % 2 ? Bytes[Have - 1] : -1;
   }
 }
 
-// Whether the first bytes of the text are enough: they hold the root
+// Whether the first code units of the text are enough: they hold the root
 // element, and the document is not of a kind whose view reads on past its
 // root (schemas, pipelines and stylesheets in full mode, stylesheets always).
-bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
-  const Ref<IyXMLIterator> I =
-      New<CyXMLIterator>(New<CyInputStreamLineIterator>(New<CyAnsiStringBufferedInputStream>(Head)));
+bool HeadSuffices(StringView Head, TyXMLFootprintOptionsType Options) {
+  const Ref<IyXMLIterator> I = New<CyXMLIterator>(New<CyInputStreamLineIterator>(String(Head)));
   for (; !I->IsDone(); I->Next()) {
     const TyNode& N = *I->CurrentNode();
     if (N.Type_ == ntElementEnd || N.Type_ == ntInvalid) return true;
@@ -73,42 +82,50 @@ bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
   return false;
 }
 
-// The bounded text of the opening part: at most Limit bytes; Cut says the
-// input went on beyond them. A short head is read first and is all that is
-// read when it suffices, so a large document costs what a small one does.
-// Size is the number of bytes of the text.
-Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut,
-                           size_t& Size) {
-  constexpr size_t ShortHead = 8 * 1024;
-  AnsiString Text;
-  const size_t First = std::min(ShortHead, size_t(Limit));
-  ReadUpTo(Input, Text, First + 2);
+// The bounded text of the opening part: at most Limit bytes (Limit / 2
+// code units); Cut says the input went on beyond them. A short head is read
+// first and is all that is read when it suffices, so a large document costs
+// what a small one does. Size is the number of bytes of the text. The text
+// goes to the line iterator whole, without a copy.
+String Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut,
+               size_t& Size) {
+  constexpr size_t ShortHead = 4 * 1024;
+  const size_t LimitUnits = size_t(Limit) / 2;
+  String Text;
+  int Odd = -1;
+  const size_t First = std::min(ShortHead, LimitUnits);
+  ReadUpTo(Input, Text, First + 1, Odd);
   Cut = false;
-  // The bytes read past the short head stay: the rest of the input follows
+  // The units read past the short head stay: the rest of the input follows
   // them, so dropping them would cut a piece out of the middle.
-  if (Text.size() > First && HeadSuffices(Text.substr(0, First), Options)) Text.resize(First);
+  if (Text.size() > First && HeadSuffices(StringView(Text).substr(0, First), Options)) Text.resize(First);
   else if (Text.size() > First) {
-    ReadUpTo(Input, Text, size_t(Limit) + 2);
-    Cut = Text.size() > size_t(Limit);
-    if (Cut) Text.resize(size_t(Limit));
+    ReadUpTo(Input, Text, LimitUnits + 1, Odd);
+    Cut = Text.size() > LimitUnits;
+    if (Cut) Text.resize(LimitUnits);
   }
-  Size = Text.size();
-  return New<CyAnsiStringBufferedInputStream>(Text);
+  Size = 2 * Text.size();
+  return Text;
 }
 }  // namespace
 
 CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
+    : CyXMLFootprint(BaseURL, BaseURL ? BaseURL->getParts({urlFileExt}) : String(), BaseURLIsReal, InputStream,
+                     FiletypeDetectorOptions, XMLFootprintOptions) {}
+
+CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool BaseURLIsReal,
+                               const Ref<IyInputStream>& InputStream,
+                               TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
+                               TyXMLFootprintOptionsType XMLFootprintOptions)
     : _BaseURL(BaseURL),
       _BaseURLIsReal(BaseURLIsReal),
       _FiletypeDetectorOptions(FiletypeDetectorOptions),
       _XMLFootprintOptions(XMLFootprintOptions) {
-  if (_BaseURL) {
-    const String Ext = _BaseURL->getParts({urlFileExt});
+  if (_BaseURL)
     _FileExt = {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
                 CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
-  }
   _XMLModels = New<CyXMLModels>();
   _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
@@ -123,10 +140,10 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   const Int64 Limit = _XMLFootprintOptions == foFull ? FullLimit : RootOnlyLimit;
   bool Cut = false;
   size_t Size = 0;
-  Ref<IyInputStream> Text;
-  if (_BaseURLIsReal && (_FileExt.Binary || _FileExt.DTD)) Text = New<CyInputStreamNIL>();
-  else Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut, Size);
-  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
+  String Text;
+  if (!_BaseURLIsReal || (!_FileExt.Binary && !_FileExt.DTD))
+    Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut, Size);
+  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(std::move(Text)));
   _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
   try {

@@ -220,6 +220,10 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   // InputStream delivers decoded UTF-16LE text.
   CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                  TyFiletypeDetectorOptionsType FiletypeDetectorOptions, TyXMLFootprintOptionsType XMLFootprintOptions);
+  // The same with BaseURL's extension already read (empty without a URL).
+  CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView BaseURLFileExt, bool BaseURLIsReal,
+                 const Ref<IyInputStream>& InputStream, TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
+                 TyXMLFootprintOptionsType XMLFootprintOptions);
 
   String MergeURL(StringView URL) override;
   String MergeURLLoose(StringView URL) override;

@@ -12,8 +12,10 @@ namespace G = XMLParserGroup;
 // ---- Namespace stack -----------------------------------------------------------
 
 CyXMLIteratorPNA::CyXMLIteratorPNA() {
-  _Current.reserve(1024);
-  _Stack.reserve(1024);
+  // Room for a few declarations: a head rarely has more, and a large
+  // reserve costs every small document an allocation of its own.
+  _Current.reserve(8);
+  _Stack.reserve(8);
   _Stack.push_back(0);
   _Current.push_back({String(), String()});
 }
@@ -441,15 +443,31 @@ bool CyXMLIterator::Take() {
 
 // ---- Building nodes ------------------------------------------------------------------
 
+// The node is emptied in place: its texts and lists keep their room for the
+// next node.
 void CyXMLIterator::BeginNode() {
-  _CurrentNode = TyNode();
-  _CurrentNode.Location = {Line(), _XMLParser->getOffset0(), -1, -1};
+  TyNode& N = _CurrentNode;
+  N.Location = {Line(), _XMLParser->getOffset0(), -1, -1};
+  N.Name.IsValid = false;
+  N.Name.Prefix.clear();
+  N.Name.LocalName.clear();
+  N.Name.QName.clear();
+  N.Name.UName.clear();
+  N.NameLocation = TyLocation();
+  N.NamespaceURI.clear();
+  N.Type_ = ntInvalid;
+  N.Value.clear();
+  N.Attributes.clear();
   _CurrentNodeAttribute = nullptr;
 }
 
 void CyXMLIterator::SetName(TyName& Name, TyLocation& Location) {
-  const String T = TokenText();
-  Name = TyName{CyXMLNames::IsName(T), String(), T, T, T};
+  const StringView T(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
+  Name.IsValid = CyXMLNames::IsName(T);
+  Name.Prefix.clear();
+  Name.LocalName.assign(T);
+  Name.QName.assign(T);
+  Name.UName.assign(T);
   Location = {Line(), _XMLParser->getOffset0(), Line(), _XMLParser->getOffset1()};
 }
 
@@ -480,26 +498,30 @@ void CyXMLIterator::ValueOpen(TyAttributeQuotes Quotes) {
 void CyXMLIterator::ValueText(const TyEntities* Entities) {
   TyAttribute& A = EnsureAttribute();
   if (_XMLParser->getCount() == 0) return;
-  const String Raw = TokenText();
+  const StringView Raw(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
   // A value without references (most are) is its own expansion, each
   // character spanning itself: no expansion is made for it.
-  const bool Plain = Raw.find(u'&') == String::npos;
+  const bool Plain = Raw.find(u'&') == StringView::npos;
   TyExpansion X;
   if (!Plain) {
     try {
       X = ExpandReferences(Raw, Entities);
     } catch (const Exception&) {
-      X.Text = Raw;
+      X.Text = String(Raw);
       X.Start.clear();
       X.End.clear();
       for (Integer I = 0; I < Integer(Raw.size()); ++I) X.Start.push_back(I), X.End.push_back(I + 1);
     }
   }
-  const String& Text = Plain ? Raw : X.Text;
-  const String Trimmed = yString::Trim(Text);
+  const StringView Text = Plain ? Raw : StringView(X.Text);
+  String Trimmed = yString::Trim(Text);
   if (!Trimmed.empty()) {
-    if (!A.Value.empty()) A.Value += u' ';
-    A.Value += Trimmed;
+    if (A.Value.empty()) {
+      A.Value = std::move(Trimmed);
+    } else {
+      A.Value += u' ';
+      A.Value += Trimmed;
+    }
   }
   const Integer Line_ = Line(), Offset0 = _XMLParser->getOffset0();
   for (size_t I = 0; I < Text.size();) {
@@ -510,7 +532,7 @@ void CyXMLIterator::ValueText(const TyEntities* Entities) {
     size_t J = I;
     while (J < Text.size() && !IsXMLWhitespace(Text[J])) ++J;
     const Integer Start = Plain ? Integer(I) : X.Start[I], End = Plain ? Integer(J) : X.End[J - 1];
-    A.ValueParts.push_back({Text.substr(I, J - I), {Line_, Offset0 + Start, Line_, Offset0 + End}});
+    A.ValueParts.push_back({String(Text.substr(I, J - I)), {Line_, Offset0 + Start, Line_, Offset0 + End}});
     I = J;
   }
 }
@@ -536,10 +558,10 @@ void SplitQName(TyName& Name) {
   const size_t Colon = Name.QName.find(u':');
   if (Colon == String::npos) {
     Name.Prefix.clear();
-    Name.LocalName = Name.QName;
+    if (Name.LocalName != Name.QName) Name.LocalName = Name.QName;
   } else {
-    Name.Prefix = Name.QName.substr(0, Colon);
-    Name.LocalName = Name.QName.substr(Colon + 1);
+    Name.Prefix.assign(Name.QName, 0, Colon);
+    Name.LocalName.assign(Name.QName, Colon + 1);
   }
 }
 }  // namespace
@@ -562,8 +584,8 @@ void CyXMLIterator::FinishNode(TyNodeType Type) {
   auto Resolve = [&](TyName& Name, String& NamespaceURI) {
     String URI;
     if (_XMLIteratorPNA->Find(Name.Prefix, URI) && !URI.empty()) {
-      Name.UName = u"{" + URI + u"}" + Name.LocalName;
-      NamespaceURI = URI;
+      Name.UName.assign(u"{").append(URI).append(u"}").append(Name.LocalName);
+      NamespaceURI = std::move(URI);
     }
   };
   Resolve(_CurrentNode.Name, _CurrentNode.NamespaceURI);

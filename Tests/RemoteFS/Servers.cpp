@@ -143,7 +143,8 @@ void TyServer::Stop() {
   _Pid = -1;
 }
 
-TyCannedServer::TyCannedServer(std::string Reply) : _Reply(std::move(Reply)) {
+TyCannedServer::TyCannedServer(std::string Reply, size_t AnswerAfter)
+    : _Reply(std::move(Reply)), _AnswerAfter(AnswerAfter) {
   _Listener = BoundLoopbackSocket(_Port);
   listen(_Listener, 16);
   _Thread = std::thread([this] {
@@ -190,7 +191,7 @@ void TyCannedServer::Serve(int C) {
       size_t Length = 0;
       size_t At = Request.find("Content-Length: ");
       if (At != std::string::npos && At < End) Length = std::strtoul(Request.c_str() + At + 16, nullptr, 10);
-      Need = End + 4 + Length;
+      Need = End + 4 + std::min(Length, _AnswerAfter);
     }
   }
   {
@@ -201,6 +202,13 @@ void TyCannedServer::Serve(int C) {
     ssize_t N = write(C, _Reply.data() + Sent, _Reply.size() - Sent);
     if (N <= 0) break;
     Sent += static_cast<size_t>(N);
+  }
+  // An early answer: the rest of the body is read away, so the client reads
+  // the answer instead of a reset connection.
+  if (_AnswerAfter != std::string::npos) {
+    shutdown(C, SHUT_WR);
+    for (pollfd P{C, POLLIN, 0}; poll(&P, 1, 5000) == 1 && read(C, Buffer, sizeof Buffer) > 0;) {
+    }
   }
 }
 

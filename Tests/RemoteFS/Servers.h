@@ -59,10 +59,12 @@ class TyServer {
 // A server of the test's own on a free port of 127.0.0.1: it takes every
 // connection, reads one HTTP request (header and body) and answers Reply,
 // then closes; with an empty Reply it reads nothing and stays silent until
-// it stops. The requests it read are kept.
+// it stops. With AnswerAfter, it answers once that many bytes of the body
+// came (a refusal in the middle of an upload), then reads the rest away
+// until the client closes. The requests it read are kept.
 class TyCannedServer {
  public:
-  explicit TyCannedServer(std::string Reply);
+  explicit TyCannedServer(std::string Reply, size_t AnswerAfter = std::string::npos);
   ~TyCannedServer();
   TyCannedServer(const TyCannedServer&) = delete;
   TyCannedServer& operator=(const TyCannedServer&) = delete;
@@ -72,6 +74,7 @@ class TyCannedServer {
  private:
   void Serve(int Connection);
   std::string _Reply;
+  size_t _AnswerAfter;
   int _Listener = -1, _Port = 0;
   std::atomic<bool> _Stop{false};
   std::mutex _Lock;

@@ -21,6 +21,26 @@ std::string WebDAVReadText(const std::filesystem::path& P) {
   return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
+// Writes Count bytes of Body to a stream told Announced bytes ahead, in
+// pieces of Piece bytes.
+Ref<IyOutputStream> WriteAnnounced(const Ref<IyURL>& URL, const std::string& Body, Int64 Announced, size_t Count,
+                                   size_t Piece = 777777) {
+  Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(URL);
+  EXPECT_TRUE(TakesLength(Out));
+  AnnounceLength(Out, Announced);
+  EXPECT_FALSE(TakesLength(Out));
+  for (size_t At = 0; At < Count; At += Piece)
+    Out->Write(Body.data() + At, static_cast<Int64>(std::min(Piece, Count - At)));
+  return Out;
+}
+
+std::string Varied(size_t Size) {
+  std::string Body;
+  for (int I = 0; Body.size() < Size; ++I) Body += std::to_string(I * 7919) + (I % 13 ? ' ' : '\n');
+  Body.resize(Size);
+  return Body;
+}
+
 class WebDAV : public ::testing::Test {
  protected:
   static inline TyTempFolder* Dir = nullptr;
@@ -210,12 +230,18 @@ TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
   // sent again, whole, with the remembered one), small and large.
   std::string Large;
   while (Large.size() < (1u << 20) + 3) Large += "<row n='" + std::to_string(Large.size()) + "'/>\n";
-  for (const std::string& Body : {std::string("<saved/>"), Large}) {
-    GetLoginManager()->Clear();
-    Host.LoginAnswers = {{u"dav", u"secret"}};
-    WriteURL(URL(Secure("wrong") + u"written.xml"), Body);
-    EXPECT_EQ(WebDAVReadText(OnDisk("written.xml")), Body);
-  }
+  // Announced ahead, the body waits until the server took the login.
+  for (const std::string& Body : {std::string("<saved/>"), Large})
+    for (bool Announced : {false, true}) {
+      GetLoginManager()->Clear();
+      Host.LoginAnswers = {{u"dav", u"secret"}};
+      WriteBytes(OnDisk("written.xml"), "old");
+      if (Announced)
+        FinishIfFinishable(
+            WriteAnnounced(URL(Secure("wrong") + u"written.xml"), Body, Int64(Body.size()), Body.size()));
+      else WriteURL(URL(Secure("wrong") + u"written.xml"), Body);
+      EXPECT_EQ(WebDAVReadText(OnDisk("written.xml")), Body) << Announced;
+    }
   // A user who gives up sees the server's refusal.
   GetLoginManager()->Clear();
   std::string M = CauseOf([&] { ReadURL(URL(Secure("wrong") + u"secret.xml")); });
@@ -241,6 +267,82 @@ TEST_F(WebDAV, SendsTheWholeBodyOnceWritten) {
   // An empty body makes an empty file.
   WriteURL(At(u"large.bin"), "");
   EXPECT_EQ(std::filesystem::file_size(OnDisk("large.bin")), 0u);
+}
+
+// Told its length ahead, the stream sends while it is written (the body
+// passes the queue between writer and sender several times) and the file
+// changes only once the whole body came; a copy from a local file announces
+// its length.
+TEST_F(WebDAV, SendsAnAnnouncedBodyWhileItIsWritten) {
+  const std::string Body = Varied((9u << 20) + 5);
+  WriteBytes(OnDisk("streamed.bin"), "old");
+  Ref<IyOutputStream> Out = WriteAnnounced(At(u"streamed.bin"), Body, Int64(Body.size()), Body.size() - 1);
+  EXPECT_EQ(WebDAVReadText(OnDisk("streamed.bin")), "old");
+  Out->Write(Body.data() + Body.size() - 1, 1);
+  FinishIfFinishable(Out);
+  EXPECT_TRUE(WebDAVReadText(OnDisk("streamed.bin")) == Body);
+  FinishIfFinishable(WriteAnnounced(At(u"streamed.bin"), Body, 0, 0));
+  EXPECT_EQ(std::filesystem::file_size(OnDisk("streamed.bin")), 0u);
+
+  TyTempFolder Local;
+  WriteBytes(Local.Path() / "local.bin", Body);
+  dynamic_cast<CyFileSystems&>(*FileSystems())
+      .CopyFileHostToHost(URL(u"file://" + UTF8ToCharStrict(Local.String()) + u"/local.bin"), At(u"copied.bin"), 0);
+  EXPECT_TRUE(WebDAVReadText(OnDisk("copied.bin")) == Body);
+}
+
+// A writer that gives fewer bytes than it announced, more, or stops and
+// releases the stream: the transfer is cut, the server keeps its file, the
+// writer learns why, and the next upload works.
+TEST_F(WebDAV, AnAnnouncedBodyCutShortLeavesTheFile) {
+  const std::string Body = Varied((6u << 20) + 3);
+  const Int64 N = Int64(Body.size());
+  struct Case {
+    const char* Name;
+    Int64 Announced;
+    size_t Written;
+    bool Finish;
+    std::string Error;
+  };
+  const Case Cases[] = {
+      {"fewer", N, Body.size() - 1, true,
+       "The file to send ended after " + std::to_string(N - 1) + " of the " + std::to_string(N) + " bytes announced."},
+      {"more", N - 2, Body.size(), true,
+       "The file to send is longer than the " + std::to_string(N - 2) + " bytes announced."},
+      {"released half-way", N, Body.size() / 2, false, "no error"},
+      {"released at once", N, 0, false, "no error"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    WriteBytes(OnDisk("kept.bin"), "old");
+    EXPECT_EQ(CauseOf([&] {
+                Ref<IyOutputStream> Out = WriteAnnounced(At(u"kept.bin"), Body, C.Announced, C.Written);
+                if (C.Finish) FinishIfFinishable(Out);
+              }),
+              C.Error);
+    EXPECT_EQ(WebDAVReadText(OnDisk("kept.bin")), "old");
+  }
+  FinishIfFinishable(WriteAnnounced(At(u"kept.bin"), Body, N, Body.size()));
+  EXPECT_TRUE(WebDAVReadText(OnDisk("kept.bin")) == Body);
+}
+
+// A server that refuses while the body is still coming: its answer reaches
+// the writer at its next write, before the whole body was written.
+TEST_F(WebDAV, ARefusalInTheMiddleOfAnAnnouncedBodyReachesTheWriter) {
+  TyCannedServer Refusing("HTTP/1.1 507 Insufficient Storage\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                          1u << 20);
+  Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(
+      URL(UTF8ToCharStrict("http://127.0.0.1:" + std::to_string(Refusing.Port()) + "/full.bin")));
+  const Int64 Announced = Int64(256) << 20;
+  AnnounceLength(Out, Announced);
+  const std::string Piece(1 << 20, 'x');
+  Int64 Written = 0;
+  std::string Error = CauseOf([&] {
+    for (; Written < Announced; Written += Int64(Piece.size())) Out->Write(Piece.data(), Int64(Piece.size()));
+  });
+  EXPECT_NE(Error.find("Error code: 507."), std::string::npos) << Error;
+  EXPECT_LT(Written, Announced / 4);
+  EXPECT_EQ(CauseOf([&] { FinishIfFinishable(Out); }), "The file could not be sent.");
 }
 
 TEST_F(WebDAV, ArchivesOnTheServer) {

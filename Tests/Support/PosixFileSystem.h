@@ -62,7 +62,12 @@ class TyPosixFileInputStream : public CyObject, public virtual IyBufferedInputSt
 
 // Writes through; Finish closes and reports a failed close. After
 // FailAfter bytes (when not negative) every write fails as a full disk does.
-class TyPosixFileOutputStream : public CyObject, public virtual IyOutputStream, public virtual IyFinishable {
+// While TakesLengths is set, a stream takes a length announced before its
+// first write and keeps it in Announced (-1: none was).
+class TyPosixFileOutputStream : public CyObject,
+                                public virtual IyOutputStream,
+                                public virtual IyFinishable,
+                                public virtual IyLengthAnnounceable {
  public:
   TyPosixFileOutputStream(const std::string& Path, Int64 FailAfter) : _FailAfter(FailAfter) {
     _Fd = CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -72,6 +77,7 @@ class TyPosixFileOutputStream : public CyObject, public virtual IyOutputStream, 
   }
   void Write(const void* P, Int64 Count) override {
     ++WriteCalls;
+    _Wrote = true;
     if (_FailAfter >= 0 && _Written + Count > _FailAfter) {
       // Part of the bytes land, as on a disk that fills up.
       const Int64 Part = _FailAfter - _Written;
@@ -93,12 +99,17 @@ class TyPosixFileOutputStream : public CyObject, public virtual IyOutputStream, 
     _Fd = -1;
     CheckPosix(close(Fd));
   }
+  bool getTakesLength() override { return TakesLengths && !_Wrote; }
+  void AnnounceLength(Int64 Count) override { Announced = Count; }
   static inline std::atomic<Int64> WriteCalls{0};
+  static inline std::atomic<bool> TakesLengths{false};
+  static inline std::atomic<Int64> Announced{-1};
 
  private:
   int _Fd = -1;
   Int64 _FailAfter;
   Int64 _Written = 0;
+  bool _Wrote = false;
 };
 
 class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {

@@ -220,7 +220,10 @@ TEST_F(TextListTest, ReleasingAListHandsItsLinesToTheCrusher) {
 
 class TextListSaveTest : public ::testing::Test {
  protected:
-  void TearDown() override { TestFileSystem().FailAfter = -1; }
+  void TearDown() override {
+    TestFileSystem().FailAfter = -1;
+    TyPosixFileOutputStream::TakesLengths = false;
+  }
   TyTempFolder Temp;
 };
 
@@ -249,6 +252,19 @@ TEST_F(TextListSaveTest, MarksNewlinesAndEncodings) {
     L->SaveToURL(Temp.URL("s.txt"), C.BOM, C.Encoding, C.NL);
     EXPECT_EQ(ReadFileBytes(Temp.Path("s.txt")), C.Bytes) << C.Encoding->getCodePage();
   }
+  // A stream that takes a length ahead (an upload) is told exactly the
+  // bytes that follow, mark included; others are not measured for.
+  EXPECT_EQ(TyPosixFileOutputStream::Announced, -1);
+  TyPosixFileOutputStream::TakesLengths = true;
+  L->InsertAtEnd(u"");
+  L->InsertAtEnd(u"\U0001F600 c");
+  for (const Case& C : Cases) {
+    TyPosixFileOutputStream::Announced = -1;
+    L->SaveToURL(Temp.URL("s.txt"), C.BOM, C.Encoding, C.NL);
+    EXPECT_EQ(TyPosixFileOutputStream::Announced, Int64(ReadFileBytes(Temp.Path("s.txt")).size()))
+        << C.Encoding->getCodePage();
+  }
+  TyPosixFileOutputStream::TakesLengths = false;
   // An empty list writes only a mark that is always written.
   Ref<TxTextList> Empty = New<TxTextList>();
   Empty->SaveToURL(Temp.URL("e.txt"), false, UTF16LEEncoding(), u"\r\n");

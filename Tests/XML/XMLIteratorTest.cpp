@@ -198,6 +198,29 @@ TEST(XMLIteratorTest, NamespacesResolveAndScope) {
   EXPECT_EQ(I->CurrentNode()->Name.UName, u"{urn:p}r");
 }
 
+// Each node starts empty: nothing of the node before it (attributes, data,
+// namespace, prefix, expanded name) stays on it.
+TEST(XMLIteratorTest, ANodeKeepsNothingOfTheNodeBefore) {
+  auto I = Iterate(u"<?pi data?><p:a xmlns:p='urn:p' x='1' y='2' z='3' w='4' v='5'/><b/><c k='&amp;'/>");
+  EXPECT_EQ(I->CurrentNode()->Type_, ntPI);
+  I->Next();
+  EXPECT_EQ(I->CurrentNode()->Attributes.size(), 6u);
+  EXPECT_EQ(I->CurrentNode()->NamespaceURI, u"urn:p");
+  I->Next();
+  const TyNode& B = *I->CurrentNode();
+  EXPECT_EQ(B.Type_, ntElement);
+  EXPECT_TRUE(B.Attributes.empty());
+  EXPECT_TRUE(B.Value.empty());
+  EXPECT_TRUE(B.NamespaceURI.empty());
+  EXPECT_TRUE(B.Name.Prefix.empty());
+  EXPECT_EQ(B.Name.LocalName, u"b");
+  EXPECT_EQ(B.Name.UName, u"b");
+  I->Next();
+  ASSERT_EQ(I->CurrentNode()->Attributes.size(), 1u);
+  EXPECT_EQ(I->GetAttributeValue(u"k"), u"&");
+  EXPECT_TRUE(I->CurrentNode()->Attributes[0].NamespaceURI.empty());
+}
+
 TEST(XMLIteratorPNATest, FramesDropTheirEntries) {
   const auto S = New<CyXMLIteratorPNA>();
   String URI;

@@ -1,9 +1,12 @@
 #include "Platform/Net/Http.h"
 
 #include <strings.h>
-#include <algorithm>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "Platform/Net/CurlSetup.h"
 
@@ -129,8 +132,11 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
     }
     List = curl_slist_append(List, H.c_str());
   }
-  // No "Expect: 100-continue" round trip before a body.
-  List = curl_slist_append(List, "Expect:");
+  // No "Expect: 100-continue" round trip before a body, unless the caller
+  // asks for one.
+  if (std::none_of(Headers.begin(), Headers.end(),
+                   [](const std::string& H) { return strncasecmp(H.c_str(), "Expect:", 7) == 0; }))
+    List = curl_slist_append(List, "Expect:");
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, List);
   TySource Source{Body};
   if (Body) {
@@ -182,5 +188,148 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
 }
 
 const std::string& TyHttp::Error() const { return _Impl->Error; }
+
+// The queue between the writer and the library's read callback: a ring of
+// QueueBytes; In and Out count the bytes queued and taken since the start.
+struct TyHttpUpload::TyQueue {
+  std::mutex Lock;
+  std::condition_variable CanTake, CanQueue;
+  std::vector<char> Ring = std::vector<char>(QueueBytes);
+  uint64_t In = 0, Out = 0;
+  // Closed: the writer queued its last byte. Aborted: the body is cut.
+  // Ended: no exchange runs.
+  bool Closed = false, Aborted = false, Ended = true;
+  TyHttp Http;
+  std::string Method, URL, UserName, Password;
+  std::vector<std::string> Headers;
+  uint64_t Size = 0;
+  bool Answered = false;
+  TyHttpResponse Response;
+  std::string Error;
+  std::thread Thread;
+};
+
+TyHttpUpload::TyHttpUpload() : _Queue(std::make_unique<TyQueue>()) {}
+
+TyHttpUpload::~TyHttpUpload() { Abort(); }
+
+void TyHttpUpload::Start(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+                         uint64_t Size, const std::string& UserName, const std::string& Password) {
+  TyQueue& Q = *_Queue;
+  Q.Method = Method;
+  Q.URL = URL;
+  Q.Headers = Headers;
+  // A login the server refuses is answered before the body goes.
+  if (!UserName.empty()) Q.Headers.push_back("Expect: 100-continue");
+  Q.Size = Size;
+  Restart(UserName, Password);
+}
+
+void TyHttpUpload::Restart(const std::string& UserName, const std::string& Password) {
+  TyQueue& Q = *_Queue;
+  Join();
+  Q.UserName = UserName;
+  Q.Password = Password;
+  Q.Ended = false;
+  Q.Answered = false;
+  Q.Response = TyHttpResponse();
+  Q.Error.clear();
+  Q.Thread = std::thread([this] { Run(); });
+}
+
+void TyHttpUpload::Run() {
+  TyQueue& Q = *_Queue;
+  TyHttpBodySource Body;
+  Body.Size = Q.Size;
+  Body.Read = [&Q](void* P, size_t N) -> int64_t {
+    std::unique_lock<std::mutex> L(Q.Lock);
+    Q.CanTake.wait(L, [&] { return Q.In > Q.Out || Q.Closed || Q.Aborted; });
+    if (Q.Aborted) return -1;
+    const size_t Ring = Q.Ring.size(), At = static_cast<size_t>(Q.Out % Ring);
+    const size_t K = static_cast<size_t>(std::min<uint64_t>(N, Q.In - Q.Out));
+    const size_t First = std::min(K, Ring - At);
+    std::memcpy(P, Q.Ring.data() + At, First);
+    std::memcpy(static_cast<char*>(P) + First, Q.Ring.data(), K - First);
+    Q.Out += K;
+    L.unlock();
+    Q.CanQueue.notify_one();
+    return static_cast<int64_t>(K);
+  };
+  // The library goes back to the first byte only before it took any.
+  Body.Rewind = [&Q] {
+    std::lock_guard<std::mutex> L(Q.Lock);
+    return Q.Out == 0;
+  };
+  TyHttpResponse Response;
+  const bool Answered = Q.Http.Send(Q.Method, Q.URL, Q.Headers, Body, Q.UserName, Q.Password, Response);
+  {
+    std::lock_guard<std::mutex> L(Q.Lock);
+    Q.Answered = Answered;
+    Q.Response = std::move(Response);
+    if (!Answered) Q.Error = Q.Http.Error();
+    Q.Ended = true;
+  }
+  Q.CanQueue.notify_all();
+}
+
+size_t TyHttpUpload::Write(const void* P, size_t N) {
+  TyQueue& Q = *_Queue;
+  const char* B = static_cast<const char*>(P);
+  const size_t Ring = Q.Ring.size(), Count = N;
+  while (N > 0) {
+    std::unique_lock<std::mutex> L(Q.Lock);
+    Q.CanQueue.wait(L, [&] { return Q.In - Q.Out < Ring || Q.Ended || Q.Aborted; });
+    if (Q.Ended || Q.Aborted) break;
+    const size_t At = static_cast<size_t>(Q.In % Ring);
+    const size_t K = std::min<size_t>(N, Ring - static_cast<size_t>(Q.In - Q.Out));
+    const size_t First = std::min(K, Ring - At);
+    std::memcpy(Q.Ring.data() + At, B, First);
+    std::memcpy(Q.Ring.data(), B + First, K - First);
+    Q.In += K;
+    B += K;
+    N -= K;
+    L.unlock();
+    Q.CanTake.notify_one();
+  }
+  return Count - N;
+}
+
+bool TyHttpUpload::Finish(TyHttpResponse& Response) {
+  TyQueue& Q = *_Queue;
+  {
+    std::lock_guard<std::mutex> L(Q.Lock);
+    Q.Closed = true;
+  }
+  Q.CanTake.notify_all();
+  return Outcome(Response);
+}
+
+bool TyHttpUpload::Outcome(TyHttpResponse& Response) {
+  Join();
+  Response = _Queue->Response;
+  return _Queue->Answered;
+}
+
+void TyHttpUpload::Abort() {
+  TyQueue& Q = *_Queue;
+  {
+    std::lock_guard<std::mutex> L(Q.Lock);
+    Q.Aborted = true;
+  }
+  Q.CanTake.notify_all();
+  Q.CanQueue.notify_all();
+  Join();
+}
+
+bool TyHttpUpload::Untouched() {
+  std::lock_guard<std::mutex> L(_Queue->Lock);
+  return _Queue->Out == 0;
+}
+
+const std::string& TyHttpUpload::Error() const { return _Queue->Error; }
+
+void TyHttpUpload::Join() {
+  if (_Queue->Thread.joinable()) _Queue->Thread.join();
+}
 
 std::string HttpLibraryVersion() { return std::string("libcurl/") + LIBCURL_VERSION; }

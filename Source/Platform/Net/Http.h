@@ -61,5 +61,54 @@ class TyHttp {
                const std::string& Password, TyHttpResponse& Response, uint64_t MaxBodyBytes);
 };
 
+// A request body sent while it is being written: the exchange runs on a
+// thread of its own (with a connection of its own) from Start, with the
+// body's length announced as Content-Length, and the library's read
+// callback takes the bytes that Write hands over through a bounded queue in
+// memory; nothing is copied to a file. A body that is cut (Abort, or a
+// release before Finish) makes the library drop the connection before the
+// announced length was sent, so the server never sees a whole body. When
+// credentials go with the exchange, the body waits for the server's
+// "100 Continue", so that a refused login leaves the body untouched and the
+// exchange can start again with another login (Restart).
+class TyHttpUpload {
+ public:
+  TyHttpUpload();
+  // Aborts an exchange still running and waits for its thread.
+  ~TyHttpUpload();
+  TyHttpUpload(const TyHttpUpload&) = delete;
+  TyHttpUpload& operator=(const TyHttpUpload&) = delete;
+
+  void Start(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers, uint64_t Size,
+             const std::string& UserName, const std::string& Password);
+  // Queues N bytes, waiting while the queue is full; answers how many were
+  // queued, fewer than N only when the exchange ended first (an answer, or
+  // none: see Finish).
+  size_t Write(const void* P, size_t N);
+  // After the last byte: waits for the end of the exchange. False with
+  // Error when no answer came.
+  bool Finish(TyHttpResponse& Response);
+  // The same for an exchange that ended before the last byte (Write queued
+  // fewer): its answer, with the body left open for a Restart.
+  bool Outcome(TyHttpResponse& Response);
+  // Ends the exchange at once with the body incomplete; waits for it.
+  void Abort();
+  // True while the library has taken no byte of the body: an exchange that
+  // ended may then start again from the queued bytes.
+  bool Untouched();
+  // Starts an exchange that ended again with another login.
+  void Restart(const std::string& UserName, const std::string& Password);
+  const std::string& Error() const;
+
+  // The most bytes the queue holds.
+  static constexpr size_t QueueBytes = size_t(4) << 20;
+
+ private:
+  struct TyQueue;
+  std::unique_ptr<TyQueue> _Queue;
+  void Run();
+  void Join();
+};
+
 // The transfer library and its version ("libcurl/7.88.1").
 std::string HttpLibraryVersion();
