@@ -8,20 +8,33 @@
 
 namespace {
 
-// One lock for every manager slot: a manager is made once, and a second
-// thread asking meanwhile waits for it rather than making another.
-std::recursive_mutex ManagersLock;
-
+// One lock per manager slot: a manager is made once, and a second thread
+// asking for it meanwhile waits for it rather than making another. A thread
+// asking for another manager does not wait: the XPath processors warming on
+// their thread (their Java classes load for a long while) must not hold up
+// the main thread's first look at the validation or transformation
+// processors. No manager's making asks for another manager.
 template <typename M>
 struct TySlot {
+  std::recursive_mutex Lock;
   Ref<M> Manager;
 };
 
 template <typename M, typename F>
 Ref<M> Get(TySlot<M>& Slot, F Make) {
-  std::lock_guard Guard(ManagersLock);
+  std::lock_guard Guard(Slot.Lock);
   if (!Slot.Manager) Slot.Manager = Make();
   return Slot.Manager;
+}
+
+template <typename... M>
+void Release(TySlot<M>&... Slots) {
+  (
+      [](auto& Slot) {
+        std::lock_guard Guard(Slot.Lock);
+        Slot.Manager = nullptr;
+      }(Slots),
+      ...);
 }
 
 TySlot<IyXMLProcessorManager> XMLSlot, XMLSchemaSlot, JingRelaxNGSlot, JingRelaxNCSlot;
@@ -151,11 +164,6 @@ Ref<IyXSLTProcessorManager> XSLT30ProcessorManagerInstance() {
 }
 
 void ReleaseProcessorManagers() {
-  std::lock_guard Guard(ManagersLock);
-  XMLSlot.Manager = XMLSchemaSlot.Manager = JingRelaxNGSlot.Manager = JingRelaxNCSlot.Manager = nullptr;
-  SchematronSlot.Manager = nullptr;
-  JSONSlot.Manager = nullptr;
-  XPath10Slot.Manager = XPath20Slot.Manager = XPath31Slot.Manager = nullptr;
-  XProcSlot.Manager = nullptr;
-  XSLT10Slot.Manager = XSLT20Slot.Manager = XSLT30Slot.Manager = nullptr;
+  Release(XMLSlot, XMLSchemaSlot, JingRelaxNGSlot, JingRelaxNCSlot, SchematronSlot, JSONSlot, XPath10Slot, XPath20Slot,
+          XPath31Slot, XProcSlot, XSLT10Slot, XSLT20Slot, XSLT30Slot);
 }

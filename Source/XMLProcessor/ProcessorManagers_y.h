@@ -10,7 +10,8 @@
 // Saxon-PE and -EE editions are not available. The Schematron manager lists
 // "ISO Schematron" and "SchXSLT", both over Saxon-HE.
 //
-// Getters make their manager once (thread-safe) on first use; the Java
+// Getters make their manager once (thread-safe, each manager under its own
+// lock, so making one never waits for the making of another) on first use; the Java
 // processors are listed only when the Java host runs at that moment, so a
 // program without it still has the XML engine's processors.
 // ReleaseProcessorManagers (shut-down) drops them all.

@@ -60,10 +60,20 @@ bool TxFile::SearchAndReplaceAnyText() {
   return true;
 }
 
-bool TxFile::CanFindAnyText() {
-  // The registry's dialogs are made once and kept: asking makes them hidden.
-  return !getIsBinary() && !GetSearchReplaceDialog()->Visible();
+namespace {
+
+// True when the registry's dialog T is made and shown. Asking makes none:
+// one not made yet is not shown, and the first update of the actions runs
+// before the main window's first paint.
+template <class T>
+bool DialogShown() {
+  const TForm* Dialog = FindDialogSlot(std::type_index(typeid(T)));
+  return Dialog != nullptr && Dialog->Visible();
 }
+
+}  // namespace
+
+bool TxFile::CanFindAnyText() { return !getIsBinary() && !DialogShown<TxSearchReplaceDialog>(); }
 
 bool TxFile::CanFindPreviousText() { return CanFindNextText(); }
 
@@ -73,7 +83,7 @@ bool TxFile::CanFindNextText() {
 
 bool TxFile::CanGoToAnyLine() { return !getIsBinary(); }
 
-bool TxFile::CanSearchAndReplaceAnyText() { return !getIsBinary() && !getIsReadOnly() && !GetFindDialog()->Visible(); }
+bool TxFile::CanSearchAndReplaceAnyText() { return !getIsBinary() && !getIsReadOnly() && !DialogShown<TxFindDialog>(); }
 
 // Search and replace
 
