@@ -15,6 +15,7 @@
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/Resolver_y.h"
 #include "XML/XMLFootprint_y.h"
+#include "XML/XMLNames_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
@@ -255,13 +256,14 @@ bool IsXMLSchemaBuiltIn(const Ref<IySchemaItem>& Item) {
   return Item->getNamespaceURI() == XMLSchemaNamespaceURI && IsXSDDatatype(Item->getName());
 }
 
+// Each name read once from the model (every read copies it).
 String ItemName(const Ref<IySchemaItem>& Item) {
-  const String Name = Item->getName();
+  String Name = Item->getName();
   if (Name.empty()) return {};
   const String NamespaceURI = Item->getNamespaceURI();
   if (NamespaceURI.empty()) return Name;
-  if (IsXMLSchemaBuiltIn(Item)) return BuiltInUniversalName(Name);
-  return u"{" + NamespaceURI + u"}" + Name;
+  if (NamespaceURI == XMLSchemaNamespaceURI && IsXSDDatatype(Name)) return BuiltInUniversalName(Name);
+  return MakeClarkName(NamespaceURI, Name);
 }
 
 Ref<IySchemaType> FirstBaseType(const Ref<IySchemaType>& Type) {
