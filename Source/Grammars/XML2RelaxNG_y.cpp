@@ -26,6 +26,15 @@ StringView LocalPart(StringView UniversalName) {
   return Close == StringView::npos ? UniversalName : UniversalName.substr(Close + 1);
 }
 
+// Whether two short texts (names) are the same, compared in place: the
+// library's comparison is a call for each.
+[[gnu::always_inline]] inline bool SameName(StringView A, StringView B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (A[I] != B[I]) return false;
+  return true;
+}
+
 void BuildUniversalName(String& Out, StringView NamespaceURI, StringView LocalName) {
   Out.clear();
   Out += u'{';
@@ -77,6 +86,9 @@ bool CyXML2RelaxNG::Parse(const Ref<IyURL>& URL, const Ref<IyInputStream>& Input
   Reader->setOnStartPrefixMapping([this](IxMSSAX*, PChar P, Integer PN, PChar U, Integer UN, bool&) {
     StartPrefixMappingEvent(XML2RelaxNGView(P, PN), XML2RelaxNGView(U, UN));
   });
+  // A new reader has lists of its own.
+  _Wrapper = nullptr;
+  _WrapperClass = nullptr;
   const String Text = URL->getToStr();
   if (Reader->ParseInputStream(Text, InputStream)) return true;
   XMLErr = New<CyXMLErr>(Ref<IyXMLLocation>(New<CyXMLLocation>(StringView(Text), Reader->getLine(), Reader->getChar())),
@@ -99,8 +111,8 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
       (uint64_t(reinterpret_cast<uintptr_t>(LocalName.data())) * 31) ^ reinterpret_cast<uintptr_t>(NamespaceURI.data());
   TyRecentSlot& Slot = _Recent[(Key * 0x9E3779B97F4A7C15u) >> (64 - RecentSlotBits)];
   TyElementEntry* Found = Slot.Entry;
-  if (!Found || Slot.URI != NamespaceURI.data() || Slot.Local != LocalName.data() || Found->URI != NamespaceURI ||
-      Found->Local != LocalName) {
+  if (!Found || Slot.URI != NamespaceURI.data() || Slot.Local != LocalName.data() ||
+      !SameName(Found->URI, NamespaceURI) || !SameName(Found->Local, LocalName)) {
     BuildUniversalName(_Name, NamespaceURI, LocalName);
     if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
       Found = Indexed->second;
@@ -120,24 +132,34 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
   TyElementEntry& Entry = *Found;
   if (!_RootElement) _RootElement = &Entry;
   if (MSSAXAttributes) {
-    const Integer Count = MSSAXAttributes->getCount();
+    // The reader's list gives its names as views, without a string made
+    // for each; a list that cannot is read through the wrapper's strings.
+    if (MSSAXAttributes != _Wrapper) {
+      _Wrapper = MSSAXAttributes;
+      _WrapperClass = dynamic_cast<TxMSSAXAttributes*>(MSSAXAttributes);
+    }
+    ISAXAttributes* const Attributes = _WrapperClass ? _WrapperClass->SAXAttributes() : nullptr;
+    const Integer Count = Attributes ? Attributes->getLength() : MSSAXAttributes->getCount();
+    String URIText, LocalText, QNameText;
     for (Integer I = 0; I < Count; ++I) {
-      const String URI = MSSAXAttributes->getURI(I);
+      StringView URI, Local, QName;
+      if (!Attributes || !Attributes->getNameViews(I, URI, Local, QName)) {
+        URIText = MSSAXAttributes->getURI(I);
+        LocalText = MSSAXAttributes->getLocalName(I);
+        QNameText = MSSAXAttributes->getQName(I);
+        URI = URIText, Local = LocalText, QName = QNameText;
+      }
       // Namespace declarations come as attributes too; they are no
       // attributes of the element.
-      if (URI == XMLNSNamespace) continue;
+      if (SameName(URI, XMLNSNamespace)) continue;
+      // Without a namespace the qualified name is the local name, but for
+      // a declaration ("xmlns" or "xmlns:" and its prefix) or a prefix the
+      // reader did not know.
       if (URI.empty()) {
-        // Without a namespace the qualified name is the local name, but
-        // for a declaration ("xmlns" or "xmlns:" and its prefix) or a
-        // prefix the reader did not know.
-        const String QName = MSSAXAttributes->getQName(I);
-        if (QName == u"xmlns" || QName.starts_with(u"xmlns:")) continue;
-        if (QName.find(u':') == String::npos) BuildUniversalName(_Name, URI, QName);
-        else BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
-      } else {
-        BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
+        if (QName.starts_with(u"xmlns") && (QName.size() == 5 || QName[5] == u':')) continue;
+        if (QName.find(u':') == StringView::npos) Local = QName;
       }
-      if (Entry.Attributes.find(StringView(_Name)) == Entry.Attributes.end()) Entry.Attributes.insert(_Name);
+      AddAttribute(Entry, URI, Local);
     }
   }
   if (!_Stack.empty() && _Stack.back()->LastChild != &Entry) {
@@ -145,6 +167,24 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
     _Stack.back()->LastChild = &Entry;
   }
   _Stack.push_back(&Entry);
+}
+
+void CyXML2RelaxNG::AddAttribute(TyElementEntry& Entry, StringView URI, StringView Local) {
+  const uint64_t Key = (uint64_t(reinterpret_cast<uintptr_t>(Local.data())) * 31) ^
+                       reinterpret_cast<uintptr_t>(URI.data()) ^ (reinterpret_cast<uintptr_t>(&Entry) >> 4);
+  TyAttributeSlot& Slot = _RecentAttributes[(Key * 0x9E3779B97F4A7C15u) >> (64 - AttributeSlotBits)];
+  // A slot is a guess: the name it points at is compared with the texts.
+  if (Slot.Entry == &Entry && Slot.URI == URI.data() && Slot.Local == Local.data()) {
+    const StringView Name = *Slot.Name;
+    if (Name.size() == URI.size() + Local.size() + 2 && SameName(Name.substr(1, URI.size()), URI) &&
+        SameName(Name.substr(URI.size() + 2), Local))
+      return;
+  }
+  BuildUniversalName(_Name, URI, Local);
+  auto Found = Entry.Attributes.find(StringView(_Name));
+  if (Found == Entry.Attributes.end()) Found = Entry.Attributes.insert(_Name).first;
+  // The set's keys stay where they are, so the slot can point at one.
+  Slot = {&Entry, URI.data(), Local.data(), &*Found};
 }
 
 void CyXML2RelaxNG::EndElementEvent() {

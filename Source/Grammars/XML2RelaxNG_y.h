@@ -28,6 +28,8 @@
 #include "XML/XMLErr_y.h"
 #include "XMLProcessor/MSSAX_xI.h"
 
+class TxMSSAXAttributes;
+
 struct IyXML2RelaxNG : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{7C41E2A9-5D03-4B68-9F1A-2E86D0B4C357}");
   // Reads the instance from InputStream with the URL as base. False with
@@ -104,9 +106,26 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
     const Char* Local = nullptr;
     TyElementEntry* Entry = nullptr;
   };
-  static constexpr unsigned RecentSlotBits = 6;
+  static constexpr unsigned RecentSlotBits = 9;
   static constexpr size_t RecentSlots = size_t(1) << RecentSlotBits;
   TyRecentSlot _Recent[RecentSlots];
+  // The same for the attributes an element was seen with: a slot names
+  // the element's entry, where the reader's texts of the attribute's two
+  // names were and the universal name in the entry's set.
+  struct TyAttributeSlot {
+    const TyElementEntry* Entry = nullptr;
+    const Char* URI = nullptr;
+    const Char* Local = nullptr;
+    const String* Name = nullptr;
+  };
+  static constexpr unsigned AttributeSlotBits = 9;
+  TyAttributeSlot _RecentAttributes[size_t(1) << AttributeSlotBits];
+  // The wrapper's attribute list last met and its class, found once a
+  // parse: the wrapper hands the same list with every element.
+  IxMSSAXAttributes* _Wrapper = nullptr;
+  TxMSSAXAttributes* _WrapperClass = nullptr;
+  // Adds the attribute of these names to Entry unless it has it.
+  void AddAttribute(TyElementEntry& Entry, StringView URI, StringView Local);
   const TyElementEntry* _RootElement = nullptr;
   std::vector<TyElementEntry*> _Stack;
   String _Name;  // reused while building universal names

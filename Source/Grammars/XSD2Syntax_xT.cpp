@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "Grammars/GrammarSources_y.h"
@@ -14,6 +15,7 @@
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/Resolver_y.h"
 #include "XML/XMLFootprint_y.h"
+#include "XML/XMLNames_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
@@ -59,9 +61,15 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
   Document->setProperty(u"SelectionNamespaces", u"xmlns:xs='" + String(NamespaceXMLSchema) + u"'");
   // A name the document's text does not hold names nothing in it: the
   // search for it is left out (every search walks the whole document).
+  // The names are ASCII: they are looked for in a one-byte copy of the
+  // text (any other character a byte no name holds), by the library's
+  // vector search.
+  std::string Narrow(Text.size(), '\0');
+  for (size_t I = 0; I < Text.size(); ++I) Narrow[I] = Text[I] < 0x80 ? char(Text[I]) : '\x80';
   const auto Holds = [&](StringView Name) {
-    return std::search(Text.begin(), Text.end(), std::boyer_moore_horspool_searcher(Name.begin(), Name.end())) !=
-           Text.end();
+    std::string Bytes;
+    for (const Char C : Name) Bytes += char(C);
+    return memmem(Narrow.data(), Narrow.size(), Bytes.data(), Bytes.size()) != nullptr;
   };
   // The searches go down the descendant axis: "//name[test]" has the XPath
   // engine gather every node of the document first and test the children
@@ -248,13 +256,14 @@ bool IsXMLSchemaBuiltIn(const Ref<IySchemaItem>& Item) {
   return Item->getNamespaceURI() == XMLSchemaNamespaceURI && IsXSDDatatype(Item->getName());
 }
 
+// Each name read once from the model (every read copies it).
 String ItemName(const Ref<IySchemaItem>& Item) {
-  const String Name = Item->getName();
+  String Name = Item->getName();
   if (Name.empty()) return {};
   const String NamespaceURI = Item->getNamespaceURI();
   if (NamespaceURI.empty()) return Name;
-  if (IsXMLSchemaBuiltIn(Item)) return BuiltInUniversalName(Name);
-  return u"{" + NamespaceURI + u"}" + Name;
+  if (NamespaceURI == XMLSchemaNamespaceURI && IsXSDDatatype(Name)) return BuiltInUniversalName(Name);
+  return MakeClarkName(NamespaceURI, Name);
 }
 
 Ref<IySchemaType> FirstBaseType(const Ref<IySchemaType>& Type) {

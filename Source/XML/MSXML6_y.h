@@ -176,6 +176,13 @@ struct ISAXAttributes : virtual IyObject {
   // "CDATA" for every attribute.
   virtual String getType(Integer Index) = 0;
   virtual String getValue(Integer Index) = 0;
+  // The three names of attribute Index as views that stay valid until the
+  // element's event ends, with no string made; false when the list does
+  // not keep its names so (the members above then serve).
+  virtual bool getNameViews(Integer Index, StringView& URI, StringView& LocalName, StringView& QName) {
+    (void)Index, (void)URI, (void)LocalName, (void)QName;
+    return false;
+  }
 };
 Y_REGISTER_INTERFACE(ISAXAttributes);
 

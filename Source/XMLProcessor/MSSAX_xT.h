@@ -36,6 +36,9 @@ class TxMSSAXAttributes final : public TxObject, public virtual IxMSSAXAttribute
   String getValueByName(StringView URI, StringView LocalName) override;
   String getValueByQName(StringView QName) override;
   String getXML() override;
+  // The reader's list while an element's event runs, without a reference
+  // taken for it (nil outside the event).
+  ISAXAttributes* SAXAttributes() const { return _SAXAttributesPtr; }
 
  private:
   ISAXAttributes* _SAXAttributesPtr = nullptr;

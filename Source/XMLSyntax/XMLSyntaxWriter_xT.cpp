@@ -732,22 +732,42 @@ void TxXMLSyntaxWriter::SetDefaultTypes() {
 void TxXMLSyntaxWriter::AddFLATGroups() {
   static const String NoName;
   std::vector<CyXMLSyntaxElement*> Inside;
+  // The candidates of one type: name, rank, document order.
+  struct TyCandidate {
+    StringView Name;
+    int Rank;
+    size_t Order;
+    const CyXMLSyntaxElement* E;
+  };
+  std::vector<TyCandidate> Candidates;
+  const String* const ElementRef = CyXMLSyntaxElement::VocabularyName(u"elementRef");
+  const String* const Element = CyXMLSyntaxElement::VocabularyName(u"element");
+  const String* const Any = CyXMLSyntaxElement::VocabularyName(u"any");
   for (CyXMLSyntaxElement* ComplexType : SelectInPlace(_Syntax, u"complexType")) {
     // Per name the last element reference, else the last element, else
-    // the last wildcard of the type's subtree.
-    std::map<StringView, std::pair<int, const CyXMLSyntaxElement*>> ByName;
+    // the last wildcard of the type's subtree, in the order of the names:
+    // sorted by name, rank and document order, the last of each name.
     Inside.clear();
     ComplexType->Descendants(Inside);
+    Candidates.clear();
     for (const CyXMLSyntaxElement* E : Inside) {
-      const int Rank = E->Name() == u"elementRef" ? 3 : E->Name() == u"element" ? 2 : E->Name() == u"any" ? 1 : 0;
+      // The three names belong to the vocabulary, so they compare by
+      // address.
+      const String* Kind = &E->Name();
+      const int Rank = Kind == ElementRef ? 3 : Kind == Element ? 2 : Kind == Any ? 1 : 0;
       if (Rank == 0) continue;
       const String* Name = E->FindAttribute(u"name");
-      auto& Slot = ByName[Name ? StringView(*Name) : StringView(NoName)];
-      if (Rank >= Slot.first) Slot = {Rank, E};
+      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), E});
     }
+    std::sort(Candidates.begin(), Candidates.end(), [](const TyCandidate& A, const TyCandidate& B) {
+      if (const int C = A.Name.compare(B.Name)) return C < 0;
+      return A.Rank != B.Rank ? A.Rank < B.Rank : A.Order < B.Order;
+    });
     const TyElement FLAT = Make(u"FLAT");
     ComplexType->Append(FLAT);
-    for (const auto& [Name, E] : ByName) FLAT->Append(E.second->Clone(false));
+    for (size_t I = 0; I < Candidates.size(); ++I)
+      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name)
+        FLAT->Append(Candidates[I].E->Clone(false));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <libxml/valid.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -16,6 +17,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -100,6 +104,138 @@ bool HasDoctypeText(std::string_view Bytes) {
   return false;
 }
 
+// The first C at or after I (End when there is none): the next sixteen
+// bytes looked at in place, where the most are found, then the library's
+// search.
+size_t FindByte(const char* Bytes, size_t I, size_t End, char C) {
+#if defined(__SSE2__)
+  if (End - I >= 16) {
+    const unsigned Hits = unsigned(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), _mm_set1_epi8(C))));
+    if (Hits) return I + size_t(std::countr_zero(Hits));
+    I += 16;
+  }
+#endif
+  const void* Found = I < End ? std::memchr(Bytes + I, C, End - I) : nullptr;
+  return Found ? size_t(static_cast<const char*>(Found) - Bytes) : End;
+}
+
+// The unit after the first Text at or after I (End when there is none).
+size_t PastText(const char* Bytes, size_t I, size_t End, std::string_view Text) {
+  const void* Found = I < End ? memmem(Bytes + I, End - I, Text.data(), Text.size()) : nullptr;
+  return Found ? size_t(static_cast<const char*>(Found) - Bytes) + Text.size() : End;
+}
+
+// The unit after the '>' that ends a tag whose name starts at I, quoted
+// values jumped over; a '<' outside them ends the tag before it. With
+// Equals given, the '=' outside quoted values are counted there, and the
+// walk gives up (answering End) once there are more than
+// MaxAttributesPerElement. Sixteen bytes are looked at a time.
+size_t FastTagEnd(const char* Bytes, size_t I, size_t End, size_t* Equals) {
+  while (I < End) {
+#if defined(__SSE2__)
+    if (End - I >= 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I));
+      const unsigned Stop = unsigned(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, _mm_set1_epi8('>')), _mm_cmpeq_epi8(V, _mm_set1_epi8('<'))),
+                       _mm_or_si128(_mm_cmpeq_epi8(V, _mm_set1_epi8('"')), _mm_cmpeq_epi8(V, _mm_set1_epi8('\''))))));
+      if (Equals) {
+        // The '=' ahead of the first stop, counted a bit at a time (a tag
+        // has few).
+        unsigned Before = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8('=')))) &
+                          (Stop ? (Stop & (0u - Stop)) - 1 : 0xFFFFu);
+        for (; Before; Before &= Before - 1) ++*Equals;
+        if (*Equals > MaxAttributesPerElement) return End;
+      }
+      if (!Stop) {
+        I += 16;
+        continue;
+      }
+      I += size_t(std::countr_zero(Stop));
+    } else
+#endif
+    {
+      for (;; ++I) {
+        if (I >= End) return End;
+        const char C = Bytes[I];
+        if (C == '>' || C == '<' || C == '"' || C == '\'') break;
+        if (Equals && C == '=' && ++*Equals > MaxAttributesPerElement) return End;
+      }
+    }
+    const char C = Bytes[I++];
+    if (C == '>') return I;
+    if (C == '<') return I - 1;  // not well-formed: the parser says so
+    I = FindByte(Bytes, I, End, C) + 1;
+  }
+  return End;
+}
+
+// The two looks at a document's bytes before the parse, in one pass over
+// blocks that each stay in the cache for both: whether "<!DOCTYPE" occurs
+// anywhere (asked only when a document type declaration is refused), and
+// whether a start tag may have more than MaxAttributesPerElement
+// attributes. The second is the exact crowded-tag scan's reading of the
+// markup (comments, CDATA sections and processing instructions passed
+// over, quoted values jumped, the '=' of a start tag counted) without its
+// line count; documents it does not read alike (UTF-16, a document type
+// declaration, whose internal subset the exact scan reads too) are
+// answered "may", so that the exact scan, which also finds the tag's line,
+// runs only where it can find something.
+struct TyMarkupPrecheck {
+  bool Doctype = false;
+  bool MayBeCrowded = false;
+};
+TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype) {
+  TyMarkupPrecheck R;
+  const auto Byte = [&](size_t I) { return I < Text.size() ? static_cast<unsigned char>(Text[I]) : 0x100u; };
+  if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == '<' && Byte(1) == 0) ||
+      (Byte(0) == 0xFE && Byte(1) == 0xFF) || (Byte(0) == 0 && Byte(1) == '<')) {
+    R.Doctype = AskDoctype && HasDoctypeText(Text);
+    R.MayBeCrowded = true;
+    return R;
+  }
+  const char* const Bytes = Text.data();
+  const size_t End = Text.size();
+  constexpr size_t Block = size_t(1) << 18;
+  constexpr std::string_view DoctypeText = "<!DOCTYPE";
+  const auto Starts = [&](size_t I, std::string_view Prefix) {
+    return End - I >= Prefix.size() && std::equal(Prefix.begin(), Prefix.end(), Bytes + I);
+  };
+  size_t I = 0;
+  for (size_t BlockBegin = 0; BlockBegin < End; BlockBegin += Block) {
+    const size_t BlockEnd = std::min(End, BlockBegin + Block);
+    // The blocks overlap by the keyword's length less one, so that one
+    // across a border is seen.
+    if (AskDoctype && !R.Doctype)
+      R.Doctype =
+          HasDoctypeText(Text.substr(BlockBegin, std::min(End, BlockEnd + DoctypeText.size() - 1) - BlockBegin));
+    while (!R.MayBeCrowded && I < BlockEnd) {
+      // Tags mostly follow one another: the search only for text between.
+      if (Bytes[I] != '<' && (I = FindByte(Bytes, I, End, '<')) >= End) break;
+      const char Next = I + 1 < End ? Bytes[I + 1] : '\0';
+      if (Next == '/') {
+        I = FastTagEnd(Bytes, I + 2, End, nullptr);
+      } else if (Next == '?') {
+        I = PastText(Bytes, I + 2, End, "?>");
+      } else if (Next != '!') {
+        size_t Equals = 0;
+        I = FastTagEnd(Bytes, I + 1, End, &Equals);
+        R.MayBeCrowded = Equals > MaxAttributesPerElement;
+      } else if (Starts(I, "<!--")) {
+        I = PastText(Bytes, I + 4, End, "-->");
+      } else if (Starts(I, "<![CDATA[")) {
+        I = PastText(Bytes, I + 9, End, "]]>");
+      } else if (Starts(I, DoctypeText)) {
+        R.MayBeCrowded = true;
+      } else {
+        I = FastTagEnd(Bytes, I + 2, End, nullptr);
+      }
+    }
+    if (R.MayBeCrowded && (R.Doctype || !AskDoctype)) break;
+  }
+  return R;
+}
+
 const char16_t* const Features[] = {
     u"prohibit-dtd",
     u"http://xml.org/sax/features/namespaces",
@@ -161,6 +297,7 @@ class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
     return u"CDATA";
   }
   String getValue(Integer I) override;
+  bool getNameViews(Integer I, StringView& URI, StringView& LocalName, StringView& QName) override;
 
  private:
   TyItem& At(Integer I) {
@@ -312,7 +449,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // The dictionary packs names a few bytes apart: the slot is chosen by a
   // multiplying hash of the whole address, so that neighbours do not share
   // one and push each other out at every tag.
-  static constexpr unsigned NameSlotBits = 7;
+  static constexpr unsigned NameSlotBits = 9;
   TyNameSlot _NameSlots[size_t(1) << NameSlotBits];
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
@@ -418,6 +555,21 @@ String CySAXAttributes::getQName(Integer I) {
   String ScratchL, ScratchQ;
   const StringView L = Reader->Name(Item.Local, ScratchL);
   return String(Reader->QName(Item.Prefix, Item.Local, L, ScratchQ));
+}
+bool CySAXAttributes::getNameViews(Integer I, StringView& URI, StringView& LocalName, StringView& QName) {
+  TyItem& Item = At(I);
+  if (!Item.Made) {
+    // A name the dictionary does not hold is decoded into the item's own
+    // strings, which stay as they are until the list is filled again.
+    URI = Reader->Name(Item.URI, Item.URIText);
+    LocalName = Reader->Name(Item.Local, Item.LocalText);
+    QName = Reader->QName(Item.Prefix, Item.Local, LocalName, Item.QNameText);
+    return true;
+  }
+  URI = Item.URIText;
+  LocalName = Item.LocalText;
+  QName = Item.QNameText;
+  return true;
 }
 String CySAXAttributes::getValue(Integer I) {
   TyItem& Item = At(I);
@@ -781,14 +933,15 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   if (Scope.ReadExternals) Options |= XML_PARSE_DTDLOAD;
   std::string URL = U8(_BaseURL);
   bool ProhibitDTD = _Features[u"prohibit-dtd"];
-  if (ProhibitDTD && HasDoctypeText(Bytes)) {
+  const TyMarkupPrecheck Precheck = PrecheckMarkup(Bytes, ProhibitDTD);
+  if (ProhibitDTD && Precheck.Doctype) {
     _Locator->Detach();
     xmlFreeParserCtxt(_Ctxt);
     _Ctxt = nullptr;
     Report(u"DTD is prohibited.\r\n", XML_E_PARSE);
     XMLEngineSAXRaiseEngine(u"DTD is prohibited.\r\n", XML_E_PARSE);
   }
-  if (LineOfCrowdedStartTag(Bytes)) {
+  if (Precheck.MayBeCrowded && LineOfCrowdedStartTag(Bytes)) {
     _Locator->Detach();
     xmlFreeParserCtxt(_Ctxt);
     _Ctxt = nullptr;

@@ -351,11 +351,43 @@ TEST_F(SAXReaderTest, AttributesOfOneElementAreBounded) {
     EXPECT_STREQ(E.what(), "An element has more than 10000 attributes.\r\n");
   }
   EXPECT_EQ(R->Log.find("start"), R->Log.find("startDocument"));
+  // The tag is found behind what the scan reads past (comments, processing
+  // instructions, CDATA sections and quoted values holding quotes and '>'),
+  // across the scan's blocks of 256 KiB, and not where it is no tag.
+  const auto Crowded = [](int Count, const char* Value) {
+    std::string T = "<e";
+    for (int I = 0; I < Count; ++I) T += " a" + std::to_string(I) + "=" + Value;
+    return T + "/>";
+  };
+  const std::string Padding(262144 - 40, 'x');
+  const struct {
+    std::string Document;
+    bool Refused;
+  } Cases[] = {
+      {"<r><!-- it's > --><?p a='?>" + Crowded(10001, "'1'") + "</r>", true},
+      {"<r>" + Crowded(10001, "'>\"'") + "</r>", true},
+      {"<r>" + Crowded(10000, "\">'=\"") + "</r>", false},
+      {"<r><![CDATA[" + Crowded(10001, "'1'") + "]]></r>", false},
+      {"<r><!-- " + Crowded(10001, "'1'") + " --></r>", false},
+      {"<r>" + Padding + Crowded(10001, "'1'") + "</r>", true},
+      {"<r>" + Padding + "<x q=\"" + Padding + "\"/>" + Crowded(10001, "'1'") + "</r>", true},
+  };
+  for (const auto& C : Cases) {
+    R = New<CyRecorder>();
+    bool Refused = false;
+    try {
+      NewReader(R)->parse(UTF8ToCharStrict(C.Document));
+    } catch (const EXMLEngineError& E) {
+      Refused = std::string(E.what()) == "An element has more than 10000 attributes.\r\n";
+    }
+    EXPECT_EQ(Refused, C.Refused) << C.Document.substr(0, 60);
+    EXPECT_EQ(R->Log.find("end r") != std::string::npos, !C.Refused);
+  }
 }
 
 TEST_F(SAXReaderTest, AProhibitedDTDIsFoundWhereverItsDeclarationIs) {
   const struct {
-    const char16_t* Document;
+    String Document;
     bool Refused;
   } Cases[] = {
       {u"<!DOCTYPE r><r/>", true},
@@ -363,6 +395,8 @@ TEST_F(SAXReaderTest, AProhibitedDTDIsFoundWhereverItsDeclarationIs) {
       {u"<r>Hello! <![CDATA[!]]></r><!--!-->", false},
       {u"<r>!DOCTYPE <!-- <!DOCTYP --></r>", false},
       {u"<r/><!--<!DOCTYPE-->", true},
+      // Across a border of the scan's blocks of 256 KiB.
+      {u"<r/><!--" + String(262144 - 12, u' ') + u"<!DOCTYPE-->", true},
   };
   for (const auto& C : Cases) {
     Ref<CyRecorder> R = New<CyRecorder>();
@@ -370,11 +404,11 @@ TEST_F(SAXReaderTest, AProhibitedDTDIsFoundWhereverItsDeclarationIs) {
     X->putFeature(u"prohibit-dtd", true);
     bool Refused = false;
     try {
-      X->parse(String(C.Document));
+      X->parse(C.Document);
     } catch (const EXMLEngineError& E) {
       Refused = std::string(E.what()) == "DTD is prohibited.\r\n";
     }
-    EXPECT_EQ(Refused, C.Refused) << CharToUTF8Lenient(C.Document);
+    EXPECT_EQ(Refused, C.Refused) << CharToUTF8Lenient(C.Document.substr(0, 60));
     // A refused document reports none of its elements.
     EXPECT_EQ(R->Log.find("start {}r") != std::string::npos, !C.Refused) << R->Log;
   }
