@@ -332,14 +332,21 @@ void SettleReleases() {
 }
 
 // Runs Work on a thread of its own at the background runner's worker's
-// priority, attached to the Java virtual machine when the host runs: the
-// reference processors run as the product's runs do.
+// priority, attached to the Java virtual machine when the host runs, the
+// main thread serving meanwhile: the reference processors run as the
+// product's runs do, beside the same main thread.
 void OnWorkerThread(const std::function<void()>& Work) {
-  std::thread([&] {
+  std::atomic<bool> Done{false};
+  std::thread Worker([&] {
     RunAsRunnerWorker();
-    const TyJavaThreadAttachment Java;
-    Work();
-  }).join();
+    {
+      const TyJavaThreadAttachment Java;
+      Work();
+    }
+    Done = true;
+  });
+  ServeWhileWaiting(Done);
+  Worker.join();
 }
 
 // The editor's first marker; nil when it has none.
