@@ -44,6 +44,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -67,6 +68,7 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Messages_y.h"
 #include "Sync/Runner30_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
@@ -319,6 +321,34 @@ void ServeUntil(TyWallClock::time_point Until) {
   ServeWhile([&] { return TyWallClock::now() < Until; });
 }
 
+// Serves the main thread until the memory a previous round handed aside
+// (a run's tree and bytes, freed on threads of their own) is back, and
+// 50 ms more, so that no round shares the machine with the previous
+// round's free (ten seconds at most).
+void SettleReleases() {
+  const auto Limit = TyWallClock::now() + std::chrono::seconds(10);
+  ServeWhile([&] { return ReleasesUnderWay() > 0 && TyWallClock::now() < Limit; });
+  ServeUntil(TyWallClock::now() + std::chrono::milliseconds(50));
+}
+
+// Runs Work on a thread of its own at the background runner's worker's
+// priority, attached to the Java virtual machine when the host runs, the
+// main thread serving meanwhile: the reference processors run as the
+// product's runs do, beside the same main thread.
+void OnWorkerThread(const std::function<void()>& Work) {
+  std::atomic<bool> Done{false};
+  std::thread Worker([&] {
+    RunAsRunnerWorker();
+    {
+      const TyJavaThreadAttachment Java;
+      Work();
+    }
+    Done = true;
+  });
+  ServeWhileWaiting(Done);
+  Worker.join();
+}
+
 // The editor's first marker; nil when it has none.
 Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
   return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
@@ -437,7 +467,9 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // 1,000 markers made); the quiet period is not part of it. Beside it: the
 // engine's library called directly on the same bytes in memory (parse,
 // schema compiled, document validated, each error reported to a handler
-// that counts it). Both in fresh memory, real time.
+// that counts it). Both on a thread at the runner's worker's priority, each
+// round after the previous round's memory is back (the run's tree freed
+// aside, the reference's freed after its time), in fresh memory, real time.
 // Args: the document (0: 10 MB, 1: 100 MB); the processor (0: the engine,
 // 1: Xerces, beside Xerces called from Java on the same bytes).
 void BM_ValidationWholeRun(benchmark::State& State) {
@@ -447,11 +479,30 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   if (!E) return;
   Integer Markers = 0;
   TyWallClock::duration ReadyTime{};
+  double WorkerCPUTotal = 0;
   for (auto _ : State) {
+    // Each round's run reads the editor's text afresh, as a run after an
+    // edit does (a character typed and taken back: the document's last
+    // snapshot no longer serves), and begins with the previous round's tree
+    // and bytes freed.
+    const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
+    const Integer Lines = E->getMarkupDocument()->getTextList()->getCount();
+    E->KeyPressEvent(u'a', 0);
+    E->KeyDownEvent(VK_BACK, 0);
+    if (E->getMarkupDocument()->getUniqueCurrentID() == Unedited ||
+        E->getMarkupDocument()->getTextList()->getCount() != Lines) {
+      State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
+    // The runner's quiet period after the edit, in which the editor's own
+    // work on it goes on, as before a run in the program.
+    ServeUntil(TyWallClock::now() + CyRunner30::QuietPeriod);
+    SettleReleases();
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     const auto Begin = TyWallClock::now();
     Ref<IyRunner30TaskData> Data;
+    double WorkerCPU = 0;
     TyXYZ30ThreadID ID = 0;
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
@@ -459,6 +510,9 @@ void BM_ValidationWholeRun(benchmark::State& State) {
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       Data = Task->CalcData();
+      timespec Ts{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Ts);
+      WorkerCPU = Ts.tv_sec * 1e3 + Ts.tv_nsec / 1e6;
       Done = true;
     });
     // The run may call the main thread (the editor's text is taken there).
@@ -478,6 +532,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
           CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
     CyXYZ30::Remove(ID);
     State.SetIterationTime(std::chrono::duration<double>(End - Begin).count());
+    WorkerCPUTotal += WorkerCPU;
     State.PauseTiming();
     E->DestroyAllMarkers();
     ProcessGuiEvents();
@@ -489,6 +544,9 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);
+  // The mean processor time of the run's worker: beside the real time, the
+  // share of it the machine's other work took.
+  State.counters["cpu_ms"] = WorkerCPUTotal / std::max<double>(1, double(State.iterations()));
   // Of the run, the mean time its result took on the main thread (errors
   // improved, markers made).
   State.counters["ready_ms"] =
@@ -709,35 +767,50 @@ void BM_BareEngineValidation(benchmark::State& State) {
     SchemaBytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
   }
   int Errors = 0;
+  double BareCPUTotal = 0;
   for (auto _ : State) {
-    State.PauseTiming();
-    const std::string Copy = Bytes;
-    State.ResumeTiming();
-    const auto Begin = TyWallClock::now();
-    Errors = 0;
-    // No URL, as the program's validation hides the document's: with one
-    // the library walks back over the earlier nodes for every error
-    // (looking for an inclusion boundary), minutes for 1,000 errors.
-    xmlDocPtr Doc =
-        xmlReadMemory(Copy.data(), int(Copy.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
-    xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
-    xmlSchemaPtr Schema = xmlSchemaParse(P);
-    xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);
-    xmlSchemaSetValidStructuredErrors(V, reinterpret_cast<xmlStructuredErrorFunc>(BareSchemaError), &Errors);
-    xmlSchemaValidateDoc(V, Doc);
-    xmlSchemaFreeValidCtxt(V);
-    xmlSchemaFree(Schema);
-    xmlSchemaFreeParserCtxt(P);
-    xmlFreeDoc(Doc);
-    if (!Schema) State.SkipWithError("the schema did not compile");
-    State.SetIterationTime(std::chrono::duration<double>(TyWallClock::now() - Begin).count());
+    SettleReleases();
+    std::string Copy = Bytes;
+    bool Compiled = false;
+    double BareCPU = 0;
+    TyWallClock::duration Took{};
+    OnWorkerThread([&] {
+      const auto Begin = TyWallClock::now();
+      Errors = 0;
+      // No URL, as the program's validation hides the document's: with one
+      // the library walks back over the earlier nodes for every error
+      // (looking for an inclusion boundary), minutes for 1,000 errors.
+      xmlDocPtr Doc =
+          xmlReadMemory(Copy.data(), int(Copy.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+      xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
+      xmlSchemaPtr Schema = xmlSchemaParse(P);
+      xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);
+      xmlSchemaSetValidStructuredErrors(V, reinterpret_cast<xmlStructuredErrorFunc>(BareSchemaError), &Errors);
+      xmlSchemaValidateDoc(V, Doc);
+      Took = TyWallClock::now() - Begin;
+      timespec Ts{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Ts);
+      BareCPU = Ts.tv_sec * 1e3 + Ts.tv_nsec / 1e6;
+      // The run's tree and bytes are freed outside its time, as the
+      // program's run hands them aside.
+      xmlSchemaFreeValidCtxt(V);
+      xmlSchemaFree(Schema);
+      xmlSchemaFreeParserCtxt(P);
+      xmlFreeDoc(Doc);
+      std::string().swap(Copy);
+      Compiled = Schema != nullptr;
+    });
+    BareCPUTotal += BareCPU;
+    if (!Compiled) State.SkipWithError("the schema did not compile");
+    State.SetIterationTime(std::chrono::duration<double>(Took).count());
   }
   State.counters["errors"] = Errors;
+  State.counters["cpu_ms"] = BareCPUTotal / std::max<double>(1, double(State.iterations()));
 }
 BENCHMARK(BM_BareEngineValidation)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Xerces called from Java on the same bytes, in a Java array made with the
-// timer paused (TavrixTestBench.validate: the schema compiled, the bytes
+// Xerces called from Java on the same bytes, on a thread at the runner's
+// worker's priority, in a Java array made outside the time (TavrixTestBench.validate: the schema compiled, the bytes
 // parsed and validated as a stream, each error counted).
 // Arg: the document (0: 10 MB, 1: 100 MB).
 void BM_BareXercesValidation(benchmark::State& State) {
@@ -745,25 +818,26 @@ void BM_BareXercesValidation(benchmark::State& State) {
   WindowBenchBoundDocument(Doc);
   StartBenchJavaHost("6g", &RegisterJavaBridge);
   const std::string Bytes = WindowBenchBytes(BoundName(Doc));
-  auto Env = NewJavaEnv();
-  const auto Class = Env->FindClass(u"TavrixTestBench");
-  const TJavaMethodID M = Env->GetStaticMethodID(Class, "validate", "([BLjava/lang/String;)I");
-  const auto SchemaURL = Env->NativeStringToJavaString(UTF8ToChar("file://" + WindowBenchPath("bound.xsd")));
   int Errors = 0;
   for (auto _ : State) {
-    State.PauseTiming();
-    const TJavaRef Array = Env->NewByteArray(Integer(Bytes.size()));
-    Env->SetByteArrayRegion(Array, 0, Integer(Bytes.size()), reinterpret_cast<const int8_t*>(Bytes.data()));
-    TJavaValue A[2];
-    A[0].l = Array;
-    A[1].l = SchemaURL->getID();
-    State.ResumeTiming();
-    const auto Begin = TyWallClock::now();
-    Errors = Env->CallStaticIntMethodA(Class, M, A);
-    State.SetIterationTime(std::chrono::duration<double>(TyWallClock::now() - Begin).count());
-    State.PauseTiming();
-    Env->DeleteLocalRef(Array);
-    State.ResumeTiming();
+    SettleReleases();
+    TyWallClock::duration Took{};
+    OnWorkerThread([&] {
+      auto Env = NewJavaEnv();
+      const auto Class = Env->FindClass(u"TavrixTestBench");
+      const TJavaMethodID M = Env->GetStaticMethodID(Class, "validate", "([BLjava/lang/String;)I");
+      const auto SchemaURL = Env->NativeStringToJavaString(UTF8ToChar("file://" + WindowBenchPath("bound.xsd")));
+      const TJavaRef Array = Env->NewByteArray(Integer(Bytes.size()));
+      Env->SetByteArrayRegion(Array, 0, Integer(Bytes.size()), reinterpret_cast<const int8_t*>(Bytes.data()));
+      TJavaValue A[2];
+      A[0].l = Array;
+      A[1].l = SchemaURL->getID();
+      const auto Begin = TyWallClock::now();
+      Errors = Env->CallStaticIntMethodA(Class, M, A);
+      Took = TyWallClock::now() - Begin;
+      Env->DeleteLocalRef(Array);
+    });
+    State.SetIterationTime(std::chrono::duration<double>(Took).count());
   }
   State.counters["errors"] = Errors;
 }

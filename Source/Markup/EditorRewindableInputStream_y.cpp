@@ -83,6 +83,9 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   Ref<IyData> Block;
   Integer Last;
   {
+    // The main thread may wait for this block's copy to apply an edit: a
+    // background worker copies it at the main thread's priority.
+    const TyXYZ30MainPriority Priority;
     if (!_Busy) _Lock->EnterReadLock();
     else if (!_Lock->EnterReadLockOrSkip()) _Busy();
     struct TyLeave {

@@ -113,6 +113,9 @@ void CyRunner30::ThreadLoop() {
   while (WaitForStart() && WaitForQuiet()) {
     PostStart();
     Ref<IyRunner30TaskData> Data;
+    // A stop raises the worker to the stopping thread's priority for its way
+    // out of the run (CyXYZ30::Stop); each run gives way again.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(_ThreadID.load()), WorkerNiceness);
     try {
       Data = _Runner30Task->CalcData();
     } catch (...) {

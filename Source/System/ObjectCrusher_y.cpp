@@ -1,6 +1,19 @@
 #include "System/ObjectCrusher_y.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cerrno>
+
 #include "System/WorkerPool_y.h"
+#include "System/XYZ30_y.h"
+
+namespace {
+// The niceness of a thread that releases memory aside: below the main
+// thread, like the background runs whose leftovers it mostly frees.
+constexpr int ReleaseAsideNiceness = 10;
+}  // namespace
 
 CyObjectCrusher::CyObjectCrusher(std::chrono::milliseconds QuietPeriod) : _QuietPeriod(QuietPeriod) {
   _Thread = std::thread([this] { ThreadExecute(); });
@@ -89,7 +102,16 @@ Ref<IyObjectCrusher> ObjectCrusher() {
   return Slot;
 }
 
-void StartObjectCrusher() { ObjectCrusher(); }
+void StartObjectCrusher() {
+  // Freed small blocks are merged with their neighbours as they are freed,
+  // not kept in the C library's fast lists: a large tree freed aside
+  // (ReleaseAside) would otherwise leave millions of them to be merged by
+  // the next large allocation of the thread that made the tree, the middle
+  // of the next background run; merged at the free, the releasing thread
+  // pays for it. Small allocations keep their per-thread cache.
+  mallopt(M_MXFAST, 0);
+  ObjectCrusher();
+}
 
 void StopObjectCrusher() noexcept {
   Ref<IyObjectCrusher> Old;
@@ -99,3 +121,28 @@ void StopObjectCrusher() noexcept {
   }
   // The last reference joins the thread and releases what waits.
 }
+
+namespace {
+std::atomic<Int64> GReleasesUnderWay{0};
+}  // namespace
+
+void ReleaseAside(std::function<void()> Release) noexcept {
+  ++GReleasesUnderWay;
+  try {
+    std::thread([Release]() {
+      const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+      errno = 0;
+      const int Own = getpriority(PRIO_PROCESS, Self);
+      if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
+      Release();
+      --GReleasesUnderWay;
+    }).detach();
+    return;
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  Release();
+  --GReleasesUnderWay;
+}
+
+Int64 ReleasesUnderWay() noexcept { return GReleasesUnderWay.load(); }

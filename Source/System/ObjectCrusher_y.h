@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -54,7 +55,21 @@ class CyObjectCrusher : public CyObject, public virtual IyObjectCrusher {
 // The process-wide crusher, made on first use.
 Ref<IyObjectCrusher> ObjectCrusher();
 // Start-up and shutdown: StartObjectCrusher makes the process-wide crusher
-// (and its thread) now; StopObjectCrusher stops and joins its thread and
+// (and its thread) now, and has the C library merge freed small blocks at
+// once rather than in fast lists (so a large release aside leaves nothing
+// for the next allocation to merge); StopObjectCrusher stops and joins its thread and
 // releases what still waits. A later ObjectCrusher() makes a new one.
 void StartObjectCrusher();
 void StopObjectCrusher() noexcept;
+
+// Runs Release at once on a short-lived thread of its own at low priority
+// (nice 10), for a block or structure large enough that giving its pages
+// back takes milliseconds: the calling thread (a stopped run on its way
+// out, or the main thread) goes on at once, and unlike CrushLater nothing
+// waits for a quiet period, so runs stopped one after another never hold
+// a document's worth of memory each. Where no thread can be made, Release
+// runs on the calling thread. Release must not raise, and is copied: it
+// should hold what it frees by pointer.
+void ReleaseAside(std::function<void()> Release) noexcept;
+// The releases ReleaseAside began that have not ended yet.
+Int64 ReleasesUnderWay() noexcept;

@@ -1,8 +1,11 @@
 #include "System/XYZ30_y.h"
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -95,9 +98,23 @@ Int64 CyXYZ30::Start(TyXYZ30ThreadID ThreadID) {
 
 void CyXYZ30::Stop(TyXYZ30ThreadID ThreadID) {
   if (ThreadID == 0) return;
-  TyXYZ30Registry& R = Registry();
-  std::lock_guard<std::mutex> L(R.Lock);
-  Entry(R, ThreadID).Stop();
+  {
+    TyXYZ30Registry& R = Registry();
+    std::lock_guard<std::mutex> L(R.Lock);
+    Entry(R, ThreadID).Stop();
+  }
+  // A run that gave way to the stopping thread (a background worker at a
+  // higher nice value) leaves at that thread's priority: its way out is
+  // short, and the stopping thread (the main thread handling an edit) waits
+  // for the next run, which the worker starts at its own priority again.
+  // Lowering another thread's nice value needs the right to (root or
+  // RLIMIT_NICE); without it the worker leaves at its own.
+  const TyXYZ30ThreadID Self = CurrentThreadID();
+  if (ThreadID == Self) return;
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(Self));
+  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID)) : Own;
+  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID), Own);
 }
 
 void CyXYZ30::Stop() {
@@ -130,3 +147,20 @@ bool CyXYZ30::Contains(TyXYZ30ThreadID ThreadID) {
 
 void CyXYZ30::MUST_BE_MAIN_THREAD(StringView Unit, Integer Line) { yAssert(IsProcessMainThread(), Unit, Line); }
 void CyXYZ30::MUST_BE_THREAD(StringView Unit, Integer Line) { yAssert(!IsProcessMainThread(), Unit, Line); }
+
+TyXYZ30MainPriority::TyXYZ30MainPriority() {
+  const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+  errno = 0;
+  _Own = getpriority(PRIO_PROCESS, Self);
+  if (errno != 0) return;
+  const int Main = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  if (errno != 0 || Main >= _Own) return;
+  _Raised = setpriority(PRIO_PROCESS, Self, Main) == 0;
+}
+
+TyXYZ30MainPriority::~TyXYZ30MainPriority() {
+  // A thread leaving by an exception (its run stopped, the text changed)
+  // keeps the raised priority for its way out of the run.
+  if (_Raised && std::uncaught_exceptions() == 0)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()), _Own);
+}

@@ -31,6 +31,27 @@ class CyXYZ30StoppedException : public QuillException {
 // A Linux thread ID (gettid); 0: none.
 using TyXYZ30ThreadID = std::uint32_t;
 
+// While it lives, the calling thread runs at the process main thread's
+// priority if it ran below it (a background worker holding a document's
+// read lock, which the main thread needs to apply an edit, or leaving a
+// stopped run): a worker at a higher nice value that a loaded machine
+// schedules rarely would otherwise keep the main thread waiting. Raising a
+// nice value back needs the right to (root or RLIMIT_NICE); without it
+// nothing changes. The thread's own priority returns when it goes, unless
+// it goes by an exception (a stopped run leaving): the background runner
+// gives way again at its next run.
+class TyXYZ30MainPriority {
+ public:
+  TyXYZ30MainPriority();
+  ~TyXYZ30MainPriority();
+  TyXYZ30MainPriority(const TyXYZ30MainPriority&) = delete;
+  TyXYZ30MainPriority& operator=(const TyXYZ30MainPriority&) = delete;
+
+ private:
+  int _Own = 0;
+  bool _Raised = false;
+};
+
 struct CyXYZ30 {
   // The calling thread's ID.
   static TyXYZ30ThreadID CurrentThreadID();
@@ -41,7 +62,10 @@ struct CyXYZ30 {
   // Begins a run: the run number after the increment (a new entry's first
   // run is run 0).
   static Int64 Start(TyXYZ30ThreadID ThreadID = CurrentThreadID());
-  // Stops the thread's run (advancing its number); nothing for ID 0.
+  // Stops the thread's run (advancing its number); nothing for ID 0. A
+  // thread at a higher nice value than the caller is raised to the
+  // caller's (where the system allows it) so that it leaves the stopped
+  // run promptly; a background worker lowers itself again for its next run.
   static void Stop(TyXYZ30ThreadID ThreadID);
   // Stops the calling thread's own run. A thread without an entry (the main
   // thread, a worker of no runner reading an editor) has no run to stop:

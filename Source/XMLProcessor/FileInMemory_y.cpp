@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLSyntax_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/RFC2396_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/XYZ30_y.h"
@@ -37,11 +39,38 @@ Ref<IyFileInMemory> Load(const Ref<IyURL>& URL, const Ref<IyURL>& OpenURL) {
 
 // ------------------------------------------------------------ bytes
 
-TySnapshotBytes::~TySnapshotBytes() { std::free(_P); }
+TySnapshotBytes::~TySnapshotBytes() {
+  // A document's bytes (a run's snapshot, or the part a stopped run read)
+  // are given back aside: the run that drops them, or the main thread
+  // replacing a snapshot, does not wait for their pages.
+  if (_P && _Size >= (Int64(1) << 20)) ReleaseAside([P = _P] { std::free(P); });
+  else std::free(_P);
+}
 
 void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
-  Ref<CyMemoryOutputStream> Out = New<CyMemoryOutputStream>(_P, _Count, _Size);
-  New<CyStreamPump>()->Pump(InputStream, Out);
+  // The stream is read straight into the block, which doubles by realloc:
+  // past the C library's mapping threshold that moves the pages rather than
+  // copying tens of megabytes, a copy during which a stopped run could not
+  // notice its stop. The block's state stays whole at every step, so the
+  // destructor frees what a failed or stopped read left.
+  std::free(_P);
+  _P = nullptr;
+  _Count = 0;
+  _Size = 0;
+  constexpr Int64 FirstSize = Int64(1) << 16;
+  for (;;) {
+    if (_Count == _Size) {
+      if (_Size > (Int64(1) << 61)) throw std::bad_alloc();
+      const Int64 NewSize = _Size == 0 ? FirstSize : 2 * _Size;
+      void* Block = std::realloc(_P, static_cast<size_t>(NewSize));
+      if (!Block) throw std::bad_alloc();
+      _P = Block;
+      _Size = NewSize;
+    }
+    const Int64 N = InputStream->Read(static_cast<uint8_t*>(_P) + _Count, _Size - _Count);
+    if (N <= 0) break;
+    _Count += N;
+  }
 }
 
 Int64 NextSnapshotGlobalUniqueID() { return GGlobalUniqueID.fetch_add(1, std::memory_order_relaxed) + 1; }

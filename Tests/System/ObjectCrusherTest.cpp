@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -63,4 +67,26 @@ TEST(ObjectCrusher, StoppingReleasesWhatWaitsOnTheStoppingThread) {
   ObjectCrusher()->CrushLater(New<TyWatched>(&Global));
   StopObjectCrusher();
   EXPECT_EQ(Global.load(), std::this_thread::get_id());
+}
+
+// A release aside runs at once on a thread of its own below the caller's
+// priority, and is counted until it has ended.
+TEST(ObjectCrusher, ReleaseAsideRunsAtOnceOnALowPriorityThread) {
+  std::atomic<std::thread::id> Where{};
+  std::atomic<int> Nice{-100};
+  std::atomic<bool> Go{false};
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  ReleaseAside([&] {
+    while (!Go.load()) std::this_thread::sleep_for(1ms);
+    Nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    Where = std::this_thread::get_id();
+  });
+  EXPECT_EQ(ReleasesUnderWay(), 1);
+  Go = true;
+  ASSERT_TRUE(WaitFor(Where, 5000ms));
+  EXPECT_NE(Where.load(), std::this_thread::get_id());
+  EXPECT_GE(Nice.load(), std::max(Own, 10));
+  const auto End = std::chrono::steady_clock::now() + 5000ms;
+  while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(ReleasesUnderWay(), 0);
 }

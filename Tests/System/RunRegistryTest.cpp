@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <thread>
@@ -132,3 +133,63 @@ TEST(RunRegistry, StopsRaceWithChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+int NiceOf(TyXYZ30ThreadID ID) { return getpriority(PRIO_PROCESS, static_cast<id_t>(ID)); }
+
+// Whether this process may lower a thread's nice value again (root or
+// RLIMIT_NICE): probed on a thread of its own.
+bool MayRaisePriority() {
+  bool May = false;
+  OnRegistryWorker([&] {
+    const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+    const int Own = getpriority(PRIO_PROCESS, Self);
+    May = setpriority(PRIO_PROCESS, Self, Own + 1) == 0 && setpriority(PRIO_PROCESS, Self, Own) == 0;
+  });
+  return May;
+}
+
+}  // namespace
+
+// A worker that gave way (a higher nice value) is raised to the stopping
+// thread's priority by the stop, and to the main thread's while a
+// TyXYZ30MainPriority lives: back to its own after it, kept when it goes by
+// an exception. A worker at the caller's priority or above is left alone.
+TEST(RunRegistry, StopsAndMainPriorityRaiseAWorkerThatGaveWay) {
+  if (!MayRaisePriority()) GTEST_SKIP() << "the system does not let this process raise a thread's priority";
+  const int Main = NiceOf(CyXYZ30::CurrentThreadID());
+  std::atomic<TyXYZ30ThreadID> ID{0};
+  std::atomic<int> Step{0};
+  int InScope = 0, AfterScope = 0, AfterThrow = 0;
+  std::thread Worker([&] {
+    const TyXYZ30ThreadID Self = CyXYZ30::Add();
+    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+    {
+      const TyXYZ30MainPriority Raised;
+      InScope = NiceOf(Self);
+    }
+    AfterScope = NiceOf(Self);
+    try {
+      const TyXYZ30MainPriority Raised;
+      throw CyXYZ30StoppedException();
+    } catch (const CyXYZ30StoppedException&) {
+      AfterThrow = NiceOf(Self);
+    }
+    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+    ID = Self;
+    while (Step.load() == 0) std::this_thread::yield();
+    CyXYZ30::Remove(Self);
+  });
+  while (ID.load() == 0) std::this_thread::yield();
+  EXPECT_EQ(InScope, Main);
+  EXPECT_EQ(AfterScope, Main + 10);
+  EXPECT_EQ(AfterThrow, Main);
+  CyXYZ30::Start(ID);
+  CyXYZ30::Stop(ID);
+  EXPECT_EQ(NiceOf(ID), Main);
+  CyXYZ30::Stop(ID);  // already at the caller's: stays
+  EXPECT_EQ(NiceOf(ID), Main);
+  Step = 1;
+  Worker.join();
+}

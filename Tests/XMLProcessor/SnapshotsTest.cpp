@@ -3,6 +3,7 @@
 // while the document is edited on another thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -69,6 +70,42 @@ TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
   LoadFileInMemoryFromFileSystems(Put("e.xml", ""), F);
   EXPECT_EQ(dynamic_cast<CyFileInMemory*>(F.get())->getCount(), 0);
   EXPECT_EQ(F->CreateRewindableInputStream()->Read(B, 10), 0);
+}
+
+// Hands out Total bytes (byte I is I % 251) in reads of at most 7,001
+// bytes, then raises when Fail, else ends.
+class TySnapshotsChunkedStream : public CyObject, public virtual IyInputStream {
+ public:
+  TySnapshotsChunkedStream(Int64 Total, bool Fail) : _Total(Total), _Fail(Fail) {}
+  Int64 Read(void* P, Int64 Count) override {
+    const Int64 N = std::min<Int64>({Count, 7001, _Total - _Done});
+    if (N <= 0 && _Fail) throw CyXYZ30StoppedException();
+    for (Int64 I = 0; I < N; ++I) static_cast<uint8_t*>(P)[I] = uint8_t((_Done + I) % 251);
+    _Done += std::max<Int64>(N, 0);
+    return std::max<Int64>(N, 0);
+  }
+
+ private:
+  Int64 _Total, _Done = 0;
+  bool _Fail;
+};
+
+// The block grows past several doublings without losing or moving a byte;
+// a read that raises midway passes the exception on (the part read is
+// freed with the block).
+TEST(SnapshotBytes, FillKeepsEveryByteAcrossGrowthAndPassesAFailureOn) {
+  for (const Int64 Total : {Int64(0), Int64(1), Int64(65536), Int64(300001)}) {
+    TySnapshotBytes B;
+    B.Fill(New<TySnapshotsChunkedStream>(Total, false));
+    ASSERT_EQ(B.Count(), Total);
+    EXPECT_GE(B.Size(), Total);
+    Int64 Wrong = 0;
+    for (Int64 I = 0; I < Total; ++I) Wrong += B.P()[I] != uint8_t(I % 251);
+    EXPECT_EQ(Wrong, 0) << Total;
+  }
+  TySnapshotBytes Failed;
+  EXPECT_THROW(Failed.Fill(New<TySnapshotsChunkedStream>(2 << 20, true)), CyXYZ30StoppedException);
+  EXPECT_EQ(Failed.Count(), 2 << 20);
 }
 
 TEST_F(SnapshotsTest, IDsGrowAcrossThreads) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -102,10 +103,18 @@ class TyTreeToFree final : public TxObject {
  private:
   xmlDocPtr _Doc;
 };
+
+// A tree reaching this line (its last node's) is freed at once aside; a
+// smaller one waits for the object crusher, which frees many together.
+constexpr long LargeTreeLines = 10000;
 }  // namespace
 
 void FreeTreeLater(xmlDocPtr Doc) {
-  if (Doc) ObjectCrusher()->CrushLater(New<TyTreeToFree>(Doc));
+  if (!Doc) return;
+  xmlNodePtr Last = reinterpret_cast<xmlNodePtr>(Doc);
+  while (Last->last) Last = Last->last;
+  if (Last->type != XML_DOCUMENT_NODE && xmlGetLineNo(Last) >= LargeTreeLines) ReleaseAside([Doc] { xmlFreeDoc(Doc); });
+  else ObjectCrusher()->CrushLater(New<TyTreeToFree>(Doc));
 }
 
 bool OnRunnerWorker() { return !IsProcessMainThread() && CyXYZ30::Contains(CyXYZ30::CurrentThreadID()); }
@@ -486,20 +495,20 @@ std::string ReadAll(const Ref<IyInputStream>& In) {
 }
 
 void FreeBytesLater(std::string&& Bytes) {
-  // Small buffers are freed where they are; the crusher's thread is for
-  // those whose pages take milliseconds to give back.
+  // Small buffers are freed where they are; a large one's pages go back on
+  // a thread of its own, so a stopped run leaves at once.
   if (Bytes.capacity() < (size_t(1) << 20)) {
     std::string().swap(Bytes);
     return;
   }
-  // Freed at once on a thread of its own rather than after the object
-  // crusher's quiet period: runs stopped one after another would otherwise
-  // hold a document's bytes each until the edits pause. Where no thread
-  // can be made, the buffer is freed here as the lambda goes.
+  std::shared_ptr<std::string> Gone;
   try {
-    std::thread([Gone = std::move(Bytes)]() mutable { std::string().swap(Gone); }).detach();
-  } catch (const std::system_error&) {
+    Gone = std::make_shared<std::string>(std::move(Bytes));
+  } catch (const std::bad_alloc&) {
+    std::string().swap(Bytes);
+    return;
   }
+  ReleaseAside([Gone] { std::string().swap(*Gone); });
 }
 
 namespace {

@@ -127,9 +127,12 @@ bool RunStopped();
 // Whether the calling thread is a runner's worker, whose run may be
 // stopped while it reads or validates.
 bool OnRunnerWorker();
-// Frees a parsed tree nothing refers to on the object crusher's thread: a
-// stopped run leaves at once rather than after freeing a large document's
-// nodes one by one.
+// Frees a parsed tree nothing refers to off the calling thread: a stopped
+// run leaves, and a finished one gives its result, rather than freeing a
+// large document's nodes one by one first. A tree of 10,000 lines or more
+// is freed at once on a low-priority thread of its own (ReleaseAside), so
+// its memory is back before the next run (at least the runner's quiet
+// period later) allocates; a smaller one goes to the object crusher.
 void FreeTreeLater(xmlDocPtr Doc);
 
 // The policy of external reads on this thread while it lives.
