@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
@@ -606,8 +607,13 @@ void TxXMLSyntaxWriter::ResolveNILs() {
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
   }
+  // Every placeholder still in the tree goes, each parent's in one pass
+  // (a parent may hold thousands: one per element pattern an attribute
+  // list met).
+  std::unordered_set<CyXMLSyntaxElement*> Parents;
   for (const TyElement& NIL : NILs)
-    if (NIL->IsWithin(_Syntax.get())) NIL->Remove();
+    if (NIL->IsWithin(_Syntax.get())) Parents.insert(NIL->Parent());
+  for (CyXMLSyntaxElement* Parent : Parents) Parent->RemoveChildrenNamed(u"NIL");
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
@@ -753,12 +759,16 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
 
 void TxXMLSyntaxWriter::FillXSLT() {
   static const String NoName;
-  std::map<StringView, const CyXMLSyntaxElement*> ByName;
+  // Per name the last element, found by hash (there are many more
+  // elements than names); the names are sorted once at the end.
+  std::unordered_map<StringView, const CyXMLSyntaxElement*> ByName;
   for (const CyXMLSyntaxElement* E : SelectInPlace(_Syntax, u"element")) {
     const String* Name = E->FindAttribute(u"name");
     ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
   }
-  for (const auto& [Name, E] : ByName) _XSLT->Append(E->Clone(true));
+  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted(ByName.begin(), ByName.end());
+  std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [Name, E] : Sorted) _XSLT->Append(E->Clone(true));
 }
 
 void TxXMLSyntaxWriter::Order() {
