@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -642,130 +641,85 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
 void TxXMLSyntaxWriter::Simplify() {
   constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
                                                u"repetition", u"sequence",   u"attribute"};
-  constexpr uint8_t AttributeName = 5;
-  // The rules in the order a round tries them; a round applies the first
-  // that selects anything to all it selects, in document order:
-  //   empty compositors go (Remove);
-  //   a choice, interleave or sequence of one child gives way to it;
-  //   a compositor inside one of its own name gives way to its children;
-  //   an attribute whose name an earlier sibling attribute has goes.
-  enum TyKind : uint8_t { kEmpty, kOneChild, kSameAsParent, kRepeatedAttribute };
-  struct TyRule {
-    TyKind Kind;
-    uint8_t Name;
-  };
-  constexpr std::array<TyRule, 14> Rules = {{{kEmpty, 0},
-                                             {kEmpty, 1},
-                                             {kEmpty, 2},
-                                             {kEmpty, 3},
-                                             {kEmpty, 4},
-                                             {kOneChild, 0},
-                                             {kOneChild, 1},
-                                             {kOneChild, 4},
-                                             {kSameAsParent, 0},
-                                             {kSameAsParent, 1},
-                                             {kSameAsParent, 2},
-                                             {kSameAsParent, 3},
-                                             {kSameAsParent, 4},
-                                             {kRepeatedAttribute, AttributeName}}};
-  // A round changes little, so what each rule would select is kept (by
-  // position in document order) and only what a change can affect is
-  // looked at again: the changed element's parent (its children changed)
-  // and the children moved up (their parent changed). The passes only take
-  // elements out or put children in their parent's place, so one walk
-  // made before the first round gives every element's lasting position.
-  // What was taken out is kept until the end, so that nothing kept points
-  // at a freed element.
+  // The passes only take elements out or put children in their parent's
+  // place, so the elements of these names stay in document order and one
+  // walk serves every round; an element a pass took out is dropped from
+  // its list, with the subtree of a removed one. What was taken out is
+  // kept until the end, so that no list ever points at a freed element.
   TyBuckets All(_Syntax, Names);
-  struct TyInfo {
-    uint8_t Name;
-    uint32_t Position;
+  std::unordered_set<const CyXMLSyntaxElement*> Gone;
+  // Which lists lost an element in this round (one bit per name).
+  unsigned Touched = 0;
+  const auto Touch = [&](const CyXMLSyntaxElement* E) {
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (E->Name() == Names[I]) Touched |= 1u << I;
   };
-  std::unordered_map<const CyXMLSyntaxElement*, TyInfo> Info;
-  for (uint8_t N = 0; N < Names.size(); ++N) {
-    const auto& List = All[Names[N]];
-    for (uint32_t I = 0; I < List.size(); ++I) Info.emplace(List[I], TyInfo{N, I});
-  }
-  std::array<std::map<uint32_t, CyXMLSyntaxElement*>, Rules.size()> Selects;
-  const auto Mark = [&](size_t Rule, const TyInfo& I, CyXMLSyntaxElement* E, bool Holds) {
-    if (Holds) Selects[Rule][I.Position] = E;
-    else Selects[Rule].erase(I.Position);
-  };
-  // The compositor rules for one element.
-  const auto Evaluate = [&](CyXMLSyntaxElement* E) {
-    const auto Found = Info.find(E);
-    if (Found == Info.end() || Found->second.Name == AttributeName) return;
-    const TyInfo& I = Found->second;
-    for (size_t R = 0; R < Rules.size(); ++R) {
-      if (Rules[R].Name != I.Name) continue;
-      switch (Rules[R].Kind) {
-        case kEmpty:
-          Mark(R, I, E, E->Children().empty());
-          break;
-        case kOneChild:
-          Mark(R, I, E, E->Children().size() == 1);
-          break;
-        case kSameAsParent:
-          Mark(R, I, E, E->Parent() && E->Parent()->Name() == Names[I.Name]);
-          break;
-        case kRepeatedAttribute:
-          break;
-      }
-    }
-  };
-  // The attribute rule for every attribute child of one element.
-  std::unordered_set<StringView> Seen;
-  const auto EvaluateAttributesOf = [&](const CyXMLSyntaxElement* Parent) {
-    Seen.clear();
-    for (const auto& Child : Parent->Children()) {
-      const auto Found = Info.find(Child.get());
-      if (Found == Info.end() || Found->second.Name != AttributeName) continue;
-      const String* Name = Child->FindAttribute(u"name");
-      Mark(Rules.size() - 1, Found->second, Child.get(), Name && !Seen.insert(*Name).second);
-    }
-  };
-  for (const StringView Name : Compositors)
-    for (CyXMLSyntaxElement* E : All[Name]) Evaluate(E);
-  {
-    const CyXMLSyntaxElement* Last = nullptr;
-    for (const CyXMLSyntaxElement* A : All[u"attribute"])
-      if (A->Parent() && A->Parent() != Last) EvaluateAttributesOf(Last = A->Parent());
-  }
-  std::vector<CyXMLSyntaxElement*> Selected, Subtree, Parents, Moved;
+  std::vector<CyXMLSyntaxElement*> Subtree, Selected;
   std::vector<TyElement> TakenOut;
+  // The earlier attribute names under one parent, for the attribute pass.
+  const CyXMLSyntaxElement* SeenParent = nullptr;
+  std::unordered_set<StringView> Seen;
   for (;;) {
-    size_t Rule = 0;
-    while (Rule < Rules.size() && Selects[Rule].empty()) ++Rule;
-    if (Rule == Rules.size()) return;
-    Selected.clear();
-    for (const auto& [Position, E] : Selects[Rule]) Selected.push_back(E);
-    const bool Removes = Rules[Rule].Kind == kEmpty || Rules[Rule].Kind == kRepeatedAttribute;
-    Parents.clear();
-    Moved.clear();
-    for (CyXMLSyntaxElement* E : Selected) {
-      TakenOut.emplace_back(E);
-      Parents.push_back(E->Parent());
-      Subtree.clear();
-      if (Removes) E->Descendants(Subtree);
-      else Subtree.push_back(E);
-      if (!Removes)
-        for (const auto& C : E->Children()) Moved.push_back(C.get());
-      for (const CyXMLSyntaxElement* D : Subtree) {
-        const auto Found = Info.find(D);
-        if (Found == Info.end()) continue;
-        for (size_t R = 0; R < Rules.size(); ++R)
-          if (Rules[R].Name == Found->second.Name) Selects[R].erase(Found->second.Position);
+    bool Changed = false;
+    const auto Run = [&](StringView Name, const auto& Selects, void (CyXMLSyntaxElement::*Change)()) {
+      if (Changed) return;
+      Selected.clear();
+      for (CyXMLSyntaxElement* E : All[Name])
+        if (Selects(E)) Selected.push_back(E);
+      for (CyXMLSyntaxElement* E : Selected) {
+        if (Change == &CyXMLSyntaxElement::Remove) {
+          Subtree.clear();
+          E->Descendants(Subtree);
+          Gone.insert(Subtree.begin(), Subtree.end());
+          for (const CyXMLSyntaxElement* D : Subtree) Touch(D);
+        } else {
+          Gone.insert(E);
+          Touch(E);
+        }
+        TakenOut.emplace_back(E);
+        (E->*Change)();
       }
-      if (Removes) E->Remove();
-      else E->ReplaceByChildren();
-    }
-    for (CyXMLSyntaxElement* C : Moved)
-      if (C->IsWithin(_Syntax.get())) Evaluate(C);
-    for (CyXMLSyntaxElement* P : Parents)
-      if (P && P->IsWithin(_Syntax.get())) {
-        Evaluate(P);
-        EvaluateAttributesOf(P);
-      }
+      Changed = !Selected.empty();
+    };
+    for (const StringView Name : Compositors)
+      Run(
+          Name, [](const CyXMLSyntaxElement* E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
+    for (const StringView Name : {u"choice", u"interleave", u"sequence"})
+      Run(
+          Name, [](const CyXMLSyntaxElement* E) { return E->Children().size() == 1; },
+          &CyXMLSyntaxElement::ReplaceByChildren);
+    for (const StringView Name : Compositors)
+      Run(
+          Name, [&](const CyXMLSyntaxElement* E) { return E->Parent() && E->Parent()->Name() == Name; },
+          &CyXMLSyntaxElement::ReplaceByChildren);
+    // An attribute whose name an earlier sibling attribute has. The list
+    // is in document order, so a parent's attributes mostly come one after
+    // another: the names seen are gathered again only when the parent
+    // changes.
+    SeenParent = nullptr;
+    Run(
+        u"attribute",
+        [&](const CyXMLSyntaxElement* E) {
+          const String* Name = E->FindAttribute(u"name");
+          const CyXMLSyntaxElement* Parent = E->Parent();
+          if (!Name || !Parent) return false;
+          if (Parent != SeenParent) {
+            SeenParent = Parent;
+            Seen.clear();
+            for (const auto& Sibling : Parent->Children()) {
+              if (Sibling.get() == E) break;
+              if (Sibling->Name() != u"attribute") continue;
+              if (const String* Other = Sibling->FindAttribute(u"name")) Seen.insert(*Other);
+            }
+          }
+          return !Seen.insert(*Name).second;
+        },
+        &CyXMLSyntaxElement::Remove);
+    if (!Changed) return;
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (Touched & (1u << I)) std::erase_if(All[Names[I]], [&](const CyXMLSyntaxElement* E) { return Gone.count(E); });
+    Gone.clear();
+    Touched = 0;
   }
 }
 
