@@ -610,10 +610,13 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
   // list met).
+  // A placeholder is in the tree when its parent is, so the climb to the
+  // root is made once per parent.
   std::unordered_set<CyXMLSyntaxElement*> Parents;
   for (const TyElement& NIL : NILs)
-    if (NIL->IsWithin(_Syntax.get())) Parents.insert(NIL->Parent());
-  for (CyXMLSyntaxElement* Parent : Parents) Parent->RemoveChildrenNamed(u"NIL");
+    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
+  for (CyXMLSyntaxElement* Parent : Parents)
+    if (Parent->IsWithin(_Syntax.get())) Parent->RemoveChildrenNamed(u"NIL");
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
