@@ -253,7 +253,7 @@ TxXMLSyntaxWriter::TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref
 TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Context, StringView TypeName) {
   TyElement SimpleType = Make(u"simpleType");
   if (!TypeName.empty()) SimpleType->SetAttribute(u"name", TypeName);
-  AddChild(Context, SimpleType);
+  Attach(Context, SimpleType);
   return SimpleType;
 }
 
@@ -270,7 +270,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateComplexType(const TyNode& Con
   Model->Append(Complex);
   Model->Append(Make(u"simple"));
   ComplexType->Append(Model);
-  AddChild(Context, ComplexType);
+  Attach(Context, ComplexType);
   return ComplexType;
 }
 
@@ -354,7 +354,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumeration(const TyNode& Context, StringView Value) {
   TyElement Enumeration = Make(u"enumeration");
   Enumeration->SetAttribute(u"value", Value);
-  AddChild(Context, Enumeration);
+  Attach(Context, Enumeration);
   return Enumeration;
 }
 
@@ -379,7 +379,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnknown(const TyNod
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context, StringView TypeName) {
   TyElement Member = Make(u"member");
   if (!TypeName.empty()) Member->SetAttribute(u"type", TypeName);
-  AddChild(Context, Member);
+  Attach(Context, Member);
   return Member;
 }
 
@@ -410,7 +410,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, co
   Any->SetAttribute(u"excludeURI", Joined(Exclude));
   Any->SetAttribute(u"includeURI", Joined(Include));
   _AnyCount += u'_';
-  if (Context) AddChild(Context, Any);
+  if (Context) Attach(Context, Any);
   return Any;
 }
 
@@ -432,14 +432,14 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context
   if (!DefaultValue.empty()) Element->SetAttribute(u"default", DefaultValue);
   TakePending(Element, u"annotation", _LatestElementAnnotation, _LatestElementTypeAnnotation);
   TakePending(Element, u"documentation", _LatestElementDocumentation, _LatestElementTypeDocumentation);
-  AddChild(Context, Element);
+  Attach(Context, Element);
   return Element;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Context, StringView ElementName) {
   TyElement ElementRef = Make(u"elementRef");
   ElementRef->SetAttribute(u"name", ElementName);
-  if (Context) AddChild(Context, ElementRef);
+  if (Context) Attach(Context, ElementRef);
   return ElementRef;
 }
 
@@ -456,13 +456,13 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Conte
   if (!DefaultValue.empty()) Attribute->SetAttribute(u"default", DefaultValue);
   TakePending(Attribute, u"annotation", _LatestAttributeAnnotation, _LatestAttributeTypeAnnotation);
   TakePending(Attribute, u"documentation", _LatestAttributeDocumentation, _LatestAttributeTypeDocumentation);
-  AddChild(Context, Attribute);
+  Attach(Context, Attribute);
   return Attribute;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateGroup(const TyNode& Context, StringView GroupName) {
   TyElement Group = Make(GroupName);
-  if (Context) AddChild(Context, Group);
+  if (Context) Attach(Context, Group);
   return Group;
 }
 
@@ -470,7 +470,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateRepetition(const TyNode& Cont
   TyElement Repetition = Make(u"repetition");
   Repetition->SetAttribute(u"min", DecimalText(Min));
   Repetition->SetAttribute(u"max", DecimalText(Max));
-  if (Context) AddChild(Context, Repetition);
+  if (Context) Attach(Context, Repetition);
   return Repetition;
 }
 
@@ -515,6 +515,11 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
   Schema->SetAttribute(u"url", URL);
   _Schemas->Append(Schema);
   return Schema;
+}
+
+void TxXMLSyntaxWriter::Attach(const TyNode& Context, const TyElement& Child) {
+  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", XMLSyntaxWriterAssertLine1);
+  AsXMLSyntaxElement(Context)->Append(Child);
 }
 
 void TxXMLSyntaxWriter::AddChild(const TyNode& Context, const TyNode& Child) {
