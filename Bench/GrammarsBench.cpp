@@ -114,6 +114,21 @@ void BM_RelaxNGToSyntax(benchmark::State& State) {
     if (Bytes) Dump("docbook-rng.syn", Blob->Data());
   }
   State.counters["syntax_bytes"] = double(Bytes);
+  // With a dump folder, the Relax NG schemas TAVRIX_BENCH_DUMP_RNG lists
+  // (paths separated by ':') too, outside the measured rounds, for the same
+  // comparison between builds.
+  const char* More = std::getenv("TAVRIX_BENCH_DUMP_RNG");
+  if (!DumpFolder() || !More) return;
+  for (std::string Rest = More; !Rest.empty();) {
+    const size_t Colon = Rest.find(':');
+    const std::filesystem::path Path = std::filesystem::absolute(Rest.substr(0, Colon));
+    Rest = Colon == std::string::npos ? std::string() : Rest.substr(Colon + 1);
+    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+    Ref<IyXMLErr> Error;
+    const bool Done =
+        New<CyRelaxNG2Syntax>()->TranslateURL(u"1", u"", FileURL(Path.c_str()), Ref<IyBlob>(Blob), nullptr, Error);
+    Dump((Path.filename().string() + ".syn").c_str(), Done ? Blob->Data() : std::string("failed"));
+  }
 }
 
 // Dense markup with namespaces and attributes, non-ASCII text, long lines.

@@ -1,5 +1,6 @@
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
 
+#include <map>
 #include <mutex>
 
 #include "Grammars/RelaxNGLoader_y.h"
@@ -22,9 +23,6 @@ std::function<String()>& ViewingPrefixSource() {
 String Text(const TyDOMVariant& V) {
   const String* S = std::get_if<String>(&V);
   return S ? *S : String();
-}
-std::vector<Ref<IXMLDOMNode>> Select(const Ref<IXMLDOMNode>& Context, StringView XPath) {
-  return SelectNodes(Context, XPath);
 }
 
 template <class F>
@@ -65,9 +63,9 @@ Ref<CyXMLSyntaxElement> ChildAt(const TyRelaxNG2SyntaxVisitorSyntaxNode& Node, s
 
 // Hands the pattern's a:documentation to the writer for the next
 // declaration.
-void HandOverDocumentation(CyRef2DefineCache& Cache, IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern,
+void HandOverDocumentation(CyRef2DefineCache& Cache, IxXMLSyntaxWriter& W, TyRelaxNGPattern& Pattern,
                            bool ForAttribute) {
-  const CyRef2DefineCache::TyDocumentation* Doc = Cache.Documentation(Pattern);
+  const TyRelaxNGPattern::TyDocumentation* Doc = Cache.Documentation(Pattern);
   if (!Doc) return;
   if (ForAttribute) W.WriteAttributeAnnotation(Doc->Text);
   else W.WriteElementAnnotation(Doc->Text);
@@ -84,7 +82,7 @@ bool FindDatatype(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Node, TyRela
   if (Name == u"define" || Name == u"group")
     return ChildCount(Node) == 1 && FindDatatype(Cache, Node->Get_firstChild(), D, Defines);
   if (Name == u"ref") {
-    const Ref<IXMLDOMNode> Define = Cache.getRef2Define(Node);
+    const Ref<IXMLDOMNode>& Define = Cache.DefineOf(Node).Node;
     // A loop of references without an element gives no datatype.
     for (IXMLDOMNode* Seen : Defines)
       if (Seen == Define.get()) return false;
@@ -127,11 +125,12 @@ void Collect(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Node, IyFastStrin
       return;
     }
     if (Name == u"ref") {
-      Ref<IyFastStringDictionary> Slot = Cache.getRef2Enumeration(Node);
+      TyRelaxNGPattern& RefPattern = Cache.PatternOf(Node);
+      Ref<IyFastStringDictionary> Slot = RefPattern.Values;
       if (!Slot) {
         Slot = New<CyFastStringDictionary>();
-        Cache.setRef2Enumeration(Node, Slot);
-        Collect(Cache, Cache.getRef2Define(Node), *Slot);
+        RefPattern.Values = Slot;
+        Collect(Cache, Cache.DefineOf(Node).Node, *Slot);
       }
       for (Integer I = 0; I < Slot->getCount(); ++I) Into.Insert(Slot->getValues(I));
       return;
@@ -155,112 +154,145 @@ bool TyRelaxNGDatatype::IsPlain() const {
 // ---------------------------------------------------------------------------
 // Reference cache
 
-CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
-  // Every grammar's direct defines by name (a later one of a name wins).
-  std::map<const IXMLDOMNode*, std::map<String, Ref<IXMLDOMNode>>> Defines;
-  std::vector<Ref<IXMLDOMNode>> Grammars = Select(Grammar, u"//relaxng:grammar");
-  for (const Ref<IXMLDOMNode>& G : Grammars) {
-    auto& Map = Defines[G.get()];
-    ForEachChild(G, [&](const Ref<IXMLDOMNode>& D) {
-      if (IsRelaxNGElement(D, u"define")) Map[AttributeOf(D, u"name")] = D;
-    });
+namespace {
+struct TyKindName {
+  StringView Name;
+  TyRelaxNGKind Kind;
+};
+constexpr TyKindName KindNames[] = {{u"define", rkDefine},
+                                    {u"parentRef", rkParentRef},
+                                    {u"ref", rkRef},
+                                    {u"choice", rkChoice},
+                                    {u"div", rkDiv},
+                                    {u"group", rkGroup},
+                                    {u"interleave", rkInterleave},
+                                    {u"list", rkList},
+                                    {u"oneOrMore", rkOneOrMore},
+                                    {u"optional", rkOptional},
+                                    {u"zeroOrMore", rkZeroOrMore},
+                                    {u"anyName", rkAnyName},
+                                    {u"attribute", rkAttribute},
+                                    {u"data", rkData},
+                                    {u"element", rkElement},
+                                    {u"empty", rkEmpty},
+                                    {u"grammar", rkGrammar},
+                                    {u"mixed", rkMixed},
+                                    {u"name", rkName},
+                                    {u"notAllowed", rkNotAllowed},
+                                    {u"start", rkStart},
+                                    {u"text", rkText},
+                                    {u"value", rkValue}};
+
+TyRelaxNGKind KindOf(StringView LocalName) {
+  for (const TyKindName& K : KindNames)
+    if (K.Name == LocalName) return K.Kind;
+  return rkUnknown;
+}
+}  // namespace
+
+TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node) {
+  TyRelaxNGPattern& P = _Patterns.emplace_back();
+  P.Node = Node;
+  _ByNode.emplace(Node.get(), &P);
+  if (Node->Get_namespaceURI() == RelaxNGNamespace) {
+    P.LocalName = Node->Get_baseName();
+    P.Kind = KindOf(P.LocalName);
   }
-  for (const Ref<IXMLDOMNode>& R : Select(Grammar, u".//relaxng:ref")) {
-    const Ref<IXMLDOMNode> G = GrammarAbove(R);
-    if (!G) throw QuillException(u"Cannot find grammar.");
-    const String Name = AttributeOf(R, u"name");
-    const auto& Map = Defines[G.get()];
+  return P;
+}
+
+CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
+  // One walk over every element of the document: the patterns, every
+  // grammar's direct defines by name (a later one of a name wins), the refs
+  // with the grammar around each, the element patterns in document order.
+  std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
+  std::vector<std::pair<TyRelaxNGPattern*, TyRelaxNGPattern*>> Refs;
+  std::vector<TyRelaxNGPattern*> Grammars;
+  const auto Walk = [&](const auto& Self, const Ref<IXMLDOMNode>& Node) -> TyRelaxNGPattern& {
+    TyRelaxNGPattern& P = Make(Node);
+    if (P.Kind == rkElement) _Elements.push_back(&P);
+    if (P.Kind == rkRef) {
+      if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
+      Refs.emplace_back(&P, Grammars.back());
+    }
+    if (P.Kind == rkGrammar) Grammars.push_back(&P);
+    for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
+      if (C->Get_nodeType() != NODE_ELEMENT) continue;
+      TyRelaxNGPattern& Child = Self(Self, C);
+      if (Child.Kind != rkOther) P.Children.push_back(&Child);
+      if (P.Kind == rkGrammar && Child.Kind == rkDefine) Defines[&P][AttributeOf(C, u"name")] = &Child;
+    }
+    if (P.Kind == rkGrammar) Grammars.pop_back();
+    return P;
+  };
+  _Root = &Walk(Walk, Grammar);
+  for (const auto& [R, G] : Refs) {
+    const String Name = AttributeOf(R->Node, u"name");
+    const auto& Map = Defines[G];
     const auto Found = Map.find(Name);
     if (Found == Map.end()) throw QuillException(u"Cannot find define \"%s\".", {Name});
-    _Refs[R.get()] = TyRef{R, Found->second, nullptr};
+    R->Define = Found->second;
   }
-  Integer Number = 0;
-  for (const Ref<IXMLDOMNode>& E : Select(Grammar, u"//relaxng:element")) _Elements[E.get()] = {E, ++Number};
+  for (TyRelaxNGPattern* E : _Elements) E->Number = ++_Numbered;
 }
 
-CyRef2DefineCache::TyRef& CyRef2DefineCache::Find(const Ref<IXMLDOMNode>& RefNode) {
-  const auto Found = _Refs.find(RefNode.get());
-  if (Found == _Refs.end()) throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
-  return Found->second;
-}
-Ref<IXMLDOMNode> CyRef2DefineCache::getRef2Define(const Ref<IXMLDOMNode>& RefNode) { return Find(RefNode).Define; }
-Ref<IyFastStringDictionary> CyRef2DefineCache::getRef2Enumeration(const Ref<IXMLDOMNode>& RefNode) {
-  return Find(RefNode).Enumeration;
-}
-void CyRef2DefineCache::setRef2Enumeration(const Ref<IXMLDOMNode>& RefNode,
-                                           const Ref<IyFastStringDictionary>& Enumeration) {
-  Find(RefNode).Enumeration = Enumeration;
+TyRelaxNGPattern& CyRef2DefineCache::PatternOf(const Ref<IXMLDOMNode>& Node) {
+  const auto Found = _ByNode.find(Node.get());
+  if (Found == _ByNode.end()) throw QuillException(u"The node is not part of the schema.");
+  return *Found->second;
 }
 
-Integer CyRef2DefineCache::ElementNumber(const Ref<IXMLDOMNode>& Node) {
-  auto Found = _Elements.find(Node.get());
+TyRelaxNGPattern& CyRef2DefineCache::DefineOf(const Ref<IXMLDOMNode>& RefNode) {
+  const auto Found = _ByNode.find(RefNode.get());
+  if (Found == _ByNode.end() || !Found->second->Define)
+    throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
+  return *Found->second->Define;
+}
+Integer CyRef2DefineCache::ElementNumber(TyRelaxNGPattern& Pattern) {
   // Attribute patterns are numbered when first asked, after the elements.
-  if (Found == _Elements.end())
-    Found = _Elements.emplace(Node.get(), std::make_pair(Node, static_cast<Integer>(_Elements.size()) + 1)).first;
-  return Found->second.second;
+  if (Pattern.Number == 0) Pattern.Number = ++_Numbered;
+  return Pattern.Number;
 }
 
-CyRef2DefineCache::TyNodeNames& CyRef2DefineCache::NamesOf(const Ref<IXMLDOMNode>& Node) {
-  if (Node.get() == _LastNode) return *_LastNames;
-  TyNodeNames& Names = _Names[Node.get()];
-  if (!Names.Node) Names.Node = Node;
-  _LastNode = Node.get();
-  _LastNames = &Names;
-  return Names;
-}
-
-const String& CyRef2DefineCache::RelaxNGName(const Ref<IXMLDOMNode>& Node) {
-  TyNodeNames& Names = NamesOf(Node);
-  if (!Names.HasRelaxNGName) {
-    if (Node->Get_nodeType() == NODE_ELEMENT && Node->Get_namespaceURI() == RelaxNGNamespace)
-      Names.RelaxNGName = Node->Get_baseName();
-    Names.HasRelaxNGName = true;
+const String& CyRef2DefineCache::PatternName(TyRelaxNGPattern& Pattern) {
+  if (!Pattern.HasPatternName) {
+    Pattern.PatternName = GetPatternName(Pattern.Node);
+    Pattern.HasPatternName = true;
   }
-  return Names.RelaxNGName;
+  return Pattern.PatternName;
 }
 
-const std::vector<Ref<IXMLDOMNode>>& CyRef2DefineCache::ChildrenOf(const Ref<IXMLDOMNode>& Node) {
-  TyNodeNames& Names = NamesOf(Node);
-  if (!Names.HasChildren) {
-    ForEachChild(Node, [&](const Ref<IXMLDOMNode>& C) { Names.Children.push_back(C); });
-    Names.HasChildren = true;
+const String& CyRef2DefineCache::TypeName(TyRelaxNGPattern& Element) {
+  if (!Element.HasTypeName) {
+    Element.TypeName = FormatText(u"%s-type-%d", {PatternName(Element), ElementNumber(Element)});
+    Element.HasTypeName = true;
   }
-  return Names.Children;
+  return Element.TypeName;
 }
 
-const String& CyRef2DefineCache::PatternName(const Ref<IXMLDOMNode>& Pattern) {
-  TyNodeNames& Names = NamesOf(Pattern);
-  if (!Names.HasPatternName) {
-    Names.PatternName = GetPatternName(Pattern);
-    Names.HasPatternName = true;
-  }
-  return Names.PatternName;
-}
-
-const CyRef2DefineCache::TyDocumentation* CyRef2DefineCache::Documentation(const Ref<IXMLDOMNode>& Pattern) {
-  TyNodeNames& Names = NamesOf(Pattern);
-  if (!Names.HasDocumentation) {
-    if (const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation")) {
-      auto Found = std::make_unique<TyDocumentation>();
+const TyRelaxNGPattern::TyDocumentation* CyRef2DefineCache::Documentation(TyRelaxNGPattern& Pattern) {
+  if (!Pattern.HasDocumentation) {
+    if (const Ref<IXMLDOMNode> Doc = FirstChild(Pattern.Node, RelaxNGAnnotationsNamespace, u"documentation")) {
+      auto Found = std::make_unique<TyRelaxNGPattern::TyDocumentation>();
       Found->Text = Doc->Get_text();
       Found->HasSource = HasAttribute(Doc, u"source");
       if (Found->HasSource) Found->Source = AttributeOf(Doc, u"source");
-      Names.Documentation = std::move(Found);
+      Pattern.Documentation = std::move(Found);
     }
-    Names.HasDocumentation = true;
+    Pattern.HasDocumentation = true;
   }
-  return Names.Documentation.get();
+  return Pattern.Documentation.get();
 }
 
-void CyRef2DefineCache::Enter(const Ref<IXMLDOMNode>& Define) {
-  for (const Ref<IXMLDOMNode>& Active : _Active)
-    if (Active == Define)
+void CyRef2DefineCache::Enter(TyRelaxNGPattern& Define) {
+  for (const TyRelaxNGPattern* Active : _Active)
+    if (Active == &Define)
       throw ERelaxNGReferenceLoop(u"The definition \"%s\" refers to itself without an element in between.",
-                                  {AttributeOf(Define, u"name")});
-  _Active.push_back(Define);
+                                  {AttributeOf(Define.Node, u"name")});
+  _Active.push_back(&Define);
 }
-void CyRef2DefineCache::Leave(const Ref<IXMLDOMNode>& Define) {
-  if (!_Active.empty() && _Active.back() == Define) _Active.pop_back();
+void CyRef2DefineCache::Leave(TyRelaxNGPattern& Define) {
+  if (!_Active.empty() && _Active.back() == &Define) _Active.pop_back();
 }
 
 // ---------------------------------------------------------------------------
@@ -282,7 +314,7 @@ Ref<IXMLDOMNode> FindParentDefine(const Ref<IXMLDOMNode>& ParentRef) {
   const Ref<IXMLDOMNode> Parent = Own ? GrammarAbove(Own) : nullptr;
   if (!Parent) throw QuillException(u"Cannot find parent grammar.");
   const String Name = AttributeOf(ParentRef, u"name");
-  for (const Ref<IXMLDOMNode>& D : Select(Parent, u".//relaxng:define"))
+  for (const Ref<IXMLDOMNode>& D : SelectNodes(Parent, u".//relaxng:define"))
     if (AttributeOf(D, u"name") == Name) return D;
   throw QuillException(u"Cannot find define \"%s\".", {Name});
 }
@@ -315,46 +347,69 @@ IxXMLSyntaxWriter::TyNode CreatePatternGroup(IxXMLSyntaxWriter& Writer, const Ix
 // ---------------------------------------------------------------------------
 // The visitor base
 
-void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF,
+void CyVisitor::VisitNode(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF,
                           TyVisitedNodes& Visited) {
-  const String& Name = _Cache->RelaxNGName(Node);
-  if (Name.empty()) return;
-  using TyVisit =
-      void (CyVisitor::*)(const TyNode&, const Ref<IXMLDOMNode>&, TySearchGroupMembers, TyBNFs, TyVisitedNodes&);
-  static const std::map<StringView, TyVisit> Dispatch = {{u"define", &CyVisitor::VisitDefine},
-                                                         {u"parentRef", &CyVisitor::VisitParentRef},
-                                                         {u"ref", &CyVisitor::VisitRef},
-                                                         {u"choice", &CyVisitor::VisitChoice},
-                                                         {u"div", &CyVisitor::VisitDiv},
-                                                         {u"group", &CyVisitor::VisitGroup},
-                                                         {u"interleave", &CyVisitor::VisitInterleave},
-                                                         {u"list", &CyVisitor::VisitList},
-                                                         {u"oneOrMore", &CyVisitor::VisitOneOrMore},
-                                                         {u"optional", &CyVisitor::VisitOptional},
-                                                         {u"zeroOrMore", &CyVisitor::VisitZeroOrMore},
-                                                         {u"anyName", &CyVisitor::VisitAnyName},
-                                                         {u"attribute", &CyVisitor::VisitAttribute},
-                                                         {u"data", &CyVisitor::VisitData},
-                                                         {u"element", &CyVisitor::VisitElement},
-                                                         {u"empty", &CyVisitor::VisitEmpty},
-                                                         {u"grammar", &CyVisitor::VisitGrammar},
-                                                         {u"mixed", &CyVisitor::VisitMixed},
-                                                         {u"name", &CyVisitor::VisitName},
-                                                         {u"notAllowed", &CyVisitor::VisitNotAllowed},
-                                                         {u"start", &CyVisitor::VisitStart},
-                                                         {u"text", &CyVisitor::VisitText},
-                                                         {u"value", &CyVisitor::VisitValue}};
-  const auto Found = Dispatch.find(StringView(Name));
-  if (Found == Dispatch.end()) throw QuillException(u"Unsupported instruction \"%s\".", {Name});
-  (this->*(Found->second))(Context, Node, Search, BNF, Visited);
+  switch (Node.Kind) {
+    case rkOther:
+      return;
+    case rkDefine:
+      return VisitDefine(Context, Node, Search, BNF, Visited);
+    case rkParentRef:
+      return VisitParentRef(Context, Node, Search, BNF, Visited);
+    case rkRef:
+      return VisitRef(Context, Node, Search, BNF, Visited);
+    case rkChoice:
+      return VisitChoice(Context, Node, Search, BNF, Visited);
+    case rkDiv:
+      return VisitDiv(Context, Node, Search, BNF, Visited);
+    case rkGroup:
+      return VisitGroup(Context, Node, Search, BNF, Visited);
+    case rkInterleave:
+      return VisitInterleave(Context, Node, Search, BNF, Visited);
+    case rkList:
+      return VisitList(Context, Node, Search, BNF, Visited);
+    case rkOneOrMore:
+      return VisitOneOrMore(Context, Node, Search, BNF, Visited);
+    case rkOptional:
+      return VisitOptional(Context, Node, Search, BNF, Visited);
+    case rkZeroOrMore:
+      return VisitZeroOrMore(Context, Node, Search, BNF, Visited);
+    case rkAnyName:
+      return VisitAnyName(Context, Node, Search, BNF, Visited);
+    case rkAttribute:
+      return VisitAttribute(Context, Node, Search, BNF, Visited);
+    case rkData:
+      return VisitData(Context, Node, Search, BNF, Visited);
+    case rkElement:
+      return VisitElement(Context, Node, Search, BNF, Visited);
+    case rkEmpty:
+      return VisitEmpty(Context, Node, Search, BNF, Visited);
+    case rkGrammar:
+      return VisitGrammar(Context, Node, Search, BNF, Visited);
+    case rkMixed:
+      return VisitMixed(Context, Node, Search, BNF, Visited);
+    case rkName:
+      return VisitName(Context, Node, Search, BNF, Visited);
+    case rkNotAllowed:
+      return VisitNotAllowed(Context, Node, Search, BNF, Visited);
+    case rkStart:
+      return VisitStart(Context, Node, Search, BNF, Visited);
+    case rkText:
+      return VisitText(Context, Node, Search, BNF, Visited);
+    case rkValue:
+      return VisitValue(Context, Node, Search, BNF, Visited);
+    case rkUnknown:
+      break;
+  }
+  throw QuillException(u"Unsupported instruction \"%s\".", {Node.LocalName});
 }
 
-void CyVisitor::VisitChildNodes(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search,
-                                TyBNFs BNF, TyVisitedNodes& Visited) {
-  for (const Ref<IXMLDOMNode>& C : _Cache->ChildrenOf(Node)) VisitNode(Context, C, Search, BNF, Visited);
+void CyVisitor::VisitChildNodes(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF,
+                                TyVisitedNodes& Visited) {
+  for (TyRelaxNGPattern* C : Node.Children) VisitNode(Context, *C, Search, BNF, Visited);
 }
 
-void CyVisitor::VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& Define, TySearchGroupMembers Search,
+void CyVisitor::VisitDefineBody(const TyNode& Context, TyRelaxNGPattern& Define, TySearchGroupMembers Search,
                                 TyBNFs BNF, TyVisitedNodes& Visited) {
   _Cache->Enter(Define);
   try {
@@ -366,14 +421,16 @@ void CyVisitor::VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& D
   _Cache->Leave(Define);
 }
 
-#define Y_VISIT_OF(Class, Name)                                                                                  \
-  void Class::Visit##Name([[maybe_unused]] const TyNode& Context, [[maybe_unused]] const Ref<IXMLDOMNode>& Node, \
-                          [[maybe_unused]] TySearchGroupMembers Search, [[maybe_unused]] TyBNFs BNF,             \
+#define Y_VISIT_OF(Class, Name)                                                                            \
+  void Class::Visit##Name([[maybe_unused]] const TyNode& Context, [[maybe_unused]] TyRelaxNGPattern& Node, \
+                          [[maybe_unused]] TySearchGroupMembers Search, [[maybe_unused]] TyBNFs BNF,       \
                           [[maybe_unused]] TyVisitedNodes& Visited)
 
 Y_VISIT_OF(CyVisitor, Define) {}
-Y_VISIT_OF(CyVisitor, Ref) { VisitDefineBody(Context, _Cache->getRef2Define(Node), Search, BNF, Visited); }
-Y_VISIT_OF(CyVisitor, ParentRef) { VisitDefineBody(Context, FindParentDefine(Node), Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, Ref) { VisitDefineBody(Context, *Node.Define, Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, ParentRef) {
+  VisitDefineBody(Context, _Cache->PatternOf(FindParentDefine(Node.Node)), Search, BNF, Visited);
+}
 Y_VISIT_OF(CyVisitor, Choice) { VisitChildNodes(Context, Node, Search, BNF | Bit(bChoice), Visited); }
 Y_VISIT_OF(CyVisitor, Interleave) { VisitChildNodes(Context, Node, Search, BNF | Bit(bInterleave), Visited); }
 Y_VISIT_OF(CyVisitor, OneOrMore) { VisitChildNodes(Context, Node, Search, BNF | Bit(bOneOrMore), Visited); }
@@ -381,7 +438,7 @@ Y_VISIT_OF(CyVisitor, Optional) { VisitChildNodes(Context, Node, Search, BNF | B
 Y_VISIT_OF(CyVisitor, ZeroOrMore) { VisitChildNodes(Context, Node, Search, BNF | Bit(bZeroOrMore), Visited); }
 Y_VISIT_OF(CyVisitor, Group) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
 Y_VISIT_OF(CyVisitor, Div) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
-Y_VISIT_OF(CyVisitor, List) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyVisitor, List) { RaiseUnsupportedContext(Node.Node); }
 
 void CyVisitor::RaiseUnsupportedContext(const Ref<IXMLDOMNode>& Node) {
   std::function<String()> Source;
@@ -393,16 +450,12 @@ void CyVisitor::RaiseUnsupportedContext(const Ref<IXMLDOMNode>& Node) {
                        {XPathOfXMLDOMNode(Node, Source ? Source() : String())});
 }
 
-String CyVisitor::TypeName(const Ref<IXMLDOMNode>& Element) {
-  return FormatText(u"%s-type-%d", {_Cache->PatternName(Element), _Cache->ElementNumber(Element)});
-}
-
-void CyVisitor::CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element, TySearchGroupMembers Search) {
+void CyVisitor::CreateElement(const TyNode& SynContext, TyRelaxNGPattern& Element, TySearchGroupMembers Search) {
   if (!(Search & Bit(SearchElements))) return;
   const TyNode Context = SynContext ? SynContext : _Writer->getElements();
-  const String Name = _Cache->PatternName(Element);
+  const String& Name = _Cache->PatternName(Element);
   if (Name.empty()) return;
-  const String Type = TypeName(Element);
+  const String& Type = _Cache->TypeName(Element);
   for (const Ref<CyXMLSyntaxElement>& C : AsXMLSyntaxElement(Context)->Children()) {
     if (C->Name() != u"element") continue;
     const String* Other = C->FindAttribute(u"name");
@@ -412,35 +465,45 @@ void CyVisitor::CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& 
   _Writer->CreateElement(Context, Name, Type, StringView());
 }
 
-void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>& Attribute,
-                                TySearchGroupMembers Search, TyBNFs BNF) {
+void CyVisitor::CreateAttribute(const TyNode& SynContext, TyRelaxNGPattern& Attribute, TySearchGroupMembers Search,
+                                TyBNFs BNF) {
   if (!(Search & Bit(SearchAttributes))) return;
   const TyNode Context = SynContext ? SynContext : _Writer->getAttributes();
-  const String Name = _Cache->PatternName(Attribute);
+  const String& Name = _Cache->PatternName(Attribute);
   if (Name.empty()) return;
   const StringView Use = BNF == 0 ? u"mandatory" : u"optional";
   IxXMLSyntaxWriter& W = *_Writer;
   try {
-    TyRelaxNGDatatype D;
-    if (GetDatatype(*_Cache, Attribute, D)) {
+    // The pattern's type is found once: the walk meets it through every
+    // reference to its define.
+    if (!Attribute.HasAttributeType) {
+      auto D = std::make_unique<TyRelaxNGDatatype>();
+      if (GetDatatype(*_Cache, Attribute.Node, *D)) {
+        Attribute.Datatype = std::move(D);
+      } else {
+        Attribute.Values = CollectEnumeration(*_Cache, Attribute.Node);
+        const Ref<IXMLDOMNode> Only = Attribute.Node->Get_firstChild();
+        Attribute.OnlyName = ChildCount(Attribute.Node) == 1 && IsRelaxNGElement(Only, u"name");
+      }
+      Attribute.HasAttributeType = true;
+    }
+    if (const TyRelaxNGDatatype* D = Attribute.Datatype.get()) {
       HandOverDocumentation(*_Cache, W, Attribute, true);
-      if (D.IsPlain()) {
-        W.CreateAttribute(Context, Name, Use, D.Name, StringView());
+      if (D->IsPlain()) {
+        W.CreateAttribute(Context, Name, Use, D->Name, StringView());
       } else {
         const String Type = FormatText(u"%s-type-%d", {Name, _Cache->ElementNumber(Attribute)});
         W.CreateAttribute(Context, Name, Use, Type, StringView());
-        W.CreateSimpleTypeDatatypeRef(W.getTypes(), Type, D.Name, D.Length, D.MinLength, D.MaxLength, D.MinExclusive,
-                                      D.MinInclusive, D.MaxExclusive, D.MaxInclusive, D.FractionDigits, D.TotalDigits,
-                                      D.Patterns);
+        W.CreateSimpleTypeDatatypeRef(W.getTypes(), Type, D->Name, D->Length, D->MinLength, D->MaxLength,
+                                      D->MinExclusive, D->MinInclusive, D->MaxExclusive, D->MaxInclusive,
+                                      D->FractionDigits, D->TotalDigits, D->Patterns);
       }
       return;
     }
-    const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Attribute);
     HandOverDocumentation(*_Cache, W, Attribute, true);
     const TyNode Declaration = W.CreateAttribute(Context, Name, Use, StringView(), StringView());
-    const Ref<IXMLDOMNode> Only = Attribute->Get_firstChild();
-    if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Declaration, StringView(), Values);
-    else if (ChildCount(Attribute) == 1 && IsRelaxNGElement(Only, u"name"))
+    if (Attribute.Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Declaration, StringView(), Attribute.Values);
+    else if (Attribute.OnlyName)
       W.CreateSimpleTypeDatatypeRef(Declaration, StringView(), BuiltInUniversalName(u"anySimpleType"), u"", u"", u"",
                                     u"", u"", u"", u"", u"", u"", nullptr);
     else W.CreateSimpleTypeUnknown(Declaration, StringView());
@@ -451,9 +514,9 @@ void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>
   }
 }
 
-void CyVisitor::CreateFakeComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema) {
-  for (const Ref<IXMLDOMNode>& E : Select(RelaxNGSchema, u"//relaxng:element"))
-    _Writer->CreateComplexType(_Writer->getTypes(), false, true, TypeName(E), false);
+void CyVisitor::CreateFakeComplexTypes() {
+  for (TyRelaxNGPattern* E : _Cache->Elements())
+    _Writer->CreateComplexType(_Writer->getTypes(), false, true, _Cache->TypeName(*E), false);
 }
 
 void CyVisitor::ClearComplexTypes() {
@@ -464,15 +527,14 @@ void CyVisitor::ClearComplexTypes() {
   }
 }
 
-void CyVisitor::CreateRealComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema) {
-  for (const Ref<IXMLDOMNode>& E : Select(RelaxNGSchema, u"//relaxng:element"))
-    CreateRealComplexType(_Writer->getTypes(), E);
+void CyVisitor::CreateRealComplexTypes() {
+  for (TyRelaxNGPattern* E : _Cache->Elements()) CreateRealComplexType(_Writer->getTypes(), *E);
 }
 
-void CyVisitor::CreateRealComplexType(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element) {
+void CyVisitor::CreateRealComplexType(const TyNode& SynContext, TyRelaxNGPattern& Element) {
   IxXMLSyntaxWriter& W = *_Writer;
   try {
-    const TyNode Type = W.CreateComplexType(SynContext, false, true, TypeName(Element), true);
+    const TyNode Type = W.CreateComplexType(SynContext, false, true, _Cache->TypeName(Element), true);
     const Ref<CyXMLSyntaxElement> Complex = ChildAt(ChildAt(Type, 1), 0);
     const TyNode Sequence = W.CreateGroup(Complex, u"sequence");
     TyVisitedNodes Dropped = 0;
@@ -485,14 +547,14 @@ void CyVisitor::CreateRealComplexType(const TyNode& SynContext, const Ref<IXMLDO
     if (Visited != 0) return;
     const TyNode Simple = ChildAt(ChildAt(Type, 1), 1);
     TyRelaxNGDatatype D;
-    if (GetDatatype(*_Cache, Element, D)) {
+    if (GetDatatype(*_Cache, Element.Node, D)) {
       if (D.IsPlain()) W.CreateTypeRef(Simple, D.Name);
       else
         W.CreateSimpleTypeDatatypeRef(Simple, StringView(), D.Name, D.Length, D.MinLength, D.MaxLength, D.MinExclusive,
                                       D.MinInclusive, D.MaxExclusive, D.MaxInclusive, D.FractionDigits, D.TotalDigits,
                                       D.Patterns);
     } else {
-      const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Element);
+      const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Element.Node);
       if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Simple, StringView(), Values);
     }
   } catch (const ERelaxNGReferenceLoop&) {
@@ -559,7 +621,7 @@ Y_VISIT_OF(CyAttributesVisitor, Grammar) {
   New<CyGrammarVisitor>(_Cache, _Writer)->VisitChildNodes(Context, Node, Search, 0, Visited);
 }
 Y_VISIT_OF(CyAttributesVisitor, Text) { Visited |= Bit(vText); }
-Y_VISIT_OF(CyAttributesVisitor, AnyName) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyAttributesVisitor, AnyName) { RaiseUnsupportedContext(Node.Node); }
 Y_VISIT_OF(CyAttributesVisitor, Data) {}
 Y_VISIT_OF(CyAttributesVisitor, Empty) {}
 Y_VISIT_OF(CyAttributesVisitor, Mixed) {}
@@ -599,8 +661,8 @@ Y_VISIT_OF(CyElementsVisitor, Grammar) {
   New<CyGrammarVisitor>(_Cache, _Writer)->VisitChildNodes(Context, Node, Search, 0, Visited);
 }
 Y_VISIT_OF(CyElementsVisitor, Text) { Visited |= Bit(vText); }
-Y_VISIT_OF(CyElementsVisitor, List) { RaiseUnsupportedContext(Node); }
-Y_VISIT_OF(CyElementsVisitor, AnyName) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyElementsVisitor, List) { RaiseUnsupportedContext(Node.Node); }
+Y_VISIT_OF(CyElementsVisitor, AnyName) { RaiseUnsupportedContext(Node.Node); }
 Y_VISIT_OF(CyElementsVisitor, Data) {}
 Y_VISIT_OF(CyElementsVisitor, Empty) {}
 Y_VISIT_OF(CyElementsVisitor, Mixed) {}

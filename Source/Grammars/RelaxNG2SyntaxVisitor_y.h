@@ -24,8 +24,8 @@
 // lookups expand each ref once.
 #pragma once
 
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -52,61 +52,108 @@ class ERelaxNGReferenceLoop : public QuillException {
 // the processor settings register their source, none.
 void SetRelaxNGViewingPrefixSource(const std::function<String()>& Source);
 
-// Every ref of the document resolved to its define, a memo slot for the
-// ref's enumeration, the number of every element pattern, and the defines
-// being expanded on the current path (loop detection).
-class CyRef2DefineCache : public CyObject {
- public:
-  explicit CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar);
-  Ref<IXMLDOMNode> getRef2Define(const Ref<IXMLDOMNode>& RefNode);
-  // Nil until set.
-  Ref<IyFastStringDictionary> getRef2Enumeration(const Ref<IXMLDOMNode>& RefNode);
-  void setRef2Enumeration(const Ref<IXMLDOMNode>& RefNode, const Ref<IyFastStringDictionary>& Enumeration);
-  // The number of an element pattern (1 for the first in document order).
-  Integer ElementNumber(const Ref<IXMLDOMNode>& Element);
-  // Marks the define as being walked; raises ERelaxNGReferenceLoop when it
-  // is already.
-  void Enter(const Ref<IXMLDOMNode>& Define);
-  void Leave(const Ref<IXMLDOMNode>& Define);
-  // The local name of a Relax NG element, empty for any other node; and
-  // the expanded name of a pattern (GetPatternName). Each is found once
-  // per node: the walk meets the same patterns through every reference.
-  const String& RelaxNGName(const Ref<IXMLDOMNode>& Node);
-  const String& PatternName(const Ref<IXMLDOMNode>& Pattern);
-  // The text and source of a pattern's first a:documentation child; nil
-  // without one. Found once per pattern.
+// The Relax NG elements the walk knows; rkOther for any other node, and
+// rkUnknown for a Relax NG element of another name (the walk refuses it).
+enum TyRelaxNGKind : uint8_t {
+  rkOther,
+  rkDefine,
+  rkParentRef,
+  rkRef,
+  rkChoice,
+  rkDiv,
+  rkGroup,
+  rkInterleave,
+  rkList,
+  rkOneOrMore,
+  rkOptional,
+  rkZeroOrMore,
+  rkAnyName,
+  rkAttribute,
+  rkData,
+  rkElement,
+  rkEmpty,
+  rkGrammar,
+  rkMixed,
+  rkName,
+  rkNotAllowed,
+  rkStart,
+  rkText,
+  rkValue,
+  rkUnknown
+};
+
+struct TyRelaxNGDatatype {
+  String Name, Length, MinLength, MaxLength, MinExclusive, MinInclusive, MaxExclusive, MaxInclusive, FractionDigits,
+      TotalDigits;
+  Ref<IyFastStringDictionary> Patterns;
+  bool IsPlain() const;
+};
+
+// One element of the schema as the walk sees it, made once per conversion:
+// the walk passes through a define's patterns once for every reference to
+// it, so what it asks of a pattern is found once and kept here (the schema
+// does not change while it is walked).
+struct TyRelaxNGPattern {
+  Ref<IXMLDOMNode> Node;
+  TyRelaxNGKind Kind = rkOther;
+  // The Relax NG children in document order (other nodes are left out:
+  // the walk passes over them).
+  std::vector<TyRelaxNGPattern*> Children;
+  // A ref's define.
+  TyRelaxNGPattern* Define = nullptr;
+  // An element pattern's number (1 for the first in document order); an
+  // attribute pattern's once it needs one (after all elements).
+  Integer Number = 0;
+  // Found when first asked.
+  String LocalName, PatternName, TypeName;
+  bool HasPatternName = false, HasTypeName = false, HasDocumentation = false, HasAttributeType = false;
   struct TyDocumentation {
     String Text, Source;
     bool HasSource = false;
   };
-  const TyDocumentation* Documentation(const Ref<IXMLDOMNode>& Pattern);
-  // The node's children, found once per node: the walk passes through a
-  // define's patterns once for every reference to it, and the schema does
-  // not change while it is walked.
-  const std::vector<Ref<IXMLDOMNode>>& ChildrenOf(const Ref<IXMLDOMNode>& Node);
+  std::unique_ptr<TyDocumentation> Documentation;
+  // An attribute pattern's type: its datatype, else its enumeration (a
+  // ref's enumeration slot too), else whether its only child is a name.
+  std::unique_ptr<TyRelaxNGDatatype> Datatype;
+  Ref<IyFastStringDictionary> Values;
+  bool OnlyName = false;
+};
+
+// The schema's patterns (every element of the document), every ref
+// resolved to its define, the element patterns in document order, and the
+// defines being expanded on the current path (loop detection).
+class CyRef2DefineCache : public CyObject {
+ public:
+  explicit CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar);
+  TyRelaxNGPattern& Root() { return *_Root; }
+  // The pattern of an element of the document.
+  TyRelaxNGPattern& PatternOf(const Ref<IXMLDOMNode>& Node);
+  // The element patterns in document order.
+  const std::vector<TyRelaxNGPattern*>& Elements() const { return _Elements; }
+  // The define of a ref; a ref that is not in the document fails.
+  TyRelaxNGPattern& DefineOf(const Ref<IXMLDOMNode>& RefNode);
+  // The number of an element pattern (1 for the first in document order).
+  Integer ElementNumber(TyRelaxNGPattern& Element);
+  // Marks the define as being walked; raises ERelaxNGReferenceLoop when it
+  // is already.
+  void Enter(TyRelaxNGPattern& Define);
+  void Leave(TyRelaxNGPattern& Define);
+  // The expanded name of a pattern (GetPatternName).
+  const String& PatternName(TyRelaxNGPattern& Pattern);
+  // "<expanded name>-type-<number>".
+  const String& TypeName(TyRelaxNGPattern& Element);
+  // The text and source of a pattern's first a:documentation child; nil
+  // without one.
+  const TyRelaxNGPattern::TyDocumentation* Documentation(TyRelaxNGPattern& Pattern);
 
  private:
-  struct TyRef {
-    Ref<IXMLDOMNode> Node, Define;  // the handles keep the identities stable
-    Ref<IyFastStringDictionary> Enumeration;
-  };
-  TyRef& Find(const Ref<IXMLDOMNode>& RefNode);
-  std::unordered_map<const IXMLDOMNode*, TyRef> _Refs;
-  std::unordered_map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
-  std::vector<Ref<IXMLDOMNode>> _Active;
-  struct TyNodeNames {
-    Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
-    String RelaxNGName, PatternName;
-    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false, HasChildren = false;
-    std::unique_ptr<TyDocumentation> Documentation;
-    std::vector<Ref<IXMLDOMNode>> Children;
-  };
-  TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
-  std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
-  // The node asked for last: a visit asks for one node several times in
-  // a row (the map's entries stay where they are).
-  const IXMLDOMNode* _LastNode = nullptr;
-  TyNodeNames* _LastNames = nullptr;
+  TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node);
+  std::deque<TyRelaxNGPattern> _Patterns;
+  TyRelaxNGPattern* _Root = nullptr;
+  std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;
+  std::vector<TyRelaxNGPattern*> _Elements;
+  Integer _Numbered = 0;
+  std::vector<TyRelaxNGPattern*> _Active;
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or
@@ -121,22 +168,22 @@ class CyVisitor : public CyObject {
   CyVisitor(const Ref<CyRef2DefineCache>& Cache, const Ref<IxXMLSyntaxWriter>& Writer)
       : _Cache(Cache), _Writer(Writer) {}
 
-  void VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF,
+  void VisitNode(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF,
                  TyVisitedNodes& Visited);
-  void VisitChildNodes(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF,
+  void VisitChildNodes(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF,
                        TyVisitedNodes& Visited);
 
   // One placeholder type per element pattern, so that declarations made
   // before the real types exist find their type.
-  void CreateFakeComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema);
+  void CreateFakeComplexTypes();
   void ClearComplexTypes();
-  void CreateRealComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema);
-  void CreateRealComplexType(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element);
+  void CreateRealComplexTypes();
+  void CreateRealComplexType(const TyNode& SynContext, TyRelaxNGPattern& Element);
 
  protected:
-#define Y_VISIT(Name)                                                                                        \
-  virtual void Visit##Name(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, \
-                           TyBNFs BNF, TyVisitedNodes& Visited)
+#define Y_VISIT(Name)                                                                                              \
+  virtual void Visit##Name(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF, \
+                           TyVisitedNodes& Visited)
   Y_VISIT(Define);
   Y_VISIT(ParentRef);
   Y_VISIT(Ref);
@@ -162,14 +209,12 @@ class CyVisitor : public CyObject {
   Y_VISIT(Value) = 0;
 #undef Y_VISIT
 
-  void CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>& Attribute, TySearchGroupMembers Search,
-                       TyBNFs BNF);
-  void CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element, TySearchGroupMembers Search);
-  String TypeName(const Ref<IXMLDOMNode>& Element);
+  void CreateAttribute(const TyNode& SynContext, TyRelaxNGPattern& Attribute, TySearchGroupMembers Search, TyBNFs BNF);
+  void CreateElement(const TyNode& SynContext, TyRelaxNGPattern& Element, TySearchGroupMembers Search);
   // "Instruction in unsupported context" with the element's address.
   [[noreturn]] static void RaiseUnsupportedContext(const Ref<IXMLDOMNode>& Node);
   // Visits a define's children with the loop guard around them.
-  void VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& Define, TySearchGroupMembers Search, TyBNFs BNF,
+  void VisitDefineBody(const TyNode& Context, TyRelaxNGPattern& Define, TySearchGroupMembers Search, TyBNFs BNF,
                        TyVisitedNodes& Visited);
 
   Ref<CyRef2DefineCache> _Cache;
@@ -181,8 +226,8 @@ class CyGrammarVisitor final : public CyVisitor {
   using CyVisitor::CyVisitor;
 
  protected:
-#define Y_VISIT(Name)                                                                                            \
-  void Visit##Name(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF, \
+#define Y_VISIT(Name)                                                                                      \
+  void Visit##Name(const TyNode& Context, TyRelaxNGPattern& Node, TySearchGroupMembers Search, TyBNFs BNF, \
                    TyVisitedNodes& Visited) override
   Y_VISIT(Grammar);
   Y_VISIT(Start);
@@ -274,12 +319,6 @@ class CyElementsVisitor final : public CyVisitor {
 IxXMLSyntaxWriter::TyNode CreatePatternGroup(IxXMLSyntaxWriter& Writer, const IxXMLSyntaxWriter::TyNode& Context,
                                              StringView Kind);
 
-struct TyRelaxNGDatatype {
-  String Name, Length, MinLength, MaxLength, MinExclusive, MinInclusive, MaxExclusive, MaxInclusive, FractionDigits,
-      TotalDigits;
-  Ref<IyFastStringDictionary> Patterns;
-  bool IsPlain() const;
-};
 // True when the content of the element or attribute pattern leads (through
 // single-child defines and groups and refs) to data of the XML Schema
 // datatype library.

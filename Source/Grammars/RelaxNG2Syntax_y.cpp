@@ -47,11 +47,11 @@ bool CyRelaxNG2Syntax::TranslateURL(StringView Version, StringView NamespaceURI,
                            {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(BaseSchemaURL)});
     const Ref<CyRef2DefineCache> Cache = New<CyRef2DefineCache>(Schema);
     const Ref<CyGrammarVisitor> Visitor = New<CyGrammarVisitor>(Cache, Writer);
-    Visitor->CreateFakeComplexTypes(Schema);
+    Visitor->CreateFakeComplexTypes();
     TyVisitedNodes Visited = 0;
-    Visitor->VisitNode(nullptr, Schema, Bit(SearchAttributes) | Bit(SearchElements), 0, Visited);
+    Visitor->VisitNode(nullptr, Cache->Root(), Bit(SearchAttributes) | Bit(SearchElements), 0, Visited);
     Visitor->ClearComplexTypes();
-    Visitor->CreateRealComplexTypes(Schema);
+    Visitor->CreateRealComplexTypes();
     for (Integer I = 0; I < NamespacePrefixes->getCount(); ++I) {
       const String URI = NamespacePrefixes->getIDs(I);
       Writer->CreateNamespacePrefix(URI, NamespacePrefixes->getValuesByIndex(I));

@@ -321,6 +321,17 @@ void CyXMLSyntaxElement::Detach() {
   _Parent = nullptr;
 }
 
+void CyXMLSyntaxElement::RemoveChildrenNamed(StringView Name) {
+  // The children taken out are freed once the list no longer holds them.
+  TyChildren Gone;
+  std::erase_if(_Children, [&](Ref<CyXMLSyntaxElement>& Child) {
+    if (Child->Name() != Name) return false;
+    Child->_Parent = nullptr;
+    Gone.push_back(std::move(Child));
+    return true;
+  });
+}
+
 void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) { InsertAt(_Children.size(), Child); }
 
 void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {

@@ -78,6 +78,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // Takes this element out of its parent; raises "Cannot remove node."
   // without a parent.
   void Remove();
+  // Takes out every child of that name in one pass (their subtrees go
+  // with them).
+  void RemoveChildrenNamed(StringView Name);
   // Moves the children into the parent just before this element, then
   // removes it; raises "Cannot replace node by children." without a parent.
   void ReplaceByChildren();

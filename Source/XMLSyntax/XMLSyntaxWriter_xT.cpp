@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
@@ -252,7 +253,7 @@ TxXMLSyntaxWriter::TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref
 TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Context, StringView TypeName) {
   TyElement SimpleType = Make(u"simpleType");
   if (!TypeName.empty()) SimpleType->SetAttribute(u"name", TypeName);
-  AddChild(Context, SimpleType);
+  Attach(Context, SimpleType);
   return SimpleType;
 }
 
@@ -269,7 +270,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateComplexType(const TyNode& Con
   Model->Append(Complex);
   Model->Append(Make(u"simple"));
   ComplexType->Append(Model);
-  AddChild(Context, ComplexType);
+  Attach(Context, ComplexType);
   return ComplexType;
 }
 
@@ -353,7 +354,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumeration(const TyNode& Context, StringView Value) {
   TyElement Enumeration = Make(u"enumeration");
   Enumeration->SetAttribute(u"value", Value);
-  AddChild(Context, Enumeration);
+  Attach(Context, Enumeration);
   return Enumeration;
 }
 
@@ -378,7 +379,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnknown(const TyNod
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context, StringView TypeName) {
   TyElement Member = Make(u"member");
   if (!TypeName.empty()) Member->SetAttribute(u"type", TypeName);
-  AddChild(Context, Member);
+  Attach(Context, Member);
   return Member;
 }
 
@@ -409,7 +410,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, co
   Any->SetAttribute(u"excludeURI", Joined(Exclude));
   Any->SetAttribute(u"includeURI", Joined(Include));
   _AnyCount += u'_';
-  if (Context) AddChild(Context, Any);
+  if (Context) Attach(Context, Any);
   return Any;
 }
 
@@ -431,14 +432,14 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context
   if (!DefaultValue.empty()) Element->SetAttribute(u"default", DefaultValue);
   TakePending(Element, u"annotation", _LatestElementAnnotation, _LatestElementTypeAnnotation);
   TakePending(Element, u"documentation", _LatestElementDocumentation, _LatestElementTypeDocumentation);
-  AddChild(Context, Element);
+  Attach(Context, Element);
   return Element;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Context, StringView ElementName) {
   TyElement ElementRef = Make(u"elementRef");
   ElementRef->SetAttribute(u"name", ElementName);
-  if (Context) AddChild(Context, ElementRef);
+  if (Context) Attach(Context, ElementRef);
   return ElementRef;
 }
 
@@ -455,13 +456,13 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Conte
   if (!DefaultValue.empty()) Attribute->SetAttribute(u"default", DefaultValue);
   TakePending(Attribute, u"annotation", _LatestAttributeAnnotation, _LatestAttributeTypeAnnotation);
   TakePending(Attribute, u"documentation", _LatestAttributeDocumentation, _LatestAttributeTypeDocumentation);
-  AddChild(Context, Attribute);
+  Attach(Context, Attribute);
   return Attribute;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateGroup(const TyNode& Context, StringView GroupName) {
   TyElement Group = Make(GroupName);
-  if (Context) AddChild(Context, Group);
+  if (Context) Attach(Context, Group);
   return Group;
 }
 
@@ -469,7 +470,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateRepetition(const TyNode& Cont
   TyElement Repetition = Make(u"repetition");
   Repetition->SetAttribute(u"min", DecimalText(Min));
   Repetition->SetAttribute(u"max", DecimalText(Max));
-  if (Context) AddChild(Context, Repetition);
+  if (Context) Attach(Context, Repetition);
   return Repetition;
 }
 
@@ -514,6 +515,11 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
   Schema->SetAttribute(u"url", URL);
   _Schemas->Append(Schema);
   return Schema;
+}
+
+void TxXMLSyntaxWriter::Attach(const TyNode& Context, const TyElement& Child) {
+  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", XMLSyntaxWriterAssertLine1);
+  AsXMLSyntaxElement(Context)->Append(Child);
 }
 
 void TxXMLSyntaxWriter::AddChild(const TyNode& Context, const TyNode& Child) {
@@ -606,8 +612,16 @@ void TxXMLSyntaxWriter::ResolveNILs() {
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
   }
+  // Every placeholder still in the tree goes, each parent's in one pass
+  // (a parent may hold thousands: one per element pattern an attribute
+  // list met).
+  // A placeholder is in the tree when its parent is, so the climb to the
+  // root is made once per parent.
+  std::unordered_set<CyXMLSyntaxElement*> Parents;
   for (const TyElement& NIL : NILs)
-    if (NIL->IsWithin(_Syntax.get())) NIL->Remove();
+    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
+  for (CyXMLSyntaxElement* Parent : Parents)
+    if (Parent->IsWithin(_Syntax.get())) Parent->RemoveChildrenNamed(u"NIL");
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
@@ -773,12 +787,16 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
 
 void TxXMLSyntaxWriter::FillXSLT() {
   static const String NoName;
-  std::map<StringView, const CyXMLSyntaxElement*> ByName;
+  // Per name the last element, found by hash (there are many more
+  // elements than names); the names are sorted once at the end.
+  std::unordered_map<StringView, const CyXMLSyntaxElement*> ByName;
   for (const CyXMLSyntaxElement* E : SelectInPlace(_Syntax, u"element")) {
     const String* Name = E->FindAttribute(u"name");
     ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
   }
-  for (const auto& [Name, E] : ByName) _XSLT->Append(E->Clone(true));
+  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted(ByName.begin(), ByName.end());
+  std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& [Name, E] : Sorted) _XSLT->Append(E->Clone(true));
 }
 
 void TxXMLSyntaxWriter::Order() {

@@ -187,6 +187,8 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
     return New<CyXMLSyntaxElement>(Name);
   }
   TyElement MakeSimpleType(const TyNode& Context, StringView TypeName);
+  // AddChild for an element made here: no lookup of what the child is.
+  void Attach(const TyNode& Context, const TyElement& Child);
   TyElement ChildWith(const TyElement& Section, StringView Name, StringView Attribute, StringView Value) const;
   void AddBuiltInTypes();
   void TakeRelaxNGNamespace() noexcept;

@@ -178,6 +178,9 @@ TEST_F(RelaxNG2SyntaxTest, Failures) {
             "Cannot find grammar in Relax NG Schema \"" + (Dir / "s1.rng").string() + "\".");
   EXPECT_EQ(Failure(G + "<start><empty/></start><define name='d'><ref name='missing'/></define></grammar>"),
             "Cannot find define \"missing\".");
+  // A ref is resolved wherever it stands, inside a foreign element too.
+  EXPECT_EQ(Failure(G + "<start><empty/></start><x:info xmlns:x='urn:x'><ref name='gone'/></x:info></grammar>"),
+            "Cannot find define \"gone\".");
   EXPECT_EQ(Failure(G + "<start><element name='x'><empty/></element><nsName/></start></grammar>"),
             "Unsupported instruction \"nsName\".");
   EXPECT_EQ(

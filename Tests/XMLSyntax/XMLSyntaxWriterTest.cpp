@@ -286,6 +286,26 @@ TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
                          W.AddElementSubstitute(u"b", u"d");
                        }),
             Open + "<choice><elementRef name=\"a\"/><elementRef name=\"c\"/><elementRef name=\"d\"/></choice>" + Close);
+  // Each change makes the next one possible a level up or at the children
+  // it moved: an empty choice empties the compositors around it in turn,
+  // the one-child choice and sequence left above give way, and a sequence
+  // giving way puts an optional straight inside another.
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
+              const TyXMLSyntaxWriterNode Outer = W.CreateGroup(C, u"sequence");
+              W.CreateGroup(W.CreateGroup(W.CreateGroup(W.CreateGroup(Outer, u"choice"), u"sequence"), u"optional"),
+                            u"choice");
+              const TyXMLSyntaxWriterNode Inner = W.CreateGroup(W.CreateGroup(Outer, u"choice"), u"choice");
+              W.CreateElementRef(Inner, u"a");
+              W.CreateElementRef(Inner, u"b");
+            }),
+            Open + "<choice><elementRef name=\"a\"/><elementRef name=\"b\"/></choice>" + Close);
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
+              const TyXMLSyntaxWriterNode Outer = W.CreateGroup(W.CreateGroup(C, u"sequence"), u"optional");
+              const TyXMLSyntaxWriterNode Inner = W.CreateGroup(W.CreateGroup(Outer, u"sequence"), u"optional");
+              W.CreateElementRef(Inner, u"x");
+              W.CreateElementRef(Inner, u"y");
+            }),
+            Open + "<optional><elementRef name=\"x\"/><elementRef name=\"y\"/></optional>" + Close);
   // Nested repetitions keep the outer bounds.
   EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
               W.CreateElementRef(W.CreateRepetition(W.CreateRepetition(C, 1, 5), 0, -1), u"x");
