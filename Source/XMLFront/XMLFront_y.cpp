@@ -297,19 +297,17 @@ void ScanLineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, Integer Curren
   }
 }
 
-// The last long lines scanned on this thread, one per scanner for the two
-// scanners used last. The structure questions asked around one caret
-// position (the actions' states on every idle pass, the address the
-// synchronised views follow, the folding) scan the caret's line again and
-// again, with the editor's scanner and with others; on a line of megabytes
-// each scan takes a large part of a second. The key is what the entries are
-// made of: the scanner, the line's text and start state, its number and
-// whether it ends the file (the text is compared whole, which costs a small
-// part of a scan).
+// The last two long lines scanned on this thread. The structure questions
+// asked around one caret position (the actions' states on every idle pass,
+// the address the synchronised views follow, the hyperlink under the
+// caret, the folding) scan the caret's line again and again, each with a
+// scanner of its own; on a line of megabytes each scan takes a large part
+// of a second. Scanners of one kind scan alike (they keep no options, only
+// the state First sets), so the key is what the entries are made of: the
+// scanner's kind, the line's text and start state, its number and whether
+// it ends the file (the text is compared whole, which costs a small part of
+// a scan).
 struct TyLineScan {
-  const IxXMLParser* Parser = nullptr;
-  // With the address: a scanner made where an ended one was is not taken
-  // for it unless it is of the same kind.
   const std::type_info* Kind = nullptr;
   Int64 StackG = 0, StackS = 0;
   bool EndOfFile = false;
@@ -331,23 +329,18 @@ const TyEntries* CachedLineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, 
   thread_local std::array<TyLineScan, 2> Cache;
   thread_local Int64 Clock = 0;
   const StringView Text(Item->TextUTF16.getAsText(), static_cast<size_t>(Item->TextUTF16.Count));
+  const std::type_info* Kind = &typeid(*P);
   for (TyLineScan& C : Cache)
-    if (C.Parser == P && C.Kind == &typeid(*P) && C.StackG == Item->StackG && C.StackS == Item->StackS &&
-        C.EndOfFile == EndOfFile && C.Line == CurrentLine && C.Text.size() == Text.size() &&
+    if (C.Kind == Kind && C.StackG == Item->StackG && C.StackS == Item->StackS && C.EndOfFile == EndOfFile &&
+        C.Line == CurrentLine && C.Text.size() == Text.size() &&
         std::memcmp(C.Text.data(), Text.data(), Text.size() * sizeof(Char)) == 0) {
       C.Used = ++Clock;
       return &C.Entries;
     }
-  // The slot of this scanner, else the one used least recently.
   TyLineScan* Slot = &Cache[0];
   for (TyLineScan& C : Cache)
-    if (C.Parser == P) {
-      Slot = &C;
-      break;
-    } else if (C.Used < Slot->Used) {
-      Slot = &C;
-    }
-  Slot->Parser = nullptr;
+    if (C.Used < Slot->Used) Slot = &C;
+  Slot->Kind = nullptr;
   Slot->Entries = TyEntries();
   ScanLineEntries(P, Item, EndOfFile, CurrentLine, Slot->Entries);
   {
@@ -362,8 +355,7 @@ const TyEntries* CachedLineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, 
   Slot->StackS = Item->StackS;
   Slot->EndOfFile = EndOfFile;
   Slot->Line = CurrentLine;
-  Slot->Parser = P;
-  Slot->Kind = &typeid(*P);
+  Slot->Kind = Kind;
   Slot->Used = ++Clock;
   return &Slot->Entries;
 }
