@@ -5,15 +5,23 @@
 // bars, caret). Reported per event: p50, p95, p99 and the largest, in
 // microseconds; the aim is the big document's p99 within twice the small
 // one's.
+//
+// Keys on a minified document (one line of 2.5 MB) on a window's device
+// (real glyphs): End, Home, a character typed at the line's end and one
+// zoom step larger and back, each timed with the repaint of the window it
+// causes. Reported per step: the median and the largest, in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/Canvas_xT.h"
+#include "Drawing/DC_xT.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "Windows/Editor/Editor_xT.h"
 
@@ -61,6 +69,65 @@ void BM_KeystrokeScriptAtTheEnd(benchmark::State& State) {
   State.counters["typed"] = static_cast<double>(Typed);
 }
 BENCHMARK(BM_KeystrokeScriptAtTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The minified document: `<r><a>x</a>…<z>end</z></r>`, 2.5 MB on one line.
+String MinifiedDocument() {
+  std::string S = "<r>";
+  S.reserve(2'600'000);
+  while (S.size() < 2'500'000) S += "<a>x</a>";
+  S += "<z>end</z></r>";
+  return UTF8ToCharLenient(S);
+}
+
+void BM_KeysOnAMegabyteLine(benchmark::State& State) {
+  static const HWND Window = CreateBufferedWindow(u"long line", 1280, 1024);
+  const Ref<TxEditor> E = New<TxEditor>();
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TxWindowDC>(Window)));
+  C->getFont()->setHeight(-16);
+  E->AttachCanvas(C, true, nullptr);
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, MinifiedDocument());
+  const Ref<IyLineColoring> LC = New<CyXMLLineColoring>(E->getTextItems(), nullptr);
+  Int64 Delta = 0;
+  LC->UpdateAllLines__PARALLEL__(Delta);
+  E->setLineColoring(LC);
+  E->setClientSize(1280, 1024);
+  E->setCharMetrics(20, 8);
+  E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+  std::vector<double> Ends, Homes, Typed, Zooms;
+  auto Time = [&](std::vector<double>& Into, auto&& Step) {
+    const auto T0 = std::chrono::steady_clock::now();
+    Step();
+    E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+    Into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - T0).count());
+  };
+  const Integer Count = E->getTextItems()->getItems(1)->TextUTF16.Count;
+  for (auto _ : State) {
+    Time(Ends, [&] { E->KeyDownEvent(VK_END, 0); });
+    Time(Typed, [&] { E->KeyPressEvent(u'q', 0); });
+    Time(Homes, [&] { E->KeyDownEvent(VK_HOME, 0); });
+    // A zoom step: the next font size, measured again.
+    Time(Zooms, [&] {
+      C->getFont()->setHeight(-20);
+      E->FontChangedEvent();
+    });
+    Time(Zooms, [&] {
+      C->getFont()->setHeight(-16);
+      E->FontChangedEvent();
+    });
+  }
+  if (E->getTextItems()->getItems(1)->TextUTF16.Count != Count + static_cast<Integer>(State.iterations()))
+    State.SkipWithError("the characters were not typed at the line's end");
+  auto Report = [&](const char* Name, std::vector<double>& T) {
+    std::sort(T.begin(), T.end());
+    State.counters[std::string(Name) + "_p50_ms"] = T[T.size() / 2];
+    State.counters[std::string(Name) + "_max_ms"] = T.back();
+  };
+  Report("end", Ends);
+  Report("home", Homes);
+  Report("typed", Typed);
+  Report("zoom", Zooms);
+}
+BENCHMARK(BM_KeysOnAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #include "XMLFront/XMLFront_y.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "System/Exceptions_y.h"
@@ -26,6 +29,9 @@ struct TyEntries {
   Ref<IyFastStringList> NodeNames = New<CyFastStringList>();
   Ref<IyFastIntegerList> NodeTypes = New<CyFastIntegerList>();
   Ref<IyFastBooleanList> NodeValues = New<CyFastBooleanList>();
+  // The entries' offsets were checked to never decrease (set by the cache
+  // of long lines, whose cut is then found by halving).
+  bool Ordered = false;
 
   // Keeps the first Count entries (in place).
   void Cut(Integer Count) {
@@ -162,6 +168,36 @@ void Prepend(Integer Count, Ref<IyFastIntegerList> PChars, Ref<IyFastIntegerList
   NodeValues = PNodeValues;
 }
 
+// The path from the right end of RPlusMinus back to its left end; entry I
+// of RPlusMinus is entry Base + I of the lists.
+void PathR2L(StringView RPlusMinus, Integer Base, const Ref<IyFastIntegerList>& RChars,
+             const Ref<IyFastIntegerList>& RLines, const Ref<IyFastBooleanList>& RMissings,
+             const Ref<IyFastStringList>& RNodeNames, const Ref<IyFastIntegerList>& RNodeTypes,
+             const Ref<IyFastBooleanList>& RNodeValues, Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
+             Ref<IyFastBooleanList>& Missings, Ref<IyFastStringList>& NodeNames, Ref<IyFastIntegerList>& NodeTypes,
+             Ref<IyFastBooleanList>& NodeValues) {
+  Chars = New<CyFastIntegerList>();
+  Lines = New<CyFastIntegerList>();
+  Missings = New<CyFastBooleanList>();
+  NodeNames = New<CyFastStringList>();
+  NodeTypes = New<CyFastIntegerList>();
+  NodeValues = New<CyFastBooleanList>();
+  // The open entries by index first, as in the walk left to right.
+  std::vector<Integer> Open;
+  for (Integer I = static_cast<Integer>(RPlusMinus.size()) - 1; I >= 0; --I) {
+    if (RPlusMinus[static_cast<size_t>(I)] == u'-') Open.push_back(Base + I);
+    else if (!Open.empty()) Open.pop_back();
+  }
+  for (const Integer J : Open) {
+    Chars->InsertAtEnd(RChars->getValues(J));
+    Lines->InsertAtEnd(RLines->getValues(J));
+    Missings->InsertAtEnd(RMissings->getValues(J));
+    NodeNames->InsertAtEnd(RNodeNames->getValues(J));
+    NodeTypes->InsertAtEnd(RNodeTypes->getValues(J));
+    NodeValues->InsertAtEnd(RNodeValues->getValues(J));
+  }
+}
+
 }  // namespace
 
 CyXMLFront::CyXMLFront(const Ref<IxXMLParser>& XMLParser) : _XMLParser(XMLParser) {}
@@ -175,13 +211,11 @@ void CyXMLFront::ScanUntilEOL(PxItem Item, bool EndOfFile, Int64& StackG, Int64&
   StackS = static_cast<Int64>(S0);
 }
 
-void CyXMLFront::GetLPlusMinusRPlusMinus(PxItem Item, bool EndOfFile, Integer CurrentLine, String& PlusMinus,
-                                         Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
-                                         Ref<IyFastBooleanList>& Missings, Ref<IyFastStringList>& NodeNames,
-                                         Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
-  TyEntries E;
-  if (Item) {
-    IxXMLParser* const P = _XMLParser.get();
+namespace {
+
+// Scans the line of Item into E (Item not nil).
+void ScanLineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, Integer CurrentLine, TyEntries& E) {
+  {
     Integer OpenKind = 0, CloseKind = 0, CloseGroupExtra = 0;
     bool Missing = false;
     const auto RecordClose = [&](Integer Group) {
@@ -261,6 +295,116 @@ void CyXMLFront::GetLPlusMinusRPlusMinus(PxItem Item, bool EndOfFile, Integer Cu
     }
     Handle();
   }
+}
+
+// The last two long lines scanned on this thread. The structure questions
+// asked around one caret position (the actions' states on every idle pass,
+// the address the synchronised views follow, the hyperlink under the
+// caret, the folding) scan the caret's line again and again, each with a
+// scanner of its own; on a line of megabytes each scan takes a large part
+// of a second. Scanners of one kind scan alike (they keep no options, only
+// the state First sets), so the key is what the entries are made of: the
+// scanner's kind, the line's text and start state, its number and whether
+// it ends the file (the text is compared whole, which costs a small part of
+// a scan).
+struct TyLineScan {
+  const std::type_info* Kind = nullptr;
+  Int64 StackG = 0, StackS = 0;
+  bool EndOfFile = false;
+  Integer Line = 0;
+  String Text;
+  TyEntries Entries;
+  Int64 Used = 0;
+};
+
+// Lines shorter than this are scanned each time: the scan costs about what
+// the comparison and the copies of the entries would.
+constexpr Integer LineScanCacheMin = 4096;
+
+// The entries of the line of Item, from the cache when it holds that line;
+// the caller reads them only (the lists are the cache's own) and only until
+// the next scan on this thread.
+const TyEntries* CachedLineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, Integer CurrentLine) {
+  if (!Item || Item->TextUTF16.Count < LineScanCacheMin) return nullptr;
+  thread_local std::array<TyLineScan, 2> Cache;
+  thread_local Int64 Clock = 0;
+  const StringView Text(Item->TextUTF16.getAsText(), static_cast<size_t>(Item->TextUTF16.Count));
+  const std::type_info* Kind = &typeid(*P);
+  for (TyLineScan& C : Cache)
+    if (C.Kind == Kind && C.StackG == Item->StackG && C.StackS == Item->StackS && C.EndOfFile == EndOfFile &&
+        C.Line == CurrentLine && C.Text.size() == Text.size() &&
+        std::memcmp(C.Text.data(), Text.data(), Text.size() * sizeof(Char)) == 0) {
+      C.Used = ++Clock;
+      return &C.Entries;
+    }
+  TyLineScan* Slot = &Cache[0];
+  for (TyLineScan& C : Cache)
+    if (C.Used < Slot->Used) Slot = &C;
+  Slot->Kind = nullptr;
+  Slot->Entries = TyEntries();
+  ScanLineEntries(P, Item, EndOfFile, CurrentLine, Slot->Entries);
+  {
+    const Ref<IyFastIntegerList>& Chars = Slot->Entries.Chars;
+    bool Ordered = true;
+    for (Integer I = 1, N = Chars->getCount(); I < N && Ordered; ++I)
+      Ordered = Chars->getValues(I - 1) <= Chars->getValues(I);
+    Slot->Entries.Ordered = Ordered;
+  }
+  Slot->Text.assign(Text);
+  Slot->StackG = Item->StackG;
+  Slot->StackS = Item->StackS;
+  Slot->EndOfFile = EndOfFile;
+  Slot->Line = CurrentLine;
+  Slot->Kind = Kind;
+  Slot->Used = ++Clock;
+  return &Slot->Entries;
+}
+
+// The entries of the line of Item: the cache's, else scanned into Scratch.
+const TyEntries& LineEntries(IxXMLParser* P, PxItem Item, bool EndOfFile, Integer CurrentLine, TyEntries& Scratch) {
+  if (const TyEntries* C = CachedLineEntries(P, Item, EndOfFile, CurrentLine)) return *C;
+  if (Item) ScanLineEntries(P, Item, EndOfFile, CurrentLine, Scratch);
+  return Scratch;
+}
+
+// CyXMLFront::CutIndex over entries whose offsets never decrease: the
+// entries before the cursor's offset are passed over by halving.
+Integer OrderedCutIndex(const TyEntries& E, Integer CurrentCharOffset) {
+  const Integer N = E.Chars->getCount();
+  Integer Lo = 0, Hi = N;
+  while (Lo < Hi) {
+    const Integer Mid = Lo + (Hi - Lo) / 2;
+    if (E.Chars->getValues(Mid) < CurrentCharOffset) Lo = Mid + 1;
+    else Hi = Mid;
+  }
+  for (Integer I = Lo; I < N; ++I) {
+    const Integer C = E.Chars->getValues(I);
+    if (C > CurrentCharOffset ||
+        (C == CurrentCharOffset && E.Missings->getValues(I) && E.NodeTypes->getValues(I) != G::TEXT))
+      return I - 1;
+  }
+  return N - 1;
+}
+
+}  // namespace
+
+void CyXMLFront::GetLPlusMinusRPlusMinus(PxItem Item, bool EndOfFile, Integer CurrentLine, String& PlusMinus,
+                                         Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
+                                         Ref<IyFastBooleanList>& Missings, Ref<IyFastStringList>& NodeNames,
+                                         Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
+  // The caller owns what it gets: a cached line's lists are copied.
+  if (const TyEntries* C = CachedLineEntries(_XMLParser.get(), Item, EndOfFile, CurrentLine)) {
+    PlusMinus = C->PlusMinus;
+    Chars = C->Chars->Clone();
+    Lines = C->Lines->Clone();
+    Missings = C->Missings->Clone();
+    NodeNames = C->NodeNames->Clone();
+    NodeTypes = C->NodeTypes->Clone();
+    NodeValues = C->NodeValues->Clone();
+    return;
+  }
+  TyEntries E;
+  if (Item) ScanLineEntries(_XMLParser.get(), Item, EndOfFile, CurrentLine, E);
   PlusMinus = std::move(E.PlusMinus);
   Chars = E.Chars;
   Lines = E.Lines;
@@ -397,17 +541,20 @@ void CyXMLFront::GetPathL2R_FASTER_(StringView LPlusMinus, const Ref<IyFastInteg
   NodeNames = New<CyFastStringList>();
   NodeTypes = New<CyFastIntegerList>();
   NodeValues = New<CyFastBooleanList>();
+  // The open entries by index first: a long line pushes and pops many
+  // entries, and only those left open are copied.
+  std::vector<Integer> Open;
   const Integer N = static_cast<Integer>(LPlusMinus.size());
   for (Integer I = 0; I < N; ++I) {
-    if (LPlusMinus[static_cast<size_t>(I)] == u'+') {
-      Chars->InsertAtEnd(LChars->getValues(I));
-      Lines->InsertAtEnd(LLines->getValues(I));
-      NodeNames->InsertAtEnd(LNodeNames->getValues(I));
-      NodeTypes->InsertAtEnd(LNodeTypes->getValues(I));
-      NodeValues->InsertAtEnd(LNodeValues->getValues(I));
-    } else if (Chars->getCount() > 0) {
-      RemoveLast(Chars, Lines, nullptr, NodeNames, NodeTypes, NodeValues);
-    }
+    if (LPlusMinus[static_cast<size_t>(I)] == u'+') Open.push_back(I);
+    else if (!Open.empty()) Open.pop_back();
+  }
+  for (const Integer I : Open) {
+    Chars->InsertAtEnd(LChars->getValues(I));
+    Lines->InsertAtEnd(LLines->getValues(I));
+    NodeNames->InsertAtEnd(LNodeNames->getValues(I));
+    NodeTypes->InsertAtEnd(LNodeTypes->getValues(I));
+    NodeValues->InsertAtEnd(LNodeValues->getValues(I));
   }
 }
 
@@ -418,24 +565,8 @@ void CyXMLFront::GetPathR2L(StringView RPlusMinus, const Ref<IyFastIntegerList>&
                             Ref<IyFastIntegerList>& Lines, Ref<IyFastBooleanList>& Missings,
                             Ref<IyFastStringList>& NodeNames, Ref<IyFastIntegerList>& NodeTypes,
                             Ref<IyFastBooleanList>& NodeValues) {
-  Chars = New<CyFastIntegerList>();
-  Lines = New<CyFastIntegerList>();
-  Missings = New<CyFastBooleanList>();
-  NodeNames = New<CyFastStringList>();
-  NodeTypes = New<CyFastIntegerList>();
-  NodeValues = New<CyFastBooleanList>();
-  for (Integer I = static_cast<Integer>(RPlusMinus.size()) - 1; I >= 0; --I) {
-    if (RPlusMinus[static_cast<size_t>(I)] == u'-') {
-      Chars->InsertAtEnd(RChars->getValues(I));
-      Lines->InsertAtEnd(RLines->getValues(I));
-      Missings->InsertAtEnd(RMissings->getValues(I));
-      NodeNames->InsertAtEnd(RNodeNames->getValues(I));
-      NodeTypes->InsertAtEnd(RNodeTypes->getValues(I));
-      NodeValues->InsertAtEnd(RNodeValues->getValues(I));
-    } else if (Chars->getCount() > 0) {
-      RemoveLast(Chars, Lines, Missings, NodeNames, NodeTypes, NodeValues);
-    }
-  }
+  PathR2L(RPlusMinus, 0, RChars, RLines, RMissings, RNodeNames, RNodeTypes, RNodeValues, Chars, Lines, Missings,
+          NodeNames, NodeTypes, NodeValues);
 }
 
 // --- Walks across lines -----------------------------------------------------
@@ -454,12 +585,18 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   const Integer First = MinHead < 1 ? 1 : MinHead;
   Integer LCount, LCountMin;
   bool LOK;
-  TyEntries L;
-  GetLCountAtCursor_FASTER_(TextItems->getItems(CurrentLine), Count == CurrentLine, CurrentCharOffset, CurrentLine,
-                            LCount, LCountMin, LOK, L.PlusMinus, L.Chars, L.Lines, L.NodeNames, L.NodeTypes,
-                            L.NodeValues);
-  GetPathL2R_FASTER_(L.PlusMinus, L.Chars, L.Lines, L.NodeNames, L.NodeTypes, L.NodeValues, Chars, Lines, NodeNames,
-                     NodeTypes, NodeValues);
+  {
+    // The entries left of the cursor: a prefix of the line's.
+    const PxItem Item = TextItems->getItems(CurrentLine);
+    TyEntries Scratch;
+    const TyEntries& E = LineEntries(_XMLParser.get(), Item, Count == CurrentLine, CurrentLine, Scratch);
+    const Integer Cur = ClampOffset(Item, CurrentCharOffset);
+    const Integer K = (E.Ordered ? OrderedCutIndex(E, Cur) : CutIndex(E.Chars, E.Missings, E.NodeTypes, Cur)) + 1;
+    const StringView LPlusMinus = StringView(E.PlusMinus).substr(0, static_cast<size_t>(std::max<Integer>(K, 0)));
+    LCounts(LPlusMinus, LCount, LCountMin, LOK);
+    GetPathL2R_FASTER_(LPlusMinus, E.Chars, E.Lines, E.NodeNames, E.NodeTypes, E.NodeValues, Chars, Lines, NodeNames,
+                       NodeTypes, NodeValues);
+  }
   {
     const Integer Keep = -LCountMin;
     Chars->Clear(Keep);
@@ -498,9 +635,8 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
     }
     const Integer Diff = B - Item->DeltaMin;
     if (Diff > 0) {
-      TyEntries E;
-      GetLPlusMinusRPlusMinus(Item, J == Count, J, E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes,
-                              E.NodeValues);
+      TyEntries Scratch;
+      const TyEntries& E = LineEntries(_XMLParser.get(), Item, J == Count, J, Scratch);
       TyEntries P;
       GetPathL2R_FASTER_(E.PlusMinus, E.Chars, E.Lines, E.NodeNames, E.NodeTypes, E.NodeValues, P.Chars, P.Lines,
                          P.NodeNames, P.NodeTypes, P.NodeValues);
@@ -526,15 +662,21 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
     return;
   }
   const Integer Last = MaxTail == -1 || MaxTail > Count ? Count : MaxTail;
-  Integer LCount, LCountMin, RCount, RCountMin;
-  bool LOK, ROK;
-  TyEntries L, R;
-  GetLCountRCountAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
-      TextItems->getItems(CurrentLine), Count == CurrentLine, CurrentCharOffset, CurrentLine, LCount, LCountMin, LOK,
-      L.PlusMinus, L.Chars, L.Lines, L.Missings, L.NodeNames, L.NodeTypes, L.NodeValues, RCount, RCountMin, ROK,
-      R.PlusMinus, R.Chars, R.Lines, R.Missings, R.NodeNames, R.NodeTypes, R.NodeValues);
-  GetPathR2L(R.PlusMinus, R.Chars, R.Lines, R.Missings, R.NodeNames, R.NodeTypes, R.NodeValues, Chars, Lines, Missings,
-             NodeNames, NodeTypes, NodeValues);
+  Integer RCount, RCountMin;
+  bool ROK;
+  {
+    // The entries right of the cursor: a suffix of the line's.
+    const PxItem Item = TextItems->getItems(CurrentLine);
+    TyEntries Scratch;
+    const TyEntries& E = LineEntries(_XMLParser.get(), Item, Count == CurrentLine, CurrentLine, Scratch);
+    const Integer Cur = ClampOffset(Item, CurrentCharOffset);
+    const size_t From = static_cast<size_t>(
+        (E.Ordered ? OrderedCutIndex(E, Cur) : CutIndex(E.Chars, E.Missings, E.NodeTypes, Cur)) + 1);
+    const StringView RPlusMinus = StringView(E.PlusMinus).substr(std::min(From, E.PlusMinus.size()));
+    RCounts(RPlusMinus, RCount, RCountMin, ROK);
+    PathR2L(RPlusMinus, static_cast<Integer>(From), E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes,
+            E.NodeValues, Chars, Lines, Missings, NodeNames, NodeTypes, NodeValues);
+  }
   {
     const Integer Keep = -RCountMin;
     Chars->Clear(Keep);
@@ -573,9 +715,8 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
     const Integer Diff = V - Item->DeltaMin;
     if (Diff > 0) {
       V = Item->DeltaMin;
-      TyEntries E;
-      GetLPlusMinusRPlusMinus(Item, I == Count, I, E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes,
-                              E.NodeValues);
+      TyEntries Scratch;
+      const TyEntries& E = LineEntries(_XMLParser.get(), Item, I == Count, I, Scratch);
       TyEntries P;
       GetPathR2L(E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes, E.NodeValues, P.Chars, P.Lines,
                  P.Missings, P.NodeNames, P.NodeTypes, P.NodeValues);
@@ -750,9 +891,8 @@ bool CyXMLFront::GetHeadOfElementByXMLAddressWithText(const Ref<IxTextItems>& Te
       Depth += Item->Delta;
       continue;
     }
-    TyEntries E;
-    GetLPlusMinusRPlusMinus(Item, L == Count, L, E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes,
-                            E.NodeValues);
+    TyEntries Scratch;
+    const TyEntries& E = LineEntries(_XMLParser.get(), Item, L == Count, L, Scratch);
     for (Integer I = 0; I < static_cast<Integer>(E.PlusMinus.size()); ++I) {
       const bool Plus = E.PlusMinus[static_cast<size_t>(I)] == u'+';
       const Integer Kind = E.NodeTypes->getValues(I);

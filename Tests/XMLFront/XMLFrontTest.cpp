@@ -1,4 +1,5 @@
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "FrontTestSupport.h"
@@ -416,6 +417,51 @@ TEST(XMLFrontWalk, PathsOverManyBlocksEqualAFullRescan) {
   D.Document->ScanStatesUpTo(600, New<TxXMLParser>());
   D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
   Check("rescanned");
+}
+
+// A line of thousands of characters is scanned once for the questions asked
+// at places along it: the paths equal those a fresh thread finds (which
+// scans anew), also after the line's text changes at its old length and
+// place, and after a caller changed the entry lists it was handed.
+TEST(XMLFrontWalk, PathsOnALongLineFollowItsText) {
+  String Long = u"<r>";
+  while (Long.size() < 6000) Long += u"<a>x</a>";
+  Long += u"<b><c>y</c></b></r>";
+  TyFrontDoc D = LoadFrontDoc(u"<doc>\n" + Long + u"\n</doc>");
+  const Ref<IyXMLFront> F = NewFront();
+  const auto Check = [&](const char* Stage) {
+    const Integer Len = D.Items->getItems(2)->TextUTF16.Count;
+    for (const Integer Col : {1, 4, 7, 3000, 3001, Len - 13, Len - 12, Len - 8, Len - 4, Len + 1}) {
+      for (const bool Accept : {false, true}) {
+        SCOPED_TRACE(std::string(Stage) + " @2:" + std::to_string(Col) + (Accept ? " text" : ""));
+        std::string Head, Tail;
+        std::thread([&] {
+          Head = OracleHead(D, 2, Col, Accept).Text();
+          Tail = OracleTail(D, 2, Col, Accept).Text();
+        }).join();
+        ASSERT_EQ(Head, HeadPath(F, D, 2, Col, Accept).Text());
+        ASSERT_EQ(Tail, TailPath(F, D, 2, Col, Accept).Text());
+      }
+    }
+  };
+  Check("loaded");
+  // The nesting changes at the line's end, its length stays.
+  const Integer Len = D.Items->getItems(2)->TextUTF16.Count;
+  String Edited = Long;
+  Edited.replace(Edited.size() - 11, 4, u"<cc>");
+  ASSERT_EQ(Edited.size(), Long.size());
+  D.Document->Remove(2);
+  D.Document->InsertBefore(2, Edited);
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  ASSERT_EQ(D.Items->getItems(2)->TextUTF16.Count, Len);
+  Check("edited");
+  // What a caller does with its lists stays with it.
+  G Mine = ScanLine(D, 2);
+  Mine.Chars->Clear(0);
+  Mine.NodeNames->Clear(0);
+  EXPECT_EQ(ScanLine(D, 2).Count(), static_cast<Integer>(ScanLine(D, 2).PlusMinus.size()));
+  EXPECT_GT(ScanLine(D, 2).Chars->getCount(), 1000);
+  Check("lists changed");
 }
 
 // The walk reads the cursor line and the lines of the wanted start or end

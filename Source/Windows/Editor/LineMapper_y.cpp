@@ -166,9 +166,12 @@ Ref<IyOffset> CyLineMapper::X2Offset(const Ref<IyRow>& Row, const Ref<IyWrapInfo
   const Int64 XX = std::max<Int64>(X->getX(), 0);
   const size_t R = static_cast<size_t>(Row->getRow());
   const Integer H = W->getOffsetHeads()[R], T = W->getOffsetTails()[R];
+  // The row's xs never decrease (widths are 0 or more): the first one right
+  // of X is found by halving, not by a walk along a line of megabytes.
   const TyArrayOfInteger& Xs = W->getXs();
-  for (Integer J = H; J <= T; ++J)
-    if (XX < Xs[J]) return New<CyOffset>(J - H - 1);
+  const auto Begin = Xs.begin() + H, End = Xs.begin() + T + 1;
+  const auto Right = std::upper_bound(Begin, End, XX, [](Int64 A, Integer B) { return A < B; });
+  if (Right != End) return New<CyOffset>(static_cast<Integer>(Right - Begin) - 1);
   return New<CyOffset>(T - H);
 }
 

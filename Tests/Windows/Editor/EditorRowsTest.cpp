@@ -232,6 +232,40 @@ TEST(EditorPositions, CaretCodesCellsAndVisibleRows) {
   EXPECT_EQ(E->getFirstFullyVisibleLineRow()->getToStr(), u"3:0");
 }
 
+// A minified line of half a megabyte: a character typed in its middle moves
+// the end's x by exactly that character's width, and every x maps back to
+// the cell holding it (wide, narrow and surrogate-pair cells alike).
+TEST(EditorPositions, ALongLineKeepsItsCellsAcrossAnEdit) {
+  String Line = u"<r>";
+  while (Line.size() < 500'000) Line += u"<a>iW</a><b>\U0001D11E</b>";
+  Ref<TxEditor> E = MakeTestEditor(Line + u"\n");
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  const auto Cell = [&](Integer Offset) { return E->getLineRowOffsetExtent(MakeLineRowOffset(1, 0, Offset)); };
+  const auto Left = [&](Integer Offset) { return Cell(Offset)->getLT()->getX()->getX(); };
+  const Integer Count = static_cast<Integer>(Line.size()), Mid = Count / 2;
+  const Int64 End = Left(Count);
+  ASSERT_GT(End, Int64(Count) * 2);
+  E->getMarkupSelection()->MoveTo(D->CreateMarkupPoint(Mid + 1, 1), false, false, false);
+  E->getMarkupSelection()->Replace(u"W", false);
+  ASSERT_EQ(E->getTextItems()->getItems(1)->TextUTF16.Count, Count + 1);
+  const Int64 Width = Cell(Mid)->getRB()->getX()->getX() - Left(Mid);
+  ASSERT_GT(Width, 0);
+  EXPECT_EQ(Left(Count + 1), End + Width);
+  EXPECT_EQ(Left(Mid + 1), Left(Mid) + Width);
+  // x to offset: the left edge and the last pixel of cells along the line,
+  // before the start and past the end.
+  const Ref<IyLineRow> Row = MakeLineRow(1, 0);
+  for (Integer Offset = 0; Offset <= Count; Offset += 977) {
+    const Int64 L = Left(Offset), R = Left(Offset + 1);
+    if (R == L) continue;  // the low half of a pair takes no room
+    SCOPED_TRACE(Offset);
+    EXPECT_EQ(E->MapX2Offset(Row, L)->getOffset(), Offset);
+    EXPECT_EQ(E->MapX2Offset(Row, R - 1)->getOffset(), Offset);
+  }
+  EXPECT_EQ(E->MapX2Offset(Row, -5)->getOffset(), 0);
+  EXPECT_EQ(E->MapX2Offset(Row, End + Width + 10'000)->getOffset(), Count + 1);
+}
+
 TEST(EditorPositions, BeforeAnyLoadTheEditorIsAnEmptyPlainText) {
   Ref<TxEditor> E = New<TxEditor>();
   EXPECT_EQ(E->getFiletypeID(), idText);
