@@ -137,17 +137,18 @@ struct TyDC {
   }
 
   // The painter of consecutive text outputs on a memory device context's
-  // bitmap: made by the first of them, kept by those that follow (with the
-  // clip, pen and smoothing it was last given), and ended by any other
-  // access to the surface, a change of the selected bitmap and the end of
-  // the device context. Beginning a painter for every run of a coloured row
-  // cost more than drawing its glyphs.
+  // bitmap or a window's client surface: made by the first of them, kept
+  // by those that follow (with the clip, pen and smoothing it was last
+  // given), and ended by any other access to the surface, a change of the
+  // selected bitmap, a new client picture and the end of the device
+  // context. Beginning a painter for every run of a coloured row cost more
+  // than drawing its glyphs.
   std::unique_ptr<QPainter> TextPainter;
   const uchar* TextPainterBits = nullptr;
   QRegion TextPainterClip;
   QRgb TextPainterPen = 0;
   bool TextPainterSmooth = false;
-  // The painter for text on S (the surface of this memory DC) with Clip,
+  // The painter for text on S (this DC's bitmap or client surface) with Clip,
   // Pen and Smooth set.
   QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
   void EndTextPainter() {

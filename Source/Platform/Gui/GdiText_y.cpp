@@ -13,6 +13,7 @@
 
 #include "Platform/Gui/FontFamilies_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 
 static bool DefaultSmoothing = false;
 
@@ -338,9 +339,10 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     DC->State.Clip = Saved, DC->State.HasClip = HadClip;
   }
   // The filled background above ended any kept painter; a memory device
-  // context keeps this one for the runs that follow.
+  // context, and one on a window's client surface (whose picture ends its
+  // painters before it is replaced), keeps this one for the runs that follow.
   std::optional<QPainter> Own;
-  if (DC->Kind != TyDCKind::Memory) {
+  if (DC->Kind != TyDCKind::Memory && !(DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface)) {
     Own.emplace(S);
     Own->setClipRegion(Clip);
     Own->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
