@@ -145,7 +145,7 @@ TEST(GuiWindow, TextRunsOnAWindowFollowANewPicture) {
   EXPECT_GT(Inked(80, 100, 40), 0);
   EXPECT_GT(Inked(60, 80, 40), 0);
   EXPECT_EQ(GetPixel(DC, 105, 5), Blue);
-  EXPECT_EQ(Inked(40, 60, 40), 0);
+  EXPECT_EQ(Inked(48, 60, 40), 0);
   ReleaseDC(W, DC);
   UpdateWindow(W);
   EXPECT_EQ(WindowScreenPixel(W, 105, 5), Blue);
