@@ -164,6 +164,11 @@ struct TyDC {
   // SurfaceToRead for reading.
   QImage* Surface();
   QImage* SurfaceToDraw(const QRect& R);
+  // SurfaceToDraw for plain stores of pixels inside R that leaves a kept
+  // text painter on: the raster painter writes straight into the picture
+  // and keeps nothing of it, so fills and lines between text runs need not
+  // end it.
+  QImage* SurfaceToWrite(const QRect& R);
   QImage* SurfaceToRead();
   // The surface without ending the kept text painter: for text output and
   // for its size.

@@ -338,9 +338,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     FillDeviceRect(DC, QRect(Origin.x(), Origin.y(), Total, F.Metric.tmHeight), &Bk, false);
     DC->State.Clip = Saved, DC->State.HasClip = HadClip;
   }
-  // The filled background above ended any kept painter; a memory device
-  // context, and one on a window's client surface (whose picture ends its
-  // painters before it is replaced), keeps this one for the runs that follow.
+  // A memory device context, and one on a window's client surface (whose
+  // picture ends its painters before it is replaced), keeps this painter
+  // for the runs that follow (plain fills and lines between them too).
   std::optional<QPainter> Own;
   if (DC->Kind != TyDCKind::Memory && !(DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface)) {
     Own.emplace(S);
