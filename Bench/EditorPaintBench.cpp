@@ -3,8 +3,9 @@
 // numbers, indentation guides) beside drawing the same visible rows with
 // the canvas's bare per-character text output (measure, then draw with the
 // advances); and one typed character, which repaints its line. Each on the
-// recording device (no pixels) and on a window's device (real glyphs on its
-// back buffer, copied to the window at the end of every paint).
+// recording device (no pixels) and on a window's device (real glyphs on the
+// window's surface, which the screen takes after the paint; the editor and
+// the bare output both draw there directly).
 #include <algorithm>
 
 #include <benchmark/benchmark.h>

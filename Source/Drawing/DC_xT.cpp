@@ -87,52 +87,86 @@ Integer TxWindowDC::getClientHeight() {
   return R.Bottom - R.Top;
 }
 
-void TxWindowDC::BeginPaint(bool Paint, HDC) {
+void TxWindowDC::BeginPaint(bool Paint, HDC DC) {
   _WinDC = GetDC(_Window);
   if (!Paint) {
     // Measuring works on the window's own device context.
     _MemDC = _WinDC;
     return;
   }
-  _MemDC = CreateCompatibleDC(_WinDC);
-  _OldMode = SetBkMode(_MemDC, TRANSPARENT);
   const Integer Width = getClientWidth(), Height = getClientHeight();
-  if (_NewBMP && _NewBMPWidth == Width && _NewBMPHeight == Height) {
-    _OldBMP = SelectObject(_MemDC, _NewBMP);
+  // A new size asks for the whole window again (the window keeps only the
+  // overlap of its former picture).
+  const bool Resized =
+      (_PaintedWidth != 0 || _PaintedHeight != 0) && (_PaintedWidth != Width || _PaintedHeight != Height);
+  _PaintedWidth = Width, _PaintedHeight = Height;
+  // The window's surface is itself a back buffer (the screen takes it in the
+  // window's paint event, after this paint), so a shown window's own paint
+  // draws straight on it: no second picture to copy at the end.
+  _Direct = _Visible && (!DC || DrawsOnClientArea(_Window, DC));
+  if (_Direct) {
+    if (_NewBMP) {
+      // What was drawn while hidden shows now; the picture is no longer needed.
+      if (_Unshown.Right > _Unshown.Left && !Resized) {
+        HDC Buffer = CreateCompatibleDC(_WinDC);
+        const HGDIOBJ Old = SelectObject(Buffer, _NewBMP);
+        BitBlt(_WinDC, _Unshown.Left, _Unshown.Top, _Unshown.Right - _Unshown.Left, _Unshown.Bottom - _Unshown.Top,
+               Buffer, _Unshown.Left, _Unshown.Top, SRCCOPY);
+        SelectObject(Buffer, Old);
+        DeleteDC(Buffer);
+      }
+      DeleteObject(_NewBMP);
+      _NewBMP = nullptr;
+      _Unshown = TRect{};
+    }
+    _MemDC = _WinDC;
+    _OldMode = SetBkMode(_MemDC, TRANSPARENT);
+    if (Resized) InvalidateRect(_Window, nullptr, 0);
     return;
   }
-  const bool Resized = _NewBMP != nullptr;
-  if (Resized) DeleteObject(_NewBMP);
+  _MemDC = CreateCompatibleDC(_WinDC);
+  _OldMode = SetBkMode(_MemDC, TRANSPARENT);
+  if (_NewBMP && _NewBMPWidth == Width && _NewBMPHeight == Height) {
+    _OldBMP = SelectObject(_MemDC, _NewBMP);
+    if (Resized) InvalidateRect(_Window, nullptr, 0);
+    return;
+  }
+  if (_NewBMP) DeleteObject(_NewBMP);
+  // The picture starts as the window shows it.
   _NewBMP = CreateCompatibleBitmap(_WinDC, Width, Height);
   _NewBMPWidth = Width, _NewBMPHeight = Height;
   _OldBMP = SelectObject(_MemDC, _NewBMP);
   BitBlt(_MemDC, 0, 0, Width, Height, _WinDC, 0, 0, SRCCOPY);
+  _Unshown = TRect{};
   if (Resized) InvalidateRect(_Window, nullptr, 0);
 }
 
 void TxWindowDC::EndPaint(bool Paint, HDC DC) {
-  if (!Paint) {
+  if (!Paint || _Direct) {
+    // Drawn on the window itself: releasing the device context shows what
+    // was drawn.
+    if (Paint) SetBkMode(_MemDC, _OldMode);
+    _Direct = false;
     _MemDC = nullptr;
     ReleaseDC(_Window, _WinDC);
     _WinDC = nullptr;
     return;
   }
   // Only what this paint drew goes to the window (with what was drawn
-  // while the device was hidden); a paint of the window's own paint cycle
-  // shows the whole buffer through the cycle's clip.
+  // while the device was hidden); a paint for another device context shows
+  // the whole picture through that device context's clip.
   // The drawn pixels come as a few boxes (a guide column and a typed line
   // are two strips), each copied by itself.
-  std::vector<TRect> Drawn;
-  GetDrawnRects(_MemDC, Drawn, DCB_RESET);
+  GetDrawnRects(_MemDC, _Drawn, DCB_RESET);
   if (_Visible && DC) {
     BitBlt(DC, 0, 0, getClientWidth(), getClientHeight(), _MemDC, 0, 0, SRCCOPY);
   } else if (_Visible) {
-    if (_Unshown.Right > _Unshown.Left) Drawn.push_back(_Unshown);
-    for (const TRect& R : Drawn)
+    if (_Unshown.Right > _Unshown.Left) _Drawn.push_back(_Unshown);
+    for (const TRect& R : _Drawn)
       if (R.Right > R.Left && R.Bottom > R.Top)
         BitBlt(_WinDC, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, _MemDC, R.Left, R.Top, SRCCOPY);
   } else {
-    for (const TRect& R : Drawn) UnionBounds(_Unshown, R);
+    for (const TRect& R : _Drawn) UnionBounds(_Unshown, R);
   }
   if (_Visible) _Unshown = TRect{};
   SelectObject(_MemDC, _OldBMP);

@@ -1,8 +1,10 @@
 // The display coordinates and the three devices: a device context the
-// caller owns (TxDC), a printer (TxPrinterDC) and a window with a back
-// buffer that survives between paints (TxWindowDC); and a back-buffered
+// caller owns (TxDC), a printer (TxPrinterDC) and a window (TxWindowDC);
+// and a back-buffered
 // class-library canvas (TxDoubleBufferedCanvas). Main thread only.
 #pragma once
+
+#include <vector>
 
 #include "Collections/ObjectList18_xI.h"
 #include "Drawing/DC_xI.h"
@@ -99,10 +101,15 @@ class TxPrinterDC : public TxObject, public virtual IxDC {
   bool _Visible = true;
 };
 
-// A window's device: painting paints draw on a back buffer that is kept
-// while the client size stays, and the part they drew is copied to the
-// window at their end when visible (what was drawn while hidden goes with
-// the next visible paint).
+// A window's device. The window's surface is a back buffer of its own (the
+// screen takes it in the window's paint event), so a visible paint of the
+// window itself draws straight on it, and what it drew is shown when the
+// paint ends. A hidden device paints on a picture of its own, made from
+// the window's and kept while the client size stays; what was drawn there
+// goes to the window with the next visible paint, which then drops the
+// picture. A paint for another device context (a print of the client
+// area) draws on that picture too and copies all of it through that
+// device context's clip.
 class TxWindowDC : public TxObject, public virtual IxDC {
  public:
   explicit TxWindowDC(HWND Window);
@@ -124,7 +131,10 @@ class TxWindowDC : public TxObject, public virtual IxDC {
   HDC _WinDC = nullptr;
   Integer _OldMode = 0;
   HBITMAP _NewBMP = nullptr;
-  TRect _Unshown{};  // drawn on the back buffer, not yet copied to the window
+  TRect _Unshown{};                               // drawn on the back buffer, not yet copied to the window
+  bool _Direct = false;                           // this paint draws on the window's own surface
+  Integer _PaintedWidth = 0, _PaintedHeight = 0;  // the client size of the last paint
+  std::vector<TRect> _Drawn;
   Integer _NewBMPWidth = 0;
   Integer _NewBMPHeight = 0;
   HGDIOBJ _OldBMP = nullptr;

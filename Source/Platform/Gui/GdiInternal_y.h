@@ -137,17 +137,18 @@ struct TyDC {
   }
 
   // The painter of consecutive text outputs on a memory device context's
-  // bitmap: made by the first of them, kept by those that follow (with the
-  // clip, pen and smoothing it was last given), and ended by any other
-  // access to the surface, a change of the selected bitmap and the end of
-  // the device context. Beginning a painter for every run of a coloured row
-  // cost more than drawing its glyphs.
+  // bitmap or a window's client surface: made by the first of them, kept
+  // by those that follow (with the clip, pen and smoothing it was last
+  // given), and ended by any other access to the surface, a change of the
+  // selected bitmap, a new client picture and the end of the device
+  // context. Beginning a painter for every run of a coloured row cost more
+  // than drawing its glyphs.
   std::unique_ptr<QPainter> TextPainter;
   const uchar* TextPainterBits = nullptr;
   QRegion TextPainterClip;
   QRgb TextPainterPen = 0;
   bool TextPainterSmooth = false;
-  // The painter for text on S (the surface of this memory DC) with Clip,
+  // The painter for text on S (this DC's bitmap or client surface) with Clip,
   // Pen and Smooth set.
   QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
   void EndTextPainter() {
@@ -163,6 +164,11 @@ struct TyDC {
   // SurfaceToRead for reading.
   QImage* Surface();
   QImage* SurfaceToDraw(const QRect& R);
+  // SurfaceToDraw for plain stores of pixels inside R that leaves a kept
+  // text painter on: the raster painter writes straight into the picture
+  // and keeps nothing of it, so fills and lines between text runs need not
+  // end it.
+  QImage* SurfaceToWrite(const QRect& R);
   QImage* SurfaceToRead();
   // The surface without ending the kept text painter: for text output and
   // for its size.

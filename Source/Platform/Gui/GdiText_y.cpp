@@ -13,6 +13,7 @@
 
 #include "Platform/Gui/FontFamilies_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 
 static bool DefaultSmoothing = false;
 
@@ -337,10 +338,11 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     FillDeviceRect(DC, QRect(Origin.x(), Origin.y(), Total, F.Metric.tmHeight), &Bk, false);
     DC->State.Clip = Saved, DC->State.HasClip = HadClip;
   }
-  // The filled background above ended any kept painter; a memory device
-  // context keeps this one for the runs that follow.
+  // A memory device context, and one on a window's client surface (whose
+  // picture ends its painters before it is replaced), keeps this painter
+  // for the runs that follow (plain fills and lines between them too).
   std::optional<QPainter> Own;
-  if (DC->Kind != TyDCKind::Memory) {
+  if (DC->Kind != TyDCKind::Memory && !(DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface)) {
     Own.emplace(S);
     Own->setClipRegion(Clip);
     Own->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));

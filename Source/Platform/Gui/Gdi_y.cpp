@@ -31,6 +31,15 @@ QImage* TyDC::SurfaceToDraw(const QRect& R) {
   return S;
 }
 
+QImage* TyDC::SurfaceToWrite(const QRect& R) {
+  QImage* S = SurfaceForText();
+  // A picture shared with a copy is made the DC's own by the write, away
+  // from the painter's view of it.
+  if (S && TextPainter && !S->isDetached()) S = SurfaceToRead();
+  if (S) NoteDrawn(R.intersected(S->rect()));
+  return S;
+}
+
 void TyDC::NoteDrawn(const QRect& R) {
   if (R.isEmpty()) return;
   Drawn |= R;
@@ -130,20 +139,24 @@ static void FillPixels(QRgb* To, size_t Count, QRgb Pixel) {
 }
 
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {
-  QImage* S = DC->SurfaceToRead();
-  if (!S || !Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
+  if (!Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
   if (Brush->Style == BS_SOLID && (!DC->State.HasClip || DC->State.Clip.rectCount() <= 1)) {
     // A solid fill within a clip of at most one rectangle (most fills of a
-    // paint) is one rectangle: cut without building regions.
+    // paint) is one rectangle: cut without building regions. A kept text
+    // painter stays: the row's text follows its backgrounds.
+    QImage* S = DC->SurfaceForText();
+    if (!S) return;
     QRect C = R.intersected(S->rect());
     if (DC->State.HasClip) C = C.intersected(DC->State.Clip.boundingRect());
     if (C.isEmpty()) return;
-    DC->SurfaceToDraw(C);
+    S = DC->SurfaceToWrite(C);
     const QRgb Solid = ToRgb(BrushColor(DC, Brush));
     for (int Y = C.top(); Y <= C.bottom(); ++Y)
       FillPixels(reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left(), static_cast<size_t>(C.width()), Solid);
     return;
   }
+  QImage* S = DC->SurfaceToRead();
+  if (!S) return;
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
   DC->SurfaceToDraw(Clip.boundingRect());
   const QRgb Solid = Brush->Style == BS_SOLID ? ToRgb(BrushColor(DC, Brush)) : 0;
@@ -653,7 +666,7 @@ static void DeviceLine(HDC DC, QPoint A, QPoint B, const TyGdiPen* Pen) {
     // (B excluded, as the stepping below does).
     const QRect Span = A.x() == B.x() ? QRect(A.x(), std::min(A.y(), B.y() + 1), 1, std::abs(B.y() - A.y()))
                                       : QRect(std::min(A.x(), B.x() + 1), A.y(), std::abs(B.x() - A.x()), 1);
-    QImage* S = DC->SurfaceToDraw(Span);
+    QImage* S = DC->SurfaceToWrite(Span);
     if (!S) return;
     QRect In = Span.intersected(S->rect());
     const QRgb Rgb = ToRgb(Colour);

@@ -81,6 +81,8 @@ void ResizeSurface(TyNativeWindow* W, int Width, int Height) {
 
 QImage& RealizeSurface(TyNativeWindow* W) {
   if (W->Surface.size() == W->SurfaceSize) return W->Surface;
+  // Text painters kept on the former picture end before it goes.
+  for (TyDC* DC : W->DCs) DC->EndTextPainter();
   QImage New(W->SurfaceSize, QImage::Format_RGB32);
   New.fill(Qt::white);
   if (!W->Surface.isNull()) {
@@ -241,6 +243,10 @@ static HDC NewWindowDC(HWND Window, QImage* Surface) {
 HDC GetDC(HWND Window) {
   if (!Window || !Window->Widget) return nullptr;
   return NewWindowDC(Window, &Window->Surface);
+}
+
+bool DrawsOnClientArea(HWND Window, HDC DC) {
+  return Window && DC && DC->Kind == TyDCKind::Window && DC->Window == Window && DC->WindowSurface == &Window->Surface;
 }
 
 HDC GetWindowDC(HWND Window) {

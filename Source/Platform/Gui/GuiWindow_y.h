@@ -23,6 +23,9 @@ BOOL GetClientRect(HWND Window, TRect* Rect);
 // ReleaseDC, which schedules a repaint of the window.
 HDC GetDC(HWND Window);
 int ReleaseDC(HWND Window, HDC DC);
+// Whether DC draws on Window's client surface (one of its GetDC or paint
+// device contexts, not its frame's or another window's).
+bool DrawsOnClientArea(HWND Window, HDC DC);
 
 // Schedules (InvalidateRect) or runs at once (UpdateWindow) the copy of the
 // surface to the screen.

@@ -112,6 +112,47 @@ TEST(GuiWindow, BackBufferKeepsItsPixelsBetweenPaints) {
   DestroyBufferedWindow(W);
 }
 
+// Consecutive text outputs on a window's device context share one painter
+// on the window's picture; a new size replaces that picture between them.
+// Each run must land on the picture of its time, with the surrounding
+// fills, and the device context must say it draws on the client area.
+TEST(GuiWindow, TextRunsOnAWindowFollowANewPicture) {
+  HWND W = CreateBufferedWindow(u"Test", 60, 20);
+  ASSERT_NE(W, nullptr);
+  ShowWindowNow(W, true);
+  HDC DC = GetDC(W);
+  EXPECT_TRUE(DrawsOnClientArea(W, DC));
+  HDC Other = CreateCompatibleDC(nullptr);
+  EXPECT_FALSE(DrawsOnClientArea(W, Other));
+  DeleteDC(Other);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, Black);
+  auto Inked = [&](int X0, int X1, int Y1) {
+    int N = 0;
+    for (int Y = 0; Y < Y1; ++Y)
+      for (int X = X0; X < X1; ++X) N += GetPixel(DC, X, Y) != White;
+    return N;
+  };
+  TextOutW(DC, 0, 0, u"WW", 2);
+  TextOutW(DC, 20, 0, u"WW", 2);
+  SetClientSize(W, 120, 40);
+  TextOutW(DC, 80, 20, u"WW", 2);
+  HBRUSH BlueBrush = CreateSolidBrush(Blue);
+  const TRect Spot{100, 0, 110, 10};
+  FillRect(DC, &Spot, BlueBrush);
+  TextOutW(DC, 60, 20, u"WW", 2);
+  EXPECT_GT(Inked(0, 40, 20), 0);  // kept from the former picture
+  EXPECT_GT(Inked(80, 100, 40), 0);
+  EXPECT_GT(Inked(60, 80, 40), 0);
+  EXPECT_EQ(GetPixel(DC, 105, 5), Blue);
+  EXPECT_EQ(Inked(48, 60, 40), 0);
+  ReleaseDC(W, DC);
+  UpdateWindow(W);
+  EXPECT_EQ(WindowScreenPixel(W, 105, 5), Blue);
+  DeleteObject(BlueBrush);
+  DestroyBufferedWindow(W);
+}
+
 TEST(GuiPrinter, TwoPagePdfWithTheRightCaps) {
   EXPECT_EQ(CreateDCW(u"WINSPOOL", u"No such printer", nullptr, nullptr), nullptr);
   EXPECT_EQ(CreateDCW(u"DISPLAY", PdfPrinterName, nullptr, nullptr), nullptr);
