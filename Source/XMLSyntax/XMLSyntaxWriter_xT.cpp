@@ -747,7 +747,8 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
     }
     const TyElement FLAT = Make(u"FLAT");
     ComplexType->Append(FLAT);
-    for (const auto& [Name, E] : ByName) FLAT->Append(E.second->Clone(false));
+    // The originals no longer change: the copies are made only if changed.
+    for (const auto& [Name, E] : ByName) FLAT->Append(CyXMLSyntaxElement::Copy(*E.second, false));
   }
 }
 
@@ -758,7 +759,9 @@ void TxXMLSyntaxWriter::FillXSLT() {
     const String* Name = E->FindAttribute(u"name");
     ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
   }
-  for (const auto& [Name, E] : ByName) _XSLT->Append(E->Clone(true));
+  // Order sorts the originals' attribute lists as it would sort copies,
+  // and nothing else changes them: the copies are made only if changed.
+  for (const auto& [Name, E] : ByName) _XSLT->Append(CyXMLSyntaxElement::Copy(*E, true));
 }
 
 void TxXMLSyntaxWriter::Order() {
