@@ -717,29 +717,44 @@ void TxXMLSyntaxWriter::Simplify() {
   }
 }
 
-void TxXMLSyntaxWriter::SetDefaultTypes() {
-  // One walk for both names: each element is typed on its own.
+void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
+  // One walk for both names: each element is typed on its own. The names
+  // of the vocabulary are shared, so they are told apart by address.
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const ComplexTypeName = CyXMLSyntaxElement::VocabularyName(u"complexType");
+  static const String* const AttributesName = CyXMLSyntaxElement::VocabularyName(u"attributes");
   const String AnySimpleType = BuiltInUniversalName(u"anySimpleType"), AnyType = BuiltInUniversalName(u"anyType");
   std::vector<CyXMLSyntaxElement*> All;
   _Syntax->Descendants(All);
   for (CyXMLSyntaxElement* E : All) {
-    const bool IsAttribute = E->Name() == u"attribute";
-    if ((IsAttribute || E->Name() == u"element") && E->Children().empty() && !E->HasAttribute(u"type"))
+    const String* Name = &E->Name();
+    const bool IsAttribute = Name == AttributeName;
+    if ((IsAttribute || Name == ElementName) && E->Children().empty() && !E->HasAttribute(u"type"))
       E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
+    // The steps after this one add no type and no attribute list (what
+    // they add are copies, which walks do not enter), so the lists of
+    // this walk serve them.
+    else if (Name == ComplexTypeName) Later.ComplexTypes.push_back(E);
+    else if (Name == AttributesName) Later.AttributeLists.push_back(E);
   }
 }
 
-void TxXMLSyntaxWriter::AddFLATGroups() {
+void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
   static const String NoName;
+  static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
   std::vector<CyXMLSyntaxElement*> Inside;
-  for (CyXMLSyntaxElement* ComplexType : SelectInPlace(_Syntax, u"complexType")) {
+  for (CyXMLSyntaxElement* ComplexType : Later.ComplexTypes) {
     // Per name the last element reference, else the last element, else
     // the last wildcard of the type's subtree.
     std::map<StringView, std::pair<int, const CyXMLSyntaxElement*>> ByName;
     Inside.clear();
     ComplexType->Descendants(Inside);
     for (const CyXMLSyntaxElement* E : Inside) {
-      const int Rank = E->Name() == u"elementRef" ? 3 : E->Name() == u"element" ? 2 : E->Name() == u"any" ? 1 : 0;
+      const String* Kind = &E->Name();
+      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : Kind == AnyName ? 1 : 0;
       if (Rank == 0) continue;
       const String* Name = E->FindAttribute(u"name");
       auto& Slot = ByName[Name ? StringView(*Name) : StringView(NoName)];
@@ -764,8 +779,8 @@ void TxXMLSyntaxWriter::FillXSLT() {
   for (const auto& [Name, E] : ByName) _XSLT->Append(CyXMLSyntaxElement::Copy(*E, true));
 }
 
-void TxXMLSyntaxWriter::Order() {
-  for (CyXMLSyntaxElement* Attributes : SelectInPlace(_Syntax, u"attributes")) Attributes->SortChildrenBy(u"name");
+void TxXMLSyntaxWriter::Order(const TyLaterLists& Later) {
+  for (CyXMLSyntaxElement* Attributes : Later.AttributeLists) Attributes->SortChildrenBy(u"name");
   _Elements->SortChildrenBy(u"name");
   _Entities->SortChildrenBy(u"name");
   _Namespaces->SortChildrenBy(u"uri");
@@ -793,10 +808,11 @@ void TxXMLSyntaxWriter::Flush() {
   ResolveNILs();
   ExpandSubstitutions();
   Simplify();
-  SetDefaultTypes();
-  AddFLATGroups();
+  TyLaterLists Later;
+  SetDefaultTypes(Later);
+  AddFLATGroups(Later);
   FillXSLT();
-  Order();
+  Order(Later);
   Save();
 }
 

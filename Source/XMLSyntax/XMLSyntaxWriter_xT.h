@@ -193,10 +193,15 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   void ResolveNILs();
   void ExpandSubstitutions();
   void Simplify();
-  void SetDefaultTypes();
-  void AddFLATGroups();
+  // The complex types and attribute lists in document order, gathered by
+  // SetDefaultTypes's walk for the steps after it.
+  struct TyLaterLists {
+    std::vector<CyXMLSyntaxElement*> ComplexTypes, AttributeLists;
+  };
+  void SetDefaultTypes(TyLaterLists& Later);
+  void AddFLATGroups(const TyLaterLists& Later);
   void FillXSLT();
-  void Order();
+  void Order(const TyLaterLists& Later);
   void Save();
 
   Ref<IyBlob> _XMLSyntaxBlob;
