@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <unordered_map>
@@ -272,6 +273,7 @@ CyXMLSyntaxElement::CyXMLSyntaxElement(TyPendingCopy, const CyXMLSyntaxElement& 
   const CyXMLSyntaxElement* Source = Original._Original ? Original._Original.get() : &Original;
   _Original = Ref<CyXMLSyntaxElement>(const_cast<CyXMLSyntaxElement*>(Source));
   _CopiesChildren = Deep && (Original._Original ? Original._CopiesChildren : true);
+  _Original->_HasCopies = true;
 }
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Copy(const CyXMLSyntaxElement& Original, bool Deep) {
@@ -452,10 +454,34 @@ class TyUTF8Sink {
   void Took(const char* End) { _Used = static_cast<size_t>(End - _Out.data()); }
   void Finish() { _Out.resize(_Used); }
 
+  // The bytes of an element that has copies, written whole from Start to
+  // here, for its copies to repeat.
+  size_t Size() const { return _Used; }
+  void Written(const void* Element, size_t Start) { _Whole.try_emplace(Element, Start, _Used - Start); }
+  // Appends those bytes again; false when the element was not written.
+  bool Repeat(const void* Element) {
+    const auto Found = _Whole.find(Element);
+    if (Found == _Whole.end()) return false;
+    const auto [Start, Count] = Found->second;
+    char* To = Room(Count);
+    std::memcpy(To, _Out.data() + Start, Count);
+    _Used += Count;
+    return true;
+  }
+
  private:
   std::string& _Out;
   size_t _Used;
+  std::unordered_map<const void*, std::pair<size_t, size_t>> _Whole;
 };
+
+// Text is written anew each time.
+size_t Size(const String& Out) { return Out.size(); }
+size_t Size(const TyUTF8Sink& Out) { return Out.Size(); }
+void Written(String&, const void*, size_t) {}
+void Written(TyUTF8Sink& Out, const void* Element, size_t Start) { Out.Written(Element, Start); }
+bool Repeat(String&, const void*) { return false; }
+bool Repeat(TyUTF8Sink& Out, const void* Element) { return Out.Repeat(Element); }
 
 char* PutCodePoint(char* P, char32_t C) {
   if (C < 0x80) {
@@ -528,7 +554,11 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
   if (_Original) {
     Children = &_Original->_Children;
     WithChildren = WithChildren && _CopiesChildren;
+    // A deep copy of an element already written whole is the same bytes:
+    // the original has not changed since.
+    if (WithChildren && !Children->empty() && Repeat(Out, _Original.get())) return;
   }
+  const size_t Start = Size(Out);
   Out += '<';
   AppendName(Out, *_Name);
   for (const auto& [N, V] : Attributes()) {
@@ -550,6 +580,7 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
   Out += '/';
   AppendName(Out, *_Name);
   Out += '>';
+  if (_HasCopies && !_Original) Written(Out, this, Start);
 }
 
 void CyXMLSyntaxElement::Serialize(String& Out) const { Write(Out, true); }

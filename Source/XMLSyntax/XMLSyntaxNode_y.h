@@ -151,6 +151,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // the copy takes its subtree.
   Ref<CyXMLSyntaxElement> _Original;
   bool _CopiesChildren = false;
+  // Whether a pending copy stands for this element: its text is kept
+  // while it is written, for the copies to repeat.
+  bool _HasCopies = false;
 };
 
 // The element behind a node the writer made; QuillException for any other
