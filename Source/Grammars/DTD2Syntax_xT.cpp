@@ -140,7 +140,7 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
 }
 
 void TxDTD2Syntax::Forget() noexcept {
-  _ElementsByName.clear();
+  _AttributeListsByName.clear();
   _AttributeDecls.clear();
   _Opened.clear();
 }
@@ -187,20 +187,20 @@ void TxDTD2Syntax::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView 
   else if (Model == u"(#PCDATA)") TextAllowed = true;
   else Item = ParseContentModel(W, Model, TextAllowed);
   const TySyntaxNode Element = W.CreateElement(W.getElements(), Name, StringView(), StringView());
-  _ElementsByName.try_emplace(String(Name), Element);
   const TySyntaxNode ComplexType = W.CreateComplexType(Element, IsEmpty, TextAllowed, StringView(), false);
+  // The type's first child is its attribute list.
+  if (!_AttributeListsByName.contains(Name)) _AttributeListsByName.emplace(String(Name), ComplexType->Get_firstChild());
   if (Item) W.AddChild(ComplexType->Get_lastChild()->Get_firstChild(), Item);
 }
 
 void TxDTD2Syntax::AttributeDeclEvent(StringView ElementName, StringView AttributeName, StringView Type_,
                                       StringView ValueDefault, StringView Value) {
   IxXMLSyntaxWriter& W = *_XMLSyntaxWriter;
-  const auto Found = _ElementsByName.find(String(ElementName));
-  if (Found == _ElementsByName.end()) return;
-  const TySyntaxNode& Element = Found->second;
+  const auto Found = _AttributeListsByName.find(ElementName);
+  if (Found == _AttributeListsByName.end()) return;
+  const TySyntaxNode& Container = Found->second;
   if (AttributeName == u"xmlns" || AttributeName.starts_with(u"xmlns:") || AttributeName.starts_with(u"xsi:")) return;
   const String V = yString::Normalize(Value);
-  const TySyntaxNode Container = Element->Get_firstChild()->Get_firstChild();
   StringView Use = u"optional";
   String AttributeType;
   Ref<IyFastStringDictionary> Values;

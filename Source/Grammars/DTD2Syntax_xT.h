@@ -95,9 +95,14 @@ class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
 
   Ref<IxMSSAX> _MSSAX;
   Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
-  // The element declarations by name (the first of a name, as the
-  // syntax's own lookup finds it), for the attribute lists.
-  std::unordered_map<String, IxXMLSyntaxWriter::TyNode> _ElementsByName;
+  // The attribute list of each element declaration by the element's name
+  // (the first of a name, as the syntax's own lookup finds it), for the
+  // attribute-list declarations; looked up by view.
+  struct TyNameHash {
+    using is_transparent = void;
+    size_t operator()(StringView Name) const noexcept { return std::hash<StringView>()(Name); }
+  };
+  std::unordered_map<String, IxXMLSyntaxWriter::TyNode, TyNameHash, std::equal_to<>> _AttributeListsByName;
   struct TyAttributeDecl {
     String ElementName, AttributeName, Type, ValueDefault, Value;
   };

@@ -448,10 +448,10 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Conte
   TyElement Attribute = Make(u"attribute");
   Attribute->SetAttribute(u"name", AttributeName);
   Attribute->SetAttribute(u"use", Use);
+  static const String AnyType = BuiltInUniversalName(u"anyType"),
+                      AnySimpleType = BuiltInUniversalName(u"anySimpleType");
   if (!AttributeType.empty())
-    Attribute->SetAttribute(u"type", AttributeType == BuiltInUniversalName(u"anyType")
-                                         ? BuiltInUniversalName(u"anySimpleType")
-                                         : String(AttributeType));
+    Attribute->SetAttribute(u"type", AttributeType == AnyType ? StringView(AnySimpleType) : AttributeType);
   if (!DefaultValue.empty()) Attribute->SetAttribute(u"default", DefaultValue);
   TakePending(Attribute, u"annotation", _LatestAttributeAnnotation, _LatestAttributeTypeAnnotation);
   TakePending(Attribute, u"documentation", _LatestAttributeDocumentation, _LatestAttributeTypeDocumentation);
