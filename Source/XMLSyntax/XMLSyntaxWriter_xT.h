@@ -17,7 +17,9 @@
 // compositor inside one of its own name, drops repeated sibling attribute
 // names (repeating until nothing changes); gives untyped attributes
 // anySimpleType and untyped elements anyType; appends each complexType's
-// FLAT list; fills xslt; sorts the sections; saves to the blob and/or the
+// FLAT list; fills xslt (both with pending copies, CyXMLSyntaxElement::Copy:
+// nothing changes their originals after them but the order, which sorts
+// originals and copies alike); sorts the sections; saves to the blob and/or the
 // syntax file. The file is replaced in one step (atomic stream): a failed
 // save raises and leaves the old file (or none) in place, never a part.
 //
