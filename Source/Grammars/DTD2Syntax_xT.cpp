@@ -113,8 +113,13 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
     // may stand before its element; the external entities are reported
     // open a second time for them.
     for (const String& URL : std::vector<String>(std::move(_Opened))) DoOpen(URL);
-    for (const TyAttributeDecl& D : _AttributeDecls)
-      AttributeDeclEvent(D.ElementName, D.AttributeName, D.Type, D.ValueDefault, D.Value);
+    for (const TyAttributeDecl& D : _AttributeDecls) {
+      std::array<StringView, 5> Texts;
+      size_t At = D.Start;
+      for (size_t I = 0; I < Texts.size(); At += D.Sizes[I++])
+        Texts[I] = StringView(_AttributeTexts).substr(At, D.Sizes[I]);
+      AttributeDeclEvent(Texts[0], Texts[1], Texts[2], Texts[3], Texts[4]);
+    }
     DoClose(SystemID);
     _XMLSyntaxWriter->Flush();
     _XMLSyntaxWriter = nullptr;
@@ -142,6 +147,7 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
 void TxDTD2Syntax::Forget() noexcept {
   _AttributeListsByName.clear();
   _AttributeDecls.clear();
+  _AttributeTexts.clear();
   _Opened.clear();
 }
 
@@ -149,8 +155,12 @@ bool TxDTD2Syntax::Parse(StringView SystemID, bool IsExternal) {
   _MSSAX = CreateMSSAX(false, true, false, OptionBit(AttributeDecl) | OptionBit(ElementDecl), OptionBit(DTD));
   _MSSAX->setOnAttributeDecl([this](IxMSSAX*, PChar E, Integer EN, PChar A, Integer AN, PChar T, Integer TN, PChar D,
                                     Integer DN, PChar V, Integer VN, bool&) {
-    _AttributeDecls.push_back(
-        {String(View(E, EN)), String(View(A, AN)), String(View(T, TN)), String(View(D, DN)), String(View(V, VN))});
+    TyAttributeDecl& Decl = _AttributeDecls.emplace_back(TyAttributeDecl{_AttributeTexts.size(), {}});
+    const std::array<StringView, 5> Texts = {View(E, EN), View(A, AN), View(T, TN), View(D, DN), View(V, VN)};
+    for (size_t I = 0; I < Texts.size(); ++I) {
+      _AttributeTexts += Texts[I];
+      Decl.Sizes[I] = Texts[I].size();
+    }
   });
   _MSSAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar M, Integer MN, bool&) {
     ElementDeclEvent(S, View(N, NN), View(M, MN));
