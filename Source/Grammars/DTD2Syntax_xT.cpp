@@ -113,8 +113,13 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
     // may stand before its element; the external entities are reported
     // open a second time for them.
     for (const String& URL : std::vector<String>(std::move(_Opened))) DoOpen(URL);
-    for (const TyAttributeDecl& D : _AttributeDecls)
-      AttributeDeclEvent(D.ElementName, D.AttributeName, D.Type, D.ValueDefault, D.Value);
+    for (const TyAttributeDecl& D : _AttributeDecls) {
+      std::array<StringView, 5> Texts;
+      size_t At = D.Start;
+      for (size_t I = 0; I < Texts.size(); At += D.Sizes[I++])
+        Texts[I] = StringView(_AttributeTexts).substr(At, D.Sizes[I]);
+      AttributeDeclEvent(Texts[0], Texts[1], Texts[2], Texts[3], Texts[4]);
+    }
     DoClose(SystemID);
     _XMLSyntaxWriter->Flush();
     _XMLSyntaxWriter = nullptr;
@@ -140,8 +145,9 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
 }
 
 void TxDTD2Syntax::Forget() noexcept {
-  _ElementsByName.clear();
+  _AttributeListsByName.clear();
   _AttributeDecls.clear();
+  _AttributeTexts.clear();
   _Opened.clear();
 }
 
@@ -149,8 +155,12 @@ bool TxDTD2Syntax::Parse(StringView SystemID, bool IsExternal) {
   _MSSAX = CreateMSSAX(false, true, false, OptionBit(AttributeDecl) | OptionBit(ElementDecl), OptionBit(DTD));
   _MSSAX->setOnAttributeDecl([this](IxMSSAX*, PChar E, Integer EN, PChar A, Integer AN, PChar T, Integer TN, PChar D,
                                     Integer DN, PChar V, Integer VN, bool&) {
-    _AttributeDecls.push_back(
-        {String(View(E, EN)), String(View(A, AN)), String(View(T, TN)), String(View(D, DN)), String(View(V, VN))});
+    TyAttributeDecl& Decl = _AttributeDecls.emplace_back(TyAttributeDecl{_AttributeTexts.size(), {}});
+    const std::array<StringView, 5> Texts = {View(E, EN), View(A, AN), View(T, TN), View(D, DN), View(V, VN)};
+    for (size_t I = 0; I < Texts.size(); ++I) {
+      _AttributeTexts += Texts[I];
+      Decl.Sizes[I] = Texts[I].size();
+    }
   });
   _MSSAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar M, Integer MN, bool&) {
     ElementDeclEvent(S, View(N, NN), View(M, MN));
@@ -187,20 +197,20 @@ void TxDTD2Syntax::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView 
   else if (Model == u"(#PCDATA)") TextAllowed = true;
   else Item = ParseContentModel(W, Model, TextAllowed);
   const TySyntaxNode Element = W.CreateElement(W.getElements(), Name, StringView(), StringView());
-  _ElementsByName.try_emplace(String(Name), Element);
   const TySyntaxNode ComplexType = W.CreateComplexType(Element, IsEmpty, TextAllowed, StringView(), false);
+  // The type's first child is its attribute list.
+  if (!_AttributeListsByName.contains(Name)) _AttributeListsByName.emplace(String(Name), ComplexType->Get_firstChild());
   if (Item) W.AddChild(ComplexType->Get_lastChild()->Get_firstChild(), Item);
 }
 
 void TxDTD2Syntax::AttributeDeclEvent(StringView ElementName, StringView AttributeName, StringView Type_,
                                       StringView ValueDefault, StringView Value) {
   IxXMLSyntaxWriter& W = *_XMLSyntaxWriter;
-  const auto Found = _ElementsByName.find(String(ElementName));
-  if (Found == _ElementsByName.end()) return;
-  const TySyntaxNode& Element = Found->second;
+  const auto Found = _AttributeListsByName.find(ElementName);
+  if (Found == _AttributeListsByName.end()) return;
+  const TySyntaxNode& Container = Found->second;
   if (AttributeName == u"xmlns" || AttributeName.starts_with(u"xmlns:") || AttributeName.starts_with(u"xsi:")) return;
   const String V = yString::Normalize(Value);
-  const TySyntaxNode Container = Element->Get_firstChild()->Get_firstChild();
   StringView Use = u"optional";
   String AttributeType;
   Ref<IyFastStringDictionary> Values;

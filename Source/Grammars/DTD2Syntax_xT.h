@@ -20,6 +20,7 @@
 // writes nothing.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -95,13 +96,23 @@ class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
 
   Ref<IxMSSAX> _MSSAX;
   Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
-  // The element declarations by name (the first of a name, as the
-  // syntax's own lookup finds it), for the attribute lists.
-  std::unordered_map<String, IxXMLSyntaxWriter::TyNode> _ElementsByName;
+  // The attribute list of each element declaration by the element's name
+  // (the first of a name, as the syntax's own lookup finds it), for the
+  // attribute-list declarations; looked up by view.
+  struct TyNameHash {
+    using is_transparent = void;
+    size_t operator()(StringView Name) const noexcept { return std::hash<StringView>()(Name); }
+  };
+  std::unordered_map<String, IxXMLSyntaxWriter::TyNode, TyNameHash, std::equal_to<>> _AttributeListsByName;
+  // The kept attribute-list declarations: their five texts (element name,
+  // attribute name, type, default kind, value) one after another in one
+  // string, rather than five strings each.
   struct TyAttributeDecl {
-    String ElementName, AttributeName, Type, ValueDefault, Value;
+    size_t Start;
+    std::array<size_t, 5> Sizes;
   };
   std::vector<TyAttributeDecl> _AttributeDecls;
+  String _AttributeTexts;
   // The external entities in the order they were opened.
   std::vector<String> _Opened;
   TxDTD2SyntaxOpen _OnOpen;

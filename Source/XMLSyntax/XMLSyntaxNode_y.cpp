@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <unordered_map>
@@ -92,6 +93,28 @@ void AppendPlain(std::string& Out, const Char* Begin, const Char* End) {
   for (const Char* P = Begin; P != End; ++P) *To++ = static_cast<char>(*P);
 }
 
+// The character reference a character is escaped as; nil for none.
+const char* ReferenceFor(Char C, bool ForAttribute) {
+  switch (C) {
+    case u'&':
+      return "&amp;";
+    case u'<':
+      return "&lt;";
+    case u'>':
+      return "&gt;";
+    case u'"':
+      return ForAttribute ? "&quot;" : nullptr;
+    case u'\t':
+      return ForAttribute ? "&#9;" : nullptr;
+    case u'\n':
+      return ForAttribute ? "&#10;" : nullptr;
+    case u'\r':
+      return ForAttribute ? "&#13;" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 template <class TyOut>
 void Escape(TyOut& Out, StringView Text, bool ForAttribute) {
   for (size_t I = 0; I < Text.size(); ++I) {
@@ -107,45 +130,9 @@ void Escape(TyOut& Out, StringView Text, bool ForAttribute) {
       AppendCodePoint(Out, 0x10000 + ((char32_t(C) - 0xD800) << 10) + (char32_t(Text[++I]) - 0xDC00));
       continue;
     }
-    const char* Reference = nullptr;
-    switch (C) {
-      case u'&':
-        Reference = "&amp;";
-        break;
-      case u'<':
-        Reference = "&lt;";
-        break;
-      case u'>':
-        Reference = "&gt;";
-        break;
-      case u'"':
-        if (ForAttribute) Reference = "&quot;";
-        break;
-      case u'\t':
-        if (ForAttribute) Reference = "&#9;";
-        break;
-      case u'\n':
-        if (ForAttribute) Reference = "&#10;";
-        break;
-      case u'\r':
-        if (ForAttribute) Reference = "&#13;";
-        break;
-      default:
-        break;
-    }
-    if (Reference) AppendASCII(Out, Reference);
+    if (const char* Reference = ReferenceFor(C, ForAttribute)) AppendASCII(Out, Reference);
     else AppendCodePoint(Out, XMLCanCarry(C) ? C : 0xFFFD);
   }
-}
-
-// A name as UTF-8: ASCII byte for byte, anything else the lenient way.
-void AppendNameUTF8(std::string& Out, StringView Text) {
-  for (const Char C : Text)
-    if (C >= 0x80) {
-      Out += CharToUTF8Lenient(Text);
-      return;
-    }
-  AppendPlain(Out, Text.data(), Text.data() + Text.size());
 }
 
 }  // namespace
@@ -275,8 +262,35 @@ CyXMLSyntaxElement::CyXMLSyntaxElement(StringView Name) : _Name(SharedName(Name)
 }
 
 CyXMLSyntaxElement::CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source)
-    : _Name(Source._Name), _OwnName(Source._OwnName), _Attributes(Source._Attributes) {
+    : _Name(Source._Name), _OwnName(Source._OwnName), _Attributes(Source.Attributes()) {
   if (!Source.HasVocabularyName()) _Name = &_OwnName;
+}
+
+CyXMLSyntaxElement::CyXMLSyntaxElement(TyPendingCopy, const CyXMLSyntaxElement& Original, bool Deep)
+    : _Name(Original._Name), _OwnName(Original._OwnName) {
+  if (!Original.HasVocabularyName()) _Name = &_OwnName;
+  // A copy of a pending copy copies what that one stands for.
+  const CyXMLSyntaxElement* Source = Original._Original ? Original._Original.get() : &Original;
+  _Original = Ref<CyXMLSyntaxElement>(const_cast<CyXMLSyntaxElement*>(Source));
+  _CopiesChildren = Deep && (Original._Original ? Original._CopiesChildren : true);
+  _Original->_HasCopies = true;
+}
+
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Copy(const CyXMLSyntaxElement& Original, bool Deep) {
+  return New<CyXMLSyntaxElement>(TyPendingCopy(), Original, Deep);
+}
+
+void CyXMLSyntaxElement::MakeCopy() {
+  if (!_Original) return;
+  const Ref<CyXMLSyntaxElement> Source = std::move(_Original);
+  _Original = nullptr;
+  _Attributes = Source->_Attributes;
+  if (!_CopiesChildren) return;
+  _Children.reserve(Source->_Children.size());
+  for (const auto& Child : Source->_Children) {
+    _Children.push_back(Child->Clone(true));
+    _Children.back()->_Parent = this;
+  }
 }
 
 CyXMLSyntaxElement::~CyXMLSyntaxElement() {
@@ -284,7 +298,7 @@ CyXMLSyntaxElement::~CyXMLSyntaxElement() {
 }
 
 const String* CyXMLSyntaxElement::FindAttribute(StringView Name) const {
-  for (const auto& [N, V] : _Attributes)
+  for (const auto& [N, V] : Attributes())
     if (N == Name) return &V;
   return nullptr;
 }
@@ -302,10 +316,12 @@ String CyXMLSyntaxElement::AttributeOr(StringView Name) const {
 }
 
 bool CyXMLSyntaxElement::HasAttribute(StringView Name) const {
-  return std::any_of(_Attributes.begin(), _Attributes.end(), [&](const auto& A) { return A.first == Name; });
+  const TyAttributes& All = Attributes();
+  return std::any_of(All.begin(), All.end(), [&](const auto& A) { return A.first == Name; });
 }
 
 void CyXMLSyntaxElement::SetAttribute(StringView Name, StringView Value) {
+  MakeCopy();
   for (auto& [N, V] : _Attributes)
     if (N == Name) {
       V = String(Value);
@@ -322,6 +338,7 @@ void CyXMLSyntaxElement::Detach() {
 }
 
 void CyXMLSyntaxElement::RemoveChildrenNamed(StringView Name) {
+  MakeCopy();
   // The children taken out are freed once the list no longer holds them.
   TyChildren Gone;
   std::erase_if(_Children, [&](Ref<CyXMLSyntaxElement>& Child) {
@@ -332,11 +349,16 @@ void CyXMLSyntaxElement::RemoveChildrenNamed(StringView Name) {
   });
 }
 
-void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) { InsertAt(_Children.size(), Child); }
+void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) {
+  // A pending copy gets its children first, so the end is after them.
+  MakeCopy();
+  InsertAt(_Children.size(), Child);
+}
 
 void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {
   for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
     if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
+  MakeCopy();
   const Ref<CyXMLSyntaxElement> Keep = Child;
   if (Child->_Parent == this && Child->IndexInParent() < Index) --Index;
   Child->Detach();
@@ -360,6 +382,7 @@ void CyXMLSyntaxElement::Remove() {
 void CyXMLSyntaxElement::ReplaceByChildren() {
   if (!_Parent) throw QuillException(u"Cannot replace node by children.");
   const Ref<CyXMLSyntaxElement> Keep(this);
+  MakeCopy();
   // The children go in this element's place in one step: they come from
   // below it, so none can hold the parent.
   auto& Siblings = _Parent->_Children;
@@ -385,10 +408,12 @@ void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
   auto Copy = New<CyXMLSyntaxElement>(TyShallowCopy(), *this);
+  if (_Original && !_CopiesChildren) Deep = false;
   if (!Deep) return Copy;
   // A fresh copy cannot hold itself: its children go in directly.
-  Copy->_Children.reserve(_Children.size());
-  for (const auto& Child : _Children) {
+  const TyChildren& Children = _Original ? _Original->_Children : _Children;
+  Copy->_Children.reserve(Children.size());
+  for (const auto& Child : Children) {
     Copy->_Children.push_back(Child->Clone(true));
     Copy->_Children.back()->_Parent = Copy.get();
   }
@@ -396,6 +421,7 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
 }
 
 void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
+  MakeCopy();
   // The keys are looked up once; a missing attribute sorts as empty.
   static const String None;
   std::vector<std::pair<const String*, Ref<CyXMLSyntaxElement>>> Keyed;
@@ -424,46 +450,157 @@ bool CyXMLSyntaxElement::IsWithin(const CyXMLSyntaxElement* Ancestor) const {
   return false;
 }
 
-void CyXMLSyntaxElement::Serialize(String& Out) const {
-  Out += u'<';
-  Out += *_Name;
-  for (const auto& [N, V] : _Attributes) {
-    Out += u' ';
-    Out += N;
-    Out += u"=\"";
-    AppendXMLEscaped(Out, V, true);
-    Out += u'"';
+namespace {
+// UTF-8 written straight into room made ahead in the string: a large
+// document is written without a capacity check and a terminator per piece.
+// The string keeps the room until Finish cuts it to what was written.
+class TyUTF8Sink {
+ public:
+  explicit TyUTF8Sink(std::string& Out) : _Out(Out), _Used(Out.size()) {}
+  void operator+=(char C) { *Room(1) = C, ++_Used; }
+  // Room for at least Count more bytes: write there, then Took.
+  char* Room(size_t Count) {
+    if (_Out.size() - _Used < Count) _Out.resize(std::max(_Out.size() * 2, std::max<size_t>(_Used + Count, 4096)));
+    return _Out.data() + _Used;
   }
-  if (_Children.empty()) {
-    Out += u"/>";
-    return;
+  void Took(const char* End) { _Used = static_cast<size_t>(End - _Out.data()); }
+  void Finish() { _Out.resize(_Used); }
+
+  // The bytes of an element that has copies, written whole from Start to
+  // here, for its copies to repeat.
+  size_t Size() const { return _Used; }
+  void Written(const void* Element, size_t Start) { _Whole.try_emplace(Element, Start, _Used - Start); }
+  // Appends those bytes again; false when the element was not written.
+  bool Repeat(const void* Element) {
+    const auto Found = _Whole.find(Element);
+    if (Found == _Whole.end()) return false;
+    const auto [Start, Count] = Found->second;
+    char* To = Room(Count);
+    std::memcpy(To, _Out.data() + Start, Count);
+    _Used += Count;
+    return true;
   }
-  Out += u'>';
-  for (const auto& Child : _Children) Child->Serialize(Out);
-  Out += u"</";
-  Out += *_Name;
-  Out += u'>';
+
+ private:
+  std::string& _Out;
+  size_t _Used;
+  std::unordered_map<const void*, std::pair<size_t, size_t>> _Whole;
+};
+
+// Text is written anew each time.
+size_t Size(const String& Out) { return Out.size(); }
+size_t Size(const TyUTF8Sink& Out) { return Out.Size(); }
+void Written(String&, const void*, size_t) {}
+void Written(TyUTF8Sink& Out, const void* Element, size_t Start) { Out.Written(Element, Start); }
+bool Repeat(String&, const void*) { return false; }
+bool Repeat(TyUTF8Sink& Out, const void* Element) { return Out.Repeat(Element); }
+
+char* PutCodePoint(char* P, char32_t C) {
+  if (C < 0x80) {
+    *P++ = static_cast<char>(C);
+  } else if (C < 0x800) {
+    *P++ = static_cast<char>(0xC0 | (C >> 6));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    *P++ = static_cast<char>(0xE0 | (C >> 12));
+    *P++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    *P++ = static_cast<char>(0xF0 | (C >> 18));
+    *P++ = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    *P++ = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    *P++ = static_cast<char>(0x80 | (C & 0x3F));
+  }
+  return P;
 }
 
-void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
+// An escaped attribute value as UTF-8 at P, which has room for six bytes a
+// unit (the longest reference, "&quot;"); the same bytes as
+// AppendXMLEscapedUTF8.
+char* PutEscapedValue(char* P, StringView Text) {
+  const Char* const End = Text.data() + Text.size();
+  for (const Char* S = Text.data(); S != End; ++S) {
+    const Char C = *S;
+    if (C < 0x80 && IsPlainASCII(C, true)) {
+      *P++ = static_cast<char>(C);
+      continue;
+    }
+    const char* Reference = ReferenceFor(C, true);
+    if (Reference) {
+      while (*Reference) *P++ = *Reference++;
+    } else if (C >= 0xD800 && C <= 0xDBFF && S + 1 != End && S[1] >= 0xDC00 && S[1] <= 0xDFFF) {
+      P = PutCodePoint(P, 0x10000 + ((char32_t(C) - 0xD800) << 10) + (char32_t(S[1]) - 0xDC00));
+      ++S;
+    } else {
+      P = PutCodePoint(P, XMLCanCarry(C) ? C : 0xFFFD);
+    }
+  }
+  return P;
+}
+
+// A name as UTF-8: ASCII byte for byte, anything else the lenient way.
+void PutName(TyUTF8Sink& Out, StringView Name) {
+  char* P = Out.Room(Name.size());
+  for (const Char C : Name) {
+    if (C >= 0x80) {
+      const std::string Bytes = CharToUTF8Lenient(Name);
+      P = Out.Room(Bytes.size());
+      Out.Took(std::copy(Bytes.begin(), Bytes.end(), P));
+      return;
+    }
+    *P++ = static_cast<char>(C);
+  }
+  Out.Took(P);
+}
+
+void AppendName(String& Out, StringView Name) { Out += Name; }
+void AppendName(TyUTF8Sink& Out, StringView Name) { PutName(Out, Name); }
+void AppendValue(String& Out, StringView Value) { AppendXMLEscaped(Out, Value, true); }
+void AppendValue(TyUTF8Sink& Out, StringView Value) { Out.Took(PutEscapedValue(Out.Room(Value.size() * 6), Value)); }
+}  // namespace
+
+template <class TyOut>
+void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
+  // A pending copy is written as what it stands for.
+  const TyChildren* Children = &_Children;
+  if (_Original) {
+    Children = &_Original->_Children;
+    WithChildren = WithChildren && _CopiesChildren;
+    // A deep copy of an element already written whole is the same bytes:
+    // the original has not changed since.
+    if (WithChildren && !Children->empty() && Repeat(Out, _Original.get())) return;
+  }
+  const size_t Start = Size(Out);
   Out += '<';
-  AppendNameUTF8(Out, *_Name);
-  for (const auto& [N, V] : _Attributes) {
+  AppendName(Out, *_Name);
+  for (const auto& [N, V] : Attributes()) {
     Out += ' ';
-    AppendNameUTF8(Out, N);
-    Out += "=\"";
-    AppendXMLEscapedUTF8(Out, V, true);
+    AppendName(Out, N);
+    Out += '=';
+    Out += '"';
+    AppendValue(Out, V);
     Out += '"';
   }
-  if (_Children.empty()) {
-    Out += "/>";
+  if (!WithChildren || Children->empty()) {
+    Out += '/';
+    Out += '>';
     return;
   }
   Out += '>';
-  for (const auto& Child : _Children) Child->SerializeUTF8(Out);
-  Out += "</";
-  AppendNameUTF8(Out, *_Name);
+  for (const auto& Child : *Children) Child->Write(Out, true);
+  Out += '<';
+  Out += '/';
+  AppendName(Out, *_Name);
   Out += '>';
+  if (_HasCopies && !_Original) Written(Out, this, Start);
+}
+
+void CyXMLSyntaxElement::Serialize(String& Out) const { Write(Out, true); }
+
+void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
+  TyUTF8Sink Sink(Out);
+  Write(Sink, true);
+  Sink.Finish();
 }
 
 TyDOMVariant CyXMLSyntaxElement::getAttribute(StringView Name) {
@@ -477,6 +614,7 @@ void CyXMLSyntaxElement::setAttribute(StringView Name, const TyDOMVariant& Value
 }
 
 void CyXMLSyntaxElement::removeAttribute(StringView Name) {
+  MakeCopy();
   std::erase_if(_Attributes, [&](const auto& A) { return A.first == Name; });
 }
 
@@ -516,14 +654,17 @@ Ref<IXMLDOMNode> CyXMLSyntaxElement::replaceChild(const Ref<IXMLDOMNode>& NewChi
 }
 
 Ref<IXMLDOMNodeList> CyXMLSyntaxElement::Get_childNodes() {
+  MakeCopy();
   return New<CyXMLSyntaxNodeList>(std::vector<Ref<IXMLDOMNode>>(_Children.begin(), _Children.end()));
 }
 
 Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_firstChild() {
+  MakeCopy();
   return _Children.empty() ? nullptr : Ref<IXMLDOMNode>(_Children.front());
 }
 
 Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_lastChild() {
+  MakeCopy();
   return _Children.empty() ? nullptr : Ref<IXMLDOMNode>(_Children.back());
 }
 

@@ -46,6 +46,16 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // Source's name and attributes, no children (Clone).
   struct TyShallowCopy {};
   CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source);
+  // A copy of Original (with its subtree when Deep) that is made only when
+  // it is changed: until then it holds nothing of its own, reads
+  // Original's name and attributes, and is written as Original is at the
+  // time of writing. Its Children() stay empty, so the writer's walks do
+  // not enter it; a DOM member that changes it or reaches its children
+  // makes it a real copy first. For copies taken at the end of a build,
+  // whose originals no longer change.
+  static Ref<CyXMLSyntaxElement> Copy(const CyXMLSyntaxElement& Original, bool Deep);
+  struct TyPendingCopy {};
+  CyXMLSyntaxElement(TyPendingCopy, const CyXMLSyntaxElement& Original, bool Deep);
   ~CyXMLSyntaxElement() override;
 
   // In the blocks of AllocateSyntaxRoom.
@@ -61,6 +71,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // to the vocabulary holds that string, so such names compare by address.
   static const String* VocabularyName(StringView Name);
   bool HasVocabularyName() const { return _Name != &_OwnName; }
+  // Whether this is a copy not yet made (Copy).
+  bool IsPendingCopy() const { return _Original != nullptr; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
   // The attribute's value in place (valid until the attributes change);
@@ -69,7 +81,7 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);
-  const TyAttributes& Attributes() const { return _Attributes; }
+  const TyAttributes& Attributes() const { return _Original ? _Original->_Attributes : _Attributes; }
   const TyChildren& Children() const { return _Children; }
   CyXMLSyntaxElement* Parent() const { return _Parent; }
   // Appends Child, taking it out of its present parent first.
@@ -114,7 +126,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   Ref<IXMLDOMNode> removeChild(const Ref<IXMLDOMNode>& ChildNode) override;
   Ref<IXMLDOMNode> replaceChild(const Ref<IXMLDOMNode>& NewChild, const Ref<IXMLDOMNode>& OldChild) override;
   Ref<IXMLDOMNode> cloneNode(bool Deep) override { return Clone(Deep); }
-  bool hasChildNodes() override { return !_Children.empty(); }
+  bool hasChildNodes() override {
+    return _Original ? _CopiesChildren && !_Original->_Children.empty() : !_Children.empty();
+  }
   Ref<IXMLDOMNodeList> Get_childNodes() override;
   Ref<IXMLDOMNode> Get_firstChild() override;
   Ref<IXMLDOMNode> Get_lastChild() override;
@@ -125,6 +139,10 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
 
  private:
   void Detach();
+  // A pending copy becomes a real one.
+  void MakeCopy();
+  template <class TyOut>
+  void Write(TyOut& Out, bool WithChildren) const;
   // A shared name of the vocabulary, or _OwnName.
   const String* _Name;
   String _OwnName;
@@ -132,6 +150,13 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   TyChildren _Children;
   // Not counted: the parent owns its children.
   CyXMLSyntaxElement* _Parent = nullptr;
+  // A pending copy's original (never itself a pending copy), and whether
+  // the copy takes its subtree.
+  Ref<CyXMLSyntaxElement> _Original;
+  bool _CopiesChildren = false;
+  // Whether a pending copy stands for this element: its text is kept
+  // while it is written, for the copies to repeat.
+  bool _HasCopies = false;
 };
 
 // The element behind a node the writer made; QuillException for any other

@@ -449,10 +449,10 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Conte
   TyElement Attribute = Make(u"attribute");
   Attribute->SetAttribute(u"name", AttributeName);
   Attribute->SetAttribute(u"use", Use);
+  static const String AnyType = BuiltInUniversalName(u"anyType"),
+                      AnySimpleType = BuiltInUniversalName(u"anySimpleType");
   if (!AttributeType.empty())
-    Attribute->SetAttribute(u"type", AttributeType == BuiltInUniversalName(u"anyType")
-                                         ? BuiltInUniversalName(u"anySimpleType")
-                                         : String(AttributeType));
+    Attribute->SetAttribute(u"type", AttributeType == AnyType ? StringView(AnySimpleType) : AttributeType);
   if (!DefaultValue.empty()) Attribute->SetAttribute(u"default", DefaultValue);
   TakePending(Attribute, u"annotation", _LatestAttributeAnnotation, _LatestAttributeTypeAnnotation);
   TakePending(Attribute, u"documentation", _LatestAttributeDocumentation, _LatestAttributeTypeDocumentation);
@@ -731,20 +731,34 @@ void TxXMLSyntaxWriter::Simplify() {
   }
 }
 
-void TxXMLSyntaxWriter::SetDefaultTypes() {
-  // One walk for both names: each element is typed on its own.
+void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
+  // One walk for both names: each element is typed on its own. The names
+  // of the vocabulary are shared, so they are told apart by address.
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const ComplexTypeName = CyXMLSyntaxElement::VocabularyName(u"complexType");
+  static const String* const AttributesName = CyXMLSyntaxElement::VocabularyName(u"attributes");
   const String AnySimpleType = BuiltInUniversalName(u"anySimpleType"), AnyType = BuiltInUniversalName(u"anyType");
   std::vector<CyXMLSyntaxElement*> All;
   _Syntax->Descendants(All);
   for (CyXMLSyntaxElement* E : All) {
-    const bool IsAttribute = E->Name() == u"attribute";
-    if ((IsAttribute || E->Name() == u"element") && E->Children().empty() && !E->HasAttribute(u"type"))
+    const String* Name = &E->Name();
+    const bool IsAttribute = Name == AttributeName;
+    if ((IsAttribute || Name == ElementName) && E->Children().empty() && !E->HasAttribute(u"type"))
       E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
+    // The steps after this one add no type and no attribute list (what
+    // they add are copies, which walks do not enter), so the lists of
+    // this walk serve them.
+    else if (Name == ComplexTypeName) Later.ComplexTypes.push_back(E);
+    else if (Name == AttributesName) Later.AttributeLists.push_back(E);
   }
 }
 
-void TxXMLSyntaxWriter::AddFLATGroups() {
+void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
   static const String NoName;
+  static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
   std::vector<CyXMLSyntaxElement*> Inside;
   // The candidates of one type: name, rank, document order.
   struct TyCandidate {
@@ -754,10 +768,7 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
     const CyXMLSyntaxElement* E;
   };
   std::vector<TyCandidate> Candidates;
-  const String* const ElementRef = CyXMLSyntaxElement::VocabularyName(u"elementRef");
-  const String* const Element = CyXMLSyntaxElement::VocabularyName(u"element");
-  const String* const Any = CyXMLSyntaxElement::VocabularyName(u"any");
-  for (CyXMLSyntaxElement* ComplexType : SelectInPlace(_Syntax, u"complexType")) {
+  for (CyXMLSyntaxElement* ComplexType : Later.ComplexTypes) {
     // Per name the last element reference, else the last element, else
     // the last wildcard of the type's subtree, in the order of the names:
     // sorted by name, rank and document order, the last of each name.
@@ -768,7 +779,7 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
       // The three names belong to the vocabulary, so they compare by
       // address.
       const String* Kind = &E->Name();
-      const int Rank = Kind == ElementRef ? 3 : Kind == Element ? 2 : Kind == Any ? 1 : 0;
+      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : Kind == AnyName ? 1 : 0;
       if (Rank == 0) continue;
       const String* Name = E->FindAttribute(u"name");
       Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), E});
@@ -779,9 +790,10 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
     });
     const TyElement FLAT = Make(u"FLAT");
     ComplexType->Append(FLAT);
+    // The originals no longer change: the copies are made only if changed.
     for (size_t I = 0; I < Candidates.size(); ++I)
       if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name)
-        FLAT->Append(Candidates[I].E->Clone(false));
+        FLAT->Append(CyXMLSyntaxElement::Copy(*Candidates[I].E, false));
   }
 }
 
@@ -796,11 +808,13 @@ void TxXMLSyntaxWriter::FillXSLT() {
   }
   std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted(ByName.begin(), ByName.end());
   std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  for (const auto& [Name, E] : Sorted) _XSLT->Append(E->Clone(true));
+  // Order sorts the originals' attribute lists as it would sort copies,
+  // and nothing else changes them: the copies are made only if changed.
+  for (const auto& [Name, E] : Sorted) _XSLT->Append(CyXMLSyntaxElement::Copy(*E, true));
 }
 
-void TxXMLSyntaxWriter::Order() {
-  for (CyXMLSyntaxElement* Attributes : SelectInPlace(_Syntax, u"attributes")) Attributes->SortChildrenBy(u"name");
+void TxXMLSyntaxWriter::Order(const TyLaterLists& Later) {
+  for (CyXMLSyntaxElement* Attributes : Later.AttributeLists) Attributes->SortChildrenBy(u"name");
   _Elements->SortChildrenBy(u"name");
   _Entities->SortChildrenBy(u"name");
   _Namespaces->SortChildrenBy(u"uri");
@@ -828,10 +842,11 @@ void TxXMLSyntaxWriter::Flush() {
   ResolveNILs();
   ExpandSubstitutions();
   Simplify();
-  SetDefaultTypes();
-  AddFLATGroups();
+  TyLaterLists Later;
+  SetDefaultTypes(Later);
+  AddFLATGroups(Later);
   FillXSLT();
-  Order();
+  Order(Later);
   Save();
 }
 

@@ -17,7 +17,9 @@
 // compositor inside one of its own name, drops repeated sibling attribute
 // names (repeating until nothing changes); gives untyped attributes
 // anySimpleType and untyped elements anyType; appends each complexType's
-// FLAT list; fills xslt; sorts the sections; saves to the blob and/or the
+// FLAT list; fills xslt (both with pending copies, CyXMLSyntaxElement::Copy:
+// nothing changes their originals after them but the order, which sorts
+// originals and copies alike); sorts the sections; saves to the blob and/or the
 // syntax file. The file is replaced in one step (atomic stream): a failed
 // save raises and leaves the old file (or none) in place, never a part.
 //
@@ -195,10 +197,15 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   void ResolveNILs();
   void ExpandSubstitutions();
   void Simplify();
-  void SetDefaultTypes();
-  void AddFLATGroups();
+  // The complex types and attribute lists in document order, gathered by
+  // SetDefaultTypes's walk for the steps after it.
+  struct TyLaterLists {
+    std::vector<CyXMLSyntaxElement*> ComplexTypes, AttributeLists;
+  };
+  void SetDefaultTypes(TyLaterLists& Later);
+  void AddFLATGroups(const TyLaterLists& Later);
   void FillXSLT();
-  void Order();
+  void Order(const TyLaterLists& Later);
   void Save();
 
   Ref<IyBlob> _XMLSyntaxBlob;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -403,6 +404,52 @@ TEST(XMLSyntaxWriter, ElementsOutliveTheThreadThatMadeThem) {
   }
   std::thread([&] { Here.clear(); }).join();
   Made.clear();
+}
+
+// The copies the writer takes at the end of Flush are made only when
+// changed: until then they read and write as their originals, after that
+// they are copies of their own.
+TEST(XMLSyntaxWriter, PendingCopiesReadAsTheirOriginalsAndSplitOffWhenChanged) {
+  const auto Original = New<CyXMLSyntaxElement>(u"element");
+  Original->SetAttribute(u"name", u"e\u00E9");
+  const auto Child = New<CyXMLSyntaxElement>(u"own");
+  Child->SetAttribute(u"v", u"1");
+  Original->Append(Child);
+  const std::string Whole = Xml(Original), Alone = "<element name=\"e\u00E9\"/>";
+  struct TyCase {
+    const char* Name;
+    bool Deep;
+    std::function<void(const Ref<CyXMLSyntaxElement>&)> Change;
+    std::string Expected;
+  };
+  const TyCase Cases[] = {
+      {"attribute set", true, [](const auto& C) { C->SetAttribute(u"name", u"x"); },
+       "<element name=\"x\"><own v=\"1\"/></element>"},
+      {"attribute removed", false, [](const auto& C) { C->removeAttribute(u"name"); }, "<element/>"},
+      {"child appended", true, [](const auto& C) { C->Append(New<CyXMLSyntaxElement>(u"any")); },
+       "<element name=\"e\u00E9\"><own v=\"1\"/><any/></element>"},
+      {"child reached and changed", true,
+       [](const auto& C) { AsXMLSyntaxElement(C->Get_firstChild())->SetAttribute(u"v", u"2"); },
+       "<element name=\"e\u00E9\"><own v=\"2\"/></element>"},
+      {"shallow copy given a child", false, [](const auto& C) { C->Append(New<CyXMLSyntaxElement>(u"any")); },
+       "<element name=\"e\u00E9\"><any/></element>"},
+  };
+  for (const TyCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const auto Copy = CyXMLSyntaxElement::Copy(*Original, Case.Deep);
+    EXPECT_TRUE(Copy->IsPendingCopy());
+    EXPECT_EQ(Xml(Copy), Case.Deep ? Whole : Alone);
+    EXPECT_EQ(Copy->AttributeOr(u"name"), u"e\u00E9");
+    EXPECT_TRUE(Copy->Children().empty());
+    // A copy of the pending copy stands for the same thing.
+    EXPECT_EQ(Xml(CyXMLSyntaxElement::Copy(*Copy, true)), Xml(Copy));
+    EXPECT_EQ(Xml(Copy->Clone(true)), Xml(Copy));
+    Case.Change(Copy);
+    EXPECT_FALSE(Copy->IsPendingCopy());
+    EXPECT_EQ(Xml(Copy), Case.Expected);
+    EXPECT_EQ(Xml(Original), Whole);
+    for (const auto& C : Copy->Children()) EXPECT_EQ(C->Parent(), Copy.get());
+  }
 }
 
 TEST(XMLSyntaxWriter, SavedBytesAreTheTextInUTF8) {

@@ -767,7 +767,8 @@ void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPt
       WriteContentModel(Content, Text);
       Model = U16(Text);
     }
-    R->Check(R->_Decl->elementDecl(U16(Name), Model));
+    String Scratch;
+    R->Check(R->_Decl->elementDecl(R->Name(Name, Scratch), Model));
   }
   xmlSAX2ElementDecl(Ctx, Name, Type, Content);
 }
@@ -786,7 +787,10 @@ void OnAttributeDecl(void* Ctx, const xmlChar* Elem, const xmlChar* FullName, in
                         : Def == XML_ATTRIBUTE_IMPLIED ? u"#IMPLIED"
                         : Def == XML_ATTRIBUTE_FIXED   ? u"#FIXED"
                                                        : u"";
-    R->Check(R->_Decl->attributeDecl(U16(Elem), U16(FullName), T, D, U16(DefaultValue)));
+    // The names come from the library's dictionary: an element's name,
+    // met once for each of its attributes, is decoded once.
+    String ScratchE, ScratchA;
+    R->Check(R->_Decl->attributeDecl(R->Name(Elem, ScratchE), R->Name(FullName, ScratchA), T, D, U16(DefaultValue)));
   }
   xmlSAX2AttributeDecl(Ctx, Elem, FullName, Type, Def, DefaultValue, Tree);
 }
