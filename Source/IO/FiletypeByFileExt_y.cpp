@@ -22,12 +22,32 @@ constexpr size_t LongestOf(const StringView (&Table)[N]) {
   return L;
 }
 
+// A 256-bit summary of a table: the bit of each extension's hash (its
+// length, middle and last unit) is set. An extension whose bit is clear is
+// in no row, which most lookups learn without a search.
+struct TyExtFilter {
+  uint64_t Bits[4] = {};
+  static constexpr unsigned Hash(StringView E) {
+    return unsigned(E.size() * 7 + E[E.size() / 2] * 5 + E[E.size() - 1]) & 255;
+  }
+  constexpr bool MayHold(StringView E) const { return (Bits[Hash(E) >> 6] >> (Hash(E) & 63)) & 1; }
+};
+template <size_t N>
+constexpr TyExtFilter FilterOf(const StringView (&Table)[N]) {
+  TyExtFilter F;
+  for (StringView S : Table) F.Bits[TyExtFilter::Hash(S) >> 6] |= uint64_t(1) << (TyExtFilter::Hash(S) & 63);
+  return F;
+}
+constexpr TyExtFilter BinaryFilter = FilterOf(Binary), DTDFilter = FilterOf(DTD), JSONFilter = FilterOf(JSON),
+                      RelaxNCFilter = FilterOf(RelaxNC);
+
 // Every detection asks these tables of its document's extension: the
 // extension is lowered into a small buffer of its own (none of the tables'
-// extensions is longer) rather than into a new string, and looked up in the
-// sorted table by halves.
+// extensions is longer) rather than into a new string, passed over when the
+// table's filter rules it out, and otherwise looked up in the sorted table
+// by halves.
 template <size_t N>
-bool InTable(const StringView (&Table)[N], StringView FileExt) {
+bool InTable(const StringView (&Table)[N], const TyExtFilter& Filter, StringView FileExt) {
   constexpr size_t Longest = 16;
   if (FileExt.empty() || FileExt.size() > Longest) return false;
   Char Lower[Longest];
@@ -37,7 +57,7 @@ bool InTable(const StringView (&Table)[N], StringView FileExt) {
     Lower[I] = C < 0x80 ? (C >= u'A' && C <= u'Z' ? Char(C + 32) : C) : CaseLower(C);
   }
   const StringView Key(Lower, FileExt.size());
-  return std::binary_search(std::begin(Table), std::end(Table), Key);
+  return Filter.MayHold(Key) && std::binary_search(std::begin(Table), std::end(Table), Key);
 }
 static_assert(LongestOf(Binary) <= 16 && LongestOf(DTD) <= 16 && LongestOf(JSON) <= 16 && LongestOf(RelaxNC) <= 16);
 static_assert(std::is_sorted(std::begin(Binary), std::end(Binary)) && std::is_sorted(std::begin(DTD), std::end(DTD)) &&
@@ -47,18 +67,20 @@ String ExtOf(StringView URL) { return CyURLSyntax::GetParts({NeedURLSyntaxFileEx
 String ExtOf(const Ref<IyURL>& URL) { return URL->getParts({urlFileExt}); }
 }  // namespace
 
-bool CyFiletypeByFileExt::IsBinaryByFileExt(StringView FileExt) { return InTable(Binary, FileExt); }
+bool CyFiletypeByFileExt::IsBinaryByFileExt(StringView FileExt) { return InTable(Binary, BinaryFilter, FileExt); }
 bool CyFiletypeByFileExt::IsBinary(StringView URL) { return IsBinaryByFileExt(ExtOf(URL)); }
 bool CyFiletypeByFileExt::IsBinary(const Ref<IyURL>& URL) { return IsBinaryByFileExt(ExtOf(URL)); }
 
-bool CyFiletypeByFileExt::IsDTDByFileExt(StringView FileExt) { return InTable(DTD, FileExt); }
+bool CyFiletypeByFileExt::IsDTDByFileExt(StringView FileExt) { return InTable(DTD, DTDFilter, FileExt); }
 bool CyFiletypeByFileExt::IsDTD(StringView URL) { return IsDTDByFileExt(ExtOf(URL)); }
 bool CyFiletypeByFileExt::IsDTD(const Ref<IyURL>& URL) { return IsDTDByFileExt(ExtOf(URL)); }
 
-bool CyFiletypeByFileExt::IsJSONByFileExt(StringView FileExt) { return InTable(JSON, FileExt); }
+bool CyFiletypeByFileExt::IsJSONByFileExt(StringView FileExt) { return InTable(JSON, JSONFilter, FileExt); }
 bool CyFiletypeByFileExt::IsJSON(StringView URL) { return IsJSONByFileExt(ExtOf(URL)); }
 bool CyFiletypeByFileExt::IsJSON(const Ref<IyURL>& URL) { return IsJSONByFileExt(ExtOf(URL)); }
 
-bool CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(StringView FileExt) { return InTable(RelaxNC, FileExt); }
+bool CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(StringView FileExt) {
+  return InTable(RelaxNC, RelaxNCFilter, FileExt);
+}
 bool CyFiletypeByFileExt::IsRelaxNCSchema(StringView URL) { return IsRelaxNCSchemaByFileExt(ExtOf(URL)); }
 bool CyFiletypeByFileExt::IsRelaxNCSchema(const Ref<IyURL>& URL) { return IsRelaxNCSchemaByFileExt(ExtOf(URL)); }

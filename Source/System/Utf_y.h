@@ -7,7 +7,8 @@
 // __builtin_cpu_supports (the build has no -march flags): AVX2, SSSE3 or the
 // portable loop. The vector loops (Utf8DecodeKernel_y.inc, compiled once per
 // instruction set under a target pragma) take sixteen bytes a step (AVX2
-// thirty-two): ASCII widens directly; one- to three-byte characters are
+// thirty-two, and sixty-four through a run of ASCII): ASCII widens
+// directly; one- to three-byte characters are
 // decoded in 16-bit lanes and packed through a shuffle table, a character open
 // at a block's end carried into the next block. Anything else (a four-byte
 // form, damage) goes through the one-character decoder from the carried

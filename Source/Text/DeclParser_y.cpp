@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <clocale>
+#include <cstring>
 
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
@@ -298,19 +299,38 @@ namespace {
 constexpr Int64 SniffSize = 1024;
 
 // The head of the stream read as ASCII up to the first ">" (at most 1024
-// bytes), then the stream left after its mark.
-template <class S, class MaxView, class ASCIIView>
+// bytes), then the stream left after its mark. The head is read from the
+// stream once, into a block. Most heads are 8-bit text without a mark (two
+// non-zero bytes, the first not one a mark begins with): the ASCII view of
+// such a head is the bytes themselves, cut after the first ">". Any other
+// head goes through the ASCII views over the block.
+template <class S, class ASCIIView>
 AnsiString Sniff(const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding) {
   // The window starts at the document's first byte, mark included.
-  if constexpr (std::is_same_v<S, IyBufferedInputStream>) Stream->Seek(0);
-  else Stream->Rewind();
-  Ref<IyInputStream> View = New<ASCIIView>(Ref<S>(New<MaxView>(Stream, SniffSize)));
+  auto RewindStream = [&] {
+    if constexpr (std::is_same_v<S, IyBufferedInputStream>) Stream->Seek(0);
+    else Stream->Rewind();
+  };
+  RewindStream();
+  const Ref<CyMemoryInputStream2> Block = ReadHead(Stream, SniffSize);
+  const char* const Bytes = reinterpret_cast<const char*>(Block->getBytesToGo());
+  const Int64 Count = Block->getCount();
+  const auto B = [&](int I) { return static_cast<uint8_t>(Bytes[I]); };
+  if (Count >= 2 && B(0) != 0 && B(1) != 0 && B(0) != 0xFF && B(0) != 0xFE && B(0) != 0xEF) {
+    const void* Close = std::memchr(Bytes, '>', static_cast<size_t>(Count));
+    const size_t Size = Close ? size_t(static_cast<const char*>(Close) - Bytes) + 1 : size_t(Count);
+    RewindStream();
+    BOMEncoding = nullptr;
+    BOM = false;
+    return AnsiString(Bytes, Size);
+  }
+  Ref<IyInputStream> View = New<ASCIIView>(Ref<S>(Block));
   AnsiString Head;
   while (Int64(Head.size()) < SniffSize) {
-    char B = 0;
-    if (View->Read(&B, 1) <= 0) break;
-    Head.push_back(B);
-    if (B == '>') break;
+    char C = 0;
+    if (View->Read(&C, 1) <= 0) break;
+    Head.push_back(C);
+    if (C == '>') break;
   }
   CyBOMDetector::RewindAndSkipBOM(Stream, BOMEncoding);
   BOM = bool(BOMEncoding);
@@ -346,31 +366,29 @@ bool CyXMLDeclParser::ParseBufferedInputStream(const Ref<IyBufferedInputStream>&
                                                Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding,
                                                String& Standalone) {
   const AnsiString Head =
-      Sniff<IyBufferedInputStream, CyMaxSizeBufferedInputStream, CyASCIIInputStreamFromEncodedBufferedInputStream>(
-          Stream, BOM, BOMEncoding);
+      Sniff<IyBufferedInputStream, CyASCIIInputStreamFromEncodedBufferedInputStream>(Stream, BOM, BOMEncoding);
   return ParseASCII(Head.c_str(), Version, Encoding, Standalone);
 }
 
 bool CyXMLDeclParser::ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
                                                  Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding,
                                                  String& Standalone) {
-  const AnsiString Head = Sniff<IyRewindableInputStream, CyMaxSizeRewindableInputStream,
-                                CyASCIIInputStreamFromEncodedRewindableInputStream>(Stream, BOM, BOMEncoding);
+  const AnsiString Head =
+      Sniff<IyRewindableInputStream, CyASCIIInputStreamFromEncodedRewindableInputStream>(Stream, BOM, BOMEncoding);
   return ParseASCII(Head.c_str(), Version, Encoding, Standalone);
 }
 
 bool CyTextDeclParser::ParseBufferedInputStream(const Ref<IyBufferedInputStream>& Stream, bool& BOM,
                                                 Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding) {
   const AnsiString Head =
-      Sniff<IyBufferedInputStream, CyMaxSizeBufferedInputStream, CyASCIIInputStreamFromEncodedBufferedInputStream>(
-          Stream, BOM, BOMEncoding);
+      Sniff<IyBufferedInputStream, CyASCIIInputStreamFromEncodedBufferedInputStream>(Stream, BOM, BOMEncoding);
   return ParseASCII(Head.c_str(), Version, Encoding);
 }
 
 bool CyTextDeclParser::ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
                                                   Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding) {
-  const AnsiString Head = Sniff<IyRewindableInputStream, CyMaxSizeRewindableInputStream,
-                                CyASCIIInputStreamFromEncodedRewindableInputStream>(Stream, BOM, BOMEncoding);
+  const AnsiString Head =
+      Sniff<IyRewindableInputStream, CyASCIIInputStreamFromEncodedRewindableInputStream>(Stream, BOM, BOMEncoding);
   return ParseASCII(Head.c_str(), Version, Encoding);
 }
 

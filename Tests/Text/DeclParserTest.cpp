@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "System/Utf_y.h"
 #include "Text/DeclParser_y.h"
 #include "Text/TextTestSupport.h"
 #include "Text/UTFUnknown_y.h"
@@ -248,4 +249,89 @@ TEST(DeclParserTest, ArbitraryHeadsOnlyEverRaiseTheParserError) {
       EXPECT_LE(P, Wide.c_str() + Wide.size());
     }
   }
+}
+
+namespace {
+// What the stream front ends make of a document: "none", the values, or the
+// error's message; the same through a buffered and a rewindable stream.
+std::string SniffedDecl(const std::string& Document, bool& BOM) {
+  auto Outcome = [&](auto Parse) -> std::string {
+    String V, E, S;
+    Ref<IyEncoding> Mark;
+    try {
+      if (!Parse(V, E, S, Mark)) return "none";
+    } catch (const QuillException& X) {
+      return "error: " + CharToUTF8Lenient(X.Message());
+    }
+    return CharToUTF8Lenient(V + u"|" + E + u"|" + S);
+  };
+  bool RewindableBOM = false;
+  const std::string Buffered = Outcome([&](String& V, String& E, String& S, Ref<IyEncoding>& Mark) {
+    return New<CyXMLDeclParser>()->ParseBufferedInputStream(New<CyAnsiStringBufferedInputStream>(Document), BOM, Mark,
+                                                            V, E, S);
+  });
+  const std::string Rewindable = Outcome([&](String& V, String& E, String& S, Ref<IyEncoding>& Mark) {
+    return New<CyXMLDeclParser>()->ParseRewindableInputStream(New<CyAnsiStringRewindableInputStream>(Document),
+                                                              RewindableBOM, Mark, V, E, S);
+  });
+  EXPECT_EQ(Buffered, Rewindable);
+  EXPECT_EQ(BOM, RewindableBOM);
+  return Buffered;
+}
+
+std::string UTF16LE(const std::string& ASCII) {
+  std::string R = Bytes({0xFF, 0xFE});
+  for (char C : ASCII) R += std::string{C, '\0'};
+  return R;
+}
+}  // namespace
+
+TEST(DeclParserTest, PlainHeadsSniffAsTheMarkedOnesDo) {
+  // A head of 8-bit text without a mark is taken as it stands; the same
+  // declaration after a UTF-8 mark, or as UTF-16 after its mark, goes
+  // through the ASCII views and must come out the same.
+  const std::string Long = "<?xml version='1.0'" + std::string(1100, ' ') + "?>";
+  struct {
+    std::string Head;
+    const char* Want;
+    bool Wide;  // also as UTF-16 (ASCII only)
+  } const Rows[] = {
+      {"<?xml version='1.0'?><r/>", "1.0||", true},
+      {"<?xml version = \"1.0\"\n encoding\t=\t'ISO-8859-1'  standalone='yes'\r\n?>\n<r>", "1.0|ISO-8859-1|yes", true},
+      {"<?xml version=\"1.0\" encoding=\"x\"?>", "1.0|x|", true},
+      {"<?xml version='1.0' encoding='a>b'?>", "error: The value following \"encoding\" must be a quoted string.",
+       true},
+      {"<?xml version='1.0' encoding='\xC3\xA9'?>", "1.0|\xC3\xA9|", false},
+      {"<?xml version='1.0' encoding='\xFF'?>", "error: The encoding value is invalid.", false},
+      {"<?xml version='1.0'", "error: Expected \"?>\".", true},
+      {"<?xml ", "error: Expected \"version\".", true},
+      {"<?xml  version='1.1'?>", "error: The version value must be \"1.0\".", true},
+      {"<?xml\tversion='1.0'?>", "none", true},
+      {"<?xm", "none", true},
+      {Long, "error: Expected \"?>\".", true},
+      {"\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E", "none", false},  // EBCDIC
+      {"<r/>", "none", true},
+      {"<", "none", true},
+      {"", "none", true},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.Head.substr(0, 60));
+    bool BOM = true;
+    EXPECT_EQ(SniffedDecl(R.Head, BOM), R.Want);
+    EXPECT_FALSE(BOM);
+    EXPECT_EQ(SniffedDecl("\xEF\xBB\xBF" + R.Head, BOM), R.Want);
+    EXPECT_TRUE(BOM);
+    if (R.Wide) {
+      EXPECT_EQ(SniffedDecl(UTF16LE(R.Head), BOM), R.Want);
+      EXPECT_TRUE(BOM);
+    }
+  }
+  // Heads that look like the start of a mark, or hold a zero, are not
+  // plain text: a lone 0xEF 0xBB is no mark, and a zero second byte makes
+  // the head UTF-16 without one.
+  bool BOM = true;
+  EXPECT_EQ(SniffedDecl("\xEF\xBB<?xml version='1.0'?>", BOM), "none");
+  EXPECT_FALSE(BOM);
+  EXPECT_EQ(SniffedDecl(UTF16LE("<?xml version='1.0' encoding='y'?>").substr(2), BOM), "1.0|y|");
+  EXPECT_FALSE(BOM);
 }

@@ -302,6 +302,36 @@ TEST(DecodeUTF8Block, AgreesWithTheRulesOnRandomText) {
   }
 }
 
+TEST(DecodeUTF8Block, LongASCIIRunsEndWhereTheRulesSay) {
+  // ASCII runs long enough for the widest steps, ended by a character of
+  // every kind at each offset around a step's edge, with the room cut short
+  // around the same places: every loop against the oracle.
+  const std::string Ends[] = {"",
+                              Bytes({0xC3, 0xA9}),
+                              Bytes({0xE2, 0x82, 0xAC}),
+                              Bytes({0xF0, 0x9F, 0x98, 0x80}),
+                              Bytes({0xFF}),
+                              Bytes({0xE2, 0x82})};
+  for (size_t Run : {31, 32, 33, 63, 64, 65, 95, 96, 97, 127, 128, 129, 200})
+    for (const std::string& End : Ends)
+      for (const Int64 Cut : {-1, 0, 1, 2, 40}) {
+        const std::string In = std::string(Run, 'q') + End + std::string(70, 'r');
+        const Int64 Room = Cut < 0 ? Int64(In.size()) : std::max<Int64>(0, Int64(Run) - 32 + Cut);
+        for (const bool Repair : {false, true}) {
+          const BlockResult Want = DecodeByTheRules(In, Repair, Room);
+          for (TyDecodeLoopKind Loop : AllLoops) {
+            SCOPED_TRACE(testing::Message()
+                         << "run " << Run << ", end " << End.size() << ", room " << Room << ", loop " << int(Loop));
+            const LoopGuard G(Loop);
+            const BlockResult Got = DecodeGuarded(In, Repair, Room);
+            ASSERT_EQ(Want.Used, Got.Used);
+            ASSERT_EQ(Want.Repairs, Got.Repairs);
+            ASSERT_EQ(Want.Text, Got.Text);
+          }
+        }
+      }
+}
+
 TEST(UTF16ToUTF8, StrictFillsAndCountsPairsAsOneCharacter) {
   const String Text = u"a\u00E9\u20AC\U0001F600";
   ASSERT_EQ(1 + 2 + 3 + 4, UTF16ToUTF8Count(Text.data(), Int64(Text.size())));
