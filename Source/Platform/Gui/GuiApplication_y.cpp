@@ -14,6 +14,7 @@
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -32,6 +33,8 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   if (Options.Headless && !(Platform && std::string_view(Platform).starts_with("offscreen")))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Application() = std::make_unique<QApplication>(argc, argv);
+  // Without a display nothing else holds what the windows show.
+  KeepWindowScreens(Options.Headless);
   SetDefaultFontSmoothing(Options.FontSmoothing);
   InstallEventLoop();
   // Keys and the desktop's font changes reach the stand-in from the start,

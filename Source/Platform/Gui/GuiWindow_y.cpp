@@ -30,8 +30,15 @@ TyWindowWidget::TyWindowWidget(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
 }
 
-// Records what the screen shows after a paint of Region, for headless checks.
+static bool KeepScreens = false;
+
+void KeepWindowScreens(bool Keep) { KeepScreens = Keep; }
+
+// Counts a paint of Region and, in a headless run, records what the screen
+// would show after it.
 static void Present(TyNativeWindow* W, const QRegion& Region) {
+  ++W->Paints;
+  if (!KeepScreens) return;
   RealizeSurface(W);
   if (W->Screen.size() != W->Surface.size()) {
     W->Screen = QImage(W->Surface.size(), QImage::Format_RGB32);
@@ -40,7 +47,6 @@ static void Present(TyNativeWindow* W, const QRegion& Region) {
   QPainter S(&W->Screen);
   S.setClipRegion(Region);
   S.drawImage(QPoint(0, 0), W->Surface);
-  ++W->Paints;
 }
 
 // Runs the owner's paint handler while the window is invalid and painting is on.

@@ -33,9 +33,13 @@ BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase);
 BOOL UpdateWindow(HWND Window);
 
 // How many paint events the window has had, and its on-screen pixels as
-// its last paint left them (for tests; CLR_INVALID outside).
+// its last paint left them (for tests; CLR_INVALID outside). The pixels are
+// kept only where nothing else shows them: a headless run keeps a copy of
+// each paint's pixels (KeepWindowScreens, set when the GUI starts); on a
+// display the window system holds them, and a paint is not copied again.
 Integer WindowPaintCount(HWND Window);
 COLORREF WindowScreenPixel(HWND Window, Integer X, Integer Y);
+void KeepWindowScreens(bool Keep);
 // The window system's own id of the window (the X11 window of a shown
 // window on the xcb platform), for tools that read the screen; 0 when the
 // window has none.
