@@ -102,6 +102,10 @@ Ref<IyObjectCrusher> ObjectCrusher() {
   return Slot;
 }
 
+namespace {
+std::atomic<Int64> GReleasesUnderWay{0};
+}  // namespace
+
 void StartObjectCrusher() {
   // Freed small blocks are merged with their neighbours as they are freed,
   // not kept in the C library's fast lists: a large tree freed aside
@@ -114,6 +118,9 @@ void StartObjectCrusher() {
 }
 
 void StopObjectCrusher() noexcept {
+  // Releases under way finish first: what they free may need the services
+  // that shut down after the crusher.
+  for (Int64 N = GReleasesUnderWay.load(); N != 0; N = GReleasesUnderWay.load()) GReleasesUnderWay.wait(N);
   Ref<IyObjectCrusher> Old;
   {
     std::lock_guard<std::mutex> G(CrusherLock());
@@ -121,10 +128,6 @@ void StopObjectCrusher() noexcept {
   }
   // The last reference joins the thread and releases what waits.
 }
-
-namespace {
-std::atomic<Int64> GReleasesUnderWay{0};
-}  // namespace
 
 void ReleaseAside(std::function<void()> Release) noexcept {
   ++GReleasesUnderWay;
@@ -136,6 +139,7 @@ void ReleaseAside(std::function<void()> Release) noexcept {
       if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
       Release();
       --GReleasesUnderWay;
+      GReleasesUnderWay.notify_all();
     }).detach();
     return;
   } catch (const std::system_error&) {

@@ -57,7 +57,8 @@ Ref<IyObjectCrusher> ObjectCrusher();
 // Start-up and shutdown: StartObjectCrusher makes the process-wide crusher
 // (and its thread) now, and has the C library merge freed small blocks at
 // once rather than in fast lists (so a large release aside leaves nothing
-// for the next allocation to merge); StopObjectCrusher stops and joins its thread and
+// for the next allocation to merge); StopObjectCrusher waits for the
+// releases under way (ReleaseAside), stops and joins its thread and
 // releases what still waits. A later ObjectCrusher() makes a new one.
 void StartObjectCrusher();
 void StopObjectCrusher() noexcept;

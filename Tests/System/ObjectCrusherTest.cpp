@@ -90,3 +90,19 @@ TEST(ObjectCrusher, ReleaseAsideRunsAtOnceOnALowPriorityThread) {
   while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(ReleasesUnderWay(), 0);
 }
+
+// Shutting the crusher down waits for a release aside still under way: what
+// it frees may need the services that shut down after the crusher.
+TEST(ObjectCrusher, StoppingWaitsForReleasesUnderWay) {
+  std::atomic<bool> Started{false}, Done{false};
+  ReleaseAside([&] {
+    Started = true;
+    std::this_thread::sleep_for(100ms);
+    Done = true;
+  });
+  for (int I = 0; I < 5000 && !Started.load(); ++I) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(Started.load());
+  StopObjectCrusher();
+  EXPECT_TRUE(Done.load());
+  EXPECT_EQ(ReleasesUnderWay(), 0);
+}
