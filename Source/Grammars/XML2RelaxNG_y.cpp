@@ -140,14 +140,13 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
     }
     ISAXAttributes* const Attributes = _WrapperClass ? _WrapperClass->SAXAttributes() : nullptr;
     const Integer Count = Attributes ? Attributes->getLength() : MSSAXAttributes->getCount();
-    String URIText, LocalText, QNameText;
     for (Integer I = 0; I < Count; ++I) {
       StringView URI, Local, QName;
       if (!Attributes || !Attributes->getNameViews(I, URI, Local, QName)) {
-        URIText = MSSAXAttributes->getURI(I);
-        LocalText = MSSAXAttributes->getLocalName(I);
-        QNameText = MSSAXAttributes->getQName(I);
-        URI = URIText, Local = LocalText, QName = QNameText;
+        _AttributeTexts[0] = MSSAXAttributes->getURI(I);
+        _AttributeTexts[1] = MSSAXAttributes->getLocalName(I);
+        _AttributeTexts[2] = MSSAXAttributes->getQName(I);
+        URI = _AttributeTexts[0], Local = _AttributeTexts[1], QName = _AttributeTexts[2];
       }
       // Namespace declarations come as attributes too; they are no
       // attributes of the element.

@@ -129,4 +129,7 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
   const TyElementEntry* _RootElement = nullptr;
   std::vector<TyElementEntry*> _Stack;
   String _Name;  // reused while building universal names
+  // An attribute's URI, local and qualified names from a list that cannot
+  // hand them as views (reused from attribute to attribute).
+  String _AttributeTexts[3];
 };

@@ -81,7 +81,7 @@ class TxSAXContentHandler final : public TxSAXHandler, public virtual ISAXConten
                        const Ref<ISAXAttributes>& Attributes) override {
     return Forward([&](bool& Q) {
       struct TyDetach {
-        IxMSSAXAttributes* View;
+        TxMSSAXAttributes* View;
         ~TyDetach() { View->setSAXAttributes(nullptr); }
       } Detach{_MSSAXAttributes.get()};
       _MSSAXAttributes->setSAXAttributes(Attributes.get());
@@ -108,7 +108,9 @@ class TxSAXContentHandler final : public TxSAXHandler, public virtual ISAXConten
   }
 
  private:
-  Ref<IxMSSAXAttributes> _MSSAXAttributes;
+  // Its own (final) class: the list is set and cleared for every element
+  // by direct calls.
+  Ref<TxMSSAXAttributes> _MSSAXAttributes;
 };
 
 class TxSAXDTDHandler final : public TxSAXHandler, public virtual ISAXDTDHandler {

@@ -436,8 +436,10 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   bool _InDTD = false;
   bool _NamespacePrefixes = false;
   bool _IgnoreCharacters = false;
-  // The prefixes each open element declares.
-  std::vector<std::vector<String>> _PrefixStack;
+  // The prefixes each open element declares: all in one list, with how
+  // many each element added (no list made for every element).
+  std::vector<String> _DeclaredPrefixes;
+  std::vector<uint32_t> _DeclaredCounts;
   // Names the library keeps in its dictionary (one address per name for the
   // whole parse), decoded once; and qualified names by prefix and local name.
   std::unordered_map<const xmlChar*, String> _Names;
@@ -451,6 +453,12 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // one and push each other out at every tag.
   static constexpr unsigned NameSlotBits = 9;
   TyNameSlot _NameSlots[size_t(1) << NameSlotBits];
+  struct TyQNameSlot {
+    const xmlChar* Prefix = nullptr;
+    const xmlChar* Local = nullptr;
+    const String* Text = nullptr;
+  };
+  TyQNameSlot _QNameSlots[size_t(1) << NameSlotBits];
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
   // The same list as handed to the handlers, made once with the list: no
@@ -485,21 +493,32 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     _Names.clear();
     _QNames.clear();
     for (TyNameSlot& Slot : _NameSlots) Slot = {};
+    for (TyQNameSlot& Slot : _QNameSlots) Slot = {};
   }
   // "prefix:local", or the local name without a prefix.
   StringView QName(const xmlChar* Prefix, const xmlChar* Local, StringView LocalText, String& Scratch) {
     if (!Prefix) return LocalText;
+    // A few slots by the two addresses ahead of the table, as for names.
+    TyQNameSlot& Slot = _QNameSlots[((uint64_t(reinterpret_cast<uintptr_t>(Prefix)) * 31) ^
+                                     uint64_t(reinterpret_cast<uintptr_t>(Local))) *
+                                        0x9E3779B97F4A7C15u >>
+                                    (64 - NameSlotBits)];
+    if (Slot.Prefix == Prefix && Slot.Local == Local) return *Slot.Text;
     // Only names of the dictionary are in the table, and their addresses
     // stay theirs for the parse: a pair found there is that name.
     auto It = _QNames.find({Prefix, Local});
-    if (It != _QNames.end()) return It->second;
-    const bool Interned =
-        _Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, Prefix) == 1 && xmlDictOwns(_Ctxt->dict, Local) == 1;
-    Scratch = U16(Prefix);
-    Scratch += u':';
-    Scratch += LocalText;
-    if (Interned) return _QNames.emplace(std::make_pair(Prefix, Local), Scratch).first->second;
-    return Scratch;
+    if (It == _QNames.end()) {
+      const bool Interned =
+          _Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, Prefix) == 1 && xmlDictOwns(_Ctxt->dict, Local) == 1;
+      Scratch = U16(Prefix);
+      Scratch += u':';
+      Scratch += LocalText;
+      if (!Interned) return Scratch;
+      It = _QNames.emplace(std::make_pair(Prefix, Local), Scratch).first;
+    }
+    // The table's entries stay where they are until it is cleared.
+    Slot = {Prefix, Local, &It->second};
+    return It->second;
   }
   // The attribute list of the next element: the last one again unless a
   // handler kept it.
@@ -595,12 +614,12 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
                       const xmlChar** Ns, int NbAttributes, int /*NbDefaulted*/, const xmlChar** Attributes) {
   CySAXReader* R = ReaderOf(Ctx);
   if (!R->_Content) return;
-  std::vector<String> Declared;
-  for (int I = 0; I < NbNs && !R->_Stopped; ++I) {
-    Declared.push_back(U16(Ns[2 * I]));
-    R->Check(R->_Content->startPrefixMapping(Declared.back(), U16(Ns[2 * I + 1])));
+  uint32_t Declared = 0;
+  for (int I = 0; I < NbNs && !R->_Stopped; ++I, ++Declared) {
+    R->_DeclaredPrefixes.push_back(U16(Ns[2 * I]));
+    R->Check(R->_Content->startPrefixMapping(R->_DeclaredPrefixes.back(), U16(Ns[2 * I + 1])));
   }
-  R->_PrefixStack.push_back(std::move(Declared));
+  R->_DeclaredCounts.push_back(Declared);
   CySAXAttributes& A = R->FreshAttributes();
   // With the feature "namespace-prefixes" the declarations are attributes
   // too, ahead of the others.
@@ -645,10 +664,12 @@ void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, cons
   const StringView U = R->Name(URI, ScratchU);
   R->Check(R->_Content->endElement(U, L, R->QName(Prefix, Local, L, ScratchQ)));
   // The element's own declarations end with it.
-  if (R->_PrefixStack.empty()) return;
-  for (const String& P : R->_PrefixStack.back())
-    if (!R->_Stopped) R->Check(R->_Content->endPrefixMapping(P));
-  R->_PrefixStack.pop_back();
+  if (R->_DeclaredCounts.empty()) return;
+  const size_t First = R->_DeclaredPrefixes.size() - R->_DeclaredCounts.back();
+  for (size_t I = First; I < R->_DeclaredPrefixes.size(); ++I)
+    if (!R->_Stopped) R->Check(R->_Content->endPrefixMapping(R->_DeclaredPrefixes[I]));
+  R->_DeclaredPrefixes.resize(First);
+  R->_DeclaredCounts.pop_back();
 }
 void OnCharacters(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
@@ -919,7 +940,8 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   _InDTD = false;
   _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _IgnoreCharacters = _Features[u"ignore-character-data"];
-  _PrefixStack.clear();
+  _DeclaredPrefixes.clear();
+  _DeclaredCounts.clear();
   ForgetNames();
   _Locator = New<CySAXLocator>();
   TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
