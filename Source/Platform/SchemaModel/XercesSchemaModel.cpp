@@ -8,43 +8,67 @@
 namespace {
 
 // ---------------------------------------------------------------- records
+// A run of entries in one of the store's pools.
+struct TySpan {
+  uint32_t First = 0, Count = 0;
+};
+
 // One component as the Java class wrote it; the fields of every kind share
-// the record, each kind reading its own.
+// the record, each kind reading its own. Texts are views into the store's
+// copy of the model text, lists runs of its pools: reading the model makes
+// no string or list for each field.
 struct TyRecord {
   Integer Kind = 0;
-  String Name, NamespaceURI, Annotation;
+  StringView Name, NamespaceURI, Annotation;
   // Types.
-  std::vector<Integer> BaseTypes;
+  TySpan BaseTypes;
   Integer Variety = svNone, DerivedBy = sdNone;
   Integer Length = -1, MinLength = -1, MaxLength = -1, TotalDigits = -1, FractionDigits = -1;
-  String MinExclusive, MinInclusive, MaxExclusive, MaxInclusive;
-  std::vector<String> Enumeration, Patterns;
+  StringView MinExclusive, MinInclusive, MaxExclusive, MaxInclusive;
+  TySpan Enumeration, Patterns;
   Integer ContentType = sctEmpty, ContentModel = -1;
-  std::vector<Integer> Attributes;
+  TySpan Attributes;
   // Elements and attributes.
   Integer Type = -1, Head = -1, Use = suOptional;
-  String DefaultValue, FixedValue;
+  StringView DefaultValue, FixedValue;
   bool Abstract = false, Reference = false;
   // Particles.
   Integer Min = 1, Max = 1;
-  std::vector<Integer> Particles;
-  String SchemaNamespace;  // wildcards: the namespace of the schema they belong to
-  std::vector<String> Namespaces;
+  TySpan Particles;
+  StringView SchemaNamespace;  // wildcards: the namespace of the schema they belong to
+  TySpan Namespaces;
 };
 
 struct TySchemaRecord {
-  String Namespace;
-  std::vector<String> Locations;
-  std::vector<Integer> Attributes, Elements, Types;
+  StringView Namespace;
+  TySpan Locations;
+  TySpan Attributes, Elements, Types;
 };
 
+class CyItemView;
+
 struct TyStore {
+  // The model text the records' views point into; set before they are
+  // read and never changed after.
+  String Text;
+  std::vector<Integer> Ids;
+  std::vector<StringView> Texts;
   std::vector<TySchemaRecord> Schemas;
   std::vector<TyRecord> Records;
+  // The view of each record while one lives (the views clear their entry
+  // when they go): a component met again is handed the same view instead
+  // of a new object. The model is read by one thread.
+  mutable std::vector<CyItemView*> Views;
   Integer SchemaOf(StringView Namespace) const {
     for (size_t I = 0; I < Schemas.size(); ++I)
       if (Schemas[I].Namespace == Namespace) return Integer(I);
     return -1;
+  }
+  std::vector<String> TextsOf(TySpan Span) const {
+    std::vector<String> V;
+    V.reserve(Span.Count);
+    for (uint32_t I = 0; I < Span.Count; ++I) V.emplace_back(Texts[Span.First + I]);
+    return V;
   }
 };
 using TyStorePtr = std::shared_ptr<const TyStore>;
@@ -52,7 +76,7 @@ using TyStorePtr = std::shared_ptr<const TyStore>;
 // ----------------------------------------------------------------- reader
 class TyFieldReader {
  public:
-  explicit TyFieldReader(StringView Text) : _Text(Text) {}
+  TyFieldReader(StringView Text, TyStore* Store) : _Text(Text), _Store(Store) {}
   Integer Int() {
     Int64 N = 0;
     bool Negative = false;
@@ -67,26 +91,30 @@ class TyFieldReader {
     ++_At;
     return Integer(Negative ? -N : N);
   }
-  String Text() {
+  // A view into the text read.
+  StringView Text() {
     size_t Length = 0;
     const size_t First = _At;
     while (_At < _Text.size() && _Text[_At] >= u'0' && _Text[_At] <= u'9' && Length < _Text.size())
       Length = Length * 10 + size_t(_Text[_At++] - u'0');
     if (_At == First || _At >= _Text.size() || _Text[_At] != u':' || _Text.size() - _At - 1 < Length) Damaged();
     ++_At;
-    String S(_Text.substr(_At, Length));
+    const StringView S = _Text.substr(_At, Length);
     _At += Length;
     return S;
   }
-  std::vector<Integer> Ints(Integer Limit) {
-    std::vector<Integer> V(Count());
-    for (Integer& N : V) N = Id(Limit);
-    return V;
+  // A list of ids, each below Limit or -1, appended to the store's pool.
+  TySpan Ints(Integer Limit) {
+    const size_t N = Count();
+    TySpan Span{uint32_t(_Store->Ids.size()), uint32_t(N)};
+    for (size_t I = 0; I < N; ++I) _Store->Ids.push_back(Id(Limit));
+    return Span;
   }
-  std::vector<String> Texts() {
-    std::vector<String> V(Count());
-    for (String& S : V) S = Text();
-    return V;
+  TySpan Texts() {
+    const size_t N = Count();
+    TySpan Span{uint32_t(_Store->Texts.size()), uint32_t(N)};
+    for (size_t I = 0; I < N; ++I) _Store->Texts.push_back(Text());
+    return Span;
   }
   // An id below Limit, or -1.
   Integer Id(Integer Limit) {
@@ -104,6 +132,7 @@ class TyFieldReader {
 
  private:
   StringView _Text;
+  TyStore* _Store;
   size_t _At = 0;
 };
 
@@ -183,11 +212,11 @@ void ReadRecord(TyFieldReader& R, TyRecord& Rec, Integer Limit) {
 Ref<IySchemaItem> MakeItem(const TyStorePtr& Store, Integer Index);
 Ref<IySchema> MakeSchema(const TyStorePtr& Store, Integer Index);
 
-TySchemaItems MakeItems(const TyStorePtr& Store, const std::vector<Integer>& Indexes) {
+TySchemaItems MakeItems(const TyStorePtr& Store, TySpan Span) {
   TySchemaItems Items;
-  Items.reserve(Indexes.size());
-  for (Integer I : Indexes)
-    if (I >= 0) Items.push_back(MakeItem(Store, I));
+  Items.reserve(Span.Count);
+  for (uint32_t K = 0; K < Span.Count; ++K)
+    if (const Integer I = Store->Ids[Span.First + K]; I >= 0) Items.push_back(MakeItem(Store, I));
   return Items;
 }
 
@@ -205,8 +234,12 @@ void WriteAnnotationText(StringView Annotation, const Ref<ISAXContentHandler>& H
 class CyItemView : public CyObject, public virtual IySchemaItem {
  public:
   CyItemView(TyStorePtr Store, Integer Index) : _Store(std::move(Store)), _Index(Index) {}
-  String getName() override { return R().Name; }
-  String getNamespaceURI() override { return R().NamespaceURI; }
+  ~CyItemView() override {
+    CyItemView*& Kept = _Store->Views[size_t(_Index)];
+    if (Kept == this) Kept = nullptr;
+  }
+  String getName() override { return String(R().Name); }
+  String getNamespaceURI() override { return String(R().NamespaceURI); }
   Integer getItemType() override { return R().Kind; }
   Ref<IySchema> getSchema() override {
     const Integer S = _Store->SchemaOf(R().SchemaNamespace);
@@ -237,8 +270,8 @@ class CyElementView final : public CyParticleView, public virtual IySchemaElemen
  public:
   using CyParticleView::CyParticleView;
   Ref<IySchemaType> getType() override { return TypeAt(R().Type); }
-  String getDefaultValue() override { return R().DefaultValue; }
-  String getFixedValue() override { return R().FixedValue; }
+  String getDefaultValue() override { return String(R().DefaultValue); }
+  String getFixedValue() override { return String(R().FixedValue); }
   Ref<IySchemaElement> getSubstitutionGroup() override {
     return R().Head < 0 ? nullptr : QueryOrRaise<IySchemaElement>(MakeItem(_Store, R().Head));
   }
@@ -255,15 +288,15 @@ class CyGroupView final : public CyParticleView, public virtual IySchemaModelGro
 class CyAnyView final : public CyParticleView, public virtual IySchemaAny {
  public:
   using CyParticleView::CyParticleView;
-  std::vector<String> getNamespaces() override { return R().Namespaces; }
+  std::vector<String> getNamespaces() override { return _Store->TextsOf(R().Namespaces); }
 };
 
 class CyAttributeView final : public CyItemView, public virtual IySchemaAttribute {
  public:
   using CyItemView::CyItemView;
   Ref<IySchemaType> getType() override { return TypeAt(R().Type); }
-  String getDefaultValue() override { return R().DefaultValue; }
-  String getFixedValue() override { return R().FixedValue; }
+  String getDefaultValue() override { return String(R().DefaultValue); }
+  String getFixedValue() override { return String(R().FixedValue); }
   Integer getUse() override { return R().Use; }
   bool getIsReference() override { return R().Reference; }
 };
@@ -279,12 +312,12 @@ class CyTypeView : public CyItemView, public virtual IySchemaType {
   Integer getMaxLength() override { return R().MaxLength; }
   Integer getTotalDigits() override { return R().TotalDigits; }
   Integer getFractionDigits() override { return R().FractionDigits; }
-  String getMinExclusive() override { return R().MinExclusive; }
-  String getMinInclusive() override { return R().MinInclusive; }
-  String getMaxExclusive() override { return R().MaxExclusive; }
-  String getMaxInclusive() override { return R().MaxInclusive; }
-  std::vector<String> getEnumeration() override { return R().Enumeration; }
-  std::vector<String> getPatterns() override { return R().Patterns; }
+  String getMinExclusive() override { return String(R().MinExclusive); }
+  String getMinInclusive() override { return String(R().MinInclusive); }
+  String getMaxExclusive() override { return String(R().MaxExclusive); }
+  String getMaxInclusive() override { return String(R().MaxInclusive); }
+  std::vector<String> getEnumeration() override { return _Store->TextsOf(R().Enumeration); }
+  std::vector<String> getPatterns() override { return _Store->TextsOf(R().Patterns); }
 };
 
 class CyComplexTypeView final : public CyTypeView, public virtual IySchemaComplexType {
@@ -301,14 +334,14 @@ class CySchemaView final : public CyObject, public virtual IySchema {
  public:
   CySchemaView(TyStorePtr Store, Integer Index) : _Store(std::move(Store)), _Index(Index) {}
   String getName() override { return {}; }
-  String getNamespaceURI() override { return S().Namespace; }
+  String getNamespaceURI() override { return String(S().Namespace); }
   Integer getItemType() override { return sikSchema; }
   Ref<IySchema> getSchema() override { return this; }
   // Above every component's identity.
   NativeUInt getIdentity() override { return (NativeUInt(1) << 40) + NativeUInt(_Index); }
   void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override { WriteAnnotationText(u"", Handler); }
-  String getTargetNamespace() override { return S().Namespace; }
-  std::vector<String> getSchemaLocations() override { return S().Locations; }
+  String getTargetNamespace() override { return String(S().Namespace); }
+  std::vector<String> getSchemaLocations() override { return _Store->TextsOf(S().Locations); }
   TySchemaItems getAttributes() override { return MakeItems(_Store, S().Attributes); }
   TySchemaItems getElements() override { return MakeItems(_Store, S().Elements); }
   TySchemaItems getTypes() override { return MakeItems(_Store, S().Types); }
@@ -319,21 +352,29 @@ class CySchemaView final : public CyObject, public virtual IySchema {
   Integer _Index;
 };
 
+template <class T>
+Ref<IySchemaItem> NewView(const TyStorePtr& Store, Integer Index) {
+  const Ref<T> View = New<T>(Store, Index);
+  Store->Views[size_t(Index)] = View.get();
+  return Ref<IySchemaItem>(View);
+}
+
 Ref<IySchemaItem> MakeItem(const TyStorePtr& Store, Integer Index) {
+  if (CyItemView* Kept = Store->Views[size_t(Index)]) return Ref<IySchemaItem>(Kept);
   const TyRecord& Rec = Store->Records[size_t(Index)];
   switch (Rec.Kind) {
     case sikElement:
-      return New<CyElementView>(Store, Index);
+      return NewView<CyElementView>(Store, Index);
     case sikAttribute:
-      return New<CyAttributeView>(Store, Index);
+      return NewView<CyAttributeView>(Store, Index);
     case sikAny:
-      return New<CyAnyView>(Store, Index);
+      return NewView<CyAnyView>(Store, Index);
     case sikSimpleType:
-      return New<CyTypeView>(Store, Index);
+      return NewView<CyTypeView>(Store, Index);
     case sikComplexType:
-      return New<CyComplexTypeView>(Store, Index);
+      return NewView<CyComplexTypeView>(Store, Index);
     default:
-      return New<CyGroupView>(Store, Index);
+      return NewView<CyGroupView>(Store, Index);
   }
 }
 
@@ -343,7 +384,7 @@ class CySchemaModel final : public CyObject, public virtual IySchemaModel {
  public:
   explicit CySchemaModel(TyStorePtr Store) : _Store(std::move(Store)) {}
   Integer getLength() override { return Integer(_Store->Schemas.size()); }
-  String getNamespaceURI(Integer Index) override { return _Store->Schemas.at(size_t(Index)).Namespace; }
+  String getNamespaceURI(Integer Index) override { return String(_Store->Schemas.at(size_t(Index)).Namespace); }
   Ref<IySchema> getSchema(StringView NamespaceURI) override {
     const Integer S = _Store->SchemaOf(NamespaceURI);
     return S < 0 ? nullptr : MakeSchema(_Store, S);
@@ -380,8 +421,15 @@ Ref<CyXercesSchemaModelLoader> Loader;
 }  // namespace
 
 Ref<IySchemaModel> ReadSchemaModelText(StringView Text, TySchemaModelError& Error) {
+  return ReadSchemaModelText(String(Text), Error);
+}
+
+Ref<IySchemaModel> ReadSchemaModelText(String&& Text, TySchemaModelError& Error) {
   Error = {};
-  TyFieldReader R(Text);
+  const auto Store = std::make_shared<TyStore>();
+  // The records view the store's text: it is in place before they are read.
+  Store->Text = std::move(Text);
+  TyFieldReader R(Store->Text, Store.get());
   const Integer Failure = R.Int();
   if (Failure != smfNone) {
     if (Failure < smfNone || Failure > smfInvalid) TyFieldReader::Damaged();
@@ -392,7 +440,6 @@ Ref<IySchemaModel> ReadSchemaModelText(StringView Text, TySchemaModelError& Erro
     Error.Reason = R.Text();
     return nullptr;
   }
-  const auto Store = std::make_shared<TyStore>();
   Store->Schemas.resize(R.Count());
   // Ids are checked against the record count once it is known.
   constexpr Integer Unchecked = 0x7FFFFFFF;
@@ -403,14 +450,15 @@ Ref<IySchemaModel> ReadSchemaModelText(StringView Text, TySchemaModelError& Erro
     S.Elements = R.Ints(Unchecked);
     S.Types = R.Ints(Unchecked);
   }
+  const size_t SchemaIds = Store->Ids.size();
   Store->Records.resize(R.Count());
   const Integer Limit = Integer(Store->Records.size());
   for (TyRecord& Rec : Store->Records) ReadRecord(R, Rec, Limit);
   if (!R.AtEnd()) TyFieldReader::Damaged();
-  for (const TySchemaRecord& S : Store->Schemas)
-    for (const auto* List : {&S.Attributes, &S.Elements, &S.Types})
-      for (Integer I : *List)
-        if (I < 0 || I >= Limit) TyFieldReader::Damaged();
+  // The schemas' lists are the first ids of the pool.
+  for (size_t I = 0; I < SchemaIds; ++I)
+    if (Store->Ids[I] < 0 || Store->Ids[I] >= Limit) TyFieldReader::Damaged();
+  Store->Views.assign(Store->Records.size(), nullptr);
   return New<CySchemaModel>(Store);
 }
 

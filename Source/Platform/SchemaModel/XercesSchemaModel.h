@@ -17,3 +17,5 @@ void UnregisterXercesSchemaModel() noexcept;
 // Error filled for a failure text. Raises QuillException on a text it
 // cannot read (a damaged hand-over is never taken for a model).
 Ref<IySchemaModel> ReadSchemaModelText(StringView Text, TySchemaModelError& Error);
+// The same, keeping the text itself: the model's texts are views into it.
+Ref<IySchemaModel> ReadSchemaModelText(String&& Text, TySchemaModelError& Error);
