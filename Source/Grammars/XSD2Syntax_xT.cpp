@@ -66,18 +66,33 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
   // vector search.
   std::string Narrow(Text.size(), '\0');
   for (size_t I = 0; I < Text.size(); ++I) Narrow[I] = Text[I] < 0x80 ? char(Text[I]) : '\x80';
-  const auto Holds = [&](StringView Name) {
+  // The name counts only where markup can give it: an element's name right
+  // after '<' or a prefix's ':', an attribute's after white space (';' for
+  // both, where a character reference in an entity's text stands for the
+  // character before). A name met only in values, text or other names
+  // (DocBook's "stepalternatives", an attribute named "override") costs no
+  // search.
+  const auto HoldsAfter = [&](StringView Name, std::string_view Before) {
     std::string Bytes;
     for (const Char C : Name) Bytes += char(C);
-    return memmem(Narrow.data(), Narrow.size(), Bytes.data(), Bytes.size()) != nullptr;
+    for (const char* At = Narrow.data(); At;) {
+      const char* Found =
+          static_cast<const char*>(memmem(At, size_t(Narrow.data() + Narrow.size() - At), Bytes.data(), Bytes.size()));
+      if (!Found) return false;
+      if (Found > Narrow.data() && Before.find(Found[-1]) != std::string_view::npos) return true;
+      At = Found + 1;
+    }
+    return false;
   };
+  const auto HoldsElement = [&](StringView Name) { return HoldsAfter(Name, "<:;"); };
+  const auto HoldsAttribute = [&](StringView Name) { return HoldsAfter(Name, " \t\r\n;"); };
   // The searches go down the descendant axis: "//name[test]" has the XPath
   // engine gather every node of the document first and test the children
   // of each, where the descendant axis tests each element once.
   bool Changed = false;
   // An import without a location: the schema the catalogs know for its
   // namespace.
-  if (Holds(u"import"))
+  if (HoldsElement(u"import"))
     for (const Ref<IXMLDOMNode>& Import :
          Select(Document, u"/descendant::xs:import[@namespace and not(@schemaLocation)]")) {
       const String Location = ResolverInstance()->ResolveNamespaceURLToURL(Attribute(Import, u"namespace"), u"");
@@ -86,6 +101,23 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       Changed = true;
     }
   const Ref<IXMLDOMElement> Root = Document->Get_documentElement();
+  // A "targetNamespace" written once, where the document element has one,
+  // is the document element's: no other element has one. Without a
+  // document type declaration, whose attribute defaults could give one to
+  // every element.
+  const bool TargetNamespaceOnRootOnly = [&] {
+    if (!Root || !Root->getAttributeNode(u"targetNamespace") || memmem(Narrow.data(), Narrow.size(), "<!DOCTYPE", 9))
+      return false;
+    size_t Count = 0;
+    for (const char* At = Narrow.data(); Count < 2;) {
+      const char* Found =
+          static_cast<const char*>(memmem(At, size_t(Narrow.data() + Narrow.size() - At), "targetNamespace", 15));
+      if (!Found) break;
+      ++Count;
+      At = Found + 1;
+    }
+    return Count == 1;
+  }();
   const std::vector<Ref<IXMLDOMNode>> InstanceTarget =
       Select(Document, u"/xs:schema[@targetNamespace='" + String(NamespaceXMLSchemaInstance) + u"']");
   if (InstanceTarget.size() == 1 || !Select(Document, u"/xs:schema[@targetNamespace='']").empty()) {
@@ -94,7 +126,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
     Changed = true;
   }
   // An empty choice allows empty content, as an empty sequence does.
-  if (Holds(u"choice"))
+  if (HoldsElement(u"choice"))
     for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"/descendant::xs:choice[not(node())]")) {
       Choice->Get_parentNode()->replaceChild(
           Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
@@ -103,7 +135,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
           Choice);
       Changed = true;
     }
-  if (Holds(u"whiteSpace"))
+  if (HoldsElement(u"whiteSpace"))
     for (const Ref<IXMLDOMNode>& WhiteSpace : Select(Document, u"/descendant::xs:whiteSpace[parent::xs:restriction]")) {
       WhiteSpace->Get_parentNode()->removeChild(WhiteSpace);
       Changed = true;
@@ -121,7 +153,8 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       {u"schema", u"xpathDefaultNamespace"},
   };
   for (const auto& [Element, Name] : Attributes) {
-    if (!Holds(Name)) continue;
+    if (!HoldsElement(Element) || !HoldsAttribute(Name)) continue;
+    if (Name == u"targetNamespace" && TargetNamespaceOnRootOnly) continue;
     for (const Ref<IXMLDOMNode>& Node :
          Select(Document, u"/descendant::xs:" + String(Element) + u"[@" + String(Name) + u"]")) {
       try {
@@ -133,7 +166,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
   }
   for (StringView Element : {u"alternative", u"assert", u"assertion", u"defaultOpenContent", u"explicitTimezone",
                              u"openContent", u"override"}) {
-    if (!Holds(Element)) continue;
+    if (!HoldsElement(Element)) continue;
     for (const Ref<IXMLDOMNode>& Node : Select(Document, u"/descendant::xs:" + String(Element)))
       if (const Ref<IXMLDOMNode> Parent = Node->Get_parentNode()) {
         Parent->removeChild(Node);
