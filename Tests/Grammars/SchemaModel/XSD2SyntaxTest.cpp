@@ -43,6 +43,15 @@ TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
            "<xs:openContent mode='interleave'><xs:any/></xs:openContent><xs:sequence><xs:element name='a' "
            "type='xs:string'/></xs:sequence><xs:assert test='true()'/></xs:complexType></xs:element></xs:schema>",
        "types/complexType[@name='complexType_NAMELESS_1']/model/complex//element/@name", "name=\"a\""},
+      {"a local element's target namespace is left out beside the document element's",
+       "<xs:schema " + XS +
+           " targetNamespace='urn:t'><xs:element name='r'><xs:complexType><xs:sequence><xs:element name='a' "
+           "targetNamespace='urn:t' type='xs:string'/></xs:sequence></xs:complexType></xs:element></xs:schema>",
+       "@namespace", "namespace=\"urn:t\""},
+      {"XML Schema 1.1 constructs without a prefix are left out",
+       "<schema xmlns='http://www.w3.org/2001/XMLSchema'><element name='r'><complexType><sequence><element "
+       "name='a' type='string'/></sequence><assert test='true()'/></complexType></element></schema>",
+       "types/complexType[@name='complexType_NAMELESS_1']/model/complex//element/@name", "name=\"a\""},
       {"an empty choice allows empty content",
        "<xs:schema " + XS +
            "><xs:element name='r'><xs:complexType><xs:choice/></xs:complexType></xs:element></xs:schema>",
