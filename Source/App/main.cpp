@@ -1,8 +1,8 @@
 // The program's entry point, in this order: the start-up routine, the
 // command line (errors end the program with status 2, "-help" with 0), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine (and, on a thread of their own, the XPath
-// processors the first document needs), the GUI, localising, the font triggers,
+// ones), the Java virtual machine (and, on a thread of their own, the XSLT
+// and XPath processors the first update of the actions needs), the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
 // opens the command line's), the font and image-list managers, the real
@@ -50,6 +50,7 @@
 #include "Workbench/WindowClasses_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 
@@ -103,15 +104,19 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
   return URLs;
 }
 
-// Makes the XPath processors of the version the options name on a thread
-// of their own, attached to the Java host, while the GUI starts and the
-// windows are made: making them loads the Java processor's classes (much of
-// the start), and the main thread asks for them when the actions are first
-// updated (the XPath window's processor list), so they are best under way
-// before. The managers are made once under their lock, so a thread asking
-// meanwhile waits for this one and makes none. Without a Java host there is
-// nothing to warm; a failure here is the asker's to meet again and report.
-std::jthread WarmXPathProcessors() {
+// Makes the XSLT 1.0 processors, then the XPath processors of the version
+// the options name, on a thread of their own attached to the Java host,
+// while the GUI starts and the windows are made: making them loads the Java
+// processor's classes (much of the start), and the main thread asks for
+// both when the actions are first updated, before the first paint (the
+// transformation button names the XSLT processor in use, the XPath window
+// lists its processors). The XSLT processors come first: their Java start
+// loads most of what the XPath processors need too, and the main thread asks
+// for them first. The managers are made once under their locks, so a thread
+// asking meanwhile waits for this one and makes none. Without a Java host
+// there is nothing to warm; a failure here is the asker's to meet again and
+// report.
+std::jthread WarmJavaProcessors() {
   if (!JavaVMInstance()) return {};
   String Version;
   try {
@@ -122,6 +127,7 @@ std::jthread WarmXPathProcessors() {
   return std::jthread([Version] {
     try {
       TyJavaThreadAttachment Attachment;
+      XSLT10ProcessorManagerInstance();
       CyProcessorSelector::GetXPathProcessorManager(Version);
     } catch (...) {
       // Made again, and reported, where it is used.
@@ -310,7 +316,7 @@ int main(int argc, char** argv) {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
-      std::jthread Warming = WarmXPathProcessors();
+      std::jthread Warming = WarmJavaProcessors();
       Status = RunMainWindow(argc, argv, Embedding);
       if (Warming.joinable()) Warming.join();
       ReleaseTrangProcessor();

@@ -402,6 +402,11 @@ void TyDockHost::Layout() { _Panel->Realign(); }
 CyDockHostWrapper::~CyDockHostWrapper() { delete _DockHost; }
 
 void CyDockHostWrapper::DockWindow(TWinControl* Window) {
+  // A hidden form that is no one's child is made anew as a child window when
+  // it docks: its top-level window goes first, so showing it does not map a
+  // window that the dock destroys at once.
+  if (auto* F = dynamic_cast<TForm*>(Window); F && !F->Parent() && !F->Visible() && F->HandleAllocated())
+    F->DestroyHandle();
   if (TyDockingWindow* D = AsDockingWindow(Window)) D->ShowWindowWithoutEvents();
   else Window->SetVisible(true);
   _DockHost->DockControl(Window);

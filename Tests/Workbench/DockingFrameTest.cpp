@@ -114,6 +114,32 @@ TEST(DockingFrame, DockAndUndockLayTheHostsOut) {
   EXPECT_THROW(F.E->IndexOf(Panel(Other.Elbow, 0)), EAssertionFailed);
 }
 
+// A hidden form whose window was already made (a layout's window builds its
+// controls before it docks) becomes a child of its host without ever
+// showing as a top-level window of its own.
+TEST(DockingFrame, AHiddenFormWithAWindowDocksWithoutShowingAsATopLevelWindow) {
+  struct TyWatched : TyDockTestWindow {
+    using TyDockTestWindow::TyDockTestWindow;
+    bool ShownTopLevel = false;
+    void WndProc(TMessage& M) override {
+      TyDockTestWindow::WndProc(M);
+      if (M.Msg == CM_SHOWINGCHANGED && Showing() && !Parent()) ShownTopLevel = true;
+    }
+  };
+  TFrameFixture F;
+  TyWatched W{u"W", false, DockCaption};
+  W.setGeometry2D(Rules(50, -1));
+  W.HandleNeeded();
+  ASSERT_TRUE(W.HandleAllocated());
+  F.E->DockWindow(&W, 0);
+  EXPECT_FALSE(W.ShownTopLevel);
+  EXPECT_EQ(HostDockSite(&W), Panel(F.E, 1));
+  EXPECT_TRUE(W.Visible());
+  EXPECT_TRUE(W.Showing());
+  EXPECT_EQ(W.Events, (std::vector<std::string>{"dock"}));
+  ManualFloat(&W, TRect{0, 0, 100, 100});
+}
+
 TEST(DockingFrame, DropBandsAndConsent) {
   TFrameFixture F;
   F.E->DockWindow(&F.A, 0);

@@ -77,8 +77,12 @@ bool TxFile::CanFindAnyText() { return !getIsBinary() && !DialogShown<TxSearchRe
 
 bool TxFile::CanFindPreviousText() { return CanFindNextText(); }
 
+// A find dialog not made yet has an empty box (its history fills only the
+// list), so asking makes none: the first update of the actions runs before
+// the main window's first paint.
 bool TxFile::CanFindNextText() {
-  return !GetFindDialog()->FindWhat->getCurrentText().empty() || !getEditor()->getSelectedTextIsEmpty();
+  const auto* Dialog = static_cast<const TxFindDialog*>(FindDialogSlot(std::type_index(typeid(TxFindDialog))));
+  return (Dialog != nullptr && !Dialog->FindWhat->getCurrentText().empty()) || !getEditor()->getSelectedTextIsEmpty();
 }
 
 bool TxFile::CanGoToAnyLine() { return !getIsBinary(); }

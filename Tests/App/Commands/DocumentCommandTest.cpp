@@ -342,7 +342,12 @@ TEST_F(DocumentCommand, SearchGoesForwardOnlyForDirectionOneAndReplaceAllIgnores
 TEST_F(DocumentCommand, TheFindAndReplaceDialogsExcludeEachOtherAndFindNextNeedsText) {
   Ref<IxFile> File = Open(Docs / "f.xml", "<a>text</a>");
   TxEditor* E = File->getEditor();
-  // Asking creates the find dialog, hidden.
+  // Asking makes no find dialog; a made one answers by the text in its box.
+  EXPECT_FALSE(File->CanFindNextText());
+  EXPECT_EQ(FindDialogSlot(std::type_index(typeid(TxFindDialog))), nullptr);
+  GetFindDialog()->FindWhat->setCurrentText(u"te");
+  EXPECT_TRUE(File->CanFindNextText());
+  GetFindDialog()->FindWhat->setCurrentText(u"");
   EXPECT_FALSE(File->CanFindNextText());
   EXPECT_FALSE(GetFindDialog()->Visible());
   E->GoToLine(1, 4);
