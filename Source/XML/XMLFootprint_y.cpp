@@ -131,7 +131,6 @@ CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool B
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
   _RelaxNGSchemas = New<CyRelaxNGSchemas>();
   _XMLSchemas = New<CyXMLSchemas>();
-  _XMLPrefixMappings = New<CyXMLPrefixMappings>();
   Parse(InputStream);
   Resolve();
 }
@@ -162,6 +161,8 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     // the content leaves no schema fields.
     if (!dynamic_cast<const XMLFootprintNotUnderstood*>(&E)) ClearSchemaFields();
   }
+  // The root's mappings, or none when the walk met no root.
+  if (!_XMLPrefixMappings) _XMLPrefixMappings = New<CyXMLPrefixMappings>();
   _DataStartsAtLine = _XMLIterator->DataStartsAtLine();
   _DataStartsWithXMLBracket = _XMLIterator->DataStartsWithXMLBracket();
   if (_Error) return;
