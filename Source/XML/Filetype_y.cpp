@@ -374,11 +374,11 @@ void CyFiletypeDetector::DetectInXMLFootprint(const Ref<IyXMLFootprint>& F, TyFi
   if (ID > idXML) BadKind();
   if (ID != idXML) return;
   const String NS = F->getRootElementNamespaceURI();
-  if (NS == NamespaceRelaxNG) IDNamespace = idnRelaxNGSchema;
-  else if (NS == NamespaceSchematron) IDNamespace = idnSchematronSchema;
-  else if (NS == NamespaceXMLSchema) IDNamespace = idnXMLSchema;
-  else if (NS == NamespaceXProc) IDNamespace = idnXProcScript;
-  else if (NS == NamespaceXSLT || !F->getRootElementXSLTVersion().empty()) IDNamespace = idnXSLTStylesheet;
+  if (IsNamespace(NS, NamespaceRelaxNG)) IDNamespace = idnRelaxNGSchema;
+  else if (IsNamespace(NS, NamespaceSchematron)) IDNamespace = idnSchematronSchema;
+  else if (IsNamespace(NS, NamespaceXMLSchema)) IDNamespace = idnXMLSchema;
+  else if (IsNamespace(NS, NamespaceXProc)) IDNamespace = idnXProcScript;
+  else if (IsNamespace(NS, NamespaceXSLT) || !F->getRootElementXSLTVersion().empty()) IDNamespace = idnXSLTStylesheet;
   if (IDNamespace != idnXMLFile) return;
   const Ref<IyXMLModels> Models = F->getXMLModels();
   if (!F->getXMLSchemas()->getSchemaURLByNamespaceURI(NS).empty()) IDSchema = idsXMLFileDefinedByXMLSchemas;

@@ -7,7 +7,7 @@
 
 namespace {
 bool IsElement(const TyNode& N, StringView Namespace, StringView LocalName) {
-  return (N.Type_ == ntElement || N.Type_ == ntElementStart) && N.NamespaceURI == Namespace &&
+  return (N.Type_ == ntElement || N.Type_ == ntElementStart) && IsNamespace(N.NamespaceURI, Namespace) &&
          N.Name.LocalName == LocalName;
 }
 
@@ -230,7 +230,7 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
   _XMLPrefixMappingsWithXPathDefaultNamespace->setNamespaceURIByPrefix(u"", u"");
   if (!I || I->IsDone()) return;
   Mappings->setNamespaceURIByPrefix(u"xmlns", u"http://www.w3.org/2000/xmlns/");
-  if (I->CurrentNode()->NamespaceURI == NamespaceXSLT) {
+  if (IsNamespace(I->CurrentNode()->NamespaceURI, NamespaceXSLT)) {
     _Version = Unprefixed(I, u"version");
     bool Has = false;
     String XPathDefault = Unprefixed(I, u"xpath-default-namespace", &Has);
@@ -252,7 +252,8 @@ void CyXMLFootprintAsXSLTStylesheet::ScanNow() {
       },
       [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
         ScanOn(I, [&](const TyNode& N) {
-          if (N.NamespaceURI != NamespaceXSLT || (N.Type_ != ntElement && N.Type_ != ntElementStart)) return true;
+          if (!IsNamespace(N.NamespaceURI, NamespaceXSLT) || (N.Type_ != ntElement && N.Type_ != ntElementStart))
+            return true;
           const String& L = N.Name.LocalName;
           if (L == u"function" || L == u"template") return false;
           if (L == u"import") AddMerged(Base, I, u"href", _ImportHRefs);

@@ -31,6 +31,7 @@
 #include "Collections/Fast/FastAssoc_y.h"
 #include "Collections/Fast/FastDictionary_y.h"
 #include "IO/URL_y.h"
+#include "System/CharScan_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLModels_y.h"
@@ -57,6 +58,11 @@ inline constexpr StringView NamespaceXMLSchemaVersioning = u"http://www.w3.org/2
 inline constexpr StringView NamespaceXProc = u"http://www.w3.org/ns/xproc";
 inline constexpr StringView NamespaceXSLT = u"http://www.w3.org/1999/XSL/Transform";
 inline constexpr StringView NamespaceNVDL = u"http://purl.oclc.org/dsdl/nvdl/ns/structure/1.0";
+// Whether URI is the namespace Known: its code units compared as memory,
+// which the kind checks of every detection do several times.
+inline bool IsNamespace(StringView URI, StringView Known) {
+  return URI.size() == Known.size() && CharScan::SameChars(URI.data(), Known.data(), Int64(URI.size()));
+}
 // The namespace base of the settings documents; a document in
 // base + name takes the schema name + ".xsd" of the program's settings.
 inline constexpr StringView NamespaceSettingsBase = u"http://tavrix.invalid/settings/";
