@@ -269,8 +269,8 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
   Stream->Rewind();
-  // The extension is read from the URL once, for both.
-  const String Ext = URL ? URL->getParts({urlFileExt}) : String();
+  // The extension's kinds are read from the URL once, for both.
+  const TyFileExtKinds Ext = URL ? TyFileExtKinds::Of(URL->getParts({urlFileExt})) : TyFileExtKinds{};
   CyEncodingDetector::DetectEncodingAndSkipBOM(Ext, Stream, BOM, Encoding, EncodingFixed);
   // Decoders of some code pages read their whole input at once: they get
   // only as many bytes as the footprint can use (two per decoded byte

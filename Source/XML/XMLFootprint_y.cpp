@@ -113,10 +113,15 @@ String Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptio
 CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
-    : CyXMLFootprint(BaseURL, BaseURL ? BaseURL->getParts({urlFileExt}) : String(), BaseURLIsReal, InputStream,
-                     FiletypeDetectorOptions, XMLFootprintOptions) {}
+    : CyXMLFootprint(BaseURL, BaseURL ? TyFileExtKinds::Of(BaseURL->getParts({urlFileExt})) : TyFileExtKinds{},
+                     BaseURLIsReal, InputStream, FiletypeDetectorOptions, XMLFootprintOptions) {}
 
-CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool BaseURLIsReal,
+TyFileExtKinds TyFileExtKinds::Of(StringView Ext) {
+  return {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
+          CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
+}
+
+CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, const TyFileExtKinds& Kinds, bool BaseURLIsReal,
                                const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
@@ -124,11 +129,8 @@ CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool B
       _BaseURLIsReal(BaseURLIsReal),
       _FiletypeDetectorOptions(FiletypeDetectorOptions),
       _XMLFootprintOptions(XMLFootprintOptions) {
-  if (_BaseURL)
-    _FileExt = {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
-                CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
+  if (_BaseURL) _FileExt = Kinds;
   _XMLModels = New<CyXMLModels>();
-  _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
   _RelaxNGSchemas = New<CyRelaxNGSchemas>();
   _XMLSchemas = New<CyXMLSchemas>();
@@ -475,6 +477,12 @@ String CyXMLFootprint::ResolveOrMergeSystemIDLoose(StringView PublicID, StringVi
     if (!Answer.empty()) return Answer;
   }
   return MergeURLLoose(SystemIDLoose);
+}
+
+// Most documents have no stylesheet instruction: the empty span is made
+// only when asked for.
+Ref<IyLocation> CyXMLFootprint::getXMLStylesheetLocation() {
+  return _XMLStylesheetLocation ? _XMLStylesheetLocation : Ref<IyLocation>(New<CyLocation>(-1, -1, -1, -1));
 }
 
 String CyXMLFootprint::getDefaultNamespaceURI() {

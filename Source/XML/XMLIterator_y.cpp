@@ -563,6 +563,10 @@ void CyXMLIterator::ValueClose() {
 }
 
 namespace {
+// The name that declares namespaces; its length rules out nearly all others
+// before the text is compared.
+bool IsXmlns(const String& Name) { return Name.size() == 5 && Name == u"xmlns"; }
+
 // The prefix and local name from the QName: split at its colon where
 // namespaces apply, else the QName whole.
 void SplitQName(TyName& Name, bool Namespaces) {
@@ -597,8 +601,8 @@ void CyXMLIterator::FinishNode(TyNodeType Type) {
   SplitQName(_CurrentNode.Name, true);
   for (TyAttribute& A : Attributes) {
     SplitQName(A.Name, true);
-    if (A.Name.QName == u"xmlns") _XMLIteratorPNA->Add(String(), A.Value);
-    else if (A.Name.Prefix == u"xmlns") _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
+    if (IsXmlns(A.Name.QName)) _XMLIteratorPNA->Add(String(), A.Value);
+    else if (IsXmlns(A.Name.Prefix)) _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
   }
   // A name bound to a namespace is "{namespace}local"; any other stands as
   // its QName.
