@@ -24,11 +24,16 @@ bool XMLFootprintIsBlank(StringView Text) {
   return true;
 }
 
+// "html" with its ASCII letters in either case, compared in place: every
+// detection asks it of the root.
 bool IsHTMLName(StringView Name) {
-  if (Name.size() != 4) return false;
-  String U(Name);
-  for (Char& C : U) C = (C >= u'a' && C <= u'z') ? Char(C - 32) : C;
-  return U == u"HTML";
+  constexpr StringView HTML = u"HTML";
+  if (Name.size() != HTML.size()) return false;
+  for (size_t I = 0; I < HTML.size(); ++I) {
+    const Char C = Name[I];
+    if (((C >= u'a' && C <= u'z') ? Char(C - 32) : C) != HTML[I]) return false;
+  }
+  return true;
 }
 
 bool IsWord(const TyAttribute& A) { return A.Quotes == aqUnquoted; }
