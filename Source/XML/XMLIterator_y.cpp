@@ -466,7 +466,7 @@ void CyXMLIterator::BeginNode() {
 }
 
 // The QName alone: the prefix, local name and universal name follow from it
-// when the node is finished (CompleteNames), so a prefixed name is not
+// when the node is finished (FinishNode), so a prefixed name is not
 // copied three times only to be cut or replaced.
 void CyXMLIterator::SetName(TyName& Name, TyLocation& Location) {
   const StringView T(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
