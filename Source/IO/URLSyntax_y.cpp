@@ -415,10 +415,26 @@ String CyURLSyntax::BuildFromUTF16LEUnescaped(const TyURLSyntaxParts& Parts) {
 }
 
 namespace {
+// Where a local URL's path ends: at its first "?" or "#", else at its end.
+size_t PathEnd(StringView R) {
+  size_t End = 0;
+  while (End < R.size() && R[End] != u'?' && R[End] != u'#') ++End;
+  return End;
+}
+
 // The extension Split gives, found by Split's steps on the text itself
 // without making the other parts: an extension is asked for far more often
 // than anything else (every detection of a document's kind asks for it).
 StringView FileExtOf(StringView URL) {
+  // A local URL, the common case: its path follows the protocol, and a
+  // query or a fragment ends it.
+  if (StartsWith(URL, kFile)) {
+    StringView R = URL.substr(kFile.size());
+    R = R.substr(0, PathEnd(R));
+    if (size_t L = R.rfind(u'/'); L != StringView::npos) R = R.substr(L + 1);
+    const size_t D = R.rfind(u'.');
+    return D == StringView::npos ? StringView() : R.substr(D);
+  }
   if (URL == u"." || URL == u"..") return StringView();
   const StringView Protocol = ProtocolView(URL);
   StringView R = URL.substr(Protocol.size());
@@ -446,6 +462,17 @@ String CyURLSyntax::GetParts(TNeededURLSyntaxParts Needed, StringView URL, bool 
   TNeededURLSyntaxParts Taken = Positive ? Needed : AllParts - Needed;
   if (Taken == TNeededURLSyntaxParts{NeedURLSyntaxFileExt}) return String(FileExtOf(URL));
   return JoinParts(Split(URL), Taken);
+}
+
+String CyURLSyntax::FoldersHeadOf(StringView URL) {
+  // The protocol's last "/" is the root folder, so the head of a local URL
+  // is its text up to the last "/": nothing but a query or a fragment could
+  // place that "/" outside the folders.
+  if (StartsWith(URL, kFile) && PathEnd(URL) == URL.size()) return String(URL.substr(0, URL.rfind(u'/') + 1));
+  return GetParts({NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep, NeedURLSyntaxPassword,
+                   NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr, NeedURLSyntaxPortNrSep,
+                   NeedURLSyntaxFolders},
+                  URL, true);
 }
 
 String CyURLSyntax::GetFirstDirectory(StringView URL, bool Negative) {

@@ -115,6 +115,10 @@ struct CyURLSyntax {
   // The members whose presence in Needed equals Positive, in URL order.
   // A URN gives "urn:" for exactly [NeedURLSyntaxProtocol], else nothing.
   static String GetParts(TNeededURLSyntaxParts Needed, StringView URL, bool Positive);
+  // GetParts of the protocol, the authority and the folders: what a relative
+  // reference joins. A "file:///" URL without "?" or "#" is cut at its last
+  // "/" without a split; the result is the same.
+  static String FoldersHeadOf(StringView URL);
   // The text up to and including its first "/" (Negative false) or after it
   // (Negative true); without "/" all of it, or nothing.
   static String GetFirstDirectory(StringView URL, bool Negative);

@@ -50,11 +50,23 @@ bool StartsPlain(const Ref<S>& Stream) {
 // Text without a URL (nil) has no extension to go by.
 String ExtOf(const Ref<IyURL>& BaseURL) { return BaseURL ? BaseURL->getParts({urlFileExt}) : String(); }
 
-template <class S>
-void Detect(StringView Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+// The extension's kinds, each looked up when first needed, or known.
+struct TyExtByName {
+  StringView Ext;
+  bool Binary() const { return CyFiletypeByFileExt::IsBinaryByFileExt(Ext); }
+  bool DTD() const { return CyFiletypeByFileExt::IsDTDByFileExt(Ext); }
+};
+struct TyExtKnown {
+  const TyFileExtKinds& Kinds;
+  bool Binary() const { return Kinds.Binary; }
+  bool DTD() const { return Kinds.DTD; }
+};
+
+template <class S, class K>
+void Detect(const K& Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
   if (StartsPlain(Stream)) {
     // What the declaration and mark checks below come to for such a start.
-    if (CyFiletypeByFileExt::IsBinaryByFileExt(Ext)) {
+    if (Ext.Binary()) {
       BOM = false;
       Encoding = New<CyBinaryEncoding>();
       EncodingFixed = false;
@@ -63,7 +75,7 @@ void Detect(StringView Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& En
     }
     return;
   }
-  const bool Found = CyFiletypeByFileExt::IsDTDByFileExt(Ext)
+  const bool Found = Ext.DTD()
                          ? CyTextDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed)
                          : CyXMLDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed);
   if (Found) return;
@@ -73,7 +85,7 @@ void Detect(StringView Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& En
     BOM = true;
     Encoding = BOMEncoding;
     EncodingFixed = false;
-  } else if (CyFiletypeByFileExt::IsBinaryByFileExt(Ext)) {
+  } else if (Ext.Binary()) {
     BOM = false;
     Encoding = New<CyBinaryEncoding>();
     EncodingFixed = false;
@@ -86,17 +98,25 @@ void Detect(StringView Ext, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& En
 
 void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& Stream,
                                                   bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
-  Detect(ExtOf(BaseURL), Stream, BOM, Encoding, EncodingFixed);
+  const String Ext = ExtOf(BaseURL);
+  Detect(TyExtByName{Ext}, Stream, BOM, Encoding, EncodingFixed);
 }
 
 void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream,
                                                   bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
-  Detect(ExtOf(BaseURL), Stream, BOM, Encoding, EncodingFixed);
+  const String Ext = ExtOf(BaseURL);
+  Detect(TyExtByName{Ext}, Stream, BOM, Encoding, EncodingFixed);
 }
 
 void CyEncodingDetector::DetectEncodingAndSkipBOM(StringView FileExt, const Ref<IyRewindableInputStream>& Stream,
                                                   bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
-  Detect(FileExt, Stream, BOM, Encoding, EncodingFixed);
+  Detect(TyExtByName{FileExt}, Stream, BOM, Encoding, EncodingFixed);
+}
+
+void CyEncodingDetector::DetectEncodingAndSkipBOM(const TyFileExtKinds& Kinds,
+                                                  const Ref<IyRewindableInputStream>& Stream, bool& BOM,
+                                                  Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  Detect(TyExtKnown{Kinds}, Stream, BOM, Encoding, EncodingFixed);
 }
 
 void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource,

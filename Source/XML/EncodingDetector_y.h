@@ -25,6 +25,9 @@ struct CyEncodingDetector {
   // The same with the URL's extension already read (empty without a URL).
   static void DetectEncodingAndSkipBOM(StringView FileExt, const Ref<IyRewindableInputStream>& Stream, bool& BOM,
                                        Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  // The same with the extension's kinds already read.
+  static void DetectEncodingAndSkipBOM(const TyFileExtKinds& Kinds, const Ref<IyRewindableInputStream>& Stream,
+                                       bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed);
 };
 
 // The same for text already decoded to UTF-16LE in memory (the editor's

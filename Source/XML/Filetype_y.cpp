@@ -269,8 +269,8 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
   Stream->Rewind();
-  // The extension is read from the URL once, for both.
-  const String Ext = URL ? URL->getParts({urlFileExt}) : String();
+  // The extension's kinds are read from the URL once, for both.
+  const TyFileExtKinds Ext = URL ? TyFileExtKinds::Of(URL->getParts({urlFileExt})) : TyFileExtKinds{};
   CyEncodingDetector::DetectEncodingAndSkipBOM(Ext, Stream, BOM, Encoding, EncodingFixed);
   // Decoders of some code pages read their whole input at once: they get
   // only as many bytes as the footprint can use (two per decoded byte
@@ -374,11 +374,11 @@ void CyFiletypeDetector::DetectInXMLFootprint(const Ref<IyXMLFootprint>& F, TyFi
   if (ID > idXML) BadKind();
   if (ID != idXML) return;
   const String NS = F->getRootElementNamespaceURI();
-  if (NS == NamespaceRelaxNG) IDNamespace = idnRelaxNGSchema;
-  else if (NS == NamespaceSchematron) IDNamespace = idnSchematronSchema;
-  else if (NS == NamespaceXMLSchema) IDNamespace = idnXMLSchema;
-  else if (NS == NamespaceXProc) IDNamespace = idnXProcScript;
-  else if (NS == NamespaceXSLT || !F->getRootElementXSLTVersion().empty()) IDNamespace = idnXSLTStylesheet;
+  if (IsNamespace(NS, NamespaceRelaxNG)) IDNamespace = idnRelaxNGSchema;
+  else if (IsNamespace(NS, NamespaceSchematron)) IDNamespace = idnSchematronSchema;
+  else if (IsNamespace(NS, NamespaceXMLSchema)) IDNamespace = idnXMLSchema;
+  else if (IsNamespace(NS, NamespaceXProc)) IDNamespace = idnXProcScript;
+  else if (IsNamespace(NS, NamespaceXSLT) || !F->getRootElementXSLTVersion().empty()) IDNamespace = idnXSLTStylesheet;
   if (IDNamespace != idnXMLFile) return;
   const Ref<IyXMLModels> Models = F->getXMLModels();
   if (!F->getXMLSchemas()->getSchemaURLByNamespaceURI(NS).empty()) IDSchema = idsXMLFileDefinedByXMLSchemas;

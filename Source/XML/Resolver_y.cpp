@@ -101,7 +101,7 @@ Ref<IyURL> PlainRelativeURL(const Ref<IyURL>& Base, const String& Head, StringVi
     Known.Generation = Generation, Known.Head = Head, Known.Plain = Plain;
   }
   if (!Known.Plain) return nullptr;
-  if (Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(CyURLSyntax::ProtocolOf(Head))) {
+  if (Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(CyURLSyntax::ProtocolViewOf(Head))) {
     const size_t Slash = Loose.rfind(u'/');
     const StringView Name = Slash == StringView::npos ? Loose : Loose.substr(Slash + 1);
     if (!FS->IsValidFileNameExt(Name)) return nullptr;
@@ -195,7 +195,8 @@ Ref<IyURL> CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(StringVie
 
 Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(
     const Ref<IyURL>& Base, StringView Loose) {
-  const bool BaseIsLocal = !Base || CyURLSyntax::ProtocolOf(Base->getToStr()) == CyURLSyntax::PROTOCOL_FILE();
+  const String BaseText = Base ? Base->getToStr() : String();
+  const bool BaseIsLocal = !Base || CyURLSyntax::IsLocalURL(BaseText);
   if (!Loose.empty() && CyPathSyntax::IsPath(Loose) && BaseIsLocal) return New<CyURL>(CyPathSyntax::ToURLSyntax(Loose));
   if (IsAbsoluteURLLoose(Loose)) return ConvertAbsoluteURLLooseToAbsoluteURLStrict(Loose);
   if (ResolverIsBlank(Loose)) {
@@ -203,7 +204,6 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
     return Base;
   }
   if (!Base) NotValid(Loose);
-  const String BaseText = Base->getToStr();
   if (CyURLSyntax::IsURN(BaseText)) NotValid(Loose);
   const size_t Colon = Loose.find(u':');
   const size_t Slash = Loose.find(u'/');
@@ -225,9 +225,7 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
                       Loose);
   if (Loose.starts_with(u"/"))
     return SameScheme(Base, Join(CyURLSyntax::GetParts(HostNeeded, BaseText, true), Loose), Loose);
-  TNeededURLSyntaxParts WithFolders = HostNeeded;
-  WithFolders.Include(NeedURLSyntaxFolders);
-  const String Head = CyURLSyntax::GetParts(WithFolders, BaseText, true);
+  const String Head = CyURLSyntax::FoldersHeadOf(BaseText);
   if (Ref<IyURL> Plain = PlainRelativeURL(Base, Head, Loose)) return Plain;
   return SameScheme(Base, Join(Head, Loose), Loose);
 }

@@ -35,8 +35,10 @@ void CyXMLFootprintLookup::LookUpSchemaByKind(IyXMLFootprint* F, TyFiletypeDetec
                                               String& RootElementSchemaURL) {
   if (F->getID() != idXML || F->getDoctypePresent() == ExternalDTD) return;
   const String NS = F->getRootElementNamespaceURI();
-  if (NS == NamespaceRelaxNG || NS == NamespaceSchematron || NS == NamespaceXMLSchema || NS == NamespaceXProc) return;
-  if (NS == NamespaceXSLT) {
+  if (IsNamespace(NS, NamespaceRelaxNG) || IsNamespace(NS, NamespaceSchematron) ||
+      IsNamespace(NS, NamespaceXMLSchema) || IsNamespace(NS, NamespaceXProc))
+    return;
+  if (IsNamespace(NS, NamespaceXSLT)) {
     AddXSLTExtras(F, Options);
     return;
   }
@@ -113,7 +115,7 @@ void CyXMLFootprintLookup::ResolveNamespaceSchema(IyXMLFootprint* F, StringView 
     if (Flags.XMLSchema) F->getXMLSchemas()->setSchemaURLByNamespaceURI(N, Framework), URL = Framework;
     return;
   }
-  if (N == NamespaceXMLSchemaInstance || N == NamespaceXMLSchemaVersioning) {
+  if (IsNamespace(N, NamespaceXMLSchemaInstance) || IsNamespace(N, NamespaceXMLSchemaVersioning)) {
     Tracer()->Write(u"Built-in namespace {%s}", {String(N)});
     return;
   }

@@ -7,7 +7,7 @@
 
 namespace {
 bool IsElement(const TyNode& N, StringView Namespace, StringView LocalName) {
-  return (N.Type_ == ntElement || N.Type_ == ntElementStart) && N.NamespaceURI == Namespace &&
+  return (N.Type_ == ntElement || N.Type_ == ntElementStart) && IsNamespace(N.NamespaceURI, Namespace) &&
          N.Name.LocalName == LocalName;
 }
 
@@ -81,17 +81,20 @@ CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, 
 }
 
 void CyXMLFootprintAsRelaxNGSchema::ScanNow() {
-  Made(_ExternalRefHRefs);
-  Made(_IncludeHRefs);
-  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-    ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceRelaxNG, u"externalRef")) AddMerged(Base, I, u"href", _ExternalRefHRefs);
-      else if (IsElement(N, NamespaceRelaxNG, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
-      return true;
-    });
-    _ExternalRefHRefs = Resolved(_ExternalRefHRefs);
-    _IncludeHRefs = Resolved(_IncludeHRefs);
-  });
+  _Later.Ensure(
+      [this] {
+        Made(_ExternalRefHRefs);
+        Made(_IncludeHRefs);
+      },
+      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (IsElement(N, NamespaceRelaxNG, u"externalRef")) AddMerged(Base, I, u"href", _ExternalRefHRefs);
+          else if (IsElement(N, NamespaceRelaxNG, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
+          return true;
+        });
+        _ExternalRefHRefs = Resolved(_ExternalRefHRefs);
+        _IncludeHRefs = Resolved(_IncludeHRefs);
+      });
 }
 
 CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -111,19 +114,22 @@ CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprin
 }
 
 void CyXMLFootprintAsSchematronSchema::ScanNow() {
-  Made(_IncludeHRefs);
-  Made(_VariableNames);
-  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-    ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
-      else if (IsElement(N, NamespaceSchematron, u"let")) {
-        PyAttribute A = nullptr;
-        if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
-      }
-      return true;
-    });
-    _IncludeHRefs = Resolved(_IncludeHRefs);
-  });
+  _Later.Ensure(
+      [this] {
+        Made(_IncludeHRefs);
+        Made(_VariableNames);
+      },
+      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
+          else if (IsElement(N, NamespaceSchematron, u"let")) {
+            PyAttribute A = nullptr;
+            if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
+          }
+          return true;
+        });
+        _IncludeHRefs = Resolved(_IncludeHRefs);
+      });
 }
 
 CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -156,31 +162,34 @@ CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFoo
 }
 
 void CyXMLFootprintAsXMLSchema::ScanNow() {
-  if (!_ImportSchemaLocations) _ImportSchemaLocations = New<CyFastStringAssoc>();
-  Made(_IncludeSchemaLocations);
-  Made(_RedefineSchemaLocations);
-  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-    ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceXMLSchema, u"import")) {
-        String URL = MergedAttribute(Base, I, u"schemaLocation");
-        if (!URL.empty()) _ImportSchemaLocations->setValuesByID(Unprefixed(I, u"namespace"), URL);
-      } else if (IsElement(N, NamespaceXMLSchema, u"include")) {
-        AddMerged(Base, I, u"schemaLocation", _IncludeSchemaLocations);
-      } else if (IsElement(N, NamespaceXMLSchema, u"redefine")) {
-        AddMerged(Base, I, u"schemaLocation", _RedefineSchemaLocations);
-      }
-      return true;
-    });
-    Ref<IyFastStringAssoc> Imports = New<CyFastStringAssoc>();
-    for (Integer K = 0; K < _ImportSchemaLocations->getCount(); ++K) {
-      const String NS = _ImportSchemaLocations->getIDs(K), URL = _ImportSchemaLocations->getValuesByIndex(K);
-      String Answer = ResolverInstance()->ResolveNamespaceURLToURL(NS, URL);
-      Imports->setValuesByID(NS, Answer.empty() ? URL : Answer);
-    }
-    _ImportSchemaLocations = Imports;
-    _IncludeSchemaLocations = Resolved(_IncludeSchemaLocations);
-    _RedefineSchemaLocations = Resolved(_RedefineSchemaLocations);
-  });
+  _Later.Ensure(
+      [this] {
+        if (!_ImportSchemaLocations) _ImportSchemaLocations = New<CyFastStringAssoc>();
+        Made(_IncludeSchemaLocations);
+        Made(_RedefineSchemaLocations);
+      },
+      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (IsElement(N, NamespaceXMLSchema, u"import")) {
+            String URL = MergedAttribute(Base, I, u"schemaLocation");
+            if (!URL.empty()) _ImportSchemaLocations->setValuesByID(Unprefixed(I, u"namespace"), URL);
+          } else if (IsElement(N, NamespaceXMLSchema, u"include")) {
+            AddMerged(Base, I, u"schemaLocation", _IncludeSchemaLocations);
+          } else if (IsElement(N, NamespaceXMLSchema, u"redefine")) {
+            AddMerged(Base, I, u"schemaLocation", _RedefineSchemaLocations);
+          }
+          return true;
+        });
+        Ref<IyFastStringAssoc> Imports = New<CyFastStringAssoc>();
+        for (Integer K = 0; K < _ImportSchemaLocations->getCount(); ++K) {
+          const String NS = _ImportSchemaLocations->getIDs(K), URL = _ImportSchemaLocations->getValuesByIndex(K);
+          String Answer = ResolverInstance()->ResolveNamespaceURLToURL(NS, URL);
+          Imports->setValuesByID(NS, Answer.empty() ? URL : Answer);
+        }
+        _ImportSchemaLocations = Imports;
+        _IncludeSchemaLocations = Resolved(_IncludeSchemaLocations);
+        _RedefineSchemaLocations = Resolved(_RedefineSchemaLocations);
+      });
 }
 
 CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -196,19 +205,22 @@ CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXM
 }
 
 void CyXMLFootprintAsXProcScript::ScanNow() {
-  Made(_ImportHRefs);
-  Made(_VariableNames);
-  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-    ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceXProc, u"import")) AddMerged(Base, I, u"href", _ImportHRefs);
-      else if (IsElement(N, NamespaceXProc, u"variable")) {
-        PyAttribute A = nullptr;
-        if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
-      }
-      return true;
-    });
-    _ImportHRefs = Resolved(_ImportHRefs);
-  });
+  _Later.Ensure(
+      [this] {
+        Made(_ImportHRefs);
+        Made(_VariableNames);
+      },
+      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (IsElement(N, NamespaceXProc, u"import")) AddMerged(Base, I, u"href", _ImportHRefs);
+          else if (IsElement(N, NamespaceXProc, u"variable")) {
+            PyAttribute A = nullptr;
+            if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
+          }
+          return true;
+        });
+        _ImportHRefs = Resolved(_ImportHRefs);
+      });
 }
 
 CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F, TyXMLFootprintOptionsType,
@@ -218,7 +230,7 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
   _XMLPrefixMappingsWithXPathDefaultNamespace->setNamespaceURIByPrefix(u"", u"");
   if (!I || I->IsDone()) return;
   Mappings->setNamespaceURIByPrefix(u"xmlns", u"http://www.w3.org/2000/xmlns/");
-  if (I->CurrentNode()->NamespaceURI == NamespaceXSLT) {
+  if (IsNamespace(I->CurrentNode()->NamespaceURI, NamespaceXSLT)) {
     _Version = Unprefixed(I, u"version");
     bool Has = false;
     String XPathDefault = Unprefixed(I, u"xpath-default-namespace", &Has);
@@ -232,37 +244,41 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
 }
 
 void CyXMLFootprintAsXSLTStylesheet::ScanNow() {
-  Made(_ImportHRefs);
-  Made(_ImportSchemaSchemaLocations);
-  Made(_IncludeHRefs);
-  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-    ScanOn(I, [&](const TyNode& N) {
-      if (N.NamespaceURI != NamespaceXSLT || (N.Type_ != ntElement && N.Type_ != ntElementStart)) return true;
-      const String& L = N.Name.LocalName;
-      if (L == u"function" || L == u"template") return false;
-      if (L == u"import") AddMerged(Base, I, u"href", _ImportHRefs);
-      else if (L == u"import-schema") AddMerged(Base, I, u"schema-location", _ImportSchemaSchemaLocations);
-      else if (L == u"include") AddMerged(Base, I, u"href", _IncludeHRefs);
-      else if (L == u"output") {
-        const struct {
-          StringView Name;
-          String* Field;
-        } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic},
-                       {u"doctype-system", &_OutputDoctypeSystem},
-                       {u"encoding", &_OutputEncoding},
-                       {u"html-version", &_OutputHTMLVersion},
-                       {u"method", &_OutputMethod},
-                       {u"version", &_OutputVersion}};
-        for (const auto& O : Outputs) {
-          bool Has = false;
-          String V = Unprefixed(I, O.Name, &Has);
-          if (Has && !V.empty()) *O.Field = V;  // past the root only values count
-        }
-      }
-      return true;
-    });
-    _ImportHRefs = Resolved(_ImportHRefs);
-    _ImportSchemaSchemaLocations = Resolved(_ImportSchemaSchemaLocations);
-    _IncludeHRefs = Resolved(_IncludeHRefs);
-  });
+  _Later.Ensure(
+      [this] {
+        Made(_ImportHRefs);
+        Made(_ImportSchemaSchemaLocations);
+        Made(_IncludeHRefs);
+      },
+      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (!IsNamespace(N.NamespaceURI, NamespaceXSLT) || (N.Type_ != ntElement && N.Type_ != ntElementStart))
+            return true;
+          const String& L = N.Name.LocalName;
+          if (L == u"function" || L == u"template") return false;
+          if (L == u"import") AddMerged(Base, I, u"href", _ImportHRefs);
+          else if (L == u"import-schema") AddMerged(Base, I, u"schema-location", _ImportSchemaSchemaLocations);
+          else if (L == u"include") AddMerged(Base, I, u"href", _IncludeHRefs);
+          else if (L == u"output") {
+            const struct {
+              StringView Name;
+              String* Field;
+            } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic},
+                           {u"doctype-system", &_OutputDoctypeSystem},
+                           {u"encoding", &_OutputEncoding},
+                           {u"html-version", &_OutputHTMLVersion},
+                           {u"method", &_OutputMethod},
+                           {u"version", &_OutputVersion}};
+            for (const auto& O : Outputs) {
+              bool Has = false;
+              String V = Unprefixed(I, O.Name, &Has);
+              if (Has && !V.empty()) *O.Field = V;  // past the root only values count
+            }
+          }
+          return true;
+        });
+        _ImportHRefs = Resolved(_ImportHRefs);
+        _ImportSchemaSchemaLocations = Resolved(_ImportSchemaSchemaLocations);
+        _IncludeHRefs = Resolved(_IncludeHRefs);
+      });
 }

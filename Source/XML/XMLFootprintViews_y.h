@@ -27,11 +27,14 @@ class TyXMLFootprintLaterScan {
     _BaseURL = BaseURL;
     _Iterator = Iterator;
   }
-  // Runs Scan(Iterator, BaseURL) on the first call with an iterator set,
-  // then releases the iterator.
-  template <class F>
-  void Ensure(F&& Scan) {
+  // Runs Make() and then, with an iterator set, Scan(Iterator, BaseURL) on
+  // the first call, then releases the iterator. The view's sets are made
+  // inside the once too: a getter on another thread that made them beside
+  // the scan would race with it and could replace a set it had filled.
+  template <class M, class F>
+  void Ensure(M&& Make, F&& Scan) {
     std::call_once(_Once, [&] {
+      Make();
       if (_Iterator) Scan(_Iterator, _BaseURL);
       _Iterator = nullptr;
       _BaseURL = nullptr;

@@ -24,11 +24,16 @@ bool XMLFootprintIsBlank(StringView Text) {
   return true;
 }
 
+// "html" with its ASCII letters in either case, compared in place: every
+// detection asks it of the root.
 bool IsHTMLName(StringView Name) {
-  if (Name.size() != 4) return false;
-  String U(Name);
-  for (Char& C : U) C = (C >= u'a' && C <= u'z') ? Char(C - 32) : C;
-  return U == u"HTML";
+  constexpr StringView HTML = u"HTML";
+  if (Name.size() != HTML.size()) return false;
+  for (size_t I = 0; I < HTML.size(); ++I) {
+    const Char C = Name[I];
+    if (((C >= u'a' && C <= u'z') ? Char(C - 32) : C) != HTML[I]) return false;
+  }
+  return true;
 }
 
 bool IsWord(const TyAttribute& A) { return A.Quotes == aqUnquoted; }
@@ -75,9 +80,10 @@ bool HeadSuffices(StringView Head, TyXMLFootprintOptionsType Options) {
     if (N.Type_ == ntElementEnd || N.Type_ == ntInvalid) return true;
     if (N.Type_ != ntElement && N.Type_ != ntElementStart) continue;
     const String& NS = N.NamespaceURI;
-    if (NS == NamespaceXSLT || !I->GetAttributeValue(NamespaceXSLT, u"version").empty()) return false;
+    if (IsNamespace(NS, NamespaceXSLT) || !I->GetAttributeValue(NamespaceXSLT, u"version").empty()) return false;
     if (Options == foRootOnly) return true;
-    return NS != NamespaceRelaxNG && NS != NamespaceSchematron && NS != NamespaceXMLSchema && NS != NamespaceXProc;
+    return !IsNamespace(NS, NamespaceRelaxNG) && !IsNamespace(NS, NamespaceSchematron) &&
+           !IsNamespace(NS, NamespaceXMLSchema) && !IsNamespace(NS, NamespaceXProc);
   }
   return false;
 }
@@ -112,10 +118,15 @@ String Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptio
 CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
-    : CyXMLFootprint(BaseURL, BaseURL ? BaseURL->getParts({urlFileExt}) : String(), BaseURLIsReal, InputStream,
-                     FiletypeDetectorOptions, XMLFootprintOptions) {}
+    : CyXMLFootprint(BaseURL, BaseURL ? TyFileExtKinds::Of(BaseURL->getParts({urlFileExt})) : TyFileExtKinds{},
+                     BaseURLIsReal, InputStream, FiletypeDetectorOptions, XMLFootprintOptions) {}
 
-CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool BaseURLIsReal,
+TyFileExtKinds TyFileExtKinds::Of(StringView Ext) {
+  return {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
+          CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
+}
+
+CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, const TyFileExtKinds& Kinds, bool BaseURLIsReal,
                                const Ref<IyInputStream>& InputStream,
                                TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                                TyXMLFootprintOptionsType XMLFootprintOptions)
@@ -123,15 +134,11 @@ CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView Ext, bool B
       _BaseURLIsReal(BaseURLIsReal),
       _FiletypeDetectorOptions(FiletypeDetectorOptions),
       _XMLFootprintOptions(XMLFootprintOptions) {
-  if (_BaseURL)
-    _FileExt = {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
-                CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
+  if (_BaseURL) _FileExt = Kinds;
   _XMLModels = New<CyXMLModels>();
-  _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
   _RelaxNGSchemas = New<CyRelaxNGSchemas>();
   _XMLSchemas = New<CyXMLSchemas>();
-  _XMLPrefixMappings = New<CyXMLPrefixMappings>();
   Parse(InputStream);
   Resolve();
 }
@@ -162,6 +169,8 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     // the content leaves no schema fields.
     if (!dynamic_cast<const XMLFootprintNotUnderstood*>(&E)) ClearSchemaFields();
   }
+  // The root's mappings, or none when the walk met no root.
+  if (!_XMLPrefixMappings) _XMLPrefixMappings = New<CyXMLPrefixMappings>();
   _DataStartsAtLine = _XMLIterator->DataStartsAtLine();
   _DataStartsWithXMLBracket = _XMLIterator->DataStartsWithXMLBracket();
   if (_Error) return;
@@ -179,15 +188,18 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     return View;
   };
   if (getHasRelaxNCSchemaFileExt()) _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
-  if (NS == NamespaceRelaxNG)
+  if (IsNamespace(NS, NamespaceRelaxNG))
     _AsRelaxNGSchema = Made(New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I));
-  if (NS == NamespaceSchematron)
+  if (IsNamespace(NS, NamespaceSchematron))
     _AsSchematronSchema = Made(New<CyXMLFootprintAsSchematronSchema>(this, _XMLFootprintOptions, I));
-  if (NS == NamespaceXMLSchema) _AsXMLSchema = Made(New<CyXMLFootprintAsXMLSchema>(this, _XMLFootprintOptions, I));
-  if (NS == NamespaceXProc) _AsXProcScript = Made(New<CyXMLFootprintAsXProcScript>(this, _XMLFootprintOptions, I));
-  const bool RestTaken = _XMLFootprintOptions != foRootOnly && (NS == NamespaceRelaxNG || NS == NamespaceSchematron ||
-                                                                NS == NamespaceXMLSchema || NS == NamespaceXProc);
-  if (NS == NamespaceXSLT || !_RootElementXSLTVersion.empty())
+  if (IsNamespace(NS, NamespaceXMLSchema))
+    _AsXMLSchema = Made(New<CyXMLFootprintAsXMLSchema>(this, _XMLFootprintOptions, I));
+  if (IsNamespace(NS, NamespaceXProc))
+    _AsXProcScript = Made(New<CyXMLFootprintAsXProcScript>(this, _XMLFootprintOptions, I));
+  const bool RestTaken = _XMLFootprintOptions != foRootOnly &&
+                         (IsNamespace(NS, NamespaceRelaxNG) || IsNamespace(NS, NamespaceSchematron) ||
+                          IsNamespace(NS, NamespaceXMLSchema) || IsNamespace(NS, NamespaceXProc));
+  if (IsNamespace(NS, NamespaceXSLT) || !_RootElementXSLTVersion.empty())
     _AsXSLTStylesheet = Made(New<CyXMLFootprintAsXSLTStylesheet>(this, _XMLFootprintOptions, RestTaken ? nullptr : I));
   CyXMLFootprintLookup::LookUpSchemaByKind(this, _FiletypeDetectorOptions, _RootElementSchemaURL);
   if (getID() == idXML && _DoctypePresent == ExternalDTD) _RootElementSchemaURL = _DoctypeSystemID;
@@ -353,8 +365,8 @@ void CyXMLFootprint::XMLModel() {
   const TyNode& Node = *_XMLIterator->CurrentNode();
   PyAttribute TypeNS = nullptr, HRef = nullptr, Type = nullptr;
   const bool HasTypeNS = _XMLIterator->FindAttribute(u"schematypens", TypeNS);
-  if (HasTypeNS && TypeNS->Value != NamespaceNVDL && TypeNS->Value != NamespaceRelaxNG &&
-      TypeNS->Value != NamespaceSchematron && TypeNS->Value != NamespaceXMLSchema)
+  if (HasTypeNS && !IsNamespace(TypeNS->Value, NamespaceNVDL) && !IsNamespace(TypeNS->Value, NamespaceRelaxNG) &&
+      !IsNamespace(TypeNS->Value, NamespaceSchematron) && !IsNamespace(TypeNS->Value, NamespaceXMLSchema))
     InvalidValue(TypeNS->ValueLocation, u"schematypens");
   if (!_XMLIterator->FindAttribute(u"href", HRef))
     throw XMLFootprintException(Node.NameLocation,
@@ -372,9 +384,9 @@ void CyXMLFootprint::XMLModel() {
   if (_XMLIterator->FindAttribute(u"type", Type) && Type->Value == u"application/relax-ng-compact-syntax")
     Add(_XMLModels->getRelaxNCSchemas());
   if (!HasTypeNS) return;
-  if (TypeNS->Value == NamespaceRelaxNG) Add(_XMLModels->getRelaxNGSchemas());
-  else if (TypeNS->Value == NamespaceSchematron) Add(_XMLModels->getSchematronSchemas());
-  else if (TypeNS->Value == NamespaceXMLSchema) Add(_XMLModels->getXMLSchemas());
+  if (IsNamespace(TypeNS->Value, NamespaceRelaxNG)) Add(_XMLModels->getRelaxNGSchemas());
+  else if (IsNamespace(TypeNS->Value, NamespaceSchematron)) Add(_XMLModels->getSchematronSchemas());
+  else if (IsNamespace(TypeNS->Value, NamespaceXMLSchema)) Add(_XMLModels->getXMLSchemas());
 }
 
 void CyXMLFootprint::RootElement(const TyNode& Node) {
@@ -382,10 +394,10 @@ void CyXMLFootprint::RootElement(const TyNode& Node) {
     throw XMLFootprintException(Node.NameLocation,
                                 StringView(FormatText(FootprintElementNameInvalid, {Node.Name.QName})));
   PyAttribute A = nullptr;
-  if (_XMLIterator->FindAttribute(u"xmlns:xsi", A) && A->Value != NamespaceXMLSchemaInstance)
+  if (_XMLIterator->FindAttribute(u"xmlns:xsi", A) && !IsNamespace(A->Value, NamespaceXMLSchemaInstance))
     InvalidValue(A->ValueLocation, u"xmlns:xsi");
   for (const TyAttribute& X : Node.Attributes) {
-    if (X.NamespaceURI != NamespaceXMLSchemaInstance) continue;
+    if (!IsNamespace(X.NamespaceURI, NamespaceXMLSchemaInstance)) continue;
     const String& L = X.Name.LocalName;
     if (L != u"nil" && L != u"noNamespaceSchemaLocation" && L != u"schemaLocation" && L != u"type")
       throw XMLFootprintException(X.NameLocation, StringView(FormatText(FootprintAttributeNameInvalid, {X.Name.QName})),
@@ -411,8 +423,9 @@ void CyXMLFootprint::RootElement(const TyNode& Node) {
   _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(u"", u"version");
   if (_RootElementNamespaceVersion.empty() && !Node.NamespaceURI.empty())
     _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(Node.NamespaceURI, u"version");
-  if (Node.NamespaceURI == NamespaceXProc) _RootElementXProcVersion = _XMLIterator->GetAttributeValue(u"", u"version");
-  _RootElementXSLTVersion = Node.NamespaceURI == NamespaceXSLT
+  if (IsNamespace(Node.NamespaceURI, NamespaceXProc))
+    _RootElementXProcVersion = _XMLIterator->GetAttributeValue(u"", u"version");
+  _RootElementXSLTVersion = IsNamespace(Node.NamespaceURI, NamespaceXSLT)
                                 ? _XMLIterator->GetAttributeValue(u"", u"version")
                                 : _XMLIterator->GetAttributeValue(NamespaceXSLT, u"version");
   _XMLPrefixMappings = _XMLIterator->CreateXMLPrefixMappings();
@@ -469,6 +482,12 @@ String CyXMLFootprint::ResolveOrMergeSystemIDLoose(StringView PublicID, StringVi
     if (!Answer.empty()) return Answer;
   }
   return MergeURLLoose(SystemIDLoose);
+}
+
+// Most documents have no stylesheet instruction: the empty span is made
+// only when asked for.
+Ref<IyLocation> CyXMLFootprint::getXMLStylesheetLocation() {
+  return _XMLStylesheetLocation ? _XMLStylesheetLocation : Ref<IyLocation>(New<CyLocation>(-1, -1, -1, -1));
 }
 
 String CyXMLFootprint::getDefaultNamespaceURI() {

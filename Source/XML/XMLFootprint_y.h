@@ -31,6 +31,7 @@
 #include "Collections/Fast/FastAssoc_y.h"
 #include "Collections/Fast/FastDictionary_y.h"
 #include "IO/URL_y.h"
+#include "System/CharScan_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLModels_y.h"
@@ -57,6 +58,18 @@ inline constexpr StringView NamespaceXMLSchemaVersioning = u"http://www.w3.org/2
 inline constexpr StringView NamespaceXProc = u"http://www.w3.org/ns/xproc";
 inline constexpr StringView NamespaceXSLT = u"http://www.w3.org/1999/XSL/Transform";
 inline constexpr StringView NamespaceNVDL = u"http://purl.oclc.org/dsdl/nvdl/ns/structure/1.0";
+// The kinds a document's extension names (ASCII letters compared without
+// case): read once per detection, for the encoding and the footprint both.
+struct TyFileExtKinds {
+  bool Binary = false, DTD = false, JSON = false, RelaxNC = false;
+  static TyFileExtKinds Of(StringView FileExt);
+};
+
+// Whether URI is the namespace Known: its code units compared as memory,
+// which the kind checks of every detection do several times.
+inline bool IsNamespace(StringView URI, StringView Known) {
+  return URI.size() == Known.size() && CharScan::SameChars(URI.data(), Known.data(), Int64(URI.size()));
+}
 // The namespace base of the settings documents; a document in
 // base + name takes the schema name + ".xsd" of the program's settings.
 inline constexpr StringView NamespaceSettingsBase = u"http://tavrix.invalid/settings/";
@@ -220,8 +233,9 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   // InputStream delivers decoded UTF-16LE text.
   CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
                  TyFiletypeDetectorOptionsType FiletypeDetectorOptions, TyXMLFootprintOptionsType XMLFootprintOptions);
-  // The same with BaseURL's extension already read (empty without a URL).
-  CyXMLFootprint(const Ref<IyURL>& BaseURL, StringView BaseURLFileExt, bool BaseURLIsReal,
+  // The same with the kinds of BaseURL's extension already read (none
+  // without a URL).
+  CyXMLFootprint(const Ref<IyURL>& BaseURL, const TyFileExtKinds& BaseURLFileExtKinds, bool BaseURLIsReal,
                  const Ref<IyInputStream>& InputStream, TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
                  TyXMLFootprintOptionsType XMLFootprintOptions);
 
@@ -245,7 +259,7 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   String getXMLVersion() override { return _XMLVersion; }
   Ref<IyXMLModels> getXMLModels() override { return _XMLModels; }
   String getXMLStylesheet() override { return _XMLStylesheet; }
-  Ref<IyLocation> getXMLStylesheetLocation() override { return _XMLStylesheetLocation; }
+  Ref<IyLocation> getXMLStylesheetLocation() override;
   TyXMLFootprintDTDPresentType getDoctypePresent() override { return _DoctypePresent; }
   String getDoctypeName() override { return _DoctypeName; }
   String getDoctypePublicID() override { return _DoctypePublicID; }
@@ -298,9 +312,7 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   Ref<IyURL> _BaseURL;
   bool _BaseURLIsReal;
   // The kinds the base URL's extension names, read once.
-  struct {
-    bool Binary = false, DTD = false, JSON = false, RelaxNC = false;
-  } _FileExt;
+  TyFileExtKinds _FileExt;
   Ref<IyXMLErr> _Error;
   TyFiletypeDetectorOptionsType _FiletypeDetectorOptions;
   TyXMLFootprintOptionsType _XMLFootprintOptions;
@@ -312,7 +324,7 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   Ref<IyXMLModels> _XMLModels;
   bool _XMLModelsAdded = false;  // an instruction added a schema to _XMLModels
   String _XMLStylesheet;
-  Ref<IyLocation> _XMLStylesheetLocation;
+  Ref<IyLocation> _XMLStylesheetLocation;  // nil until an instruction gives one
   TyXMLFootprintDTDPresentType _DoctypePresent = NoDTD;
   String _DoctypeName, _DoctypePublicID, _DoctypeSystemID, _DoctypeSystemIDLiteral;
   Ref<IyLocation> _DoctypeSystemIDLiteralLocation;

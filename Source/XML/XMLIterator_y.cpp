@@ -26,12 +26,15 @@ void CyXMLIteratorPNA::Add(StringView Prefix, StringView NamespaceURI) {
 }
 
 bool CyXMLIteratorPNA::Find(StringView Prefix, String& NamespaceURI) {
+  const String* URI = Lookup(Prefix);
+  if (URI) NamespaceURI = *URI;
+  return URI;
+}
+
+const String* CyXMLIteratorPNA::Lookup(StringView Prefix) const {
   for (auto It = _Current.rbegin(); It != _Current.rend(); ++It)
-    if (It->Prefix == Prefix) {
-      NamespaceURI = It->NamespaceURI;
-      return true;
-    }
-  return false;
+    if (It->Prefix == Prefix) return &It->NamespaceURI;
+  return nullptr;
 }
 
 void CyXMLIteratorPNA::Push() {
@@ -195,8 +198,8 @@ CyXMLIterator::CyXMLIterator(const Ref<IyLineIterator>& LineIterator)
     if (Group == G::NEUTRAL) {
       Skip();
     } else if (Group == G::TEXT) {
-      const String T = TokenText();
-      if (T.find_first_not_of(u" \t") != String::npos) {
+      const StringView T(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
+      if (T.find_first_not_of(u" \t") != StringView::npos) {
         Release();
         return;
       }
@@ -444,7 +447,8 @@ bool CyXMLIterator::Take() {
 // ---- Building nodes ------------------------------------------------------------------
 
 // The node is emptied in place: its texts and lists keep their room for the
-// next node.
+// next node. The name's local and universal forms are filled when the node
+// is finished.
 void CyXMLIterator::BeginNode() {
   TyNode& N = _CurrentNode;
   N.Location = {Line(), _XMLParser->getOffset0(), -1, -1};
@@ -461,18 +465,24 @@ void CyXMLIterator::BeginNode() {
   _CurrentNodeAttribute = nullptr;
 }
 
+// The QName alone: the prefix, local name and universal name follow from it
+// when the node is finished (FinishNode), so a prefixed name is not
+// copied three times only to be cut or replaced.
 void CyXMLIterator::SetName(TyName& Name, TyLocation& Location) {
   const StringView T(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
   Name.IsValid = CyXMLNames::IsName(T);
   Name.Prefix.clear();
-  Name.LocalName.assign(T);
+  Name.LocalName.clear();
   Name.QName.assign(T);
-  Name.UName.assign(T);
+  Name.UName.clear();
   Location = {Line(), _XMLParser->getOffset0(), Line(), _XMLParser->getOffset1()};
 }
 
 TyAttribute& CyXMLIterator::EnsureAttribute() {
   if (!_CurrentNodeAttribute) {
+    // Room for the few attributes a head's tags have, so the list does not
+    // move its attributes while it grows.
+    if (_CurrentNode.Attributes.capacity() == 0) _CurrentNode.Attributes.reserve(4);
     _CurrentNode.Attributes.emplace_back();
     _CurrentNodeAttribute = &_CurrentNode.Attributes.back();
   }
@@ -514,14 +524,13 @@ void CyXMLIterator::ValueText(const TyEntities* Entities) {
     }
   }
   const StringView Text = Plain ? Raw : StringView(X.Text);
-  String Trimmed = yString::Trim(Text);
-  if (!Trimmed.empty()) {
-    if (A.Value.empty()) {
-      A.Value = std::move(Trimmed);
-    } else {
-      A.Value += u' ';
-      A.Value += Trimmed;
-    }
+  // The value is the pieces trimmed, joined by one blank.
+  size_t B = 0, E = Text.size();
+  while (B < E && IsXMLWhitespace(Text[B])) ++B;
+  while (E > B && IsXMLWhitespace(Text[E - 1])) --E;
+  if (B < E) {
+    if (!A.Value.empty()) A.Value += u' ';
+    A.Value.append(Text.substr(B, E - B));
   }
   const Integer Line_ = Line(), Offset0 = _XMLParser->getOffset0();
   for (size_t I = 0; I < Text.size();) {
@@ -554,11 +563,17 @@ void CyXMLIterator::ValueClose() {
 }
 
 namespace {
-void SplitQName(TyName& Name) {
-  const size_t Colon = Name.QName.find(u':');
+// The name that declares namespaces; its length rules out nearly all others
+// before the text is compared.
+bool IsXmlns(const String& Name) { return Name.size() == 5 && Name == u"xmlns"; }
+
+// The prefix and local name from the QName: split at its colon where
+// namespaces apply, else the QName whole.
+void SplitQName(TyName& Name, bool Namespaces) {
+  const size_t Colon = Namespaces ? Name.QName.find(u':') : String::npos;
   if (Colon == String::npos) {
     Name.Prefix.clear();
-    if (Name.LocalName != Name.QName) Name.LocalName = Name.QName;
+    Name.LocalName.assign(Name.QName);
   } else {
     Name.Prefix.assign(Name.QName, 0, Colon);
     Name.LocalName.assign(Name.QName, Colon + 1);
@@ -570,27 +585,42 @@ void CyXMLIterator::FinishNode(TyNodeType Type) {
   _CurrentNode.Type_ = Type;
   _CurrentNodeAttribute = nullptr;
   auto& Attributes = _CurrentNode.Attributes;
-  if (Type == ntDoctype) {
+  if (Type == ntDoctype)
     std::erase_if(Attributes, [](const TyAttribute& A) { return A.Name.QName.empty() && A.Value.empty(); });
+  // Names of declarations, instructions and the document type stand as
+  // written.
+  if (Type != ntElement && Type != ntElementStart && Type != ntElementEnd) {
+    auto AsWritten = [](TyName& Name) {
+      SplitQName(Name, false);
+      Name.UName.assign(Name.QName);
+    };
+    AsWritten(_CurrentNode.Name);
+    for (TyAttribute& A : Attributes) AsWritten(A.Name);
     return;
   }
-  if (Type != ntElement && Type != ntElementStart && Type != ntElementEnd) return;
-  SplitQName(_CurrentNode.Name);
+  SplitQName(_CurrentNode.Name, true);
   for (TyAttribute& A : Attributes) {
-    SplitQName(A.Name);
-    if (A.Name.QName == u"xmlns") _XMLIteratorPNA->Add(String(), A.Value);
-    else if (A.Name.Prefix == u"xmlns") _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
+    SplitQName(A.Name, true);
+    if (IsXmlns(A.Name.QName)) _XMLIteratorPNA->Add(String(), A.Value);
+    else if (IsXmlns(A.Name.Prefix)) _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
   }
+  // A name bound to a namespace is "{namespace}local"; any other stands as
+  // its QName.
   auto Resolve = [&](TyName& Name, String& NamespaceURI) {
-    String URI;
-    if (_XMLIteratorPNA->Find(Name.Prefix, URI) && !URI.empty()) {
-      Name.UName.assign(u"{").append(URI).append(u"}").append(Name.LocalName);
-      NamespaceURI = std::move(URI);
+    const String* URI = _XMLIteratorPNA->Lookup(Name.Prefix);
+    if (!URI || URI->empty()) {
+      Name.UName.assign(Name.QName);
+      return;
     }
+    Name.UName.clear();
+    Name.UName.reserve(URI->size() + Name.LocalName.size() + 2);
+    Name.UName.append(u"{").append(*URI).append(u"}").append(Name.LocalName);
+    NamespaceURI.assign(*URI);
   };
   Resolve(_CurrentNode.Name, _CurrentNode.NamespaceURI);
   for (TyAttribute& A : Attributes)
     if (!A.Name.Prefix.empty()) Resolve(A.Name, A.NamespaceURI);
+    else A.Name.UName.assign(A.Name.QName);
   if (Type == ntElementStart) _XMLIteratorPNA->Push();
   if (Type == ntElementEnd) _XMLIteratorPNA->Pop();
 }

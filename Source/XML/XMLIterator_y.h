@@ -103,6 +103,9 @@ class CyXMLIteratorPNA : public CyObject, public virtual IyXMLIteratorPNA {
   void Push() override;
   void Pop() override;
   Ref<IyXMLPrefixMappings> CreateXMLPrefixMappings() override;
+  // The newest entry of the prefix, without a copy; nil when none. Valid
+  // until the next Add or Pop.
+  const String* Lookup(StringView Prefix) const;
 
  private:
   size_t _CurrentHead = 0;
@@ -213,7 +216,7 @@ class CyXMLIterator : public CyObject, public virtual IyXMLIterator {
   Integer Line() { return _LineIterator->getCurrentLine(); }
 
   Ref<IyLineIterator> _LineIterator;
-  Ref<IyXMLIteratorPNA> _XMLIteratorPNA;
+  Ref<CyXMLIteratorPNA> _XMLIteratorPNA;
   Ref<IxXMLParser> _XMLParser;
   Integer _DataStartsAtLine = -1;
   bool _DataStartsWithXMLBracket = false;

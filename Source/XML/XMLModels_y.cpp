@@ -1,5 +1,7 @@
 #include "XML/XMLModels_y.h"
 
+#include <array>
+
 #include "System/Exceptions_y.h"
 
 namespace {
@@ -35,11 +37,22 @@ Ref<IyXMLModel> CyXMLModelSchemas::getByIndex(Integer Index) {
   return (*_Items)[size_t(Index)];
 }
 
-CyXMLModels::CyXMLModels()
-    : _RelaxNCSchemas(std::make_shared<TyXMLModelItems>()),
-      _RelaxNGSchemas(std::make_shared<TyXMLModelItems>()),
-      _SchematronSchemas(std::make_shared<TyXMLModelItems>()),
-      _XMLSchemas(std::make_shared<TyXMLModelItems>()) {}
+namespace {
+// The four lists of one set live in one block: each list's pointer shares
+// the block's count, so a set costs one allocation, not four.
+using TyXMLModelLists = std::array<TyXMLModelItems, 4>;
+std::shared_ptr<TyXMLModelItems> ListOf(const std::shared_ptr<TyXMLModelLists>& Lists, size_t K) {
+  return std::shared_ptr<TyXMLModelItems>(Lists, &(*Lists)[K]);
+}
+}  // namespace
+
+CyXMLModels::CyXMLModels() {
+  const auto Lists = std::make_shared<TyXMLModelLists>();
+  _RelaxNCSchemas = ListOf(Lists, 0);
+  _RelaxNGSchemas = ListOf(Lists, 1);
+  _SchematronSchemas = ListOf(Lists, 2);
+  _XMLSchemas = ListOf(Lists, 3);
+}
 
 Ref<IyXMLModelSchemas> CyXMLModels::getRelaxNCSchemas() {
   return New<CyXMLModelSchemas>(_RelaxNCSchemas, &MakeItem<CyXMLModelRelaxNCSchema>);

@@ -19,6 +19,11 @@ std::vector<String> Parts(const TyURLSyntaxParts& P) {
           P.Folders,  P.FileName, P.FileExt,  P.Query,    P.Fragment};
 }
 
+// The parts a relative reference is joined to.
+constexpr TNeededURLSyntaxParts HeadParts{NeedURLSyntaxProtocol, NeedURLSyntaxUserName,    NeedURLSyntaxUserNameSep,
+                                          NeedURLSyntaxPassword, NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName,
+                                          NeedURLSyntaxPortNr,   NeedURLSyntaxPortNrSep,   NeedURLSyntaxFolders};
+
 struct SplitCase {
   const char16_t* URL;
   std::vector<String> Parts;  // protocol, user, password, host, port, folders, name, ext, query, fragment
@@ -97,6 +102,37 @@ TEST(URLSyntax, SplitsEveryScheme) {
     EXPECT_EQ(CyURLSyntax::Build(P), C.URL);
     // The extension alone is found without the whole split, the same.
     EXPECT_EQ(CyURLSyntax::GetParts({NeedURLSyntaxFileExt}, C.URL, true), C.Parts[7]);
+    EXPECT_EQ(CyURLSyntax::FoldersHeadOf(C.URL), CyURLSyntax::GetParts(HeadParts, C.URL, true));
+  }
+}
+
+// The head a relative reference joins, cut from a local URL's text, is the
+// one the split gives, also where a query, a fragment, an escaped "/" or an
+// empty folder could mislead a cut.
+TEST(URLSyntax, FoldersHeadOfLocalURLsIsTheSplitHead) {
+  const struct {
+    const char16_t* URL;
+    const char16_t* Head;
+  } Cases[] = {
+      {u"file:///tmp/docs/r.xml", u"file:///tmp/docs/"},
+      {u"file:///", u"file:///"},
+      {u"file:///x", u"file:///"},
+      {u"file:///a/b/", u"file:///a/b/"},
+      {u"file:////a//b", u"file:////a//"},
+      {u"file:///a%2Fb/c.xml", u"file:///a%2Fb/"},
+      {u"file:///a/b.d/./../c", u"file:///a/b.d/./../"},
+      {u"file:///a/b#c/d", u"file:///a/"},
+      {u"file:///a/b?c/d", u"file:///a/"},
+      {u"file:///a/b?c#d/e", u"file:///a/"},
+      {u"file://localhost/a/b.xml", u"file://localhost/a/"},
+      {u"FILE:///a/b.xml", u"FILE:///a/"},
+      {u"zip:file:///a.zip/b/c.xml", u"zip:file:///a.zip/b/"},
+      {u"http://h/a/b?c/d", u"http://h/a/"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
+    EXPECT_EQ(CyURLSyntax::FoldersHeadOf(C.URL), C.Head);
+    EXPECT_EQ(CyURLSyntax::FoldersHeadOf(C.URL), CyURLSyntax::GetParts(HeadParts, C.URL, true));
   }
 }
 

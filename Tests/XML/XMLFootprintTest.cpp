@@ -133,6 +133,10 @@ TEST(XMLFootprintTest, KindVocabularyVersionOfRealOpeningParts) {
       {"UTF-16 mark",
        UTF16LE("<?xml version='1.0' encoding='UTF-16'?><xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", true),
        u"file:///w/u.xsd", idXML, idnXMLSchema, "XML Schema", 4},
+      // The HTML root and DOCTYPE name go by their ASCII letters in any case.
+      {"HTML in mixed case", "<!DOCTYPE HtMl>\n<HTML><BODY/></HTML>", u"file:///w/old.htm", idHTML, idnXMLFile,
+       "HTML Document 5.2", 1},
+      {"four letters, not HTML", "<htmx/>", u"file:///w/a.xml", idXML, idnXMLFile, "XML File", 3},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
