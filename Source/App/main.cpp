@@ -105,17 +105,17 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version
-// the options name, on a thread of their own attached to the Java host,
-// while the GUI starts and the windows are made: making them loads the Java
-// processor's classes (much of the start), and the main thread asks for
-// both when the actions are first updated, before the first paint (the
-// transformation button names the XSLT processor in use, the XPath window
-// lists its processors). The XSLT processors come first: their Java start
-// loads most of what the XPath processors need too, and the main thread asks
-// for them first. The managers are made once under their locks, so a thread
-// asking meanwhile waits for this one and makes none. Without a Java host
-// there is nothing to warm; a failure here is the asker's to meet again and
-// report.
+// the options name, on a thread of their own attached to the Java host, and
+// then their Java objects, while the GUI starts and the windows are made:
+// making those loads the Java processor's classes (much of the start). The
+// main thread asks for both managers when the actions are first updated,
+// before the first paint (the transformation button names the XSLT processor
+// in use, the XPath window lists its processors); a manager and its
+// processors are made at once, their Java objects on first use, so it never
+// waits for this thread's class loading. The XSLT processors come first:
+// their Java start loads most of what the XPath processors need too. Without
+// a Java host there is nothing to warm; a failure here is the asker's to
+// meet again and report.
 std::jthread WarmJavaProcessors() {
   if (!JavaVMInstance()) return {};
   String Version;
@@ -127,8 +127,12 @@ std::jthread WarmJavaProcessors() {
   return std::jthread([Version] {
     try {
       TyJavaThreadAttachment Attachment;
-      XSLT10ProcessorManagerInstance();
-      CyProcessorSelector::GetXPathProcessorManager(Version);
+      const Ref<IyXSLTProcessorManager> XSLT = XSLT10ProcessorManagerInstance();
+      const Ref<IyXPathProcessorManager> XPath = CyProcessorSelector::GetXPathProcessorManager(Version);
+      // Naming a processor with its version makes its Java object.
+      for (Integer I = 0; I < XSLT->getCount(); ++I) XSLT->getProcessors(I)->getProcessorInfo()->getNameWithVersion();
+      for (Integer I = 0; XPath && I < XPath->getCount(); ++I)
+        XPath->getProcessors(I)->getProcessorInfo()->getNameWithVersion();
     } catch (...) {
       // Made again, and reported, where it is used.
     }

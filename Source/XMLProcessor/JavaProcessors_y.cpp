@@ -44,15 +44,6 @@ Ref<IyXMLErrs> ErrorsOf(const RJavaObject& Writer, const Ref<IyProcessorInfo>& I
   return New<CyJavaXMLErrs>(Info, Text, ReasonRaw);
 }
 
-// The processor's name and the loaded library's version, from its first digit.
-Ref<IyProcessorInfo> InfoOf(const RJavaObject& JavaProcessor, StringView Name) {
-  const String Version = JavaProcessorVersion(JavaProcessor);
-  const size_t Digit = Version.find_first_of(u"0123456789");
-  String WithVersion(Name);
-  if (Digit != String::npos) WithVersion += u" " + Version.substr(Digit);
-  return New<CyProcessorInfo>(Name, WithVersion);
-}
-
 // The bridge objects every call makes: a fresh error writer and a resolver
 // bound to it.
 struct TyCall {
@@ -78,12 +69,6 @@ RJavaObject SaxonNodeOf(const Ref<IyXOMInputTree>& XOMInputTree) {
 // A pool or tree as the Java object behind it; nil gives a Java null.
 RJavaObject JavaOf(const Ref<IyObject>& Object_) { return Object_ ? QueryOrRaise<IyJavaObject>(Object_) : Null(); }
 
-// The Saxon-HE processor object Make gives, on a thread that can call Java.
-RJavaObject SaxonObject(RJavaObject (IyTavrixProcessorFactory::*Make)()) {
-  CheckJavaUsableOnThisThread();
-  return (TavrixProcessorFactoryInstance().get()->*Make)();
-}
-
 }  // namespace
 
 void CheckJavaUsableOnThisThread() {
@@ -91,6 +76,31 @@ void CheckJavaUsableOnThisThread() {
   if (!VM) throw EJavaNotRunning(String(u"The Java virtual machine is not running."));
   if (!VM->getCurrentJavaEnv())
     throw EJavaNotRunning(String(u"The calling thread is not attached to the Java virtual machine."));
+}
+
+CyJavaProcessorObject::CyJavaProcessorObject(TyMake Make, StringView Name) : _Make(Make), _Name(Name) {
+  CheckJavaUsableOnThisThread();
+}
+
+const RJavaObject& CyJavaProcessorObject::Object() {
+  if (_Made.load(std::memory_order_acquire)) return _Object;
+  std::lock_guard Guard(_Lock);
+  if (!_Made.load(std::memory_order_relaxed)) {
+    CheckJavaUsableOnThisThread();
+    RJavaObject Made = _Make();
+    const String Version = JavaProcessorVersion(Made);
+    const size_t Digit = Version.find_first_of(u"0123456789");
+    _NameWithVersion = _Name;
+    if (Digit != String::npos) _NameWithVersion += u" " + Version.substr(Digit);
+    _Object = std::move(Made);
+    _Made.store(true, std::memory_order_release);
+  }
+  return _Object;
+}
+
+String CyJavaProcessorObject::getNameWithVersion() {
+  Object();
+  return _NameWithVersion;
 }
 
 String JavaProcessorVersion(const RJavaObject& JavaProcessor) {
@@ -109,15 +119,15 @@ namespace {
 void LeaveIfStopped() { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(); }
 }  // namespace
 
-CyJavaXMLProcessor::CyJavaXMLProcessor(RJavaObject JavaXMLProcessor, StringView Name)
-    : _JavaXMLProcessor(std::move(JavaXMLProcessor)), _ProcessorInfo(InfoOf(_JavaXMLProcessor, Name)) {}
+CyJavaXMLProcessor::CyJavaXMLProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
 
 CyXerces2XMLProcessor::CyXerces2XMLProcessor()
-    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateXercesXMLProcessor(), u"Xerces") {}
+    : CyJavaXMLProcessor([] { return TavrixProcessorFactoryInstance()->CreateXercesXMLProcessor(); }, u"Xerces") {}
 CyJingRelaxNG2018XMLProcessor::CyJingRelaxNG2018XMLProcessor()
-    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(), u"Jing") {}
+    : CyJavaXMLProcessor([] { return TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(); }, u"Jing") {}
 CyJingRelaxNC2018XMLProcessor::CyJingRelaxNC2018XMLProcessor()
-    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(), u"Jing") {}
+    : CyJavaXMLProcessor([] { return TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(); }, u"Jing") {}
 
 bool CyJavaXMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), nullptr, nullptr, nullptr, XMLErrs);
@@ -185,8 +195,8 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
   const TJavaValue A[8] = {JavaProcessorsL(Data),       Z(!DTD.empty()),          JavaProcessorsL(NC),
                            JavaProcessorsL(NG),         JavaProcessorsL(XS),      JavaProcessorsL(Redirector),
                            JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
-  C.Env->CallVoidMethodA(_JavaXMLProcessor,
-                         MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_NO_POOL_",
+  C.Env->CallVoidMethodA(_JavaProcessor->Object(),
+                         MethodOf(C.Env, _JavaProcessor->Object(), "validateXMLDocument_NO_POOL_",
                                   "(LTavrixXMLInputData;ZLTavrixRelaxNCSchemas;LTavrixRelaxNGSchemas;LTavrixXMLSchemas;"
                                   "LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
@@ -206,8 +216,8 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XM
   const TJavaValue A[7] = {JavaProcessorsL(Data),    Z(!DTD.empty()),     JavaProcessorsL(NC),
                            JavaProcessorsL(NG),      JavaProcessorsL(XS), JavaProcessorsL(C.Resolver),
                            JavaProcessorsL(C.Writer)};
-  C.Env->CallVoidMethodA(_JavaXMLProcessor,
-                         MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_POOL_",
+  C.Env->CallVoidMethodA(_JavaProcessor->Object(),
+                         MethodOf(C.Env, _JavaProcessor->Object(), "validateXMLDocument_POOL_",
                                   "(LTavrixXMLInputData;ZLjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
                                   "LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
@@ -226,8 +236,8 @@ Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListC
                                 ";LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)Ljava/lang/Object;";
   const TJavaValue A[5] = {JavaProcessorsL(Data), JavaProcessorsL(List), JavaProcessorsL(Redirector),
                            JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
-  auto Pool =
-      C.Env->CallObjectMethodA(_JavaXMLProcessor, MethodOf(C.Env, _JavaXMLProcessor, Method, Signature.c_str()), A);
+  auto Pool = C.Env->CallObjectMethodA(_JavaProcessor->Object(),
+                                       MethodOf(C.Env, _JavaProcessor->Object(), Method, Signature.c_str()), A);
   LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   if (XMLErrs) return nullptr;
@@ -280,11 +290,11 @@ Ref<IyXOMInputTree> JavaXOMInputTreeFromJavaObject(const RJavaObject& JavaObject
   return Tree;
 }
 
-CyJavaXOMProcessor::CyJavaXOMProcessor(RJavaObject JavaXOMProcessor, StringView Name)
-    : _JavaXOMProcessor(std::move(JavaXOMProcessor)), _ProcessorInfo(InfoOf(_JavaXOMProcessor, Name)) {}
+CyJavaXOMProcessor::CyJavaXOMProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
 
 CySaxonHE12XOMProcessor::CySaxonHE12XOMProcessor()
-    : CyJavaXOMProcessor(SaxonObject(&IyTavrixProcessorFactory::CreateSaxonHEXOMProcessor), u"Saxon-HE") {}
+    : CyJavaXOMProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXOMProcessor(); }, u"Saxon-HE") {}
 
 RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   XMLErrs = nullptr;
@@ -292,8 +302,8 @@ RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLI
   TyCall C;
   const TJavaValue A[3] = {JavaProcessorsL(Data), JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
   auto Document = C.Env->CallObjectMethodA(
-      _JavaXOMProcessor,
-      MethodOf(C.Env, _JavaXOMProcessor, "openXMLInputTree",
+      _JavaProcessor->Object(),
+      MethodOf(C.Env, _JavaProcessor->Object(), "openXMLInputTree",
                "(LTavrixXMLInputData;LTavrixResolver;LTavrixErrorWriter;)Lorg/w3c/dom/Document;"),
       A);
   LeaveIfStopped();
@@ -318,8 +328,8 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const R
   const TJavaValue A[5] = {JavaProcessorsL(Data), Z(Kind == idJSON), Z(Kind == idXML), JavaProcessorsL(C.Resolver),
                            JavaProcessorsL(C.Writer)};
   auto Item = C.Env->CallObjectMethodA(
-      _JavaXOMProcessor,
-      MethodOf(C.Env, _JavaXOMProcessor, "openXOMInputTree",
+      _JavaProcessor->Object(),
+      MethodOf(C.Env, _JavaProcessor->Object(), "openXOMInputTree",
                "(LTavrixXMLInputData;ZZLTavrixResolver;LTavrixErrorWriter;)Lnet/sf/saxon/s9api/XdmItem;"),
       A);
   LeaveIfStopped();
@@ -335,8 +345,9 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::FindTree(const Ref<IyXOMInputTree>& XOMI
   auto Env = NewJavaEnv();
   const TJavaValue A[3] = {JavaProcessorsL(Tree), I(Line), I(Linepos)};
   auto Node = Env->CallObjectMethodA(
-      _JavaXOMProcessor,
-      MethodOf(Env, _JavaXOMProcessor, "find", "(Lnet/sf/saxon/s9api/XdmNode;II)Lnet/sf/saxon/s9api/XdmNode;"), A);
+      _JavaProcessor->Object(),
+      MethodOf(Env, _JavaProcessor->Object(), "find", "(Lnet/sf/saxon/s9api/XdmNode;II)Lnet/sf/saxon/s9api/XdmNode;"),
+      A);
   return JavaXOMInputTreeFromJavaObject(Node, XOMInputTree->Filetype(), true);
 }
 
@@ -357,7 +368,8 @@ Ref<IXMLDOMXOMList> CyJavaXOMProcessor::Names(const char* Method, const Ref<IyXO
   auto Env = NewJavaEnv();
   const TJavaValue A[1] = {JavaProcessorsL(Tree)};
   auto List = Env->CallObjectMethodA(
-      _JavaXOMProcessor, MethodOf(Env, _JavaXOMProcessor, Method, "(Lnet/sf/saxon/s9api/XdmNode;)LTavrixXOMList;"), A);
+      _JavaProcessor->Object(),
+      MethodOf(Env, _JavaProcessor->Object(), Method, "(Lnet/sf/saxon/s9api/XdmNode;)LTavrixXOMList;"), A);
   return JavaXOMListFromJavaObject(List, true);
 }
 
@@ -387,13 +399,12 @@ Ref<IyFastStringList> CyJavaXOMProcessor::GetAllElementNames(const Ref<IyXOMInpu
 }
 
 // ------------------------------------------------------------------ XPath
-CyJavaXPathProcessor::CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, StringView Name, StringView Version)
-    : _JavaXPathProcessor(std::move(JavaXPathProcessor)),
-      _ProcessorInfo(InfoOf(_JavaXPathProcessor, Name)),
-      _Version(Version) {}
+CyJavaXPathProcessor::CyJavaXPathProcessor(CyJavaProcessorObject::TyMake Make, StringView Name, StringView Version)
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor), _Version(Version) {}
 
 CySaxonHE12XPathProcessor::CySaxonHE12XPathProcessor(StringView Version)
-    : CyJavaXPathProcessor(SaxonObject(&IyTavrixProcessorFactory::CreateSaxonHEXPathProcessor), u"Saxon-HE", Version) {}
+    : CyJavaXPathProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXPathProcessor(); }, u"Saxon-HE",
+                           Version) {}
 
 namespace {
 // The first record of an error text: one error, never the rest with it.
@@ -421,8 +432,8 @@ Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, Stri
   const TJavaValue A[7] = {JavaProcessorsL(Version),    JavaProcessorsL(Text),       JavaProcessorsL(Tree),
                            JavaProcessorsL(Namespaces), JavaProcessorsL(Parameters), JavaProcessorsL(C.Resolver),
                            JavaProcessorsL(C.Writer)};
-  auto List =
-      C.Env->CallObjectMethodA(_JavaXPathProcessor, MethodOf(C.Env, _JavaXPathProcessor, "evaluate", Signature), A);
+  auto List = C.Env->CallObjectMethodA(_JavaProcessor->Object(),
+                                       MethodOf(C.Env, _JavaProcessor->Object(), "evaluate", Signature), A);
   const String Errors = C.Env->JavaObjectToNativeString(C.Writer);
   if (!Errors.empty()) {
     Ref<IyXMLErr> First = New<CyJavaXMLErr>(_ProcessorInfo, FirstRecord(Errors), false);
@@ -463,8 +474,8 @@ std::vector<CyJavaXPathProcessor::TyNodePosition> CyJavaXPathProcessor::LocateNo
   const TJavaValue A[4] = {JavaProcessorsL(Text), JavaProcessorsL(JavaOf(XOMInputTree)), JavaProcessorsL(Namespaces),
                            JavaProcessorsL(C.Writer)};
   auto Answer = C.Env->CallObjectMethodA(
-      _JavaXPathProcessor,
-      MethodOf(C.Env, _JavaXPathProcessor, "locate",
+      _JavaProcessor->Object(),
+      MethodOf(C.Env, _JavaProcessor->Object(), "locate",
                "(Ljava/lang/String;Lnet/sf/saxon/s9api/XdmItem;LTavrixNamespaceContext;LTavrixErrorWriter;)"
                "Ljava/lang/String;"),
       A);
@@ -602,11 +613,11 @@ std::vector<Ref<IyXMLSaxonLocation>> CyXMLSaxonLocator::LocateAll(const std::vec
 }
 
 // ------------------------------------------------------------------- XSLT
-CyJavaXSLTProcessor::CyJavaXSLTProcessor(RJavaObject JavaXSLTProcessor, StringView Name)
-    : _JavaXSLTProcessor(std::move(JavaXSLTProcessor)), _ProcessorInfo(InfoOf(_JavaXSLTProcessor, Name)) {}
+CyJavaXSLTProcessor::CyJavaXSLTProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
 
 CySaxonHE12XSLTProcessor::CySaxonHE12XSLTProcessor()
-    : CyJavaXSLTProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXSLTProcessor(), u"Saxon-HE") {}
+    : CyJavaXSLTProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXSLTProcessor(); }, u"Saxon-HE") {}
 
 bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData,
                                                     const Ref<IyXSLTParameters>& XSLTParameters,
@@ -634,8 +645,8 @@ bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& X
                             JavaProcessorsL(C.Resolver), Z(ResultDocumentResolver),   JavaProcessorsL(C.Writer),
                             JavaProcessorsL(Messages)};
   const bool Done = C.Env->CallBooleanMethodA(
-      _JavaXSLTProcessor,
-      MethodOf(C.Env, _JavaXSLTProcessor, "transform",
+      _JavaProcessor->Object(),
+      MethodOf(C.Env, _JavaProcessor->Object(), "transform",
                "(LTavrixXMLInputData;LTavrixNamespaceContext;LTavrixXSLTParameters;Lnet/sf/saxon/s9api/XdmItem;"
                "Ljava/io/OutputStream;LTavrixXSLTTraceList;LTavrixResolver;ZLTavrixErrorWriter;LTavrixErrorWriter;)Z"),
       A);

@@ -15,6 +15,9 @@
 // the library jar that was loaded.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "XML/XMLSaxonLocation_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
@@ -29,6 +32,33 @@ class EJavaNotRunning : public QuillException {
 // processors check it when they are made and before each tree or
 // evaluation call.
 void CheckJavaUsableOnThisThread();
+
+// A processor's Java object, made by Make on its first use,
+// and the processor's information. Making the object loads its library's
+// classes (a tenth of a second and more for Saxon-HE), which listing or
+// naming the processors, as the first update of the actions does, must not
+// wait for: the name is known at once; the version, and so the name with
+// version, is asked of the object. Made once under a lock on a thread that
+// can call Java (checked when the processor is made too); a failure is
+// raised to the caller and the next use tries again.
+class CyJavaProcessorObject final : public CyObject, public virtual IyProcessorInfo {
+ public:
+  using TyMake = RJavaObject (*)();
+  CyJavaProcessorObject(TyMake Make, StringView Name);
+  // The object, made now unless it was before.
+  const RJavaObject& Object();
+  String getName() override { return _Name; }
+  // The name and the loaded library's version, from its first digit.
+  String getNameWithVersion() override;
+
+ private:
+  const TyMake _Make;
+  const String _Name;
+  std::mutex _Lock;
+  std::atomic<bool> _Made{false};
+  RJavaObject _Object;
+  String _NameWithVersion;
+};
 
 // ------------------------------------------------------------- validation
 class CyJavaXMLProcessor : public CyXMLProcessor {
@@ -78,11 +108,11 @@ class CyJavaXMLProcessor : public CyXMLProcessor {
   Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
 
  protected:
-  CyJavaXMLProcessor(RJavaObject JavaXMLProcessor, StringView Name);
+  CyJavaXMLProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
-  RJavaObject _JavaXMLProcessor;
-  Ref<IyProcessorInfo> _ProcessorInfo;
+  const Ref<CyJavaProcessorObject> _JavaProcessor;
+  const Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IyObject> OpenPool(const char* Method, const char* ListClass, const RJavaObject& List,
                          const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs);
 };
@@ -174,11 +204,11 @@ class CyJavaXOMProcessor : public CyXOMProcessor {
   Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
 
  protected:
-  CyJavaXOMProcessor(RJavaObject JavaXOMProcessor, StringView Name);
+  CyJavaXOMProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
-  RJavaObject _JavaXOMProcessor;
-  Ref<IyProcessorInfo> _ProcessorInfo;
+  const Ref<CyJavaProcessorObject> _JavaProcessor;
+  const Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IXMLDOMXOMList> Names(const char* Method, const Ref<IyXOMInputTree>& XOMInputTree);
 };
 
@@ -217,11 +247,11 @@ class CyJavaXPathProcessor : public CyXPathProcessor {
                                           const Ref<IyXMLPrefixMappings>& XMLPrefixMappings);
 
  protected:
-  CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, StringView Name, StringView Version);
+  CyJavaXPathProcessor(CyJavaProcessorObject::TyMake Make, StringView Name, StringView Version);
 
  private:
-  RJavaObject _JavaXPathProcessor;
-  Ref<IyProcessorInfo> _ProcessorInfo;
+  const Ref<CyJavaProcessorObject> _JavaProcessor;
+  const Ref<IyProcessorInfo> _ProcessorInfo;
   String _Version;
   Ref<IXMLDOMXPathList> Evaluate(const char* Signature, StringView Expression, const RJavaObject& Tree,
                                  const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
@@ -297,11 +327,11 @@ class CyJavaXSLTProcessor : public CyXSLTProcessor {
   Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
 
  protected:
-  CyJavaXSLTProcessor(RJavaObject JavaXSLTProcessor, StringView Name);
+  CyJavaXSLTProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
-  RJavaObject _JavaXSLTProcessor;
-  Ref<IyProcessorInfo> _ProcessorInfo;
+  const Ref<CyJavaProcessorObject> _JavaProcessor;
+  const Ref<IyProcessorInfo> _ProcessorInfo;
 };
 
 class CySaxonHE12XSLTProcessor final : public CyJavaXSLTProcessor {

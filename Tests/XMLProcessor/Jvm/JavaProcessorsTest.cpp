@@ -705,7 +705,7 @@ namespace {
 // An XPath processor over a Java object that reports two errors at once.
 class TyTwoErrorsXPath final : public CyJavaXPathProcessor {
  public:
-  TyTwoErrorsXPath() : CyJavaXPathProcessor(Made(), u"Test", u"3.1") {}
+  TyTwoErrorsXPath() : CyJavaXPathProcessor(&Made, u"Test", u"3.1") {}
   Ref<IyXOMProcessor> OpenXOMProcessor() override { return nullptr; }
 
  private:
