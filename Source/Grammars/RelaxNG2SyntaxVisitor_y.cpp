@@ -188,16 +188,19 @@ TyRelaxNGKind KindOf(StringView LocalName) {
     if (K.Name == LocalName) return K.Kind;
   return rkUnknown;
 }
+
+TyRelaxNGKind KindOfNode(const Ref<IXMLDOMNode>& Node) {
+  return Node->Get_namespaceURI() == RelaxNGNamespace ? KindOf(Node->Get_baseName()) : rkOther;
+}
 }  // namespace
 
-TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node) {
+TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind) {
   TyRelaxNGPattern& P = _Patterns.emplace_back();
   P.Node = Node;
   _ByNode.emplace(Node.get(), &P);
-  if (Node->Get_namespaceURI() == RelaxNGNamespace) {
-    P.LocalName = Node->Get_baseName();
-    P.Kind = KindOf(P.LocalName);
-  }
+  P.Kind = Kind;
+  // The name of a Relax NG element the walk does not know, for its error.
+  if (Kind == rkUnknown) P.LocalName = Node->Get_baseName();
   return P;
 }
 
@@ -207,9 +210,12 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   // with the grammar around each, the element patterns in document order.
   std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
   std::vector<std::pair<TyRelaxNGPattern*, TyRelaxNGPattern*>> Refs;
-  std::vector<TyRelaxNGPattern*> Grammars;
-  const auto Walk = [&](const auto& Self, const Ref<IXMLDOMNode>& Node) -> TyRelaxNGPattern& {
-    TyRelaxNGPattern& P = Make(Node);
+  // The grammars around the element the walk is at, with their depths.
+  std::vector<std::pair<TyRelaxNGPattern*, Integer>> Grammars;
+  const auto Add = [&](const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind, TyRelaxNGPattern* Parent,
+                       Integer Depth) -> TyRelaxNGPattern& {
+    while (!Grammars.empty() && Grammars.back().second >= Depth) Grammars.pop_back();
+    TyRelaxNGPattern& P = Make(Node, Kind);
     if (const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node)) {
       const TyDOMVariant NS = E->getAttribute(u"ns");
       if (const String* URI = std::get_if<String>(&NS)) _NamespaceAttributes.push_back(*URI);
@@ -217,19 +223,37 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
     if (P.Kind == rkElement) _Elements.push_back(&P);
     if (P.Kind == rkRef) {
       if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
-      Refs.emplace_back(&P, Grammars.back());
+      Refs.emplace_back(&P, Grammars.back().first);
     }
-    if (P.Kind == rkGrammar) Grammars.push_back(&P);
-    for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
-      if (C->Get_nodeType() != NODE_ELEMENT) continue;
-      TyRelaxNGPattern& Child = Self(Self, C);
-      if (Child.Kind != rkOther) P.Children.push_back(&Child);
-      if (P.Kind == rkGrammar && Child.Kind == rkDefine) Defines[&P][AttributeOf(C, u"name")] = &Child;
+    if (P.Kind == rkGrammar) Grammars.emplace_back(&P, Depth);
+    if (Parent) {
+      if (P.Kind != rkOther) Parent->Children.push_back(&P);
+      if (Parent->Kind == rkGrammar && P.Kind == rkDefine) Defines[Parent][AttributeOf(Node, u"name")] = &P;
     }
-    if (P.Kind == rkGrammar) Grammars.pop_back();
     return P;
   };
-  _Root = &Walk(Walk, Grammar);
+  _Root = &Add(Grammar, KindOfNode(Grammar), nullptr, 0);
+  if (const Ref<IyXMLDOMElementWalk> Walk = Query<IyXMLDOMElementWalk>(Grammar)) {
+    // The engine's walk names each element's kind by its index among the
+    // kind names, and makes no handle for the text between them.
+    std::vector<StringView> Names;
+    for (const TyKindName& K : KindNames) Names.push_back(K.Name);
+    std::vector<TyRelaxNGPattern*> Path{_Root};
+    Walk->WalkElements(RelaxNGNamespace, Names, true, [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Node) {
+      const TyRelaxNGKind Kind = Index < Names.size()                         ? KindNames[Index].Kind
+                                 : Index == IyXMLDOMElementWalk::UnlistedName ? rkUnknown
+                                                                              : rkOther;
+      Path.resize(static_cast<size_t>(Depth));
+      Path.push_back(&Add(Node, Kind, Path.back(), Depth));
+      return true;
+    });
+  } else {
+    const auto Below = [&](const auto& Self, TyRelaxNGPattern& Parent, Integer Depth) -> void {
+      for (Ref<IXMLDOMNode> C = Parent.Node->Get_firstChild(); C; C = C->Get_nextSibling())
+        if (C->Get_nodeType() == NODE_ELEMENT) Self(Self, Add(C, KindOfNode(C), &Parent, Depth), Depth + 1);
+    };
+    Below(Below, *_Root, 1);
+  }
   for (const auto& [R, G] : Refs) {
     const String Name = AttributeOf(R->Node, u"name");
     const auto& Map = Defines[G];

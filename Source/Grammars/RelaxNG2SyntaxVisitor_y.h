@@ -119,8 +119,10 @@ struct TyRelaxNGPattern {
   // An element pattern's number (1 for the first in document order); an
   // attribute pattern's once it needs one (after all elements).
   Integer Number = 0;
+  // A Relax NG element of an unknown name: its name (for the error).
+  String LocalName;
   // Found when first asked.
-  String LocalName, PatternName, TypeName;
+  String PatternName, TypeName;
   bool HasPatternName = false, HasTypeName = false, HasDocumentation = false, HasAttributeType = false;
   struct TyDocumentation {
     String Text, Source;
@@ -167,7 +169,7 @@ class CyRef2DefineCache : public CyObject {
   bool KeepsTranslations() const { return _KeepsTranslations; }
 
  private:
-  TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node);
+  TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind);
   std::deque<TyRelaxNGPattern> _Patterns;
   TyRelaxNGPattern* _Root = nullptr;
   std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;

@@ -348,13 +348,15 @@ Y_REGISTER_INTERFACE(IyXMLDOMNodeIdentity);
 // caller does not get, and names are compared where the tree keeps them.
 struct IyXMLDOMElementWalk : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{3F6A2D81-7C4B-4E19-A0D5-9B82E14C6F37}");
-  // The index in LocalNames an element of another name (or namespace)
-  // gets when AllElements asks for every element.
-  static constexpr size_t OtherName = size_t(-1);
+  // The name index of an element of another namespace, and of one of
+  // Namespace whose name is not listed, when AllElements asks for every
+  // element.
+  static constexpr size_t OtherNamespace = size_t(-1);
+  static constexpr size_t UnlistedName = size_t(-2);
   // Calls Visit for the elements below this node (the node itself left
   // out) in document order: those of Namespace whose local name is one of
   // LocalNames, with that name's index, and when AllElements every other
-  // element too (OtherName). Depth is 1 for a child of this node. Visit
+  // element too. Depth is 1 for a child of this node. Visit
   // answers whether the walk enters the element's children; it may change
   // the element's attributes and add children to it, but must not move or
   // remove nodes the walk has still to pass.

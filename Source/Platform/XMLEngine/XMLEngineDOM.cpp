@@ -586,17 +586,19 @@ void CyEngineNode::WalkElements(
   Integer Depth = 1;
   while (Cur) {
     if (Cur->type == XML_ELEMENT_NODE) {
-      size_t Index = IyXMLDOMElementWalk::OtherName;
+      size_t Index = IyXMLDOMElementWalk::OtherNamespace;
       const bool InNamespace =
           Cur->ns ? Cur->ns->href && NS == reinterpret_cast<const char*>(Cur->ns->href) : NS.empty();
-      if (InNamespace)
+      if (InNamespace) {
+        Index = IyXMLDOMElementWalk::UnlistedName;
         for (size_t I = 0; I < Names.size(); ++I)
           if (Names[I] == reinterpret_cast<const char*>(Cur->name)) {
             Index = I;
             break;
           }
+      }
       bool Enter = true;
-      if (Index != IyXMLDOMElementWalk::OtherName || AllElements) Enter = Visit(Index, Depth, WrapNode(Cur));
+      if (Index < Names.size() || AllElements) Enter = Visit(Index, Depth, WrapNode(Cur));
       if (Enter && Cur->children) {
         Cur = Cur->children;
         ++Depth;
