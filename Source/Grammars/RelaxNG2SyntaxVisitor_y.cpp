@@ -188,16 +188,19 @@ TyRelaxNGKind KindOf(StringView LocalName) {
     if (K.Name == LocalName) return K.Kind;
   return rkUnknown;
 }
+
+TyRelaxNGKind KindOfNode(const Ref<IXMLDOMNode>& Node) {
+  return Node->Get_namespaceURI() == RelaxNGNamespace ? KindOf(Node->Get_baseName()) : rkOther;
+}
 }  // namespace
 
-TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node) {
+TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind) {
   TyRelaxNGPattern& P = _Patterns.emplace_back();
   P.Node = Node;
   _ByNode.emplace(Node.get(), &P);
-  if (Node->Get_namespaceURI() == RelaxNGNamespace) {
-    P.LocalName = Node->Get_baseName();
-    P.Kind = KindOf(P.LocalName);
-  }
+  P.Kind = Kind;
+  // The name of a Relax NG element the walk does not know, for its error.
+  if (Kind == rkUnknown) P.LocalName = Node->Get_baseName();
   return P;
 }
 
@@ -207,25 +210,50 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   // with the grammar around each, the element patterns in document order.
   std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
   std::vector<std::pair<TyRelaxNGPattern*, TyRelaxNGPattern*>> Refs;
-  std::vector<TyRelaxNGPattern*> Grammars;
-  const auto Walk = [&](const auto& Self, const Ref<IXMLDOMNode>& Node) -> TyRelaxNGPattern& {
-    TyRelaxNGPattern& P = Make(Node);
+  // The grammars around the element the walk is at, with their depths.
+  std::vector<std::pair<TyRelaxNGPattern*, Integer>> Grammars;
+  const auto Add = [&](const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind, TyRelaxNGPattern* Parent,
+                       Integer Depth) -> TyRelaxNGPattern& {
+    while (!Grammars.empty() && Grammars.back().second >= Depth) Grammars.pop_back();
+    TyRelaxNGPattern& P = Make(Node, Kind);
+    if (const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node)) {
+      const TyDOMVariant NS = E->getAttribute(u"ns");
+      if (const String* URI = std::get_if<String>(&NS)) _NamespaceAttributes.push_back(*URI);
+    }
     if (P.Kind == rkElement) _Elements.push_back(&P);
     if (P.Kind == rkRef) {
       if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
-      Refs.emplace_back(&P, Grammars.back());
+      Refs.emplace_back(&P, Grammars.back().first);
     }
-    if (P.Kind == rkGrammar) Grammars.push_back(&P);
-    for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
-      if (C->Get_nodeType() != NODE_ELEMENT) continue;
-      TyRelaxNGPattern& Child = Self(Self, C);
-      if (Child.Kind != rkOther) P.Children.push_back(&Child);
-      if (P.Kind == rkGrammar && Child.Kind == rkDefine) Defines[&P][AttributeOf(C, u"name")] = &Child;
+    if (P.Kind == rkGrammar) Grammars.emplace_back(&P, Depth);
+    if (Parent) {
+      if (P.Kind != rkOther) Parent->Children.push_back(&P);
+      if (Parent->Kind == rkGrammar && P.Kind == rkDefine) Defines[Parent][AttributeOf(Node, u"name")] = &P;
     }
-    if (P.Kind == rkGrammar) Grammars.pop_back();
     return P;
   };
-  _Root = &Walk(Walk, Grammar);
+  _Root = &Add(Grammar, KindOfNode(Grammar), nullptr, 0);
+  if (const Ref<IyXMLDOMElementWalk> Walk = Query<IyXMLDOMElementWalk>(Grammar)) {
+    // The engine's walk names each element's kind by its index among the
+    // kind names, and makes no handle for the text between them.
+    std::vector<StringView> Names;
+    for (const TyKindName& K : KindNames) Names.push_back(K.Name);
+    std::vector<TyRelaxNGPattern*> Path{_Root};
+    Walk->WalkElements(RelaxNGNamespace, Names, true, [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Node) {
+      const TyRelaxNGKind Kind = Index < Names.size()                         ? KindNames[Index].Kind
+                                 : Index == IyXMLDOMElementWalk::UnlistedName ? rkUnknown
+                                                                              : rkOther;
+      Path.resize(static_cast<size_t>(Depth));
+      Path.push_back(&Add(Node, Kind, Path.back(), Depth));
+      return true;
+    });
+  } else {
+    const auto Below = [&](const auto& Self, TyRelaxNGPattern& Parent, Integer Depth) -> void {
+      for (Ref<IXMLDOMNode> C = Parent.Node->Get_firstChild(); C; C = C->Get_nextSibling())
+        if (C->Get_nodeType() == NODE_ELEMENT) Self(Self, Add(C, KindOfNode(C), &Parent, Depth), Depth + 1);
+    };
+    Below(Below, *_Root, 1);
+  }
   for (const auto& [R, G] : Refs) {
     const String Name = AttributeOf(R->Node, u"name");
     const auto& Map = Defines[G];
@@ -234,6 +262,66 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
     R->Define = Found->second;
   }
   for (TyRelaxNGPattern* E : _Elements) E->Number = ++_Numbered;
+  // A parentRef's define is found once; one that is missing fails where
+  // the walk meets it.
+  for (TyRelaxNGPattern& P : _Patterns) {
+    if (P.Kind != rkParentRef) continue;
+    try {
+      P.Define = &PatternOf(FindParentDefine(P.Node));
+    } catch (const std::exception&) {
+      P.Define = nullptr;
+    }
+  }
+  _KeepsTranslations = !HasReferenceLoopWithoutElement();
+}
+
+bool CyRef2DefineCache::HasReferenceLoopWithoutElement() const {
+  // The defines each define's body refers to without an element pattern
+  // between (nested grammars and attribute patterns included, so a loop
+  // any visitor could meet is found), then a depth-first search for a
+  // cycle among them.
+  std::unordered_map<const TyRelaxNGPattern*, size_t> Index;
+  std::vector<const TyRelaxNGPattern*> Defines;
+  for (const TyRelaxNGPattern& P : _Patterns)
+    if (P.Kind == rkDefine) {
+      Index.emplace(&P, Defines.size());
+      Defines.push_back(&P);
+    }
+  std::vector<std::vector<size_t>> Edges(Defines.size());
+  std::vector<const TyRelaxNGPattern*> Stack;
+  for (size_t D = 0; D < Defines.size(); ++D) {
+    Stack.assign(Defines[D]->Children.begin(), Defines[D]->Children.end());
+    while (!Stack.empty()) {
+      const TyRelaxNGPattern* P = Stack.back();
+      Stack.pop_back();
+      if (P->Kind == rkElement) continue;
+      if ((P->Kind == rkRef || P->Kind == rkParentRef) && P->Define) Edges[D].push_back(Index.at(P->Define));
+      Stack.insert(Stack.end(), P->Children.begin(), P->Children.end());
+    }
+  }
+  enum : uint8_t { Unseen, OnPath, Done };
+  std::vector<uint8_t> State(Defines.size(), Unseen);
+  std::vector<std::pair<size_t, size_t>> Path;  // define, next edge
+  for (size_t Start = 0; Start < Defines.size(); ++Start) {
+    if (State[Start] != Unseen) continue;
+    State[Start] = OnPath;
+    Path.emplace_back(Start, 0);
+    while (!Path.empty()) {
+      auto& [D, Next] = Path.back();
+      if (Next == Edges[D].size()) {
+        State[D] = Done;
+        Path.pop_back();
+        continue;
+      }
+      const size_t To = Edges[D][Next++];
+      if (State[To] == OnPath) return true;
+      if (State[To] == Unseen) {
+        State[To] = OnPath;
+        Path.emplace_back(To, 0);
+      }
+    }
+  }
+  return false;
 }
 
 TyRelaxNGPattern& CyRef2DefineCache::PatternOf(const Ref<IXMLDOMNode>& Node) {
@@ -421,15 +509,76 @@ void CyVisitor::VisitDefineBody(const TyNode& Context, TyRelaxNGPattern& Define,
   _Cache->Leave(Define);
 }
 
+void CyVisitor::ExpandDefine(const TyNode& Context, TyRelaxNGPattern& Define, TySearchGroupMembers Search, TyBNFs BNF,
+                             TyVisitedNodes& Visited) {
+  const TyRelaxNGTranslationSlot Slot =
+      Context && _Cache->KeepsTranslations() ? TranslationSlot(Define, Search, BNF) : tsNone;
+  if (Slot == tsNone) return VisitDefineBody(Context, Define, Search, BNF, Visited);
+  const Ref<CyXMLSyntaxElement> Parent = AsXMLSyntaxElement(Context);
+  const Ref<CyXMLSyntaxElement> Types = AsXMLSyntaxElement(_Writer->getTypes());
+  if (Parent == Types) return VisitDefineBody(Context, Define, Search, BNF, Visited);
+  std::unique_ptr<TyRelaxNGTranslation>& Kept = Define.Translations[Slot];
+  if (Kept) {
+    // The originals have not changed since they were written: nothing
+    // but the flush changes a declaration once it is made.
+    for (const Ref<CyXMLSyntaxElement>& E : Kept->InContext) Parent->Append(E->Clone(true));
+    for (const Ref<CyXMLSyntaxElement>& E : Kept->InTypes) Types->Append(E->Clone(true));
+    Visited |= Kept->Visited;
+    return;
+  }
+  // The walk only appends, to the visit's node and to the types section;
+  // a walk that fails keeps nothing.
+  const size_t InContext = Parent->Children().size(), InTypes = Types->Children().size();
+  TyVisitedNodes Own = 0;
+  VisitDefineBody(Context, Define, Search, BNF, Own);
+  Visited |= Own;
+  auto Made = std::make_unique<TyRelaxNGTranslation>();
+  Made->InContext.assign(Parent->Children().begin() + static_cast<std::ptrdiff_t>(InContext), Parent->Children().end());
+  Made->InTypes.assign(Types->Children().begin() + static_cast<std::ptrdiff_t>(InTypes), Types->Children().end());
+  Made->Visited = Own;
+  Kept = std::move(Made);
+}
+
+TyRelaxNGTranslationSlot CyAttributesVisitor::TranslationSlot(const TyRelaxNGPattern& /*Define*/,
+                                                              TySearchGroupMembers Search, TyBNFs BNF) const {
+  // Attribute declarations go straight into the list, which the walk never
+  // reads; only whether an operator lies above them (the use) differs.
+  if (Search != Bit(SearchAttributes)) return tsNone;
+  return BNF == 0 ? tsMandatoryAttributes : tsOptionalAttributes;
+}
+
+TyRelaxNGTranslationSlot CyElementsVisitor::TranslationSlot(const TyRelaxNGPattern& Define, TySearchGroupMembers Search,
+                                                            TyBNFs /*BNF*/) const {
+  // Each child of the define makes a group of its own, so the element
+  // declarations (which look for one of the same name beside them) never
+  // meet what the visit's node held before.
+  if (Search != Bit(SearchElements)) return tsNone;
+  for (const TyRelaxNGPattern* C : Define.Children) switch (C->Kind) {
+      case rkGroup:
+      case rkChoice:
+      case rkInterleave:
+      case rkOneOrMore:
+      case rkOptional:
+      case rkZeroOrMore:
+        break;
+      default:
+        return tsNone;
+    }
+  return tsElements;
+}
+
 #define Y_VISIT_OF(Class, Name)                                                                            \
   void Class::Visit##Name([[maybe_unused]] const TyNode& Context, [[maybe_unused]] TyRelaxNGPattern& Node, \
                           [[maybe_unused]] TySearchGroupMembers Search, [[maybe_unused]] TyBNFs BNF,       \
                           [[maybe_unused]] TyVisitedNodes& Visited)
 
 Y_VISIT_OF(CyVisitor, Define) {}
-Y_VISIT_OF(CyVisitor, Ref) { VisitDefineBody(Context, *Node.Define, Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, Ref) { ExpandDefine(Context, *Node.Define, Search, BNF, Visited); }
 Y_VISIT_OF(CyVisitor, ParentRef) {
-  VisitDefineBody(Context, _Cache->PatternOf(FindParentDefine(Node.Node)), Search, BNF, Visited);
+  // Without a define found before the walk, the search fails again here
+  // with its error.
+  ExpandDefine(Context, Node.Define ? *Node.Define : _Cache->PatternOf(FindParentDefine(Node.Node)), Search, BNF,
+               Visited);
 }
 Y_VISIT_OF(CyVisitor, Choice) { VisitChildNodes(Context, Node, Search, BNF | Bit(bChoice), Visited); }
 Y_VISIT_OF(CyVisitor, Interleave) { VisitChildNodes(Context, Node, Search, BNF | Bit(bInterleave), Visited); }

@@ -18,7 +18,11 @@
 // the pattern is met and the same for every conversion of one schema.
 //
 // References are resolved once, before the walk; a ref to a missing
-// define fails. A reference loop that passes no element (Relax NG forbids
+// define fails. A define's body gives the same declarations wherever an
+// element type refers to it, so the declarations written for its first
+// reference are kept and copied for the later ones (one copy per visitor
+// kind, and for attributes per mandatory or optional use); schemas with a
+// reference loop that passes no element are always walked. A reference loop that passes no element (Relax NG forbids
 // it) fails the conversion with ERelaxNGReferenceLoop, never absorbed;
 // the datatype lookup gives no datatype on such a loop, and enumeration
 // lookups expand each ref once.
@@ -82,6 +86,15 @@ enum TyRelaxNGKind : uint8_t {
   rkUnknown
 };
 
+// What the walk of a define's body wrote for one kind of visit: the new
+// children of the visit's syntax node and of the types section, and the
+// kinds of patterns it met.
+struct TyRelaxNGTranslation {
+  std::vector<Ref<CyXMLSyntaxElement>> InContext, InTypes;
+  TyVisitedNodes Visited = 0;
+};
+enum TyRelaxNGTranslationSlot : int8_t { tsNone = -1, tsElements, tsMandatoryAttributes, tsOptionalAttributes };
+
 struct TyRelaxNGDatatype {
   String Name, Length, MinLength, MaxLength, MinExclusive, MinInclusive, MaxExclusive, MaxInclusive, FractionDigits,
       TotalDigits;
@@ -99,13 +112,17 @@ struct TyRelaxNGPattern {
   // The Relax NG children in document order (other nodes are left out:
   // the walk passes over them).
   std::vector<TyRelaxNGPattern*> Children;
-  // A ref's define.
+  // A ref's define; a parentRef's once it was found.
   TyRelaxNGPattern* Define = nullptr;
+  // A define's kept translations, by TyRelaxNGTranslationSlot.
+  std::unique_ptr<TyRelaxNGTranslation> Translations[3];
   // An element pattern's number (1 for the first in document order); an
   // attribute pattern's once it needs one (after all elements).
   Integer Number = 0;
+  // A Relax NG element of an unknown name: its name (for the error).
+  String LocalName;
   // Found when first asked.
-  String LocalName, PatternName, TypeName;
+  String PatternName, TypeName;
   bool HasPatternName = false, HasTypeName = false, HasDocumentation = false, HasAttributeType = false;
   struct TyDocumentation {
     String Text, Source;
@@ -145,15 +162,23 @@ class CyRef2DefineCache : public CyObject {
   // The text and source of a pattern's first a:documentation child; nil
   // without one.
   const TyRelaxNGPattern::TyDocumentation* Documentation(TyRelaxNGPattern& Pattern);
+  // The values of the schema's ns attributes in document order.
+  const std::vector<String>& NamespaceAttributes() const { return _NamespaceAttributes; }
+  // Whether a define's translation may be kept and copied: false when
+  // some define reaches itself through refs without an element between.
+  bool KeepsTranslations() const { return _KeepsTranslations; }
 
  private:
-  TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node);
+  TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind);
   std::deque<TyRelaxNGPattern> _Patterns;
   TyRelaxNGPattern* _Root = nullptr;
   std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;
   std::vector<TyRelaxNGPattern*> _Elements;
   Integer _Numbered = 0;
   std::vector<TyRelaxNGPattern*> _Active;
+  std::vector<String> _NamespaceAttributes;
+  bool _KeepsTranslations = false;
+  bool HasReferenceLoopWithoutElement() const;
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or
@@ -216,6 +241,16 @@ class CyVisitor : public CyObject {
   // Visits a define's children with the loop guard around them.
   void VisitDefineBody(const TyNode& Context, TyRelaxNGPattern& Define, TySearchGroupMembers Search, TyBNFs BNF,
                        TyVisitedNodes& Visited);
+  // A reference to Define: its body walked, or the translation kept from
+  // an earlier walk copied.
+  void ExpandDefine(const TyNode& Context, TyRelaxNGPattern& Define, TySearchGroupMembers Search, TyBNFs BNF,
+                    TyVisitedNodes& Visited);
+  // Which kept translation a visit of a define's body with these
+  // arguments may use; tsNone where the result depends on more.
+  virtual TyRelaxNGTranslationSlot TranslationSlot(const TyRelaxNGPattern& /*Define*/, TySearchGroupMembers /*Search*/,
+                                                   TyBNFs /*BNF*/) const {
+    return tsNone;
+  }
 
   Ref<CyRef2DefineCache> _Cache;
   Ref<IxXMLSyntaxWriter> _Writer;
@@ -271,6 +306,8 @@ class CyAttributesVisitor final : public CyVisitor {
   using CyVisitor::CyVisitor;
 
  protected:
+  TyRelaxNGTranslationSlot TranslationSlot(const TyRelaxNGPattern& Define, TySearchGroupMembers Search,
+                                           TyBNFs BNF) const override;
   Y_VISIT(Attribute);
   Y_VISIT(Element);
   Y_VISIT(Grammar);
@@ -290,6 +327,8 @@ class CyElementsVisitor final : public CyVisitor {
   using CyVisitor::CyVisitor;
 
  protected:
+  TyRelaxNGTranslationSlot TranslationSlot(const TyRelaxNGPattern& Define, TySearchGroupMembers Search,
+                                           TyBNFs BNF) const override;
   Y_VISIT(Choice);
   Y_VISIT(Group);
   Y_VISIT(Interleave);

@@ -57,9 +57,9 @@ bool CyRelaxNG2Syntax::TranslateURL(StringView Version, StringView NamespaceURI,
       Writer->CreateNamespacePrefix(URI, NamespacePrefixes->getValuesByIndex(I));
       Writer->CreateNamespace(URI);
     }
-    const Ref<IXMLDOMNodeList> NSAttributes = Schema->selectNodes(u"//@ns");
-    for (Integer I = 0, N = NSAttributes->Get_length(); I < N; ++I)
-      Writer->CreateNamespace(NSAttributes->Get_item(I)->Get_text());
+    // Every ns attribute of the schema in document order (noted by the walk
+    // that made the patterns; the tree has not changed since).
+    for (const String& URI : Cache->NamespaceAttributes()) Writer->CreateNamespace(URI);
     for (Integer I = 0; I < LoadedURLs->getCount(); ++I) Writer->CreateSchema(LoadedURLs->getValues(I));
     DoClose(NamespaceURI, BaseSchemaURL);
     Writer->Flush();

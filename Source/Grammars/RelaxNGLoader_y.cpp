@@ -26,16 +26,37 @@ String RelaxNGLoaderText(const TyDOMVariant& V) {
 
 Ref<IXMLDOMElement> AsElement(const Ref<IXMLDOMNode>& Node) { return QueryOrRaise<IXMLDOMElement>(Node); }
 
-TyNodes RelaxNGLoaderSelect(const Ref<IXMLDOMNode>& Context, StringView XPath) { return SelectNodes(Context, XPath); }
-
-// The nodes of the selection whose grammar is Context's own: the inside of
-// nested grammars is left out.
-TyNodes SelectInSameGrammar(const Ref<IXMLDOMNode>& Context, StringView XPath) {
-  const Ref<IXMLDOMNode> Grammar = GrammarOfNode(Context);
-  TyNodes Out;
-  for (const Ref<IXMLDOMNode>& Node : RelaxNGLoaderSelect(Context, XPath))
-    if (GrammarOfNode(Node) == Grammar) Out.push_back(Node);
-  return Out;
+// The Relax NG elements below Context (Context left out) of each of the
+// names, in document order, found in one walk; with OutsideGrammars the
+// walk does not enter nested grammar elements, so only the elements whose
+// grammar is Context's own are found.
+std::vector<TyNodes> FindRelaxNG(const Ref<IXMLDOMNode>& Context, std::vector<StringView> Names,
+                                 bool OutsideGrammars = false) {
+  std::vector<TyNodes> Found(Names.size());
+  const size_t Grammar = Names.size();
+  if (OutsideGrammars) Names.push_back(u"grammar");
+  const auto Visit = [&](size_t Index, const Ref<IXMLDOMNode>& Element) {
+    if (Index == Grammar) return false;
+    Found[Index].push_back(Element);
+    return true;
+  };
+  if (const Ref<IyXMLDOMElementWalk> Walk = Query<IyXMLDOMElementWalk>(Context)) {
+    Walk->WalkElements(RelaxNGNamespace, Names, false,
+                       [&](size_t Index, Integer, const Ref<IXMLDOMNode>& Element) { return Visit(Index, Element); });
+    return Found;
+  }
+  // Another kind of DOM: the same walk through its handles.
+  const auto Below = [&](const auto& Self, const Ref<IXMLDOMNode>& Node) -> void {
+    for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
+      if (C->Get_nodeType() != NODE_ELEMENT) continue;
+      const auto At = C->Get_namespaceURI() == RelaxNGNamespace
+                          ? std::find(Names.begin(), Names.end(), StringView(C->Get_baseName()))
+                          : Names.end();
+      if (At == Names.end() || Visit(size_t(At - Names.begin()), C)) Self(Self, C);
+    }
+  };
+  Below(Below, Context);
+  return Found;
 }
 
 // The defines of the selection named Name, compared as text (a name never
@@ -137,41 +158,54 @@ class TyRelaxNGLoader {
     return X;
   }
 
+  // Each step works on the elements one walk found before it; a walk is
+  // made again only where a step before it added elements the next one
+  // needs (referenced schemas, name elements).
   void Simplify(const Ref<IXMLDOMNode>& R, StringView B, TyRelaxNGDocumentRole Role) {
     _Loading.emplace_back(B);
-    InheritDatatypeLibraries(R);
-    MakeReferencesAbsolute(R, B);
-    ExpandExternalRefs(R);
-    if (Role != rnExternalRef) ExpandIncludes(R);
+    {
+      const std::vector<TyNodes> Found = FindRelaxNG(R, {u"data", u"value", u"externalRef", u"include"});
+      InheritDatatypeLibraries(Found[0], Found[1]);
+      MakeReferencesAbsolute(Found[2], Found[3], B);
+      ExpandExternalRefs(R, Found[2]);
+      // A referenced schema brings its includes along.
+      if (Role != rnExternalRef) ExpandIncludes(Found[2].empty() ? Found[3] : FindRelaxNG(R, {u"include"})[0]);
+    }
     if (Role == rnMain) {
-      MoveNamesIntoElements(R);
-      InheritNamespaces(R);
-      ResolveQualifiedNames(R);
-      ReplaceXMLDOMNodesByChildren(R->selectNodes(u".//relaxng:div"));
-      WrapXMLDOMChildrenOfNodes(R->selectNodes(u".//relaxng:define"), u"group", RelaxNGNamespace);
-      WrapXMLDOMChildrenOfNodes(R->selectNodes(u".//relaxng:mixed"), u"group", RelaxNGNamespace);
-      MixedToInterleave(R);
-      CombineAll(R);
+      const std::vector<TyNodes> Found =
+          FindRelaxNG(R, {u"attribute", u"element", u"div", u"define", u"mixed", u"grammar"});
+      MoveNamesIntoElements(Found[0], Found[1]);
+      const std::vector<TyNodes> Names = FindRelaxNG(R, {u"name", u"nsName", u"value"});
+      InheritNamespaces(Names);
+      ResolveQualifiedNames(Names[0]);
+      for (const Ref<IXMLDOMNode>& Div : Found[2]) ReplaceXMLDOMNodeByChildren(Div);
+      for (const Ref<IXMLDOMNode>& Define : Found[3]) WrapXMLDOMChildren(Define, u"group", RelaxNGNamespace);
+      for (const Ref<IXMLDOMNode>& Mixed : Found[4]) WrapXMLDOMChildren(Mixed, u"group", RelaxNGNamespace);
+      MixedToInterleave(Found[4]);
+      TyNodes Grammars;
+      if (IsRelaxNGElement(R, u"grammar")) Grammars.push_back(R);
+      Grammars.insert(Grammars.end(), Found[5].begin(), Found[5].end());
+      CombineAll(Grammars);
     }
     _Loading.pop_back();
   }
 
  private:
-  static void InheritDatatypeLibraries(const Ref<IXMLDOMNode>& R) {
-    for (StringView XPath : {u".//relaxng:data", u".//relaxng:value"})
-      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
+  static void InheritDatatypeLibraries(const TyNodes& Data, const TyNodes& Values) {
+    for (const TyNodes* List : {&Data, &Values})
+      for (const Ref<IXMLDOMNode>& N : *List)
         if (!HasAttribute(N, u"datatypeLibrary"))
           AsElement(N)->setAttribute(u"datatypeLibrary", TyDOMVariant(Inherited(N, u"datatypeLibrary", false)));
   }
 
-  static void MakeReferencesAbsolute(const Ref<IXMLDOMNode>& R, StringView B) {
-    for (StringView XPath : {u".//relaxng:externalRef", u".//relaxng:include"})
-      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
+  static void MakeReferencesAbsolute(const TyNodes& ExternalRefs, const TyNodes& Includes, StringView B) {
+    for (const TyNodes* List : {&ExternalRefs, &Includes})
+      for (const Ref<IXMLDOMNode>& N : *List)
         AsElement(N)->setAttribute(u"href", TyDOMVariant(CyURLSyntax::Combine(B, AttributeOf(N, u"href"))));
   }
 
-  void ExpandExternalRefs(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& E : RelaxNGLoaderSelect(R, u".//relaxng:externalRef")) {
+  void ExpandExternalRefs(const Ref<IXMLDOMNode>& R, const TyNodes& ExternalRefs) {
+    for (const Ref<IXMLDOMNode>& E : ExternalRefs) {
       const String U = AttributeOf(E, u"href");
       const Ref<IXMLDOMNode> X = LoadReferenced(U, rnExternalRef);
       if (HasAttribute(R, u"ns") && !HasAttribute(X, u"ns"))
@@ -182,19 +216,20 @@ class TyRelaxNGLoader {
     }
   }
 
-  void ExpandIncludes(const Ref<IXMLDOMNode>& R) {
-    for (Ref<IXMLDOMNode> I : RelaxNGLoaderSelect(R, u".//relaxng:include")) {
+  void ExpandIncludes(const TyNodes& Includes) {
+    for (Ref<IXMLDOMNode> I : Includes) {
       const String U = AttributeOf(I, u"href");
       Ref<IXMLDOMNode> G = LoadReferenced(U, rnInclude);
-      if (!SelectInSameGrammar(I, u".//relaxng:start").empty()) {
-        const TyNodes Starts = SelectInSameGrammar(G, u".//relaxng:start");
+      if (!FindRelaxNG(I, {u"start"}, true)[0].empty()) {
+        const TyNodes Starts = FindRelaxNG(G, {u"start"}, true)[0];
         if (Starts.empty())
           throw QuillException(u"Included grammar \"%s\" is missing <start>.",
                                {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView(U))});
         for (const Ref<IXMLDOMNode>& S : Starts) RemoveXMLDOMNode(S);
       }
-      const TyNodes IncludedDefines = SelectInSameGrammar(G, u".//relaxng:define");
-      for (const Ref<IXMLDOMNode>& D : SelectInSameGrammar(I, u".//relaxng:define")) {
+      const TyNodes IncludedDefines = FindRelaxNG(G, {u"define"}, true)[0];
+      const TyNodes Overrides = FindRelaxNG(I, {u"define"}, true)[0];
+      for (const Ref<IXMLDOMNode>& D : Overrides) {
         const String N = AttributeOf(D, u"name");
         const TyNodes Overridden = Named(IncludedDefines, N);
         if (Overridden.empty())
@@ -210,10 +245,11 @@ class TyRelaxNGLoader {
     }
   }
 
-  static void MoveNamesIntoElements(const Ref<IXMLDOMNode>& R) {
-    for (StringView XPath : {u".//relaxng:attribute[@name]", u".//relaxng:element[@name]"}) {
-      const bool IsAttribute = XPath == u".//relaxng:attribute[@name]";
-      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath)) {
+  static void MoveNamesIntoElements(const TyNodes& Attributes, const TyNodes& Elements) {
+    for (const TyNodes* List : {&Attributes, &Elements}) {
+      const bool IsAttribute = List == &Attributes;
+      for (const Ref<IXMLDOMNode>& N : *List) {
+        if (!HasAttribute(N, u"name")) continue;
         const Ref<IXMLDOMElement> E = AsElement(N);
         const Ref<IXMLDOMNode> Name = NewRelaxNGElement(N, u"name");
         Name->appendChild(N->Get_ownerDocument()->createTextNode(RelaxNGLoaderText(E->getAttribute(u"name"))));
@@ -224,15 +260,27 @@ class TyRelaxNGLoader {
     }
   }
 
-  static void InheritNamespaces(const Ref<IXMLDOMNode>& R) {
-    for (StringView XPath :
-         {u".//relaxng:name[not(@ns)]", u".//relaxng:nsName[not(@ns)]", u".//relaxng:value[not(@ns)]"})
-      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
-        AsElement(N)->setAttribute(u"ns", TyDOMVariant(Inherited(N, u"ns", false)));
+  // name, nsName and value elements without ns, in that order.
+  static void InheritNamespaces(const std::vector<TyNodes>& NamesNsNamesValues) {
+    std::vector<Ref<IXMLDOMNode>> Without;
+    for (const TyNodes& List : NamesNsNamesValues)
+      for (const Ref<IXMLDOMNode>& N : List)
+        if (!HasAttribute(N, u"ns")) Without.push_back(N);
+    for (const Ref<IXMLDOMNode>& N : Without)
+      AsElement(N)->setAttribute(u"ns", TyDOMVariant(Inherited(N, u"ns", false)));
   }
 
-  void ResolveQualifiedNames(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& M : RelaxNGLoaderSelect(R, u".//relaxng:name[contains(text(), \":\")]")) {
+  // The names whose first text holds a colon.
+  void ResolveQualifiedNames(const TyNodes& Names) {
+    TyNodes Qualified;
+    for (const Ref<IXMLDOMNode>& M : Names)
+      for (Ref<IXMLDOMNode> C = M->Get_firstChild(); C; C = C->Get_nextSibling()) {
+        const TyDOMNodeType Type = C->Get_nodeType();
+        if (Type != NODE_TEXT && Type != NODE_CDATA_SECTION) continue;
+        if (RelaxNGLoaderText(C->Get_nodeValue()).find(u':') != String::npos) Qualified.push_back(M);
+        break;
+      }
+    for (const Ref<IXMLDOMNode>& M : Qualified) {
       const Ref<IXMLDOMNode> TextNode = M->Get_firstChild();
       String Prefix, Local;
       SplitQName(RelaxNGLoaderText(TextNode->Get_nodeValue()), Prefix, Local);
@@ -247,8 +295,8 @@ class TyRelaxNGLoader {
     }
   }
 
-  static void MixedToInterleave(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& M : RelaxNGLoaderSelect(R, u".//relaxng:mixed")) {
+  static void MixedToInterleave(const TyNodes& Mixed) {
+    for (const Ref<IXMLDOMNode>& M : Mixed) {
       const Ref<IXMLDOMNode> TextPattern = NewRelaxNGElement(M, u"text");
       Renamed(M, u"interleave")->appendChild(TextPattern);
     }
@@ -258,8 +306,8 @@ class TyRelaxNGLoader {
   // the back, so all of one name end in the first; the same for start.
   // The direct children of a grammar are its own, so one pass over them
   // gives every name's definitions in document order.
-  static void CombineAll(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& GR : RelaxNGLoaderSelect(R, u"//relaxng:grammar")) {
+  static void CombineAll(const TyNodes& Grammars) {
+    for (const Ref<IXMLDOMNode>& GR : Grammars) {
       TyNodes Defines, Starts;
       std::map<String, TyNodes> ByName;
       for (Ref<IXMLDOMNode> C = GR->Get_firstChild(); C; C = C->Get_nextSibling()) {

@@ -13,7 +13,9 @@
 // implementation getter Get_implementation_.
 #pragma once
 
+#include <functional>
 #include <variant>
+#include <vector>
 
 #include "Collections/Fast/FastList_y.h"
 #include "System/Exceptions_y.h"
@@ -340,3 +342,26 @@ struct IyXMLDOMNodeIdentity : virtual IyObject {
   virtual const void* getNodeIdentity() = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLDOMNodeIdentity);
+
+// One walk over the elements below a node, for readers that look for a few
+// element names all over a large tree: no handle is made for a node the
+// caller does not get, and names are compared where the tree keeps them.
+struct IyXMLDOMElementWalk : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{3F6A2D81-7C4B-4E19-A0D5-9B82E14C6F37}");
+  // The name index of an element of another namespace, and of one of
+  // Namespace whose name is not listed, when AllElements asks for every
+  // element.
+  static constexpr size_t OtherNamespace = size_t(-1);
+  static constexpr size_t UnlistedName = size_t(-2);
+  // Calls Visit for the elements below this node (the node itself left
+  // out) in document order: those of Namespace whose local name is one of
+  // LocalNames, with that name's index, and when AllElements every other
+  // element too. Depth is 1 for a child of this node. Visit
+  // answers whether the walk enters the element's children; it may change
+  // the element's attributes and add children to it, but must not move or
+  // remove nodes the walk has still to pass.
+  virtual void WalkElements(
+      StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
+      const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLDOMElementWalk);

@@ -172,6 +172,49 @@ TEST_F(RelaxNG2SyntaxTest, ContentModelsAndSimpleContent) {
   }
 }
 
+// A define met from several element types gives each of them the same
+// declarations (kept from its first walk and copied for the later ones):
+// its use follows the operators above each reference, its attribute types
+// with facets are declared for every reference, and a reference loop
+// without an element still fails wherever it is met.
+TEST_F(RelaxNG2SyntaxTest, DefinesSharedByElementTypes) {
+  const TySyntaxResult R =
+      Convert(std::string("<grammar ") + RNG +
+              "><start><choice><element name='a'><ref name='attrs'/><ref name='inline'/></element>"
+              "<element name='b'><optional><ref name='attrs'/></optional><zeroOrMore><ref name='inline'/></zeroOrMore>"
+              "</element><element name='c'><ref name='attrs'/><ref name='inline'/></element></choice></start>"
+              "<define name='attrs'><attribute name='id'/><attribute name='len'><data type='string' " +
+              XSD +
+              "><param name='maxLength'>4</param></data></attribute></define>"
+              "<define name='inline'><choice><element name='x'><empty/></element><ref name='y'/></choice></define>"
+              "<define name='y'><element name='y'><ref name='attrs'/><text/></element></define></grammar>");
+  const std::string A = R.Xml(u"types/complexType[@name='a-type-1']");
+  const std::string C = R.Xml(u"types/complexType[@name='c-type-3']");
+  EXPECT_EQ(C.substr(C.find("<attributes>")), A.substr(A.find("<attributes>")));
+  EXPECT_NE(A.find("<attribute name=\"id\" use=\"mandatory\""), std::string::npos) << A;
+  EXPECT_NE(A.find("<attribute name=\"len\" use=\"mandatory\" type=\"len-type-"), std::string::npos) << A;
+  EXPECT_NE(A.find("<element name=\"x\" type=\"x-type-4\"/><element name=\"y\" type=\"y-type-5\"/>"), std::string::npos)
+      << A;
+  const std::string B = R.Xml(u"types/complexType[@name='b-type-2']");
+  EXPECT_NE(B.find("<attribute name=\"id\" use=\"optional\""), std::string::npos) << B;
+  EXPECT_NE(B.find("<attribute name=\"len\" use=\"optional\""), std::string::npos) << B;
+  EXPECT_NE(B.find("<repetition min=\"0\" max=\"-1\">"), std::string::npos) << B;
+  // y's own type has the attributes too, and its text.
+  const std::string Y = R.Xml(u"types/complexType[@name='y-type-5']");
+  EXPECT_NE(Y.find("<attribute name=\"id\" use=\"mandatory\""), std::string::npos) << Y;
+  EXPECT_NE(Y.find("textAllowed=\"true\""), std::string::npos) << Y;
+
+  // The loop is met only from the second element type, after the define
+  // it passes through was written once for the first.
+  const std::string G = std::string("<grammar ") + RNG + ">";
+  EXPECT_EQ(Failure(G + "<start><choice><element name='a'><ref name='shared'/></element>"
+                        "<element name='b'><ref name='loop'/></element></choice></start>"
+                        "<define name='shared'><group><element name='s'><empty/></element></group></define>"
+                        "<define name='loop'><choice><ref name='shared'/><ref name='loop'/></choice></define>"
+                        "</grammar>"),
+            "The definition \"loop\" refers to itself without an element in between.");
+}
+
 TEST_F(RelaxNG2SyntaxTest, Failures) {
   const std::string G = std::string("<grammar ") + RNG + ">";
   EXPECT_EQ(Failure(std::string("<element ") + RNG + " name='x'><empty/></element>"),

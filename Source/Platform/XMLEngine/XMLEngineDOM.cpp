@@ -571,6 +571,49 @@ Ref<IXMLDOMNode> CyEngineNode::cloneNode(bool Deep) {
 
 bool CyEngineNode::hasChildNodes() { return Get_childNodes()->Get_length() > 0; }
 
+void CyEngineNode::WalkElements(
+    StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
+    const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) {
+  const std::string NS = U8(Namespace);
+  std::vector<std::string> Names;
+  Names.reserve(LocalNames.size());
+  for (StringView Name : LocalNames) Names.push_back(U8(Name));
+  const xmlNodePtr Top = _Node;
+  if (!Top) return;
+  // Pre-order over element children only; the next node is read after
+  // Visit returns, so children Visit added are walked too.
+  xmlNodePtr Cur = Top->children;
+  Integer Depth = 1;
+  while (Cur) {
+    if (Cur->type == XML_ELEMENT_NODE) {
+      size_t Index = IyXMLDOMElementWalk::OtherNamespace;
+      const bool InNamespace =
+          Cur->ns ? Cur->ns->href && NS == reinterpret_cast<const char*>(Cur->ns->href) : NS.empty();
+      if (InNamespace) {
+        Index = IyXMLDOMElementWalk::UnlistedName;
+        for (size_t I = 0; I < Names.size(); ++I)
+          if (Names[I] == reinterpret_cast<const char*>(Cur->name)) {
+            Index = I;
+            break;
+          }
+      }
+      bool Enter = true;
+      if (Index < Names.size() || AllElements) Enter = Visit(Index, Depth, WrapNode(Cur));
+      if (Enter && Cur->children) {
+        Cur = Cur->children;
+        ++Depth;
+        continue;
+      }
+    }
+    while (Cur != Top && !Cur->next) {
+      Cur = Cur->parent;
+      --Depth;
+    }
+    if (Cur == Top) break;
+    Cur = Cur->next;
+  }
+}
+
 Ref<IXMLDOMNodeList> CyEngineNode::selectNodes(StringView QueryString) {
   TyErrorCollector Errors;
   xmlXPathContextPtr C = xmlXPathNewContext(Doc()->XDoc());

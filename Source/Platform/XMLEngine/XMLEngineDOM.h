@@ -18,10 +18,16 @@ namespace xmlengine {
 
 class CyEngineDocument;
 
-class CyEngineNode : public CyObject, public virtual IXMLDOMNode {
+class CyEngineNode : public CyObject, public virtual IXMLDOMNode, public virtual IyXMLDOMElementWalk {
  public:
   xmlNodePtr _Node = nullptr;
   virtual CyEngineDocument* Doc() = 0;
+
+  // Walks the libxml2 tree itself: a handle is made only for an element
+  // handed to Visit.
+  void WalkElements(
+      StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
+      const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) override;
 
   Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>& NewChild) override;
   Ref<IXMLDOMNode> cloneNode(bool Deep) override;

@@ -261,6 +261,38 @@ TEST_F(XMLEngineTest, NamespacesAndSelections) {
   EXPECT_EQ(D->selectNodes(u"/d:r/*")->Get_length(), 3);
 }
 
+// The element walk: document order below the node it starts from, depths,
+// the names asked for by index, other names and namespaces told apart, a
+// subtree left out on request, and children added on the way walked too.
+TEST_F(XMLEngineTest, ElementWalk) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(
+      D->loadXML(u"<r xmlns='urn:a' xmlns:o='urn:o'><a>text<b/><o:a><a/></o:a></a><skip><a/></skip>"
+                 u"<c/><a/></r>"));
+  const Ref<IXMLDOMNode> Root = D->Get_documentElement();
+  const Ref<IyXMLDOMElementWalk> Walk = Query<IyXMLDOMElementWalk>(Root);
+  ASSERT_TRUE(Walk);
+  std::string Seen;
+  Walk->WalkElements(u"urn:a", {u"a", u"skip"}, true, [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& E) {
+    const std::string Kind = Index == IyXMLDOMElementWalk::OtherNamespace ? "other"
+                             : Index == IyXMLDOMElementWalk::UnlistedName ? "unlisted"
+                                                                          : std::to_string(Index);
+    Seen += CharToUTF8Lenient(E->Get_nodeName()) + ":" + Kind + "@" + std::to_string(Depth) + " ";
+    if (E->Get_nodeName() == u"c") E->appendChild(D->createNode(Integer(NODE_ELEMENT), u"a", u"urn:a"));
+    return E->Get_nodeName() != u"skip";
+  });
+  EXPECT_EQ(Seen, "a:0@1 b:unlisted@2 o:a:other@2 a:0@3 skip:1@1 c:unlisted@1 a:0@2 a:0@1 ");
+  // Without AllElements only the names asked for come, and the walk from
+  // an inner element stays inside it.
+  Seen.clear();
+  Query<IyXMLDOMElementWalk>(Root->Get_firstChild())
+      ->WalkElements(u"urn:a", {u"a"}, false, [&](size_t, Integer Depth, const Ref<IXMLDOMNode>&) {
+        Seen += std::to_string(Depth) + " ";
+        return true;
+      });
+  EXPECT_EQ(Seen, "2 ");
+}
+
 TEST_F(XMLEngineTest, HandlesOutliveTheirTreeAndMoveBetweenDocuments) {
   Ref<IXMLDOMDocument2> A = NewDoc();
   Ref<IXMLDOMDocument2> B = NewDoc();
