@@ -9,6 +9,9 @@
 // text wrapping, the loop until the main window has closed; then the windows go, the
 // settings are saved when this is the last instance of its project, and the
 // shut-down routine runs. A normal end has status 0.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +128,9 @@ std::jthread WarmJavaProcessors() {
     return {};
   }
   return std::jthread([Version] {
+    // Behind the main thread, as the Java host's own threads are: the
+    // windows' making and the first paint come first where they share a core.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     try {
       TyJavaThreadAttachment Attachment;
       const Ref<IyXSLTProcessorManager> XSLT = XSLT10ProcessorManagerInstance();
