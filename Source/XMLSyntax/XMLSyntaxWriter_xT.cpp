@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +12,7 @@
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
@@ -160,7 +163,7 @@ class TyBuckets {
     // The names of the vocabulary are shared, so most are told apart by
     // address.
     for (const StringView Name : Names) _Shared.push_back(CyXMLSyntaxElement::VocabularyName(Name));
-    Walk(Root.get());
+    Root->Walk([this](CyXMLSyntaxElement* E) { Visit(E); });
   }
   std::vector<CyXMLSyntaxElement*>& operator[](StringView Name) {
     for (size_t I = 0; I < _Names.size(); ++I)
@@ -169,7 +172,7 @@ class TyBuckets {
   }
 
  private:
-  void Walk(CyXMLSyntaxElement* E) {
+  void Visit(CyXMLSyntaxElement* E) {
     const String* Name = &E->Name();
     const bool Shared = E->HasVocabularyName();
     for (size_t I = 0; I < _Names.size(); ++I)
@@ -177,12 +180,21 @@ class TyBuckets {
         _Lists[I].push_back(E);
         break;
       }
-    for (const auto& Child : E->Children()) Walk(Child.get());
   }
   std::vector<StringView> _Names;
   std::vector<const String*> _Shared;
   std::vector<std::vector<CyXMLSyntaxElement*>> _Lists;
 };
+
+// What a pass took out of the tree (tens of thousands of elements for a
+// large Relax NG grammar) is freed on a thread of its own: nothing reads
+// it any more, and the build goes on meanwhile.
+void ReleaseTakenOut(std::vector<Ref<CyXMLSyntaxElement>>& Elements) noexcept {
+  if (Elements.empty()) return;
+  auto* Held = new (std::nothrow) std::vector<Ref<CyXMLSyntaxElement>>(std::move(Elements));
+  if (Held) ReleaseAside([Held] { delete Held; });
+  Elements.clear();
+}
 
 std::string ToBytes(StringView Text) { return CharToUTF8Lenient(Text); }
 
@@ -195,9 +207,9 @@ String DecimalText(Integer Value) {
 // A cache file is rebuilt at will: when the final rename fails, the atomic
 // stream keeps its temporary file (so a document's bytes are not lost), and
 // here it is removed, so a failed save leaves nothing behind.
-void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::string& Bytes) {
+void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::function<void(IyOutputStream&)>& WriteBytes) {
   const Ref<IyAtomicOutputStream18> Stream = CyAtomicOutputStream18::Create(LocalURL);
-  Stream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  WriteBytes(*Stream);
   try {
     Stream->Commit();
   } catch (...) {
@@ -578,35 +590,46 @@ void TxXMLSyntaxWriter::TakeRelaxNGNamespace() noexcept {
 }
 
 void TxXMLSyntaxWriter::ResolveNILs() {
-  // One walk finds the compositors and the placeholders; an element a
-  // step below took out of the tree is passed over, as a fresh selection
-  // would not see it.
-  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
-                                               u"repetition", u"sequence",   u"NIL"};
   if (!_MadeNIL) return;
-  TyBuckets Found(_Syntax, Names);
-  if (Found[u"NIL"].empty()) return;
-  std::vector<TyElement> Replaced;
+  static const String* const NILName = CyXMLSyntaxElement::VocabularyName(u"NIL");
+  static const std::array<const String*, 5> CompositorNames = [] {
+    std::array<const String*, 5> Out{};
+    for (size_t I = 0; I < Compositors.size(); ++I) Out[I] = CyXMLSyntaxElement::VocabularyName(Compositors[I]);
+    return Out;
+  }();
+  // One walk finds the compositors and the placeholders, each name's in
+  // document order, and clears the marks. A step below marks what it
+  // takes out of the tree (with its subtree), and such an element is
+  // passed over, as a fresh selection would not see it.
+  std::array<std::vector<CyXMLSyntaxElement*>, 5> Found;
   // Every placeholder there is, in the tree or not: those found and those
   // made below.
-  std::vector<TyElement> NILs(Found[u"NIL"].begin(), Found[u"NIL"].end());
+  std::vector<TyElement> NILs;
+  _Syntax->Walk([&](CyXMLSyntaxElement* E) {
+    E->PassMark = false;
+    const String* Name = &E->Name();
+    if (Name == NILName) NILs.emplace_back(E);
+    else
+      for (size_t I = 0; I < CompositorNames.size(); ++I)
+        if (CompositorNames[I] == Name) Found[I].push_back(E);
+  });
+  if (NILs.empty()) return;
+  const auto IsNIL = [](const auto& C) { return &C->Name() == NILName; };
+  std::vector<TyElement> Replaced;
   // A compositor of nothing but placeholders is one placeholder.
-  for (const StringView Name : Compositors)
-    for (CyXMLSyntaxElement* E : Found[Name]) {
+  for (const auto& OfName : Found)
+    for (CyXMLSyntaxElement* E : OfName) {
       const auto& Children = E->Children();
-      if (!Children.empty() &&
-          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }) &&
-          E->IsWithin(_Syntax.get())) {
-        Replaced.emplace_back(E);
-        NILs.push_back(Make(u"NIL"));
-        E->ReplaceWith(NILs.back());
-      }
+      if (E->PassMark || Children.empty() || !std::all_of(Children.begin(), Children.end(), IsNIL)) continue;
+      E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
+      Replaced.emplace_back(E);
+      NILs.push_back(Make(u"NIL"));
+      E->ReplaceWith(NILs.back());
     }
   // A choice with a placeholder among its branches is optional.
-  for (CyXMLSyntaxElement* Choice : Found[u"choice"]) {
+  for (CyXMLSyntaxElement* Choice : Found[0]) {
     const auto& Children = Choice->Children();
-    if (std::none_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; })) continue;
-    if (!Choice->IsWithin(_Syntax.get())) continue;
+    if (Choice->PassMark || std::none_of(Children.begin(), Children.end(), IsNIL)) continue;
     TyElement Optional = Make(u"optional");
     const TyElement Keep(Choice);
     Choice->ReplaceWith(Optional);
@@ -614,14 +637,14 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   }
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
-  // list met).
-  // A placeholder is in the tree when its parent is, so the climb to the
-  // root is made once per parent.
+  // list met). A placeholder is in the tree when its parent is.
   std::unordered_set<CyXMLSyntaxElement*> Parents;
   for (const TyElement& NIL : NILs)
     if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
   for (CyXMLSyntaxElement* Parent : Parents)
-    if (Parent->IsWithin(_Syntax.get())) Parent->RemoveChildrenNamed(u"NIL");
+    if (!Parent->PassMark) Parent->RemoveChildrenNamed(u"NIL");
+  ReleaseTakenOut(Replaced);
+  ReleaseTakenOut(NILs);
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
@@ -647,88 +670,148 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
 }
 
 void TxXMLSyntaxWriter::Simplify() {
-  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
-                                               u"repetition", u"sequence",   u"attribute"};
-  // The passes only take elements out or put children in their parent's
-  // place, so the elements of these names stay in document order and one
-  // walk serves every round; an element a pass took out is dropped from
-  // its list, with the subtree of a removed one. What was taken out is
-  // kept until the end, so that no list ever points at a freed element.
-  TyBuckets All(_Syntax, Names);
-  std::unordered_set<const CyXMLSyntaxElement*> Gone;
-  // Which lists lost an element in this round (one bit per name).
-  unsigned Touched = 0;
-  const auto Touch = [&](const CyXMLSyntaxElement* E) {
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (E->Name() == Names[I]) Touched |= 1u << I;
+  // The rules, tried in this order in every round; a round applies the
+  // first one that selects anything, to all it selects (in document
+  // order), and the rounds go on until none does:
+  //   an empty compositor goes;
+  //   a choice, interleave or sequence of one child is replaced by it;
+  //   a compositor inside one of its own name is replaced by its children;
+  //   an attribute whose name an earlier sibling attribute has goes.
+  // Each rule keeps the elements whose answer may have changed since it
+  // last asked them (at first all), so a round asks only what the last
+  // change touched: an element whose children changed (the first two
+  // rules), a child that moved to another parent (the third), a parent
+  // that took in children (the fourth; taking out never makes a repeat).
+  enum TyKind : uint8_t { kEmpty, kSingle, kNested, kRepeated };
+  struct TyRule {
+    TyKind Kind;
+    StringView Name;
   };
-  std::vector<CyXMLSyntaxElement*> Subtree, Selected;
+  static constexpr std::array<TyRule, 14> Rules = {{{kEmpty, u"choice"},
+                                                    {kEmpty, u"interleave"},
+                                                    {kEmpty, u"optional"},
+                                                    {kEmpty, u"repetition"},
+                                                    {kEmpty, u"sequence"},
+                                                    {kSingle, u"choice"},
+                                                    {kSingle, u"interleave"},
+                                                    {kSingle, u"sequence"},
+                                                    {kNested, u"choice"},
+                                                    {kNested, u"interleave"},
+                                                    {kNested, u"optional"},
+                                                    {kNested, u"repetition"},
+                                                    {kNested, u"sequence"},
+                                                    {kRepeated, u"attribute"}}};
+  static const std::array<const String*, 14> RuleNames = [] {
+    std::array<const String*, 14> Out{};
+    for (size_t I = 0; I < Rules.size(); ++I) Out[I] = CyXMLSyntaxElement::VocabularyName(Rules[I].Name);
+    return Out;
+  }();
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
+  // The rules that ask an element of a name whose children changed, and
+  // one whose parent changed.
+  const auto RulesFor = [](const String* Name, TyKind Kind, auto&& Each) {
+    for (size_t I = 0; I < Rules.size(); ++I)
+      if (Rules[I].Kind == Kind && RuleNames[I] == Name) Each(I);
+  };
+  // What each rule asks next. For the rule of repeated attributes, the
+  // parents whose attributes it asks.
+  // Each with its number, read once when it is added, so that sorting
+  // does not visit the elements.
+  using TyAsked = std::pair<uint32_t, CyXMLSyntaxElement*>;
+  std::array<std::vector<TyAsked>, 14> Asks;
+  const auto Ask = [&](size_t Rule, CyXMLSyntaxElement* E) { Asks[Rule].emplace_back(E->PassOrder, E); };
+  const size_t RepeatedRule = Rules.size() - 1;
+  // One walk numbers the elements in document order, clears their marks
+  // and gives every rule all elements of its name. The changes only take
+  // elements out or put children in their parent's place, so the numbers
+  // keep document order to the end.
+  uint32_t Next = 0;
+  _Syntax->Walk([&](CyXMLSyntaxElement* E) {
+    E->PassMark = false;
+    E->PassOrder = Next++;
+    const String* Name = &E->Name();
+    if (Name == AttributeName) {
+      if (CyXMLSyntaxElement* Parent = E->Parent()) Asks[RepeatedRule].emplace_back(0, Parent);
+    } else if (E->HasVocabularyName()) {
+      for (size_t I = 0; I < RepeatedRule; ++I)
+        if (RuleNames[I] == Name) Ask(I, E);
+    }
+  });
+  // What was taken out is kept until the end, so that no list ever points
+  // at a freed element.
   std::vector<TyElement> TakenOut;
-  // The earlier attribute names under one parent, for the attribute pass.
-  const CyXMLSyntaxElement* SeenParent = nullptr;
+  std::vector<TyAsked> Selected;
+  std::vector<Ref<CyXMLSyntaxElement>> Moved;
   std::unordered_set<StringView> Seen;
+  const auto ChildrenChanged = [&](CyXMLSyntaxElement* Parent) {
+    RulesFor(&Parent->Name(), kEmpty, [&](size_t I) { Ask(I, Parent); });
+    RulesFor(&Parent->Name(), kSingle, [&](size_t I) { Ask(I, Parent); });
+  };
   for (;;) {
-    bool Changed = false;
-    const auto Run = [&](StringView Name, const auto& Selects, void (CyXMLSyntaxElement::*Change)()) {
-      if (Changed) return;
+    size_t Applied = Rules.size();
+    for (size_t R = 0; R < Rules.size() && Applied == Rules.size(); ++R) {
+      std::vector<TyAsked>& Asked = Asks[R];
+      if (Asked.empty()) continue;
       Selected.clear();
-      for (CyXMLSyntaxElement* E : All[Name])
-        if (Selects(E)) Selected.push_back(E);
-      for (CyXMLSyntaxElement* E : Selected) {
-        if (Change == &CyXMLSyntaxElement::Remove) {
-          Subtree.clear();
-          E->Descendants(Subtree);
-          Gone.insert(Subtree.begin(), Subtree.end());
-          for (const CyXMLSyntaxElement* D : Subtree) Touch(D);
-        } else {
-          Gone.insert(E);
-          Touch(E);
-        }
-        TakenOut.emplace_back(E);
-        (E->*Change)();
-      }
-      Changed = !Selected.empty();
-    };
-    for (const StringView Name : Compositors)
-      Run(
-          Name, [](const CyXMLSyntaxElement* E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
-    for (const StringView Name : {u"choice", u"interleave", u"sequence"})
-      Run(
-          Name, [](const CyXMLSyntaxElement* E) { return E->Children().size() == 1; },
-          &CyXMLSyntaxElement::ReplaceByChildren);
-    for (const StringView Name : Compositors)
-      Run(
-          Name, [&](const CyXMLSyntaxElement* E) { return E->Parent() && E->Parent()->Name() == Name; },
-          &CyXMLSyntaxElement::ReplaceByChildren);
-    // An attribute whose name an earlier sibling attribute has. The list
-    // is in document order, so a parent's attributes mostly come one after
-    // another: the names seen are gathered again only when the parent
-    // changes.
-    SeenParent = nullptr;
-    Run(
-        u"attribute",
-        [&](const CyXMLSyntaxElement* E) {
-          const String* Name = E->FindAttribute(u"name");
-          const CyXMLSyntaxElement* Parent = E->Parent();
-          if (!Name || !Parent) return false;
-          if (Parent != SeenParent) {
-            SeenParent = Parent;
-            Seen.clear();
-            for (const auto& Sibling : Parent->Children()) {
-              if (Sibling.get() == E) break;
-              if (Sibling->Name() != u"attribute") continue;
-              if (const String* Other = Sibling->FindAttribute(u"name")) Seen.insert(*Other);
-            }
+      if (R == RepeatedRule) {
+        // The parents are asked in any order (each once); what they select
+        // is sorted below.
+        std::sort(Asked.begin(), Asked.end(), [](const TyAsked& A, const TyAsked& B) { return A.second < B.second; });
+        for (size_t I = 0; I < Asked.size(); ++I) {
+          const CyXMLSyntaxElement* Parent = Asked[I].second;
+          if (I > 0 && Asked[I - 1].second == Parent) continue;
+          if (Parent->PassMark) continue;
+          Seen.clear();
+          for (const auto& Child : Parent->Children()) {
+            if (&Child->Name() != AttributeName) continue;
+            const String* Name = Child->FindAttribute(u"name");
+            if (Name && !Seen.insert(*Name).second) Selected.emplace_back(Child->PassOrder, Child.get());
           }
-          return !Seen.insert(*Name).second;
-        },
-        &CyXMLSyntaxElement::Remove);
-    if (!Changed) return;
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (Touched & (1u << I)) std::erase_if(All[Names[I]], [&](const CyXMLSyntaxElement* E) { return Gone.count(E); });
-    Gone.clear();
-    Touched = 0;
+        }
+      } else {
+        // Mostly asked in document order already.
+        if (!std::is_sorted(Asked.begin(), Asked.end())) std::sort(Asked.begin(), Asked.end());
+        Asked.erase(std::unique(Asked.begin(), Asked.end()), Asked.end());
+        const String* Name = RuleNames[R];
+        for (const auto& [Order, E] : Asked) {
+          if (E->PassMark) continue;
+          const size_t Count = E->Children().size();
+          const CyXMLSyntaxElement* Parent = E->Parent();
+          if (Rules[R].Kind == kEmpty    ? Count == 0
+              : Rules[R].Kind == kSingle ? Count == 1
+                                         : Parent && &Parent->Name() == Name)
+            Selected.emplace_back(Order, E);
+        }
+      }
+      Asked.clear();
+      if (Selected.empty()) continue;
+      Applied = R;
+      if (!std::is_sorted(Selected.begin(), Selected.end())) std::sort(Selected.begin(), Selected.end());
+      for (const auto& [Order, E] : Selected) {
+        CyXMLSyntaxElement* Parent = E->Parent();
+        TakenOut.emplace_back(E);
+        if (Rules[R].Kind == kEmpty || Rules[R].Kind == kRepeated) {
+          // Its subtree goes with it.
+          E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
+          E->Remove();
+          ChildrenChanged(Parent);
+          continue;
+        }
+        E->PassMark = true;
+        Moved.assign(E->Children().begin(), E->Children().end());
+        E->ReplaceByChildren();
+        ChildrenChanged(Parent);
+        bool TookAttributes = false;
+        for (const auto& Child : Moved) {
+          if (&Child->Name() == AttributeName) TookAttributes = true;
+          else RulesFor(&Child->Name(), kNested, [&](size_t I) { Ask(I, Child.get()); });
+        }
+        if (TookAttributes) Asks[RepeatedRule].emplace_back(0, Parent);
+      }
+    }
+    if (Applied == Rules.size()) break;
   }
+  ReleaseTakenOut(TakenOut);
 }
 
 void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
@@ -823,17 +906,27 @@ void TxXMLSyntaxWriter::Order(const TyLaterLists& Later) {
   _Types->SortChildrenBy(u"name");
 }
 
+namespace {
+constexpr std::string_view XMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+}  // namespace
+
 std::string TxXMLSyntaxWriter::SaveToUTF8() const {
-  std::string Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string Bytes(XMLDeclaration);
   _Syntax->SerializeUTF8(Bytes);
   return Bytes;
 }
 
 void TxXMLSyntaxWriter::Save() {
   if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
-  const std::string Bytes = SaveToUTF8();
-  if (_XMLSyntaxBlob) _XMLSyntaxBlob->CreateOutputStream()->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
-  if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, Bytes);
+  // The pieces go to each output as they are, without being joined.
+  TyUTF8Pieces Pieces;
+  _Syntax->SerializeUTF8(Pieces);
+  const auto WriteBytes = [&](IyOutputStream& Stream) {
+    Stream.Write(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
+    for (const auto& Piece : Pieces.Pieces) Stream.Write(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
+  };
+  if (_XMLSyntaxBlob) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
+  if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, WriteBytes);
 }
 
 void TxXMLSyntaxWriter::Flush() {
@@ -860,5 +953,7 @@ std::string ErrorSyntaxFileBytes(StringView Version, StringView Message) {
 }
 
 void WriteErrorSyntaxFile(const Ref<IyLocalURL>& LocalURL, StringView Version, StringView Message) {
-  WriteAtomically(LocalURL, ErrorSyntaxFileBytes(Version, Message));
+  const std::string Bytes = ErrorSyntaxFileBytes(Version, Message);
+  WriteAtomically(LocalURL,
+                  [&](IyOutputStream& Stream) { Stream.Write(Bytes.data(), static_cast<Int64>(Bytes.size())); });
 }
