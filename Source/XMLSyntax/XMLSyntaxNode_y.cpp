@@ -8,6 +8,9 @@
 #include <iterator>
 #include <new>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -570,6 +573,22 @@ char* PutCodePoint(char* P, char32_t C) {
 char* PutEscapedValue(char* P, StringView Text) {
   const Char* const End = Text.data() + Text.size();
   for (const Char* S = Text.data(); S != End; ++S) {
+#ifdef __SSE2__
+    // Eight units at a time while all stand for themselves (printable
+    // ASCII other than & < > "), as one 8-byte store.
+    while (End - S >= 8) {
+      const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S));
+      // Signed: a unit from U+8000 on counts as below the space.
+      __m128i Special =
+          _mm_or_si128(_mm_cmplt_epi16(Units, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(Units, _mm_set1_epi16(0x7F)));
+      for (const short Mark : {short(u'&'), short(u'<'), short(u'>'), short(u'"')})
+        Special = _mm_or_si128(Special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(Mark)));
+      if (_mm_movemask_epi8(Special) != 0) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(P), _mm_packus_epi16(Units, Units));
+      P += 8, S += 8;
+    }
+    if (S == End) break;
+#endif
     const Char C = *S;
     if (C < 0x80 && IsPlainASCII(C, true)) {
       *P++ = static_cast<char>(C);

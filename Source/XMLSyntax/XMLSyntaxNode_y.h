@@ -146,11 +146,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
     }
   }
 
-  // Room for the writer's pass of the moment: its own numbering of
-  // elements (document order) and a mark (taken out of the tree). A pass
-  // sets them on the elements it walks before reading them; nothing else
-  // reads them.
-  uint32_t PassOrder = 0;
+  // Room for the writer's pass of the moment: a mark (taken out of the
+  // tree). A pass clears it on the elements it walks before reading it;
+  // nothing else reads it.
   bool PassMark = false;
 
   // The DOM members.
@@ -190,8 +188,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void MakeCopy();
   template <class TyOut>
   void Write(TyOut& Out, bool WithChildren) const;
-  // What a walk reads of each element lies together, after PassOrder and
-  // PassMark: the name, the children, the parent.
+  // What a walk reads of each element lies together, after PassMark: the
+  // name, the children, the parent.
   // A shared name of the vocabulary, or _OwnName.
   const String* _Name;
   TyChildren _Children;

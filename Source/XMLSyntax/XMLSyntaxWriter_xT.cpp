@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -589,35 +590,47 @@ void TxXMLSyntaxWriter::TakeRelaxNGNamespace() noexcept {
   _Syntax->SetAttribute(u"namespace", UniversalNameNamespaceURI(Name));
 }
 
-void TxXMLSyntaxWriter::ResolveNILs() {
-  if (!_MadeNIL) return;
+TxXMLSyntaxWriter::TyFound TxXMLSyntaxWriter::Gather() {
   static const String* const NILName = CyXMLSyntaxElement::VocabularyName(u"NIL");
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
   static const std::array<const String*, 5> CompositorNames = [] {
     std::array<const String*, 5> Out{};
     for (size_t I = 0; I < Compositors.size(); ++I) Out[I] = CyXMLSyntaxElement::VocabularyName(Compositors[I]);
     return Out;
   }();
-  // One walk finds the compositors and the placeholders, each name's in
-  // document order, and clears the marks. A step below marks what it
-  // takes out of the tree (with its subtree), and such an element is
-  // passed over, as a fresh selection would not see it.
-  std::array<std::vector<CyXMLSyntaxElement*>, 5> Found;
-  // Every placeholder there is, in the tree or not: those found and those
-  // made below.
-  std::vector<TyElement> NILs;
+  TyFound Found;
   _Syntax->Walk([&](CyXMLSyntaxElement* E) {
     E->PassMark = false;
     const String* Name = &E->Name();
-    if (Name == NILName) NILs.emplace_back(E);
-    else
+    if (!E->HasVocabularyName()) return;
+    if (Name == NILName) {
+      Found.NILs.emplace_back(E);
+    } else if (Name == AttributeName) {
+      // A parent's attributes mostly come one after another.
+      CyXMLSyntaxElement* Parent = E->Parent();
+      if (Found.AttributeParents.empty() || Found.AttributeParents.back() != Parent)
+        Found.AttributeParents.push_back(Parent);
+    } else {
       for (size_t I = 0; I < CompositorNames.size(); ++I)
-        if (CompositorNames[I] == Name) Found[I].push_back(E);
+        if (CompositorNames[I] == Name) Found.Compositors[I].push_back(E);
+    }
   });
-  if (NILs.empty()) return;
+  return Found;
+}
+
+void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
+  static const String* const NILName = CyXMLSyntaxElement::VocabularyName(u"NIL");
+  if (!_MadeNIL || Found.NILs.empty()) return;
+  // Every placeholder there is, in the tree or not: those found and those
+  // made below.
+  std::vector<TyElement> NILs = std::move(Found.NILs);
+  Found.NILs.clear();
   const auto IsNIL = [](const auto& C) { return &C->Name() == NILName; };
   std::vector<TyElement> Replaced;
-  // A compositor of nothing but placeholders is one placeholder.
-  for (const auto& OfName : Found)
+  // A compositor of nothing but placeholders is one placeholder. A step
+  // here marks what it takes out of the tree (with its subtree), and such
+  // an element is passed over, as a fresh selection would not see it.
+  for (const auto& OfName : Found.Compositors)
     for (CyXMLSyntaxElement* E : OfName) {
       const auto& Children = E->Children();
       if (E->PassMark || Children.empty() || !std::all_of(Children.begin(), Children.end(), IsNIL)) continue;
@@ -627,13 +640,15 @@ void TxXMLSyntaxWriter::ResolveNILs() {
       E->ReplaceWith(NILs.back());
     }
   // A choice with a placeholder among its branches is optional.
-  for (CyXMLSyntaxElement* Choice : Found[0]) {
+  std::vector<CyXMLSyntaxElement*>& Optionals = Found.Compositors[2];
+  for (CyXMLSyntaxElement* Choice : Found.Compositors[0]) {
     const auto& Children = Choice->Children();
     if (Choice->PassMark || std::none_of(Children.begin(), Children.end(), IsNIL)) continue;
     TyElement Optional = Make(u"optional");
     const TyElement Keep(Choice);
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
+    Optionals.push_back(Optional.get());
   }
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
@@ -669,10 +684,10 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
   }
 }
 
-void TxXMLSyntaxWriter::Simplify() {
+void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
   // The rules, tried in this order in every round; a round applies the
-  // first one that selects anything, to all it selects (in document
-  // order), and the rounds go on until none does:
+  // first one that selects anything, to all it selects, and the rounds
+  // go on until none does:
   //   an empty compositor goes;
   //   a choice, interleave or sequence of one child is replaced by it;
   //   a compositor inside one of its own name is replaced by its children;
@@ -713,35 +728,26 @@ void TxXMLSyntaxWriter::Simplify() {
     for (size_t I = 0; I < Rules.size(); ++I)
       if (Rules[I].Kind == Kind && RuleNames[I] == Name) Each(I);
   };
-  // What each rule asks next. For the rule of repeated attributes, the
-  // parents whose attributes it asks.
-  // Each with its number, read once when it is added, so that sorting
-  // does not visit the elements.
-  using TyAsked = std::pair<uint32_t, CyXMLSyntaxElement*>;
-  std::array<std::vector<TyAsked>, 14> Asks;
-  const auto Ask = [&](size_t Rule, CyXMLSyntaxElement* E) { Asks[Rule].emplace_back(E->PassOrder, E); };
+  // What each rule asks next, in any order and perhaps more than once (a
+  // round's changes do not depend on the order they are made in, and what
+  // a rule selects is made unique). For the rule of repeated attributes,
+  // the parents whose attributes it asks.
+  std::array<std::vector<CyXMLSyntaxElement*>, 14> Asks;
   const size_t RepeatedRule = Rules.size() - 1;
-  // One walk numbers the elements in document order, clears their marks
-  // and gives every rule all elements of its name. The changes only take
-  // elements out or put children in their parent's place, so the numbers
-  // keep document order to the end.
-  uint32_t Next = 0;
-  _Syntax->Walk([&](CyXMLSyntaxElement* E) {
-    E->PassMark = false;
-    E->PassOrder = Next++;
-    const String* Name = &E->Name();
-    if (Name == AttributeName) {
-      if (CyXMLSyntaxElement* Parent = E->Parent()) Asks[RepeatedRule].emplace_back(0, Parent);
-    } else if (E->HasVocabularyName()) {
-      for (size_t I = 0; I < RepeatedRule; ++I)
-        if (RuleNames[I] == Name) Ask(I, E);
-    }
-  });
+  const auto Ask = [&](size_t Rule, CyXMLSyntaxElement* E) { Asks[Rule].push_back(E); };
+  // At first every rule asks all elements of its name that the walk of
+  // Flush found (and the placeholders' step made); what was taken out
+  // of the tree since is marked.
+  for (size_t I = 0; I < RepeatedRule; ++I) {
+    const auto Name = std::find(Compositors.begin(), Compositors.end(), Rules[I].Name) - Compositors.begin();
+    Asks[I] = Found.Compositors[static_cast<size_t>(Name)];
+  }
+  Asks[RepeatedRule] = std::move(Found.AttributeParents);
   // What was taken out is kept until the end, so that no list ever points
   // at a freed element.
   std::vector<TyElement> TakenOut;
-  std::vector<TyAsked> Selected;
-  std::vector<Ref<CyXMLSyntaxElement>> Moved;
+  std::vector<CyXMLSyntaxElement*> Selected;
+  std::vector<CyXMLSyntaxElement*> Moved;
   std::unordered_set<StringView> Seen;
   const auto ChildrenChanged = [&](CyXMLSyntaxElement* Parent) {
     RulesFor(&Parent->Name(), kEmpty, [&](size_t I) { Ask(I, Parent); });
@@ -750,44 +756,37 @@ void TxXMLSyntaxWriter::Simplify() {
   for (;;) {
     size_t Applied = Rules.size();
     for (size_t R = 0; R < Rules.size() && Applied == Rules.size(); ++R) {
-      std::vector<TyAsked>& Asked = Asks[R];
+      std::vector<CyXMLSyntaxElement*>& Asked = Asks[R];
       if (Asked.empty()) continue;
       Selected.clear();
       if (R == RepeatedRule) {
-        // The parents are asked in any order (each once); what they select
-        // is sorted below.
-        std::sort(Asked.begin(), Asked.end(), [](const TyAsked& A, const TyAsked& B) { return A.second < B.second; });
-        for (size_t I = 0; I < Asked.size(); ++I) {
-          const CyXMLSyntaxElement* Parent = Asked[I].second;
-          if (I > 0 && Asked[I - 1].second == Parent) continue;
+        for (const CyXMLSyntaxElement* Parent : Asked) {
           if (Parent->PassMark) continue;
           Seen.clear();
           for (const auto& Child : Parent->Children()) {
             if (&Child->Name() != AttributeName) continue;
             const String* Name = Child->FindAttribute(u"name");
-            if (Name && !Seen.insert(*Name).second) Selected.emplace_back(Child->PassOrder, Child.get());
+            if (Name && !Seen.insert(*Name).second) Selected.push_back(Child.get());
           }
         }
       } else {
-        // Mostly asked in document order already.
-        if (!std::is_sorted(Asked.begin(), Asked.end())) std::sort(Asked.begin(), Asked.end());
-        Asked.erase(std::unique(Asked.begin(), Asked.end()), Asked.end());
         const String* Name = RuleNames[R];
-        for (const auto& [Order, E] : Asked) {
+        for (CyXMLSyntaxElement* E : Asked) {
           if (E->PassMark) continue;
           const size_t Count = E->Children().size();
           const CyXMLSyntaxElement* Parent = E->Parent();
           if (Rules[R].Kind == kEmpty    ? Count == 0
               : Rules[R].Kind == kSingle ? Count == 1
                                          : Parent && &Parent->Name() == Name)
-            Selected.emplace_back(Order, E);
+            Selected.push_back(E);
         }
       }
       Asked.clear();
       if (Selected.empty()) continue;
       Applied = R;
-      if (!std::is_sorted(Selected.begin(), Selected.end())) std::sort(Selected.begin(), Selected.end());
-      for (const auto& [Order, E] : Selected) {
+      std::sort(Selected.begin(), Selected.end());
+      Selected.erase(std::unique(Selected.begin(), Selected.end()), Selected.end());
+      for (CyXMLSyntaxElement* E : Selected) {
         CyXMLSyntaxElement* Parent = E->Parent();
         TakenOut.emplace_back(E);
         if (Rules[R].Kind == kEmpty || Rules[R].Kind == kRepeated) {
@@ -798,15 +797,16 @@ void TxXMLSyntaxWriter::Simplify() {
           continue;
         }
         E->PassMark = true;
-        Moved.assign(E->Children().begin(), E->Children().end());
+        Moved.clear();
+        for (const auto& Child : E->Children()) Moved.push_back(Child.get());
         E->ReplaceByChildren();
         ChildrenChanged(Parent);
         bool TookAttributes = false;
-        for (const auto& Child : Moved) {
+        for (CyXMLSyntaxElement* Child : Moved) {
           if (&Child->Name() == AttributeName) TookAttributes = true;
-          else RulesFor(&Child->Name(), kNested, [&](size_t I) { Ask(I, Child.get()); });
+          else RulesFor(&Child->Name(), kNested, [&](size_t I) { Ask(I, Child); });
         }
-        if (TookAttributes) Asks[RepeatedRule].emplace_back(0, Parent);
+        if (TookAttributes) Asks[RepeatedRule].push_back(Parent);
       }
     }
     if (Applied == Rules.size()) break;
@@ -918,10 +918,21 @@ std::string TxXMLSyntaxWriter::SaveToUTF8() const {
 
 void TxXMLSyntaxWriter::Save() {
   if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
-  // The pieces go to each output as they are, without being joined.
   TyUTF8Pieces Pieces;
   _Syntax->SerializeUTF8(Pieces);
+  // A blob keeps what it is given in one string, which grows by copying:
+  // it is given the whole in one write. A file takes the pieces as they
+  // are.
+  std::unique_ptr<char[]> Joined;
+  const size_t Size = XMLDeclaration.size() + Pieces.Size;
+  if (_XMLSyntaxBlob) {
+    Joined.reset(new char[Size]);
+    char* To = std::copy(XMLDeclaration.begin(), XMLDeclaration.end(), Joined.get());
+    for (const auto& Piece : Pieces.Pieces) To = std::copy_n(Piece.Bytes.get(), Piece.Size, To);
+    Pieces.Pieces.clear();
+  }
   const auto WriteBytes = [&](IyOutputStream& Stream) {
+    if (Joined) return Stream.Write(Joined.get(), static_cast<Int64>(Size));
     Stream.Write(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
     for (const auto& Piece : Pieces.Pieces) Stream.Write(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
   };
@@ -932,9 +943,16 @@ void TxXMLSyntaxWriter::Save() {
 void TxXMLSyntaxWriter::Flush() {
   AddBuiltInTypes();
   TakeRelaxNGNamespace();
-  ResolveNILs();
-  ExpandSubstitutions();
-  Simplify();
+  // One walk finds what the placeholders' step and the simplification
+  // start from; expanding substitutions adds compositors, so then they
+  // are found again.
+  TyFound Found = Gather();
+  ResolveNILs(Found);
+  if (!_Substitutions.empty()) {
+    ExpandSubstitutions();
+    Found = Gather();
+  }
+  Simplify(Found);
   TyLaterLists Later;
   SetDefaultTypes(Later);
   AddFLATGroups(Later);
