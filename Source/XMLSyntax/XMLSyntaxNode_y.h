@@ -135,6 +135,12 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // fetched while one is visited.
   template <class TyVisit>
   void Walk(TyVisit&& Visit) {
+    Walk(Visit, [](CyXMLSyntaxElement*) {});
+  }
+  // The same with Leave(CyXMLSyntaxElement*) called once an element's
+  // subtree has been visited.
+  template <class TyVisit, class TyLeave>
+  void Walk(TyVisit&& Visit, TyLeave&& Leave) {
     Visit(this);
     constexpr size_t Ahead = 8;
     const size_t Count = _Children.size();
@@ -142,8 +148,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
     for (size_t I = 0; I < Count && I < Ahead; ++I) __builtin_prefetch(&Kids[I]->_Name);
     for (size_t I = 0; I < Count; ++I) {
       if (I + Ahead < Count) __builtin_prefetch(&Kids[I + Ahead]->_Name);
-      Kids[I]->Walk(Visit);
+      Kids[I]->Walk(Visit, Leave);
     }
+    Leave(this);
   }
 
   // Room for the writer's pass of the moment: a mark (taken out of the

@@ -819,30 +819,45 @@ void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
   // of the vocabulary are shared, so they are told apart by address.
   static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
+  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
   static const String* const ComplexTypeName = CyXMLSyntaxElement::VocabularyName(u"complexType");
   static const String* const AttributesName = CyXMLSyntaxElement::VocabularyName(u"attributes");
   const String AnySimpleType = BuiltInUniversalName(u"anySimpleType"), AnyType = BuiltInUniversalName(u"anyType");
-  std::vector<CyXMLSyntaxElement*> All;
-  _Syntax->Descendants(All);
-  for (CyXMLSyntaxElement* E : All) {
-    const String* Name = &E->Name();
-    const bool IsAttribute = Name == AttributeName;
-    if ((IsAttribute || Name == ElementName) && E->Children().empty() && !E->HasAttribute(u"type"))
-      E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
-    // The steps after this one add no type and no attribute list (what
-    // they add are copies, which walks do not enter), so the lists of
-    // this walk serve them.
-    else if (Name == ComplexTypeName) Later.ComplexTypes.push_back(E);
-    else if (Name == AttributesName) Later.AttributeLists.push_back(E);
-  }
+  // The steps after this one add no type, no attribute list and no
+  // particle (what they add are copies, which walks do not enter), so the
+  // lists of this walk serve them. The walk numbers the elements in
+  // document order; a complex type's subtree is the range of numbers
+  // from its own to the end it is given when the walk leaves it.
+  uint32_t Next = 0;
+  std::vector<size_t> Open;
+  _Syntax->Walk(
+      [&](CyXMLSyntaxElement* E) {
+        const uint32_t Number = Next++;
+        const String* Name = &E->Name();
+        const bool IsAttribute = Name == AttributeName, IsElement = Name == ElementName;
+        if ((IsAttribute || IsElement) && E->Children().empty() && !E->HasAttribute(u"type"))
+          E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
+        if (IsElement || Name == ElementRefName || Name == AnyName) {
+          Later.Particles.push_back({Number, E});
+        } else if (Name == ComplexTypeName) {
+          Open.push_back(Later.ComplexTypes.size());
+          Later.ComplexTypes.push_back({E, Number, 0});
+        } else if (Name == AttributesName) {
+          Later.AttributeLists.push_back(E);
+        }
+      },
+      [&](CyXMLSyntaxElement* E) {
+        if (&E->Name() != ComplexTypeName) return;
+        Later.ComplexTypes[Open.back()].End = Next;
+        Open.pop_back();
+      });
 }
 
-void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
+void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
   static const String NoName;
   static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
-  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
-  std::vector<CyXMLSyntaxElement*> Inside;
   // The candidates of one type: name, rank, document order.
   struct TyCandidate {
     StringView Name;
@@ -851,45 +866,64 @@ void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
     const CyXMLSyntaxElement* E;
   };
   std::vector<TyCandidate> Candidates;
-  for (CyXMLSyntaxElement* ComplexType : Later.ComplexTypes) {
+  for (const TyLaterLists::TyComplexType& Type : Later.ComplexTypes) {
     // Per name the last element reference, else the last element, else
     // the last wildcard of the type's subtree, in the order of the names:
     // sorted by name, rank and document order, the last of each name.
-    Inside.clear();
-    ComplexType->Descendants(Inside);
+    // A type's FLAT list is added after the types inside it were given
+    // theirs, so its candidates are the originals alone.
     Candidates.clear();
-    for (const CyXMLSyntaxElement* E : Inside) {
+    auto At = std::lower_bound(Later.Particles.begin(), Later.Particles.end(), Type.Start,
+                               [](const TyLaterLists::TyParticle& P, uint32_t N) { return P.Number < N; });
+    for (; At != Later.Particles.end() && At->Number < Type.End; ++At) {
       // The three names belong to the vocabulary, so they compare by
       // address.
-      const String* Kind = &E->Name();
-      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : Kind == AnyName ? 1 : 0;
-      if (Rank == 0) continue;
-      const String* Name = E->FindAttribute(u"name");
-      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), E});
+      const String* Kind = &At->E->Name();
+      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : 1;
+      const String* Name = At->E->FindAttribute(u"name");
+      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), At->E});
     }
     std::sort(Candidates.begin(), Candidates.end(), [](const TyCandidate& A, const TyCandidate& B) {
       if (const int C = A.Name.compare(B.Name)) return C < 0;
       return A.Rank != B.Rank ? A.Rank < B.Rank : A.Order < B.Order;
     });
     const TyElement FLAT = Make(u"FLAT");
-    ComplexType->Append(FLAT);
+    Type.E->Append(FLAT);
     // The originals no longer change: the copies are made only if changed.
     for (size_t I = 0; I < Candidates.size(); ++I)
-      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name)
-        FLAT->Append(CyXMLSyntaxElement::Copy(*Candidates[I].E, false));
+      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name) {
+        const Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*Candidates[I].E, false);
+        FLAT->Append(Copy);
+        // In document order the list comes after the type's subtree, and
+        // before the list of a type that holds it and ends there too.
+        if (Candidates[I].Rank == 2)
+          Later.FLATElements.push_back(
+              {{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Candidates[I].Name, Copy.get()});
+      }
   }
 }
 
-void TxXMLSyntaxWriter::FillXSLT() {
+void TxXMLSyntaxWriter::FillXSLT(const TyLaterLists& Later) {
   static const String NoName;
-  // Per name the last element, found by hash (there are many more
-  // elements than names); the names are sorted once at the end.
-  std::unordered_map<StringView, const CyXMLSyntaxElement*> ByName;
-  for (const CyXMLSyntaxElement* E : SelectInPlace(_Syntax, u"element")) {
-    const String* Name = E->FindAttribute(u"name");
-    ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
-  }
-  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted(ByName.begin(), ByName.end());
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  // Per name the last element in document order, the copies in FLAT lists
+  // included, found by hash (there are many more elements than names);
+  // the names are sorted once at the end.
+  using TyKey = TyLaterLists::TyKey;
+  std::unordered_map<StringView, std::pair<TyKey, const CyXMLSyntaxElement*>> ByName;
+  const auto Offer = [&](const TyKey& Key, StringView Name, const CyXMLSyntaxElement* E) {
+    auto [Found, Made] = ByName.try_emplace(Name, Key, E);
+    if (!Made && Found->second.first < Key) Found->second = {Key, E};
+  };
+  for (const TyLaterLists::TyParticle& P : Later.Particles)
+    if (&P.E->Name() == ElementName) {
+      const String* Name = P.E->FindAttribute(u"name");
+      Offer({2 * uint64_t(P.Number), 0, 0}, Name ? StringView(*Name) : StringView(NoName), P.E);
+    }
+  for (const TyLaterLists::TyFLATElement& F : Later.FLATElements) Offer(F.Key, F.Name, F.E);
+  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted;
+  Sorted.reserve(ByName.size());
+  for (const auto& [Name, Last] : ByName) Sorted.emplace_back(Name, Last.second);
   std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   // Order sorts the originals' attribute lists as it would sort copies,
   // and nothing else changes them: the copies are made only if changed.
@@ -956,7 +990,7 @@ void TxXMLSyntaxWriter::Flush() {
   TyLaterLists Later;
   SetDefaultTypes(Later);
   AddFLATGroups(Later);
-  FillXSLT();
+  FillXSLT(Later);
   Order(Later);
   Save();
 }

@@ -35,6 +35,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
@@ -210,14 +211,35 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   void ResolveNILs(TyFound& Found);
   void ExpandSubstitutions();
   void Simplify(TyFound& Found);
-  // The complex types and attribute lists in document order, gathered by
-  // SetDefaultTypes's walk for the steps after it.
+  // What SetDefaultTypes's walk gathers for the steps after it, in
+  // document order: the complex types with the walk numbers of their
+  // subtrees ([Start, End)), the attribute lists, and the elements,
+  // element references and wildcards with their numbers; AddFLATGroups
+  // adds the element copies it puts in FLAT lists, with their place in
+  // document order (a key that sorts as the documents's order does).
   struct TyLaterLists {
-    std::vector<CyXMLSyntaxElement*> ComplexTypes, AttributeLists;
+    using TyKey = std::tuple<uint64_t, int64_t, uint32_t>;
+    struct TyComplexType {
+      CyXMLSyntaxElement* E;
+      uint32_t Start, End;
+    };
+    struct TyParticle {
+      uint32_t Number;
+      CyXMLSyntaxElement* E;
+    };
+    struct TyFLATElement {
+      TyKey Key;
+      StringView Name;
+      const CyXMLSyntaxElement* E;
+    };
+    std::vector<TyComplexType> ComplexTypes;
+    std::vector<CyXMLSyntaxElement*> AttributeLists;
+    std::vector<TyParticle> Particles;
+    std::vector<TyFLATElement> FLATElements;
   };
   void SetDefaultTypes(TyLaterLists& Later);
-  void AddFLATGroups(const TyLaterLists& Later);
-  void FillXSLT();
+  void AddFLATGroups(TyLaterLists& Later);
+  void FillXSLT(const TyLaterLists& Later);
   void Order(const TyLaterLists& Later);
   void Save();
 
