@@ -8,6 +8,9 @@
 #include <iterator>
 #include <new>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -339,10 +342,11 @@ void CyXMLSyntaxElement::Detach() {
 
 void CyXMLSyntaxElement::RemoveChildrenNamed(StringView Name) {
   MakeCopy();
+  const String* Shared = SharedName(Name);
   // The children taken out are freed once the list no longer holds them.
   TyChildren Gone;
   std::erase_if(_Children, [&](Ref<CyXMLSyntaxElement>& Child) {
-    if (Child->Name() != Name) return false;
+    if (Shared ? &Child->Name() != Shared : Child->Name() != Name) return false;
     Child->_Parent = nullptr;
     Gone.push_back(std::move(Child));
     return true;
@@ -402,6 +406,14 @@ void CyXMLSyntaxElement::ReplaceByChildren() {
 void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
   if (!_Parent) throw QuillException(u"Cannot replace node.");
   const Ref<CyXMLSyntaxElement> Keep(this);
+  if (!Other->_Parent && Other->_Children.empty() && !Other->_Original) {
+    // A free element without children holds nothing of the tree: it takes
+    // this one's place in the list directly.
+    _Parent->_Children[IndexInParent()] = Other;
+    Other->_Parent = _Parent;
+    _Parent = nullptr;
+    return;
+  }
   _Parent->InsertAt(IndexInParent(), Other);
   Detach();
 }
@@ -434,14 +446,23 @@ void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
   for (size_t I = 0; I < Keyed.size(); ++I) _Children[I] = std::move(Keyed[I].second);
 }
 
+namespace {
+// The walk of Descendants. A name of the vocabulary is found by address
+// (an element of that name holds the shared string), any other by text.
+template <class TyList>
+void Gather(CyXMLSyntaxElement* Root, TyList& Out, StringView OnlyName, const String* Shared) {
+  Root->Walk([&](CyXMLSyntaxElement* E) {
+    if (OnlyName.empty() || (Shared ? &E->Name() == Shared : E->Name() == OnlyName)) Out.emplace_back(E);
+  });
+}
+}  // namespace
+
 void CyXMLSyntaxElement::Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName) {
-  if (OnlyName.empty() || *_Name == OnlyName) Out.emplace_back(this);
-  for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
+  Gather(this, Out, OnlyName, OnlyName.empty() ? nullptr : SharedName(OnlyName));
 }
 
 void CyXMLSyntaxElement::Descendants(std::vector<CyXMLSyntaxElement*>& Out, StringView OnlyName) {
-  if (OnlyName.empty() || *_Name == OnlyName) Out.push_back(this);
-  for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
+  Gather(this, Out, OnlyName, OnlyName.empty() ? nullptr : SharedName(OnlyName));
 }
 
 bool CyXMLSyntaxElement::IsWithin(const CyXMLSyntaxElement* Ancestor) const {
@@ -451,39 +472,71 @@ bool CyXMLSyntaxElement::IsWithin(const CyXMLSyntaxElement* Ancestor) const {
 }
 
 namespace {
-// UTF-8 written straight into room made ahead in the string: a large
-// document is written without a capacity check and a terminator per piece.
-// The string keeps the room until Finish cuts it to what was written.
+// UTF-8 written straight into room made ahead, in pieces that never move
+// once made: a large document is written without a capacity check and a
+// terminator per piece, and never copied as it grows.
 class TyUTF8Sink {
  public:
-  explicit TyUTF8Sink(std::string& Out) : _Out(Out), _Used(Out.size()) {}
+  explicit TyUTF8Sink(TyUTF8Pieces& Out) : _Out(Out) {}
   void operator+=(char C) { *Room(1) = C, ++_Used; }
   // Room for at least Count more bytes: write there, then Took.
   char* Room(size_t Count) {
-    if (_Out.size() - _Used < Count) _Out.resize(std::max(_Out.size() * 2, std::max<size_t>(_Used + Count, 4096)));
-    return _Out.data() + _Used;
+    if (_End - _Used < static_cast<std::ptrdiff_t>(Count)) NewPiece(Count);
+    return _Used;
   }
-  void Took(const char* End) { _Used = static_cast<size_t>(End - _Out.data()); }
-  void Finish() { _Out.resize(_Used); }
+  void Took(char* End) { _Used = End; }
+  void Finish() { Close(); }
 
   // The bytes of an element that has copies, written whole from Start to
   // here, for its copies to repeat.
-  size_t Size() const { return _Used; }
-  void Written(const void* Element, size_t Start) { _Whole.try_emplace(Element, Start, _Used - Start); }
+  size_t Size() const { return _Before + static_cast<size_t>(_Used - _Begin); }
+  void Written(const void* Element, size_t Start) { _Whole.try_emplace(Element, Start, Size() - Start); }
   // Appends those bytes again; false when the element was not written.
   bool Repeat(const void* Element) {
     const auto Found = _Whole.find(Element);
     if (Found == _Whole.end()) return false;
-    const auto [Start, Count] = Found->second;
+    auto [Start, Count] = Found->second;
     char* To = Room(Count);
-    std::memcpy(To, _Out.data() + Start, Count);
-    _Used += Count;
+    // The bytes may lie in several pieces, the last one perhaps the
+    // current one (whose written length is not yet closed).
+    size_t At = 0;
+    for (const auto& Piece : _Out.Pieces) {
+      if (Count == 0) break;
+      if (Start < At + Piece.Size) {
+        const size_t Take = std::min(Count, At + Piece.Size - Start);
+        std::memcpy(To, Piece.Bytes.get() + (Start - At), Take);
+        To += Take, Start += Take, Count -= Take;
+      }
+      At += Piece.Size;
+    }
+    if (Count > 0) std::memcpy(To, _Begin + (Start - At), Count), To += Count;
+    _Used = To;
     return true;
   }
 
  private:
-  std::string& _Out;
-  size_t _Used;
+  static constexpr size_t PieceSize = size_t(256) << 10;
+  void Close() {
+    if (!_Begin) return;
+    _Out.Pieces.back().Size = static_cast<size_t>(_Used - _Begin);
+    _Out.Size += _Out.Pieces.back().Size;
+    _Before += _Out.Pieces.back().Size;
+    _Begin = _Used = _End = nullptr;
+  }
+  void NewPiece(size_t Count) {
+    Close();
+    const size_t Capacity = std::max(PieceSize, Count);
+    // Left unset: every byte is written before it is read.
+    _Out.Pieces.push_back({std::unique_ptr<char[]>(new char[Capacity]), 0});
+    _Begin = _Used = _Out.Pieces.back().Bytes.get();
+    _End = _Begin + Capacity;
+  }
+  TyUTF8Pieces& _Out;
+  char* _Begin = nullptr;
+  char* _Used = nullptr;
+  char* _End = nullptr;
+  // The bytes of the pieces before the current one.
+  size_t _Before = 0;
   std::unordered_map<const void*, std::pair<size_t, size_t>> _Whole;
 };
 
@@ -520,6 +573,22 @@ char* PutCodePoint(char* P, char32_t C) {
 char* PutEscapedValue(char* P, StringView Text) {
   const Char* const End = Text.data() + Text.size();
   for (const Char* S = Text.data(); S != End; ++S) {
+#ifdef __SSE2__
+    // Eight units at a time while all stand for themselves (printable
+    // ASCII other than & < > "), as one 8-byte store.
+    while (End - S >= 8) {
+      const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S));
+      // Signed: a unit from U+8000 on counts as below the space.
+      __m128i Special =
+          _mm_or_si128(_mm_cmplt_epi16(Units, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(Units, _mm_set1_epi16(0x7F)));
+      for (const short Mark : {short(u'&'), short(u'<'), short(u'>'), short(u'"')})
+        Special = _mm_or_si128(Special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(Mark)));
+      if (_mm_movemask_epi8(Special) != 0) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(P), _mm_packus_epi16(Units, Units));
+      P += 8, S += 8;
+    }
+    if (S == End) break;
+#endif
     const Char C = *S;
     if (C < 0x80 && IsPlainASCII(C, true)) {
       *P++ = static_cast<char>(C);
@@ -587,7 +656,15 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
     return;
   }
   Out += '>';
-  for (const auto& Child : *Children) Child->Write(Out, true);
+  // The next few children are fetched from memory while one is written.
+  constexpr size_t Ahead = 4;
+  const size_t Count = Children->size();
+  const Ref<CyXMLSyntaxElement>* Kids = Children->data();
+  for (size_t I = 0; I < Count && I < Ahead; ++I) Kids[I]->Prefetch();
+  for (size_t I = 0; I < Count; ++I) {
+    if (I + Ahead < Count) Kids[I + Ahead]->Prefetch();
+    Kids[I]->Write(Out, true);
+  }
   Out += '<';
   Out += '/';
   AppendName(Out, *_Name);
@@ -597,10 +674,21 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
 
 void CyXMLSyntaxElement::Serialize(String& Out) const { Write(Out, true); }
 
-void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
+void CyXMLSyntaxElement::SerializeUTF8(TyUTF8Pieces& Out) const {
   TyUTF8Sink Sink(Out);
   Write(Sink, true);
   Sink.Finish();
+}
+
+void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
+  TyUTF8Pieces Pieces;
+  SerializeUTF8(Pieces);
+  Pieces.AppendTo(Out);
+}
+
+void TyUTF8Pieces::AppendTo(std::string& Out) const {
+  Out.reserve(Out.size() + Size);
+  for (const TyPiece& Piece : Pieces) Out.append(Piece.Bytes.get(), Piece.Size);
 }
 
 TyDOMVariant CyXMLSyntaxElement::getAttribute(StringView Name) {

@@ -13,6 +13,9 @@
 // surrogates) are written as U+FFFD.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "XML/XMLDOMBase_y.h"
@@ -24,6 +27,18 @@
 // free for each element and each list. Sizes above 2 KB go to the heap.
 void* AllocateSyntaxRoom(size_t Size);
 void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept;
+
+// Bytes in pieces, in order: a large serialisation is made without moving
+// what it wrote, and passed on piece by piece.
+struct TyUTF8Pieces {
+  struct TyPiece {
+    std::unique_ptr<char[]> Bytes;
+    size_t Size;
+  };
+  std::vector<TyPiece> Pieces;
+  size_t Size = 0;
+  void AppendTo(std::string& Out) const;
+};
 
 template <class T>
 struct TySyntaxAllocator {
@@ -111,6 +126,37 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void Serialize(String& Out) const;
   // The same text encoded as UTF-8, appended to Out.
   void SerializeUTF8(std::string& Out) const;
+  void SerializeUTF8(TyUTF8Pieces& Out) const;
+
+  // Calls Visit(CyXMLSyntaxElement*) on this element and its subtree in
+  // document order, an element before its children; Visit must not change
+  // the tree's structure. The elements of a large tree lie far apart in
+  // memory, so a walk mostly waits for them: the next few siblings are
+  // fetched while one is visited.
+  template <class TyVisit>
+  void Walk(TyVisit&& Visit) {
+    Walk(Visit, [](CyXMLSyntaxElement*) {});
+  }
+  // The same with Leave(CyXMLSyntaxElement*) called once an element's
+  // subtree has been visited.
+  template <class TyVisit, class TyLeave>
+  void Walk(TyVisit&& Visit, TyLeave&& Leave) {
+    Visit(this);
+    constexpr size_t Ahead = 8;
+    const size_t Count = _Children.size();
+    const Ref<CyXMLSyntaxElement>* Kids = _Children.data();
+    for (size_t I = 0; I < Count && I < Ahead; ++I) __builtin_prefetch(&Kids[I]->_Name);
+    for (size_t I = 0; I < Count; ++I) {
+      if (I + Ahead < Count) __builtin_prefetch(&Kids[I + Ahead]->_Name);
+      Kids[I]->Walk(Visit, Leave);
+    }
+    Leave(this);
+  }
+
+  // Room for the writer's pass of the moment: a mark (taken out of the
+  // tree). A pass clears it on the elements it walks before reading it;
+  // nothing else reads it.
+  bool PassMark = false;
 
   // The DOM members.
   String Get_nodeName() override { return *_Name; }
@@ -139,17 +185,25 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
 
  private:
   void Detach();
+  // Asks memory for what writing reads of this element.
+  void Prefetch() const {
+    __builtin_prefetch(&_Name);
+    __builtin_prefetch(&_Attributes);
+    __builtin_prefetch(&_HasCopies);
+  }
   // A pending copy becomes a real one.
   void MakeCopy();
   template <class TyOut>
   void Write(TyOut& Out, bool WithChildren) const;
+  // What a walk reads of each element lies together, after PassMark: the
+  // name, the children, the parent.
   // A shared name of the vocabulary, or _OwnName.
   const String* _Name;
-  String _OwnName;
-  TyAttributes _Attributes;
   TyChildren _Children;
   // Not counted: the parent owns its children.
   CyXMLSyntaxElement* _Parent = nullptr;
+  String _OwnName;
+  TyAttributes _Attributes;
   // A pending copy's original (never itself a pending copy), and whether
   // the copy takes its subtree.
   Ref<CyXMLSyntaxElement> _Original;

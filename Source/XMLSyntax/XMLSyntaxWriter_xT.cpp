@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +13,7 @@
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
@@ -160,7 +164,7 @@ class TyBuckets {
     // The names of the vocabulary are shared, so most are told apart by
     // address.
     for (const StringView Name : Names) _Shared.push_back(CyXMLSyntaxElement::VocabularyName(Name));
-    Walk(Root.get());
+    Root->Walk([this](CyXMLSyntaxElement* E) { Visit(E); });
   }
   std::vector<CyXMLSyntaxElement*>& operator[](StringView Name) {
     for (size_t I = 0; I < _Names.size(); ++I)
@@ -169,7 +173,7 @@ class TyBuckets {
   }
 
  private:
-  void Walk(CyXMLSyntaxElement* E) {
+  void Visit(CyXMLSyntaxElement* E) {
     const String* Name = &E->Name();
     const bool Shared = E->HasVocabularyName();
     for (size_t I = 0; I < _Names.size(); ++I)
@@ -177,12 +181,21 @@ class TyBuckets {
         _Lists[I].push_back(E);
         break;
       }
-    for (const auto& Child : E->Children()) Walk(Child.get());
   }
   std::vector<StringView> _Names;
   std::vector<const String*> _Shared;
   std::vector<std::vector<CyXMLSyntaxElement*>> _Lists;
 };
+
+// What a pass took out of the tree (tens of thousands of elements for a
+// large Relax NG grammar) is freed on a thread of its own: nothing reads
+// it any more, and the build goes on meanwhile.
+void ReleaseTakenOut(std::vector<Ref<CyXMLSyntaxElement>>& Elements) noexcept {
+  if (Elements.empty()) return;
+  auto* Held = new (std::nothrow) std::vector<Ref<CyXMLSyntaxElement>>(std::move(Elements));
+  if (Held) ReleaseAside([Held] { delete Held; });
+  Elements.clear();
+}
 
 std::string ToBytes(StringView Text) { return CharToUTF8Lenient(Text); }
 
@@ -195,9 +208,9 @@ String DecimalText(Integer Value) {
 // A cache file is rebuilt at will: when the final rename fails, the atomic
 // stream keeps its temporary file (so a document's bytes are not lost), and
 // here it is removed, so a failed save leaves nothing behind.
-void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::string& Bytes) {
+void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::function<void(IyOutputStream&)>& WriteBytes) {
   const Ref<IyAtomicOutputStream18> Stream = CyAtomicOutputStream18::Create(LocalURL);
-  Stream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  WriteBytes(*Stream);
   try {
     Stream->Commit();
   } catch (...) {
@@ -577,51 +590,76 @@ void TxXMLSyntaxWriter::TakeRelaxNGNamespace() noexcept {
   _Syntax->SetAttribute(u"namespace", UniversalNameNamespaceURI(Name));
 }
 
-void TxXMLSyntaxWriter::ResolveNILs() {
-  // One walk finds the compositors and the placeholders; an element a
-  // step below took out of the tree is passed over, as a fresh selection
-  // would not see it.
-  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
-                                               u"repetition", u"sequence",   u"NIL"};
-  if (!_MadeNIL) return;
-  TyBuckets Found(_Syntax, Names);
-  if (Found[u"NIL"].empty()) return;
-  std::vector<TyElement> Replaced;
+TxXMLSyntaxWriter::TyFound TxXMLSyntaxWriter::Gather() {
+  static const String* const NILName = CyXMLSyntaxElement::VocabularyName(u"NIL");
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
+  static const std::array<const String*, 5> CompositorNames = [] {
+    std::array<const String*, 5> Out{};
+    for (size_t I = 0; I < Compositors.size(); ++I) Out[I] = CyXMLSyntaxElement::VocabularyName(Compositors[I]);
+    return Out;
+  }();
+  TyFound Found;
+  _Syntax->Walk([&](CyXMLSyntaxElement* E) {
+    E->PassMark = false;
+    const String* Name = &E->Name();
+    if (!E->HasVocabularyName()) return;
+    if (Name == NILName) {
+      Found.NILs.emplace_back(E);
+    } else if (Name == AttributeName) {
+      // A parent's attributes mostly come one after another.
+      CyXMLSyntaxElement* Parent = E->Parent();
+      if (Found.AttributeParents.empty() || Found.AttributeParents.back() != Parent)
+        Found.AttributeParents.push_back(Parent);
+    } else {
+      for (size_t I = 0; I < CompositorNames.size(); ++I)
+        if (CompositorNames[I] == Name) Found.Compositors[I].push_back(E);
+    }
+  });
+  return Found;
+}
+
+void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
+  static const String* const NILName = CyXMLSyntaxElement::VocabularyName(u"NIL");
+  if (!_MadeNIL || Found.NILs.empty()) return;
   // Every placeholder there is, in the tree or not: those found and those
   // made below.
-  std::vector<TyElement> NILs(Found[u"NIL"].begin(), Found[u"NIL"].end());
-  // A compositor of nothing but placeholders is one placeholder.
-  for (const StringView Name : Compositors)
-    for (CyXMLSyntaxElement* E : Found[Name]) {
+  std::vector<TyElement> NILs = std::move(Found.NILs);
+  Found.NILs.clear();
+  const auto IsNIL = [](const auto& C) { return &C->Name() == NILName; };
+  std::vector<TyElement> Replaced;
+  // A compositor of nothing but placeholders is one placeholder. A step
+  // here marks what it takes out of the tree (with its subtree), and such
+  // an element is passed over, as a fresh selection would not see it.
+  for (const auto& OfName : Found.Compositors)
+    for (CyXMLSyntaxElement* E : OfName) {
       const auto& Children = E->Children();
-      if (!Children.empty() &&
-          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }) &&
-          E->IsWithin(_Syntax.get())) {
-        Replaced.emplace_back(E);
-        NILs.push_back(Make(u"NIL"));
-        E->ReplaceWith(NILs.back());
-      }
+      if (E->PassMark || Children.empty() || !std::all_of(Children.begin(), Children.end(), IsNIL)) continue;
+      E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
+      Replaced.emplace_back(E);
+      NILs.push_back(Make(u"NIL"));
+      E->ReplaceWith(NILs.back());
     }
   // A choice with a placeholder among its branches is optional.
-  for (CyXMLSyntaxElement* Choice : Found[u"choice"]) {
+  std::vector<CyXMLSyntaxElement*>& Optionals = Found.Compositors[2];
+  for (CyXMLSyntaxElement* Choice : Found.Compositors[0]) {
     const auto& Children = Choice->Children();
-    if (std::none_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; })) continue;
-    if (!Choice->IsWithin(_Syntax.get())) continue;
+    if (Choice->PassMark || std::none_of(Children.begin(), Children.end(), IsNIL)) continue;
     TyElement Optional = Make(u"optional");
     const TyElement Keep(Choice);
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
+    Optionals.push_back(Optional.get());
   }
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
-  // list met).
-  // A placeholder is in the tree when its parent is, so the climb to the
-  // root is made once per parent.
+  // list met). A placeholder is in the tree when its parent is.
   std::unordered_set<CyXMLSyntaxElement*> Parents;
   for (const TyElement& NIL : NILs)
     if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
   for (CyXMLSyntaxElement* Parent : Parents)
-    if (Parent->IsWithin(_Syntax.get())) Parent->RemoveChildrenNamed(u"NIL");
+    if (!Parent->PassMark) Parent->RemoveChildrenNamed(u"NIL");
+  ReleaseTakenOut(Replaced);
+  ReleaseTakenOut(NILs);
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
@@ -646,89 +684,134 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
   }
 }
 
-void TxXMLSyntaxWriter::Simplify() {
-  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
-                                               u"repetition", u"sequence",   u"attribute"};
-  // The passes only take elements out or put children in their parent's
-  // place, so the elements of these names stay in document order and one
-  // walk serves every round; an element a pass took out is dropped from
-  // its list, with the subtree of a removed one. What was taken out is
-  // kept until the end, so that no list ever points at a freed element.
-  TyBuckets All(_Syntax, Names);
-  std::unordered_set<const CyXMLSyntaxElement*> Gone;
-  // Which lists lost an element in this round (one bit per name).
-  unsigned Touched = 0;
-  const auto Touch = [&](const CyXMLSyntaxElement* E) {
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (E->Name() == Names[I]) Touched |= 1u << I;
+void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
+  // The rules, tried in this order in every round; a round applies the
+  // first one that selects anything, to all it selects, and the rounds
+  // go on until none does:
+  //   an empty compositor goes;
+  //   a choice, interleave or sequence of one child is replaced by it;
+  //   a compositor inside one of its own name is replaced by its children;
+  //   an attribute whose name an earlier sibling attribute has goes.
+  // Each rule keeps the elements whose answer may have changed since it
+  // last asked them (at first all), so a round asks only what the last
+  // change touched: an element whose children changed (the first two
+  // rules), a child that moved to another parent (the third), a parent
+  // that took in children (the fourth; taking out never makes a repeat).
+  enum TyKind : uint8_t { kEmpty, kSingle, kNested, kRepeated };
+  struct TyRule {
+    TyKind Kind;
+    StringView Name;
   };
-  std::vector<CyXMLSyntaxElement*> Subtree, Selected;
-  std::vector<TyElement> TakenOut;
-  // The earlier attribute names under one parent, for the attribute pass.
-  const CyXMLSyntaxElement* SeenParent = nullptr;
-  std::unordered_set<StringView> Seen;
-  for (;;) {
-    bool Changed = false;
-    const auto Run = [&](StringView Name, const auto& Selects, void (CyXMLSyntaxElement::*Change)()) {
-      if (Changed) return;
-      Selected.clear();
-      for (CyXMLSyntaxElement* E : All[Name])
-        if (Selects(E)) Selected.push_back(E);
-      for (CyXMLSyntaxElement* E : Selected) {
-        if (Change == &CyXMLSyntaxElement::Remove) {
-          Subtree.clear();
-          E->Descendants(Subtree);
-          Gone.insert(Subtree.begin(), Subtree.end());
-          for (const CyXMLSyntaxElement* D : Subtree) Touch(D);
-        } else {
-          Gone.insert(E);
-          Touch(E);
-        }
-        TakenOut.emplace_back(E);
-        (E->*Change)();
-      }
-      Changed = !Selected.empty();
-    };
-    for (const StringView Name : Compositors)
-      Run(
-          Name, [](const CyXMLSyntaxElement* E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
-    for (const StringView Name : {u"choice", u"interleave", u"sequence"})
-      Run(
-          Name, [](const CyXMLSyntaxElement* E) { return E->Children().size() == 1; },
-          &CyXMLSyntaxElement::ReplaceByChildren);
-    for (const StringView Name : Compositors)
-      Run(
-          Name, [&](const CyXMLSyntaxElement* E) { return E->Parent() && E->Parent()->Name() == Name; },
-          &CyXMLSyntaxElement::ReplaceByChildren);
-    // An attribute whose name an earlier sibling attribute has. The list
-    // is in document order, so a parent's attributes mostly come one after
-    // another: the names seen are gathered again only when the parent
-    // changes.
-    SeenParent = nullptr;
-    Run(
-        u"attribute",
-        [&](const CyXMLSyntaxElement* E) {
-          const String* Name = E->FindAttribute(u"name");
-          const CyXMLSyntaxElement* Parent = E->Parent();
-          if (!Name || !Parent) return false;
-          if (Parent != SeenParent) {
-            SeenParent = Parent;
-            Seen.clear();
-            for (const auto& Sibling : Parent->Children()) {
-              if (Sibling.get() == E) break;
-              if (Sibling->Name() != u"attribute") continue;
-              if (const String* Other = Sibling->FindAttribute(u"name")) Seen.insert(*Other);
-            }
-          }
-          return !Seen.insert(*Name).second;
-        },
-        &CyXMLSyntaxElement::Remove);
-    if (!Changed) return;
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (Touched & (1u << I)) std::erase_if(All[Names[I]], [&](const CyXMLSyntaxElement* E) { return Gone.count(E); });
-    Gone.clear();
-    Touched = 0;
+  static constexpr std::array<TyRule, 14> Rules = {{{kEmpty, u"choice"},
+                                                    {kEmpty, u"interleave"},
+                                                    {kEmpty, u"optional"},
+                                                    {kEmpty, u"repetition"},
+                                                    {kEmpty, u"sequence"},
+                                                    {kSingle, u"choice"},
+                                                    {kSingle, u"interleave"},
+                                                    {kSingle, u"sequence"},
+                                                    {kNested, u"choice"},
+                                                    {kNested, u"interleave"},
+                                                    {kNested, u"optional"},
+                                                    {kNested, u"repetition"},
+                                                    {kNested, u"sequence"},
+                                                    {kRepeated, u"attribute"}}};
+  static const std::array<const String*, 14> RuleNames = [] {
+    std::array<const String*, 14> Out{};
+    for (size_t I = 0; I < Rules.size(); ++I) Out[I] = CyXMLSyntaxElement::VocabularyName(Rules[I].Name);
+    return Out;
+  }();
+  static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
+  // The rules that ask an element of a name whose children changed, and
+  // one whose parent changed.
+  const auto RulesFor = [](const String* Name, TyKind Kind, auto&& Each) {
+    for (size_t I = 0; I < Rules.size(); ++I)
+      if (Rules[I].Kind == Kind && RuleNames[I] == Name) Each(I);
+  };
+  // What each rule asks next, in any order and perhaps more than once (a
+  // round's changes do not depend on the order they are made in, and what
+  // a rule selects is made unique). For the rule of repeated attributes,
+  // the parents whose attributes it asks.
+  std::array<std::vector<CyXMLSyntaxElement*>, 14> Asks;
+  const size_t RepeatedRule = Rules.size() - 1;
+  const auto Ask = [&](size_t Rule, CyXMLSyntaxElement* E) { Asks[Rule].push_back(E); };
+  // At first every rule asks all elements of its name that the walk of
+  // Flush found (and the placeholders' step made); what was taken out
+  // of the tree since is marked.
+  for (size_t I = 0; I < RepeatedRule; ++I) {
+    const auto Name = std::find(Compositors.begin(), Compositors.end(), Rules[I].Name) - Compositors.begin();
+    Asks[I] = Found.Compositors[static_cast<size_t>(Name)];
   }
+  Asks[RepeatedRule] = std::move(Found.AttributeParents);
+  // What was taken out is kept until the end, so that no list ever points
+  // at a freed element.
+  std::vector<TyElement> TakenOut;
+  std::vector<CyXMLSyntaxElement*> Selected;
+  std::vector<CyXMLSyntaxElement*> Moved;
+  std::unordered_set<StringView> Seen;
+  const auto ChildrenChanged = [&](CyXMLSyntaxElement* Parent) {
+    RulesFor(&Parent->Name(), kEmpty, [&](size_t I) { Ask(I, Parent); });
+    RulesFor(&Parent->Name(), kSingle, [&](size_t I) { Ask(I, Parent); });
+  };
+  for (;;) {
+    size_t Applied = Rules.size();
+    for (size_t R = 0; R < Rules.size() && Applied == Rules.size(); ++R) {
+      std::vector<CyXMLSyntaxElement*>& Asked = Asks[R];
+      if (Asked.empty()) continue;
+      Selected.clear();
+      if (R == RepeatedRule) {
+        for (const CyXMLSyntaxElement* Parent : Asked) {
+          if (Parent->PassMark) continue;
+          Seen.clear();
+          for (const auto& Child : Parent->Children()) {
+            if (&Child->Name() != AttributeName) continue;
+            const String* Name = Child->FindAttribute(u"name");
+            if (Name && !Seen.insert(*Name).second) Selected.push_back(Child.get());
+          }
+        }
+      } else {
+        const String* Name = RuleNames[R];
+        for (CyXMLSyntaxElement* E : Asked) {
+          if (E->PassMark) continue;
+          const size_t Count = E->Children().size();
+          const CyXMLSyntaxElement* Parent = E->Parent();
+          if (Rules[R].Kind == kEmpty    ? Count == 0
+              : Rules[R].Kind == kSingle ? Count == 1
+                                         : Parent && &Parent->Name() == Name)
+            Selected.push_back(E);
+        }
+      }
+      Asked.clear();
+      if (Selected.empty()) continue;
+      Applied = R;
+      std::sort(Selected.begin(), Selected.end());
+      Selected.erase(std::unique(Selected.begin(), Selected.end()), Selected.end());
+      for (CyXMLSyntaxElement* E : Selected) {
+        CyXMLSyntaxElement* Parent = E->Parent();
+        TakenOut.emplace_back(E);
+        if (Rules[R].Kind == kEmpty || Rules[R].Kind == kRepeated) {
+          // Its subtree goes with it.
+          E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
+          E->Remove();
+          ChildrenChanged(Parent);
+          continue;
+        }
+        E->PassMark = true;
+        Moved.clear();
+        for (const auto& Child : E->Children()) Moved.push_back(Child.get());
+        E->ReplaceByChildren();
+        ChildrenChanged(Parent);
+        bool TookAttributes = false;
+        for (CyXMLSyntaxElement* Child : Moved) {
+          if (&Child->Name() == AttributeName) TookAttributes = true;
+          else RulesFor(&Child->Name(), kNested, [&](size_t I) { Ask(I, Child); });
+        }
+        if (TookAttributes) Asks[RepeatedRule].push_back(Parent);
+      }
+    }
+    if (Applied == Rules.size()) break;
+  }
+  ReleaseTakenOut(TakenOut);
 }
 
 void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
@@ -736,30 +819,45 @@ void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
   // of the vocabulary are shared, so they are told apart by address.
   static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
+  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
   static const String* const ComplexTypeName = CyXMLSyntaxElement::VocabularyName(u"complexType");
   static const String* const AttributesName = CyXMLSyntaxElement::VocabularyName(u"attributes");
   const String AnySimpleType = BuiltInUniversalName(u"anySimpleType"), AnyType = BuiltInUniversalName(u"anyType");
-  std::vector<CyXMLSyntaxElement*> All;
-  _Syntax->Descendants(All);
-  for (CyXMLSyntaxElement* E : All) {
-    const String* Name = &E->Name();
-    const bool IsAttribute = Name == AttributeName;
-    if ((IsAttribute || Name == ElementName) && E->Children().empty() && !E->HasAttribute(u"type"))
-      E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
-    // The steps after this one add no type and no attribute list (what
-    // they add are copies, which walks do not enter), so the lists of
-    // this walk serve them.
-    else if (Name == ComplexTypeName) Later.ComplexTypes.push_back(E);
-    else if (Name == AttributesName) Later.AttributeLists.push_back(E);
-  }
+  // The steps after this one add no type, no attribute list and no
+  // particle (what they add are copies, which walks do not enter), so the
+  // lists of this walk serve them. The walk numbers the elements in
+  // document order; a complex type's subtree is the range of numbers
+  // from its own to the end it is given when the walk leaves it.
+  uint32_t Next = 0;
+  std::vector<size_t> Open;
+  _Syntax->Walk(
+      [&](CyXMLSyntaxElement* E) {
+        const uint32_t Number = Next++;
+        const String* Name = &E->Name();
+        const bool IsAttribute = Name == AttributeName, IsElement = Name == ElementName;
+        if ((IsAttribute || IsElement) && E->Children().empty() && !E->HasAttribute(u"type"))
+          E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
+        if (IsElement || Name == ElementRefName || Name == AnyName) {
+          Later.Particles.push_back({Number, E});
+        } else if (Name == ComplexTypeName) {
+          Open.push_back(Later.ComplexTypes.size());
+          Later.ComplexTypes.push_back({E, Number, 0});
+        } else if (Name == AttributesName) {
+          Later.AttributeLists.push_back(E);
+        }
+      },
+      [&](CyXMLSyntaxElement* E) {
+        if (&E->Name() != ComplexTypeName) return;
+        Later.ComplexTypes[Open.back()].End = Next;
+        Open.pop_back();
+      });
 }
 
-void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
+void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
   static const String NoName;
   static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
-  static const String* const AnyName = CyXMLSyntaxElement::VocabularyName(u"any");
-  std::vector<CyXMLSyntaxElement*> Inside;
   // The candidates of one type: name, rank, document order.
   struct TyCandidate {
     StringView Name;
@@ -768,45 +866,64 @@ void TxXMLSyntaxWriter::AddFLATGroups(const TyLaterLists& Later) {
     const CyXMLSyntaxElement* E;
   };
   std::vector<TyCandidate> Candidates;
-  for (CyXMLSyntaxElement* ComplexType : Later.ComplexTypes) {
+  for (const TyLaterLists::TyComplexType& Type : Later.ComplexTypes) {
     // Per name the last element reference, else the last element, else
     // the last wildcard of the type's subtree, in the order of the names:
     // sorted by name, rank and document order, the last of each name.
-    Inside.clear();
-    ComplexType->Descendants(Inside);
+    // A type's FLAT list is added after the types inside it were given
+    // theirs, so its candidates are the originals alone.
     Candidates.clear();
-    for (const CyXMLSyntaxElement* E : Inside) {
+    auto At = std::lower_bound(Later.Particles.begin(), Later.Particles.end(), Type.Start,
+                               [](const TyLaterLists::TyParticle& P, uint32_t N) { return P.Number < N; });
+    for (; At != Later.Particles.end() && At->Number < Type.End; ++At) {
       // The three names belong to the vocabulary, so they compare by
       // address.
-      const String* Kind = &E->Name();
-      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : Kind == AnyName ? 1 : 0;
-      if (Rank == 0) continue;
-      const String* Name = E->FindAttribute(u"name");
-      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), E});
+      const String* Kind = &At->E->Name();
+      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : 1;
+      const String* Name = At->E->FindAttribute(u"name");
+      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), At->E});
     }
     std::sort(Candidates.begin(), Candidates.end(), [](const TyCandidate& A, const TyCandidate& B) {
       if (const int C = A.Name.compare(B.Name)) return C < 0;
       return A.Rank != B.Rank ? A.Rank < B.Rank : A.Order < B.Order;
     });
     const TyElement FLAT = Make(u"FLAT");
-    ComplexType->Append(FLAT);
+    Type.E->Append(FLAT);
     // The originals no longer change: the copies are made only if changed.
     for (size_t I = 0; I < Candidates.size(); ++I)
-      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name)
-        FLAT->Append(CyXMLSyntaxElement::Copy(*Candidates[I].E, false));
+      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name) {
+        const Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*Candidates[I].E, false);
+        FLAT->Append(Copy);
+        // In document order the list comes after the type's subtree, and
+        // before the list of a type that holds it and ends there too.
+        if (Candidates[I].Rank == 2)
+          Later.FLATElements.push_back(
+              {{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Candidates[I].Name, Copy.get()});
+      }
   }
 }
 
-void TxXMLSyntaxWriter::FillXSLT() {
+void TxXMLSyntaxWriter::FillXSLT(const TyLaterLists& Later) {
   static const String NoName;
-  // Per name the last element, found by hash (there are many more
-  // elements than names); the names are sorted once at the end.
-  std::unordered_map<StringView, const CyXMLSyntaxElement*> ByName;
-  for (const CyXMLSyntaxElement* E : SelectInPlace(_Syntax, u"element")) {
-    const String* Name = E->FindAttribute(u"name");
-    ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
-  }
-  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted(ByName.begin(), ByName.end());
+  static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
+  // Per name the last element in document order, the copies in FLAT lists
+  // included, found by hash (there are many more elements than names);
+  // the names are sorted once at the end.
+  using TyKey = TyLaterLists::TyKey;
+  std::unordered_map<StringView, std::pair<TyKey, const CyXMLSyntaxElement*>> ByName;
+  const auto Offer = [&](const TyKey& Key, StringView Name, const CyXMLSyntaxElement* E) {
+    auto [Found, Made] = ByName.try_emplace(Name, Key, E);
+    if (!Made && Found->second.first < Key) Found->second = {Key, E};
+  };
+  for (const TyLaterLists::TyParticle& P : Later.Particles)
+    if (&P.E->Name() == ElementName) {
+      const String* Name = P.E->FindAttribute(u"name");
+      Offer({2 * uint64_t(P.Number), 0, 0}, Name ? StringView(*Name) : StringView(NoName), P.E);
+    }
+  for (const TyLaterLists::TyFLATElement& F : Later.FLATElements) Offer(F.Key, F.Name, F.E);
+  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted;
+  Sorted.reserve(ByName.size());
+  for (const auto& [Name, Last] : ByName) Sorted.emplace_back(Name, Last.second);
   std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   // Order sorts the originals' attribute lists as it would sort copies,
   // and nothing else changes them: the copies are made only if changed.
@@ -823,29 +940,57 @@ void TxXMLSyntaxWriter::Order(const TyLaterLists& Later) {
   _Types->SortChildrenBy(u"name");
 }
 
+namespace {
+constexpr std::string_view XMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+}  // namespace
+
 std::string TxXMLSyntaxWriter::SaveToUTF8() const {
-  std::string Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string Bytes(XMLDeclaration);
   _Syntax->SerializeUTF8(Bytes);
   return Bytes;
 }
 
 void TxXMLSyntaxWriter::Save() {
   if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
-  const std::string Bytes = SaveToUTF8();
-  if (_XMLSyntaxBlob) _XMLSyntaxBlob->CreateOutputStream()->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
-  if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, Bytes);
+  TyUTF8Pieces Pieces;
+  _Syntax->SerializeUTF8(Pieces);
+  // A blob keeps what it is given in one string, which grows by copying:
+  // it is given the whole in one write. A file takes the pieces as they
+  // are.
+  std::unique_ptr<char[]> Joined;
+  const size_t Size = XMLDeclaration.size() + Pieces.Size;
+  if (_XMLSyntaxBlob) {
+    Joined.reset(new char[Size]);
+    char* To = std::copy(XMLDeclaration.begin(), XMLDeclaration.end(), Joined.get());
+    for (const auto& Piece : Pieces.Pieces) To = std::copy_n(Piece.Bytes.get(), Piece.Size, To);
+    Pieces.Pieces.clear();
+  }
+  const auto WriteBytes = [&](IyOutputStream& Stream) {
+    if (Joined) return Stream.Write(Joined.get(), static_cast<Int64>(Size));
+    Stream.Write(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
+    for (const auto& Piece : Pieces.Pieces) Stream.Write(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
+  };
+  if (_XMLSyntaxBlob) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
+  if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, WriteBytes);
 }
 
 void TxXMLSyntaxWriter::Flush() {
   AddBuiltInTypes();
   TakeRelaxNGNamespace();
-  ResolveNILs();
-  ExpandSubstitutions();
-  Simplify();
+  // One walk finds what the placeholders' step and the simplification
+  // start from; expanding substitutions adds compositors, so then they
+  // are found again.
+  TyFound Found = Gather();
+  ResolveNILs(Found);
+  if (!_Substitutions.empty()) {
+    ExpandSubstitutions();
+    Found = Gather();
+  }
+  Simplify(Found);
   TyLaterLists Later;
   SetDefaultTypes(Later);
   AddFLATGroups(Later);
-  FillXSLT();
+  FillXSLT(Later);
   Order(Later);
   Save();
 }
@@ -860,5 +1005,7 @@ std::string ErrorSyntaxFileBytes(StringView Version, StringView Message) {
 }
 
 void WriteErrorSyntaxFile(const Ref<IyLocalURL>& LocalURL, StringView Version, StringView Message) {
-  WriteAtomically(LocalURL, ErrorSyntaxFileBytes(Version, Message));
+  const std::string Bytes = ErrorSyntaxFileBytes(Version, Message);
+  WriteAtomically(LocalURL,
+                  [&](IyOutputStream& Stream) { Stream.Write(Bytes.data(), static_cast<Int64>(Bytes.size())); });
 }

@@ -25,14 +25,17 @@
 //
 // The passes are tree walks over the writer's own tree (XMLSyntaxNode_y);
 // each pass selects first and changes afterwards, as an XPath selection
-// would. The simplification rounds select from one walk made before the
-// first: their changes only take elements out or put children in their
-// parent's place, so the rest keep their document order. One writer
-// serves one build on one thread.
+// would. The placeholders' step and the simplification start from one
+// walk; the simplification's rounds then ask only the elements the last
+// round touched (its changes only take elements out or put children in
+// their parent's place). What these steps take out is freed on a thread
+// of its own. One writer serves one build on one thread.
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
@@ -194,17 +197,49 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   TyElement ChildWith(const TyElement& Section, StringView Name, StringView Attribute, StringView Value) const;
   void AddBuiltInTypes();
   void TakeRelaxNGNamespace() noexcept;
-  void ResolveNILs();
+  // What one walk of the tree finds for the steps that change its
+  // structure: the compositors of each name (in Compositors' order:
+  // choice, interleave, optional, repetition, sequence) and the
+  // placeholders in document order, and the parents of attributes. It
+  // clears every element's mark; the steps mark what they take out.
+  struct TyFound {
+    std::array<std::vector<CyXMLSyntaxElement*>, 5> Compositors;
+    std::vector<Ref<CyXMLSyntaxElement>> NILs;
+    std::vector<CyXMLSyntaxElement*> AttributeParents;
+  };
+  TyFound Gather();
+  void ResolveNILs(TyFound& Found);
   void ExpandSubstitutions();
-  void Simplify();
-  // The complex types and attribute lists in document order, gathered by
-  // SetDefaultTypes's walk for the steps after it.
+  void Simplify(TyFound& Found);
+  // What SetDefaultTypes's walk gathers for the steps after it, in
+  // document order: the complex types with the walk numbers of their
+  // subtrees ([Start, End)), the attribute lists, and the elements,
+  // element references and wildcards with their numbers; AddFLATGroups
+  // adds the element copies it puts in FLAT lists, with their place in
+  // document order (a key that sorts as the documents's order does).
   struct TyLaterLists {
-    std::vector<CyXMLSyntaxElement*> ComplexTypes, AttributeLists;
+    using TyKey = std::tuple<uint64_t, int64_t, uint32_t>;
+    struct TyComplexType {
+      CyXMLSyntaxElement* E;
+      uint32_t Start, End;
+    };
+    struct TyParticle {
+      uint32_t Number;
+      CyXMLSyntaxElement* E;
+    };
+    struct TyFLATElement {
+      TyKey Key;
+      StringView Name;
+      const CyXMLSyntaxElement* E;
+    };
+    std::vector<TyComplexType> ComplexTypes;
+    std::vector<CyXMLSyntaxElement*> AttributeLists;
+    std::vector<TyParticle> Particles;
+    std::vector<TyFLATElement> FLATElements;
   };
   void SetDefaultTypes(TyLaterLists& Later);
-  void AddFLATGroups(const TyLaterLists& Later);
-  void FillXSLT();
+  void AddFLATGroups(TyLaterLists& Later);
+  void FillXSLT(const TyLaterLists& Later);
   void Order(const TyLaterLists& Later);
   void Save();
 

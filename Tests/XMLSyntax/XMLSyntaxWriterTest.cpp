@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -356,11 +357,15 @@ TEST(XMLSyntaxWriter, FlatListPrefersReferencesOverElementsOverWildcards) {
             "<element name=\"b\" type=\"t2\"/></FLAT>");
 }
 
+// The attribute list of a new global element's complex type.
+TyXMLSyntaxWriterNode AttributesOfNewElement(TxXMLSyntaxWriter& W) {
+  const TyXMLSyntaxWriterNode E = W.CreateElement(W.getElements(), u"e", u"", u"");
+  return AsXMLSyntaxElement(W.CreateComplexType(E, false, false, u"", false))->Children()[0];
+}
+
 TEST(XMLSyntaxWriter, RepeatedAttributeNamesGoPerParent) {
   auto W = NewWriter();
-  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"e", u"", u"");
-  const auto Type = AsXMLSyntaxElement(W->CreateComplexType(E, false, false, u"", false));
-  const TyXMLSyntaxWriterNode Attributes = Type->Children()[0];
+  const TyXMLSyntaxWriterNode Attributes = AttributesOfNewElement(*W);
   // The attributes of two parents come in turns; the one-child choice at
   // the end moves its attribute up, where its name is then repeated.
   W->CreateAttribute(Attributes, u"a", u"optional", u"t", u"");
@@ -376,6 +381,44 @@ TEST(XMLSyntaxWriter, RepeatedAttributeNamesGoPerParent) {
   };
   EXPECT_EQ(Xml(Attributes),
             "<attributes><choice>" + A("a") + A("b") + "</choice>" + A("a") + A("b") + "</attributes>");
+}
+
+TEST(XMLSyntaxWriter, ARemovedRepeatLetsItsCompositorGiveWay) {
+  // The repeat inside the choice goes, the choice of one child left gives
+  // way, and the attribute it moved up repeats one before it.
+  auto W = NewWriter();
+  const TyXMLSyntaxWriterNode Attributes = AttributesOfNewElement(*W);
+  W->CreateAttribute(Attributes, u"a", u"mandatory", u"t", u"");
+  const TyXMLSyntaxWriterNode Choice = W->CreateGroup(W->CreateGroup(Attributes, u"sequence"), u"choice");
+  W->CreateAttribute(Choice, u"a", u"optional", u"t", u"");
+  W->CreateAttribute(Choice, u"a", u"optional", u"t", u"");
+  W->Flush();
+  EXPECT_EQ(Xml(Attributes), "<attributes><attribute name=\"a\" use=\"mandatory\" type=\"t\"/></attributes>");
+}
+
+TEST(XMLSyntaxWriter, LargeSavesAreTheTextInUTF8) {
+  // Several hundred kilobytes: the saved bytes come in pieces, and the
+  // xslt section repeats elements written whole, some across two pieces.
+  // Values of every length up to 24 with a character to escape or encode
+  // at every position, the runs of plain ASCII between of every length.
+  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+  auto W = NewWriter(swXMLSchema, u"", Blob);
+  const std::array<Char, 8> Odd = {u'&', u'<', u'>', u'"', u'\t', u'\u00E9', u'\u8000', Char(0xD800)};
+  for (int I = 0; I < 4000; ++I) {
+    String Value(static_cast<size_t>(I % 25), u'v');
+    if (!Value.empty()) Value[static_cast<size_t>(I / 25) % Value.size()] = Odd[static_cast<size_t>(I) % Odd.size()];
+    const TyXMLSyntaxWriterNode E =
+        W->CreateElement(W->getElements(), u"e" + UTF8ToCharStrict(std::to_string(I)), u"", Value);
+    const TyXMLSyntaxWriterNode Type = W->CreateComplexType(E, false, I % 2 == 0, u"", false);
+    W->CreateAttribute(AsXMLSyntaxElement(Type)->Children()[0], u"a" + UTF8ToCharStrict(std::to_string(I % 7)),
+                       u"optional", u"t", Value);
+  }
+  W->Flush();
+  const std::string& Bytes = Blob->Data();
+  ASSERT_GT(Bytes.size(), size_t(1) << 20);
+  EXPECT_EQ(Bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + CharToUTF8Lenient(W->getSyntax()->Get_xml()));
+  EXPECT_EQ(Bytes, W->SaveToUTF8());
+  EXPECT_TRUE(XMLSyntaxWriterWellFormed(Bytes));
 }
 
 // Elements are placed in blocks per thread: made on one thread, they stay
