@@ -334,7 +334,11 @@ TEST(TextItems, HasBookmarksFollowsInsertRemoveReplaceAndTrim) {
       // Runs that leave a line inserted with a bookmark outside them, or
       // that have a gap, tell nothing; runs over every line a load filled
       // (all records fresh) spare the pass and answer none.
-      {"insert marked copies, runs after them", [&] { InsertMarked(1, 3, 0), LoadedRuns(2, Items->getCount()); }},
+      {"insert marked copies, runs after them",
+       [&] {
+         InsertMarked(1, 3, 0);
+         LoadedRuns(2, Items->getCount());
+       }},
       {"runs with a gap",
        [&] {
          InsertMarked(3, 2, 1);
