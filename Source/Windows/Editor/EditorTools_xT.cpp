@@ -254,7 +254,20 @@ void TxEditor::EnsureScanned(Integer UpTo) {
 void TxEditor::FinishPendingScan() {
   _ScanPending = false;
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
-  T->setTotalDelta(T->getTextItems()->CalcDelta(1, static_cast<Integer>(T->getCount())));
+  const Ref<IxTextItems> Items = T->getTextItems();
+  const Int64 Count = T->getCount();
+  // The sum over millions of records is shared by the workers; the parts
+  // add up with the whole sum's 32-bit wrap.
+  const Int64 Parts = std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 8192 + 1));
+  std::vector<uint32_t> Sums(static_cast<size_t>(Parts), 0);
+  RunParallel(Parts, [&](Int64 I) {
+    const Integer First = static_cast<Integer>(1 + Count * I / Parts);
+    const Integer Last = static_cast<Integer>(Count * (I + 1) / Parts);
+    if (First <= Last) Sums[static_cast<size_t>(I)] = static_cast<uint32_t>(Items->CalcDelta(First, Last));
+  });
+  uint32_t Total = 0;
+  for (const uint32_t S : Sums) Total += S;
+  T->setTotalDelta(static_cast<Integer>(Total));
 }
 
 bool TxEditor::ContinuePendingScan() {
