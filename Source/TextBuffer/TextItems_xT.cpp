@@ -679,6 +679,24 @@ void TxTextItems::NoteBookmarksRemoved(Int64 Index, Int64 Count) {
   _BookmarkHint = Map(_BookmarkHint, 0);
 }
 
+// A load fills its records from zeroed memory and gives none a bookmark:
+// when its runs cover every line not yet looked at, nothing is left to look
+// at, and the first question after a load does not pass over every record.
+void TxTextItems::setLoadedRuns(std::vector<TyLoadedRun> Runs) {
+  _Runs = std::move(Runs);
+  if (_UnscannedFirst > _UnscannedLast || _Runs.empty()) return;
+  Int64 Next = _Runs.front().FirstLine;
+  if (Next > _UnscannedFirst) return;
+  for (const TyLoadedRun& R : _Runs) {
+    if (R.FirstLine != Next) return;
+    Next = R.LastLine + 1;
+  }
+  if (Next <= _UnscannedLast) return;
+  _UnscannedFirst = 1;
+  _UnscannedLast = 0;
+  _BookmarkHint = 0;
+}
+
 bool TxTextItems::getHasBookmarks() {
   if (_BookmarkHint >= 1 && _BookmarkHint <= _Count && Unchecked(_BookmarkHint)->Bookmark != 0) return true;
   _BookmarkHint = 0;

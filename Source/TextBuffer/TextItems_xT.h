@@ -275,6 +275,8 @@ struct IxTextItems : virtual IxObject {
   // Clear, Trim over it and MarkEdited drop it, records inserted or removed
   // before it move it. A writer that changes line texts inside their
   // records names those lines with MarkEdited (besides LowerScannedLine).
+  // The runs' lines carry no bookmark (a load sets none): runs that cover
+  // every record inserted since the last look spare getHasBookmarks its pass.
   virtual void setLoadedRuns(std::vector<TyLoadedRun> Runs) = 0;
   virtual void MarkEdited(Integer FirstLine, Integer LastLine) = 0;
   // The run that holds Line, if one does.
@@ -324,7 +326,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void RaiseScannedLine(Integer Line) override;
   void HoldScannedLine() override;
   void ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) override;
-  void setLoadedRuns(std::vector<TyLoadedRun> Runs) override { _Runs = std::move(Runs); }
+  void setLoadedRuns(std::vector<TyLoadedRun> Runs) override;
   void MarkEdited(Integer FirstLine, Integer LastLine) override;
   bool FindLoadedRun(Integer Line, TyLoadedRun& Run) override;
   bool getHasBookmarks() override;

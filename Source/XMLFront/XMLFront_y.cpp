@@ -655,7 +655,11 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
                                      Integer MinPathCount, Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
                                      Ref<IyFastBooleanList>& Missings, Ref<IyFastStringList>& NodeNames,
                                      Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
-  const Integer Count = LineCount(TextItems, _XMLParser, std::numeric_limits<Integer>::max());
+  // The walk reads the states of the cursor's line and of the lines up to
+  // MaxTail: a bounded walk (the shown lines) scans no further, so that it
+  // never waits for the states of a whole large document.
+  const Integer ScanTo = MaxTail == -1 ? std::numeric_limits<Integer>::max() : std::max(MaxTail, CurrentLine);
+  const Integer Count = LineCount(TextItems, _XMLParser, ScanTo);
   if (CurrentLine < 1 || CurrentLine > Count) {
     GetPathR2L(StringView(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Chars, Lines, Missings, NodeNames,
                NodeTypes, NodeValues);

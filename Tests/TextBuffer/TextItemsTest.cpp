@@ -303,6 +303,12 @@ TEST(TextItems, HasBookmarksFollowsInsertRemoveReplaceAndTrim) {
   auto InsertMarked = [&](Integer Index, Integer Count, Integer Marked) {
     Items->InsertBefore(Index, Count)[Marked].Bookmark = 4;
   };
+  // A load's runs: contiguous runs from First to Last (lines a load filled).
+  auto LoadedRuns = [&](Int64 First, Int64 Last) {
+    std::vector<TyLoadedRun> Runs;
+    for (Int64 L = First; L <= Last; L += 2) Runs.push_back(TyLoadedRun{L, std::min(L + 1, Last), nullptr, nullptr});
+    Items->setLoadedRuns(std::move(Runs));
+  };
   const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
       {"none", [] {}},
       {"set line 5", [&] { Items->setBookmark(5, 1); }},
@@ -325,6 +331,27 @@ TEST(TextItems, HasBookmarksFollowsInsertRemoveReplaceAndTrim) {
       {"set the last line", [&] { Items->setBookmark(static_cast<Integer>(Items->getCount()), 3); }},
       {"trim it", [&] { Items->Trim(1); }},
       {"set line 1", [&] { Items->setBookmark(1, 6); }},
+      // Runs that leave a line inserted with a bookmark outside them, or
+      // that have a gap, tell nothing; runs over every line a load filled
+      // (all records fresh) spare the pass and answer none.
+      {"insert marked copies, runs after them",
+       [&] {
+         InsertMarked(1, 3, 0);
+         LoadedRuns(2, Items->getCount());
+       }},
+      {"runs with a gap",
+       [&] {
+         InsertMarked(3, 2, 1);
+         Items->setLoadedRuns(
+             {TyLoadedRun{1, 3, nullptr, nullptr}, TyLoadedRun{5, Items->getCount(), nullptr, nullptr}});
+       }},
+      {"a load's fresh records and runs",
+       [&] {
+         Items->Clear();
+         Items->InsertAtEnd(7);
+         LoadedRuns(1, 7);
+       }},
+      {"set line 3 after the load", [&] { Items->setBookmark(3, 1); }},
       {"clear", [&] { Items->Clear(); }},
   };
   int Found = 0;

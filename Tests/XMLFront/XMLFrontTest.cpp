@@ -505,6 +505,35 @@ TEST(XMLFrontWalk, SkipsTheLinesBetween) {
   EXPECT_EQ(2, P->Starts);
 }
 
+// A tail bounded by MaxTail (the shown lines) brings the scanner states up
+// to date no further than the bound: a large document's states are not all
+// scanned for a question about the screen. Unbounded, the walk scans on.
+TEST(XMLFrontWalk, BoundedTailScansNoFurther) {
+  String Doc = u"<root>\n";
+  for (int I = 0; I < 300; ++I) Doc += u"  <x>t</x>\n";
+  Doc += u"</root>";
+  const TyFrontDoc D = LoadFrontDoc(Doc);
+  const Integer Count = static_cast<Integer>(D.Items->getCount());
+  D.Items->LowerScannedLine(1);
+  const Ref<IyXMLFront> F = NewFront();
+  Integer C, L, T;
+  String N;
+  bool V;
+  F->GetTailOfCurrentElement(10, false, D.Items, 6, 3, C, L, N, T, V);
+  EXPECT_EQ("3:11 /14", EntryText(C, L, N, T));
+  EXPECT_LE(D.Items->getScannedLine(), 10);
+  F->GetTailOfCurrentParentElement(10, false, D.Items, 6, 3, C, L, N, T, V);
+  EXPECT_EQ("-", EntryText(C, L, N, T));
+  EXPECT_LE(D.Items->getScannedLine(), 10);
+  // A bound above the cursor's line still reads the cursor's line.
+  F->GetTailOfCurrentElement(1, false, D.Items, 6, 40, C, L, N, T, V);
+  EXPECT_GE(D.Items->getScannedLine(), 40);
+  EXPECT_LT(D.Items->getScannedLine(), Count);
+  F->GetTailOfCurrentParentElement(-1, false, D.Items, 6, 3, C, L, N, T, V);
+  EXPECT_EQ(std::to_string(Count) + ":8 /14", EntryText(C, L, N, T));
+  EXPECT_EQ(Count, D.Items->getScannedLine());
+}
+
 // The cases worth knowing, as one summary of every head, tail and test.
 TEST(XMLFrontWalk, HeadsTailsAndTestsAtTheCursor) {
   struct Row {

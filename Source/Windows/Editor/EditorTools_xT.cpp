@@ -155,6 +155,20 @@ void TxEditor::InstallTools() {
   if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, 0);
 }
 
+// True when the loaded runs cover lines 1 .. Count one after the other and
+// each run's units (its lines' with their terminators) stay below the panic
+// length, so that no line of them is long enough to panic.
+static bool LoadedLinesAllShort(const Ref<IxTextItems>& Items, Integer Count) {
+  TyLoadedRun Run;
+  Int64 Line = 1;
+  while (Line <= Count) {
+    if (!Items->FindLoadedRun(static_cast<Integer>(Line), Run) || Run.FirstLine != Line) return false;
+    if (Run.End - Run.Begin >= EditorToolsPanicLength) return false;
+    Line = Run.LastLine + 1;
+  }
+  return true;
+}
+
 void TxEditor::UpdateNonVisualHighlighter() {
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
   const Integer Count = static_cast<Integer>(T->getCount());
@@ -178,24 +192,31 @@ void TxEditor::UpdateNonVisualHighlighter() {
       Int64 Above = 0, Total = 0;
       Integer Panic = 0;
     };
-    const Int64 Parts = std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 65536 + 1));
+    // Right after a load every record is one row without a panic mark:
+    // when the load's runs still cover every line and none of them holds
+    // units enough for a line to panic, the sums are known without a pass
+    // over millions of records before the first paint.
+    const bool AsLoaded = _RecordsAsLoaded && LoadedLinesAllShort(Items, Count);
+    const Int64 Parts = AsLoaded ? 1 : std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 65536 + 1));
     std::vector<TyPart> Sums(static_cast<size_t>(Parts));
-    RunParallel(Parts, [&](Int64 I) {
-      const Integer First = static_cast<Integer>(1 + Count * I / Parts);
-      const Integer Last = static_cast<Integer>(Count * (I + 1) / Parts);
-      TyPart Sum;
-      for (Integer L = First; L <= Last; ++L) {
-        const PxItem Item = Items->getItems(L);
-        // A line folding hides keeps its 0 rows.
-        if (Item->RowCount > 1) Item->RowCount = 1;
-        if (L < Anchor) Sum.Above += Item->RowCount;
-        Sum.Total += Item->RowCount;
-        const uint8_t P = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
-        if (Item->Panic != P) Item->Panic = P;
-        Sum.Panic += P;
-      }
-      Sums[static_cast<size_t>(I)] = Sum;
-    });
+    if (AsLoaded) Sums[0] = TyPart{Anchor - 1, Count, 0};
+    else
+      RunParallel(Parts, [&](Int64 I) {
+        const Integer First = static_cast<Integer>(1 + Count * I / Parts);
+        const Integer Last = static_cast<Integer>(Count * (I + 1) / Parts);
+        TyPart Sum;
+        for (Integer L = First; L <= Last; ++L) {
+          const PxItem Item = Items->getItems(L);
+          // A line folding hides keeps its 0 rows.
+          if (Item->RowCount > 1) Item->RowCount = 1;
+          if (L < Anchor) Sum.Above += Item->RowCount;
+          Sum.Total += Item->RowCount;
+          const uint8_t P = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
+          if (Item->Panic != P) Item->Panic = P;
+          Sum.Panic += P;
+        }
+        Sums[static_cast<size_t>(I)] = Sum;
+      });
     Int64 Above = 0, Total = 0;
     for (const TyPart& Sum : Sums) {
       Above += Sum.Above;
@@ -233,7 +254,20 @@ void TxEditor::EnsureScanned(Integer UpTo) {
 void TxEditor::FinishPendingScan() {
   _ScanPending = false;
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
-  T->setTotalDelta(T->getTextItems()->CalcDelta(1, static_cast<Integer>(T->getCount())));
+  const Ref<IxTextItems> Items = T->getTextItems();
+  const Int64 Count = T->getCount();
+  // The sum over millions of records is shared by the workers; the parts
+  // add up with the whole sum's 32-bit wrap.
+  const Int64 Parts = std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 8192 + 1));
+  std::vector<uint32_t> Sums(static_cast<size_t>(Parts), 0);
+  RunParallel(Parts, [&](Int64 I) {
+    const Integer First = static_cast<Integer>(1 + Count * I / Parts);
+    const Integer Last = static_cast<Integer>(Count * (I + 1) / Parts);
+    if (First <= Last) Sums[static_cast<size_t>(I)] = static_cast<uint32_t>(Items->CalcDelta(First, Last));
+  });
+  uint32_t Total = 0;
+  for (const uint32_t S : Sums) Total += S;
+  T->setTotalDelta(static_cast<Integer>(Total));
 }
 
 bool TxEditor::ContinuePendingScan() {

@@ -1065,7 +1065,14 @@ void TxEditor::AutoDetectIndentation() {
 }
 
 void TxEditor::AfterLoad(const TxEditorNotifyEvent& Event) {
-  CheckFiletypeAfterLoad();
+  _RecordsAsLoaded = true;
+  try {
+    CheckFiletypeAfterLoad();
+  } catch (...) {
+    _RecordsAsLoaded = false;
+    throw;
+  }
+  _RecordsAsLoaded = false;
   AutoDetectIndentation();
   UpdateVisualScrollBars(nullptr);
   if (Event) Event(this);

@@ -806,6 +806,9 @@ class TxEditor : public CyObject,
   // mark and the total delta still wait, whether a step message is on its
   // way, and the mark and line count before the edit being made.
   bool _ScanPending = false, _ScanStepPosted = false;
+  // While the tools are installed right after a load: the records are as
+  // the load made them (one row each, no panic mark).
+  bool _RecordsAsLoaded = false;
   Integer _ScanHeldMark = 0;
   Int64 _ScanHeldCount = 0;
   void FinishPendingScan();

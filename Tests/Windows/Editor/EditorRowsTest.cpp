@@ -34,6 +34,36 @@ String Words(Integer N) {
   return S;
 }
 
+// A load sums each line as one row and marks the lines long enough to
+// panic, however many runs the load made; a line of the panic length is
+// found even though the sums of short loaded lines are known without a pass.
+TEST(EditorRows, ALoadSumsItsRowsAndPanicMarks) {
+  String Many;
+  for (int I = 0; I < 20000; ++I) Many += u"<x a='1'>line</x>\n";
+  const String Long = u"<a>" + String(10'000'000, u'w') + u"</a>";
+  const struct {
+    const char* Name;
+    String Text;
+    Integer Panic;
+  } Rows[] = {
+      {"three lines", u"<a>\n  <b/>\n</a>", 0},
+      {"many runs", Many, 0},
+      {"a line of the panic length among short ones", u"<r>\n" + Long + u"\n</r>", 1},
+  };
+  for (const auto& R : Rows) {
+    Ref<TxEditor> E = MakeTestEditor(u"old\nold");
+    E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, R.Text);
+    const Ref<IxTextListRD> T = E->getMarkupDocument()->getTextList();
+    Integer Panic = 0;
+    for (Integer L = 1; L <= T->getCount(); ++L) Panic += T->getItems(L)->Panic;
+    EXPECT_EQ(T->getTotalRowCount(), T->getCount()) << R.Name;
+    EXPECT_EQ(T->getAnchorRowCount(), T->getAnchorLine() - 1) << R.Name;
+    EXPECT_EQ(T->getTotalPanic(), R.Panic) << R.Name;
+    EXPECT_EQ(Panic, R.Panic) << R.Name;
+    EXPECT_EQ(E->getPanic(), R.Panic > 0) << R.Name;
+  }
+}
+
 TEST(EditorRows, RandomEditsKeepTheSumsAndTheAnchor) {
   // 80 pixels: 10 characters of 8 pixels a row.
   Ref<TxEditor> E = MakeTestEditor(Words(9) + u"\n" + Words(2) + u"\n\n" + Words(30), 80, 100);
