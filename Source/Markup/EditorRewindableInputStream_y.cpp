@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "System/Data_y.h"
 #include "System/RunnerTracer30_y.h"
+#include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "XML/Filetype_y.h"
 
@@ -61,6 +65,7 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
   Ref<IyEncoding> Encoding;
   EditorEncoding(Editor, Encoding, _BOMBytes);
   _Encoder = Encoding->CreateEncoder();
+  _UTF8 = Encoding->getCodePage() == CodePageUTF8;
   Rewind();
 }
 
@@ -71,15 +76,74 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
   _Busy = std::move(Busy);
 }
 
+namespace {
+
+// The most UTF-8 bytes one UTF-16 unit takes (a pair takes four for two).
+constexpr Int64 UTF8BytesPerUnit = 3;
+
+// Encodes Count units at P as UTF-8 at Out, which has room for
+// UTF8BytesPerUnit bytes a unit; answers the bytes written, -1 for a lone
+// surrogate (which the checking encoder reports instead). Text is mostly
+// ASCII: sixteen units are narrowed at a time until the first that is not.
+Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; Count - I >= 16; I += 16) {
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
+      break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(A, B));
+  }
+#endif
+  for (; I < Count && P[I] < 0x80; ++I) Out[I] = static_cast<uint8_t>(P[I]);
+  if (I == Count) return Count;
+  const Int64 Rest = UTF16ToUTF8(P + I, Count - I, Out + I, UTF8BytesPerUnit * (Count - I));
+  return Rest > 0 ? I + Rest : -1;
+}
+
+}  // namespace
+
+Int64 CyEditorRewindableInputStream__THREAD_SAFE__::EncodeLines(Integer Last, uint8_t* Out, Int64 Room, Integer& Done) {
+  const Int64 Count = _TextItems->getCount();
+  const Int64 NLRoom = UTF8BytesPerUnit * Int64(_NL.size());
+  Int64 Written = 0;
+  Done = _Line - 1;
+  for (Integer L = _Line; L <= Last; ++L) {
+    const TyTextUTF16& T = _TextItems->getItems(L)->TextUTF16;
+    if (Written + UTF8BytesPerUnit * Int64(T.Count) + NLRoom > Room) break;
+    if (T.Count > 0) {
+      const Int64 N = EncodeUnitsUTF8(T.P, T.Count, Out + Written);
+      if (N < 0) return -1;
+      Written += N;
+    }
+    if (L < Count) {
+      const Int64 N = EncodeUnitsUTF8(_NL.data(), Int64(_NL.size()), Out + Written);
+      if (N < 0) return -1;
+      Written += N;
+    }
+    Done = L;
+  }
+  return Written;
+}
+
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
   _DataEncoded = nullptr;
   _DataEncodedStream = New<CyAnsiStringRewindableInputStream>(_BOMBytes);
+  _BufferAt = _BufferEnd = 0;
   _Line = 1;
 }
 
 Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   if (Count <= 0) return 0;
   if (const Int64 N = _DataEncodedStream->Read(P, Count); N > 0) return N;
+  if (_BufferAt < _BufferEnd) {
+    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
+    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
+    _BufferAt += static_cast<size_t>(N);
+    return N;
+  }
   Ref<IyData> Block;
   Integer Last;
   {
@@ -107,11 +171,42 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
     CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
     Last = static_cast<Integer>(std::min<Int64>(Int64(_Line) + BlockLines - 1, _TextItems->getCount()));
     if (Last < _Line) return 0;
-    Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
+    if (_UTF8) {
+      // UTF-8 is encoded here, in the one pass that copies the lines: into
+      // the reader's room as far as whole lines fit there, else into the
+      // stream's own buffer, which is kept from block to block. A lone
+      // surrogate sends the block through the checking encoder below,
+      // which reports it as a save would.
+      Integer Done = 0;
+      const Int64 N = EncodeLines(Last, static_cast<uint8_t*>(P), Count, Done);
+      if (N >= 0 && Done >= _Line) {
+        // Only the empty last line gives no bytes: the end.
+        _Line = Done + 1;
+        return N;
+      }
+      if (N >= 0) {
+        Int64 Room = 0;
+        for (Integer L = _Line; L <= Last; ++L)
+          Room += UTF8BytesPerUnit * (Int64(_TextItems->getItems(L)->TextUTF16.Count) + Int64(_NL.size()));
+        if (_Buffer.size() < static_cast<size_t>(Room)) _Buffer.resize(static_cast<size_t>(Room));
+        const Int64 Buffered = EncodeLines(Last, _Buffer.data(), Room, Done);
+        if (Buffered >= 0) {
+          _BufferAt = 0;
+          _BufferEnd = static_cast<size_t>(Buffered);
+        }
+      }
+    }
+    if (_BufferAt == _BufferEnd) Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
+  }
+  _Line = Last + 1;
+  if (!Block) {
+    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
+    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
+    _BufferAt += static_cast<size_t>(N);
+    return N;
   }
   _DataEncoded = _Encoder->Encode(Block, AnsiString());
   _DataEncodedStream = New<CyMemoryInputStream>(_DataEncoded->getP(), _DataEncoded->getCount());
-  _Line = Last + 1;
   return _DataEncodedStream->Read(P, Count);
 }
 

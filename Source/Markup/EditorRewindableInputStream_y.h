@@ -10,15 +10,20 @@
 // CyEditorRewindableInputStream__THREAD_SAFE__ copies nothing at creation:
 // the thread that consumes it reads one block of at most 10000 lines per
 // refill under the document's read lock, which is held only while the
-// change check runs and the block is copied, never while it is encoded or
-// consumed. The BOM comes in Reads of its own and each block ends with a
-// short Read. When the document changed after the stream was created (a
+// change check runs and the block is copied, never while it is consumed.
+// A UTF-8 block is encoded in the copy's own pass (ASCII sixteen units at a
+// time), straight into the reader's room when whole lines fit there, else
+// into a buffer the stream keeps; a block of another encoding, or one with a
+// lone surrogate, is copied as UTF-16 and encoded by the file type's
+// encoder after the lock is left. The BOM comes in Reads of its own and
+// each block ends with a short Read. When the document changed after the stream was created (a
 // Rewind does not renew that), a refill raises
 // CyEditorTextChangedException, which says so; the stream is then
 // abandoned. The document must outlive the stream.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
 #include "Text/Streams_y.h"
@@ -70,6 +75,11 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   void Rewind() override;
 
  private:
+  // Encodes lines _Line .. Last as UTF-8 at Out as far as whole lines fit
+  // in Room (three bytes a unit reserved); Done is the last line written
+  // (_Line - 1 for none). -1 for a lone surrogate.
+  Int64 EncodeLines(Integer Last, uint8_t* Out, Int64 Room, Integer& Done);
+
   Ref<IyData> _DataEncoded;
   Ref<IyRewindableInputStream> _DataEncodedStream;
   IxMarkupDocument* _Editor;
@@ -81,6 +91,9 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   Ref<IxTextItems> _TextItems;
   Int64 _UniqueCurrentID;
   std::function<void()> _Busy;
+  bool _UTF8 = false;
+  std::vector<uint8_t> _Buffer;
+  size_t _BufferAt = 0, _BufferEnd = 0;
 };
 
 // For a worker that must not wait for the main thread: a copy of the

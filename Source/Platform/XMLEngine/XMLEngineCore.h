@@ -167,6 +167,25 @@ class TyPolicyScope {
 // document's length. 10,000 is the bound Java's XML processors set too.
 constexpr size_t MaxAttributesPerElement = 10000;
 
+// The two quick looks at a document's bytes before the parse, in one pass over
+// blocks that each stay in the cache for both: whether "<!DOCTYPE" occurs
+// anywhere (asked only when a document type declaration is refused), and
+// whether a start tag may have more than MaxAttributesPerElement
+// attributes. The second is the exact crowded-tag scan's reading of the
+// markup (comments, CDATA sections and processing instructions passed
+// over, quoted values jumped, the '=' of a start tag counted) without its
+// line count; documents it does not read alike (UTF-16, a document type
+// declaration, whose internal subset the exact scan reads too) are
+// answered "may", so that the exact scan, which also finds the tag's line,
+// runs only where it can find something.
+struct TyMarkupPrecheck {
+  bool Doctype = false;
+  bool MayBeCrowded = false;
+};
+// With Stopped given, the run registry is asked before each 256 KiB block;
+// a stopped run ends the look at once with *Stopped set.
+TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype, bool* Stopped = nullptr);
+
 // Scans Bytes in one pass for a start tag with more attributes than
 // MaxAttributesPerElement, in the document and in the literal texts of its
 // internal subset (the replacement texts of its entities). The bytes are

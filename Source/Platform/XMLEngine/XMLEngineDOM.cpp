@@ -1270,8 +1270,12 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
-    // A run stopped during the scan ends as one stopped during the parse.
-    if (const Integer Line = LineOfCrowdedStartTag(Bytes, &Budget.Stopped))
+    // A run stopped during the scans ends as one stopped during the parse.
+    // The quick look rules out a crowded start tag in nearly every document;
+    // the exact scan, which also counts lines, runs only where it may find
+    // one.
+    const bool MayBeCrowded = PrecheckMarkup(Bytes, false, &Budget.Stopped).MayBeCrowded;
+    if (const Integer Line = MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
     else if (!Budget.Stopped)
       NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
