@@ -1165,9 +1165,12 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   bool Stopped = false;
 };
-// A stopped run ends its parse within this many elements (well under a
-// millisecond of parsing); the check takes the registry's lock.
-constexpr int ElementsPerRunCheck = 256;
+// A stopped run ends its parse within this many elements (some tens of
+// microseconds of parsing: 256 took a quarter of a millisecond, longer
+// than the editor takes to copy a block of its text); each check takes the
+// registry's lock, uncontended, so a 10 MB document's few thousand checks
+// cost a fraction of a millisecond.
+constexpr int ElementsPerRunCheck = 32;
 
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 

@@ -438,11 +438,11 @@ bool CyEngineXSLProcessor::transform() {
 
 namespace {
 
-// The elements validated between two questions to the run registry: well
-// under a millisecond of validation, so a stopped run leaves within about
+// The elements validated between two questions to the run registry: some
+// tens of microseconds of validation, so a stopped run leaves well within
 // the time the editor takes to copy one block of its text (each question
 // takes the registry's lock, uncontended: a few tens of nanoseconds).
-constexpr int ElementsPerStopCheck = 256;
+constexpr int ElementsPerStopCheck = 32;
 
 // An attribute's value as the validator's event handler expects it: the
 // handler turns every "&#38;" back into "&", so each "&" is written so. A
