@@ -8,7 +8,6 @@
 
 #include "System/Data_y.h"
 #include "System/RunnerTracer30_y.h"
-#include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "XML/Filetype_y.h"
 
@@ -18,13 +17,19 @@ void EditorEncoding(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encodi
   BOMBytes = Filetype && Filetype->getBOM() ? Encoding->getBOMBytes() : AnsiString();
 }
 
-Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
+namespace {
+
+// The UTF-16 units of lines FirstLine .. LastLine with their newlines.
+Int64 LinesUTF16Count(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
   const Int64 Count = TextItems->getCount();
   Int64 Chars = 0;
   for (Integer L = FirstLine; L <= LastLine; ++L)
     Chars += TextItems->getItems(L)->TextUTF16.Count + (L < Count ? Int64(NL.size()) : 0);
-  Ref<IyData> Data = New<CyData>(2 * Chars);
-  auto* W = reinterpret_cast<Char*>(Data->getP());
+  return Chars;
+}
+
+void CopyLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL, Char* W) {
+  const Int64 Count = TextItems->getCount();
   for (Integer L = FirstLine; L <= LastLine; ++L) {
     const TyTextUTF16& T = TextItems->getItems(L)->TextUTF16;
     if (T.Count > 0) std::memcpy(W, T.P, 2 * static_cast<size_t>(T.Count));
@@ -34,6 +39,13 @@ Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLin
       W += NL.size();
     }
   }
+}
+
+}  // namespace
+
+Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
+  Ref<IyData> Data = New<CyData>(2 * LinesUTF16Count(TextItems, FirstLine, LastLine, NL));
+  CopyLinesUTF16(TextItems, FirstLine, LastLine, NL, reinterpret_cast<Char*>(Data->getP()));
   return Data;
 }
 
@@ -84,49 +96,49 @@ constexpr Int64 UTF8BytesPerUnit = 3;
 // Encodes Count units at P as UTF-8 at Out, which has room for
 // UTF8BytesPerUnit bytes a unit; answers the bytes written, -1 for a lone
 // surrogate (which the checking encoder reports instead). Text is mostly
-// ASCII: sixteen units are narrowed at a time until the first that is not.
+// ASCII: sixteen units are narrowed at a time wherever they all are.
 Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
+  uint8_t* O = Out;
   Int64 I = 0;
+  while (I < Count) {
 #if defined(__SSE2__)
-  const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
-  for (; Count - I >= 16; I += 16) {
-    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
-    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
-      break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(A, B));
-  }
+    const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; Count - I >= 16; I += 16, O += 16) {
+      const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+      const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(O), _mm_packus_epi16(A, B));
+    }
+    if (I == Count) break;
 #endif
-  for (; I < Count && P[I] < 0x80; ++I) Out[I] = static_cast<uint8_t>(P[I]);
-  if (I == Count) return Count;
-  const Int64 Rest = UTF16ToUTF8(P + I, Count - I, Out + I, UTF8BytesPerUnit * (Count - I));
-  return Rest > 0 ? I + Rest : -1;
+    uint32_t C = P[I++];
+    if (C < 0x80) {
+      *O++ = static_cast<uint8_t>(C);
+    } else if (C < 0x800) {
+      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 2;
+    } else if (C < 0xD800 || C > 0xDFFF) {
+      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 3;
+    } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
+      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 4;
+    } else {
+      return -1;
+    }
+  }
+  return O - Out;
 }
 
 }  // namespace
-
-Int64 CyEditorRewindableInputStream__THREAD_SAFE__::EncodeLines(Integer Last, uint8_t* Out, Int64 Room, Integer& Done) {
-  const Int64 Count = _TextItems->getCount();
-  const Int64 NLRoom = UTF8BytesPerUnit * Int64(_NL.size());
-  Int64 Written = 0;
-  Done = _Line - 1;
-  for (Integer L = _Line; L <= Last; ++L) {
-    const TyTextUTF16& T = _TextItems->getItems(L)->TextUTF16;
-    if (Written + UTF8BytesPerUnit * Int64(T.Count) + NLRoom > Room) break;
-    if (T.Count > 0) {
-      const Int64 N = EncodeUnitsUTF8(T.P, T.Count, Out + Written);
-      if (N < 0) return -1;
-      Written += N;
-    }
-    if (L < Count) {
-      const Int64 N = EncodeUnitsUTF8(_NL.data(), Int64(_NL.size()), Out + Written);
-      if (N < 0) return -1;
-      Written += N;
-    }
-    Done = L;
-  }
-  return Written;
-}
 
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
   _DataEncoded = nullptr;
@@ -171,39 +183,35 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
     CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
     Last = static_cast<Integer>(std::min<Int64>(Int64(_Line) + BlockLines - 1, _TextItems->getCount()));
     if (Last < _Line) return 0;
+    // A UTF-8 block is copied into room the stream keeps from block to
+    // block; another encoding's into a block of its own for its encoder.
     if (_UTF8) {
-      // UTF-8 is encoded here, in the one pass that copies the lines: into
-      // the reader's room as far as whole lines fit there, else into the
-      // stream's own buffer, which is kept from block to block. A lone
-      // surrogate sends the block through the checking encoder below,
-      // which reports it as a save would.
-      Integer Done = 0;
-      const Int64 N = EncodeLines(Last, static_cast<uint8_t*>(P), Count, Done);
-      if (N >= 0 && Done >= _Line) {
-        // Only the empty last line gives no bytes: the end.
-        _Line = Done + 1;
-        return N;
-      }
-      if (N >= 0) {
-        Int64 Room = 0;
-        for (Integer L = _Line; L <= Last; ++L)
-          Room += UTF8BytesPerUnit * (Int64(_TextItems->getItems(L)->TextUTF16.Count) + Int64(_NL.size()));
-        if (_Buffer.size() < static_cast<size_t>(Room)) _Buffer.resize(static_cast<size_t>(Room));
-        const Int64 Buffered = EncodeLines(Last, _Buffer.data(), Room, Done);
-        if (Buffered >= 0) {
-          _BufferAt = 0;
-          _BufferEnd = static_cast<size_t>(Buffered);
-        }
+      _Units.resize(static_cast<size_t>(LinesUTF16Count(_TextItems, _Line, Last, _NL)));
+      CopyLinesUTF16(_TextItems, _Line, Last, _NL, _Units.data());
+    } else {
+      Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
+    }
+  }
+  // Encoded after the lock is left: a main thread waiting to edit gets the
+  // lock before this reader's next block.
+  _Line = Last + 1;
+  if (_UTF8) {
+    const Int64 Units = Int64(_Units.size());
+    if (UTF8BytesPerUnit * Units <= Count) {
+      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, static_cast<uint8_t*>(P)); N >= 0) return N;
+    } else {
+      if (_Buffer.size() < static_cast<size_t>(UTF8BytesPerUnit * Units))
+        _Buffer.resize(static_cast<size_t>(UTF8BytesPerUnit * Units));
+      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, _Buffer.data()); N >= 0) {
+        _BufferAt = 0;
+        _BufferEnd = static_cast<size_t>(N);
+        return Read(P, Count);
       }
     }
-    if (_BufferAt == _BufferEnd) Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
-  }
-  _Line = Last + 1;
-  if (!Block) {
-    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
-    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
-    _BufferAt += static_cast<size_t>(N);
-    return N;
+    // A lone surrogate: the file type's checking encoder reports it as a
+    // save would.
+    Block = New<CyData>(2 * Units);
+    std::memcpy(Block->getP(), _Units.data(), 2 * _Units.size());
   }
   _DataEncoded = _Encoder->Encode(Block, AnsiString());
   _DataEncodedStream = New<CyMemoryInputStream>(_DataEncoded->getP(), _DataEncoded->getCount());

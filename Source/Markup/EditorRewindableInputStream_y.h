@@ -10,13 +10,14 @@
 // CyEditorRewindableInputStream__THREAD_SAFE__ copies nothing at creation:
 // the thread that consumes it reads one block of at most 10000 lines per
 // refill under the document's read lock, which is held only while the
-// change check runs and the block is copied, never while it is consumed.
-// A UTF-8 block is encoded in the copy's own pass (ASCII sixteen units at a
-// time), straight into the reader's room when whole lines fit there, else
-// into a buffer the stream keeps; a block of another encoding, or one with a
-// lone surrogate, is copied as UTF-16 and encoded by the file type's
-// encoder after the lock is left. The BOM comes in Reads of its own and
-// each block ends with a short Read. When the document changed after the stream was created (a
+// change check runs and the block is copied, never while it is encoded or
+// consumed (the lock has no writer preference: the gap lets an edit in). A
+// UTF-8 block is copied into room the stream keeps and encoded by the
+// stream itself (ASCII sixteen units at a time), straight into the reader's
+// room when the block surely fits there, else into a buffer it keeps; a
+// block of another encoding, or one with a lone surrogate, goes through the
+// file type's encoder. The BOM comes in Reads of its own and each block
+// ends with a short Read. When the document changed after the stream was created (a
 // Rewind does not renew that), a refill raises
 // CyEditorTextChangedException, which says so; the stream is then
 // abandoned. The document must outlive the stream.
@@ -75,11 +76,6 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   void Rewind() override;
 
  private:
-  // Encodes lines _Line .. Last as UTF-8 at Out as far as whole lines fit
-  // in Room (three bytes a unit reserved); Done is the last line written
-  // (_Line - 1 for none). -1 for a lone surrogate.
-  Int64 EncodeLines(Integer Last, uint8_t* Out, Int64 Room, Integer& Done);
-
   Ref<IyData> _DataEncoded;
   Ref<IyRewindableInputStream> _DataEncodedStream;
   IxMarkupDocument* _Editor;
@@ -92,6 +88,7 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   Int64 _UniqueCurrentID;
   std::function<void()> _Busy;
   bool _UTF8 = false;
+  std::vector<Char> _Units;
   std::vector<uint8_t> _Buffer;
   size_t _BufferAt = 0, _BufferEnd = 0;
 };
