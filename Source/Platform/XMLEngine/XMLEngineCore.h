@@ -1,6 +1,8 @@
 // Internals shared by the engine's units.
 #pragma once
 
+#include <chrono>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -124,6 +126,23 @@ class TyValidatedNodeScope {
 // Whether the calling worker's run was stopped in the run registry (never
 // on the main thread or on a thread of no runner).
 bool RunStopped();
+// The stop check of a loop over elements that asks often: RunStopped (two
+// system calls and the registry's lock) at most once every 100
+// microseconds, the clock alone in between, so a stopped run leaves within
+// about that much work and a long run pays for a few thousand questions,
+// not one per few elements.
+class TyRunStopPoll {
+ public:
+  bool Stopped() {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now < _Next) return false;
+    _Next = Now + std::chrono::microseconds(100);
+    return RunStopped();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point _Next{};
+};
 // Whether the calling thread is a runner's worker, whose run may be
 // stopped while it reads or validates.
 bool OnRunnerWorker();

@@ -1163,14 +1163,14 @@ struct TyAttributeBudget {
   // Elements until the run registry is asked again whether the worker's
   // run was stopped; Stopped once it was.
   int UntilRunCheck = 0;
+  TyRunStopPoll Poll;
   bool Stopped = false;
 };
-// A stopped run ends its parse within this many elements (some tens of
-// microseconds of parsing: 256 took a quarter of a millisecond, longer
-// than the editor takes to copy a block of its text); each check takes the
-// registry's lock, uncontended, so a 10 MB document's few thousand checks
-// cost a fraction of a millisecond.
-constexpr int ElementsPerRunCheck = 32;
+// The elements between two looks at the stop poll (a clock read): a
+// stopped run ends its parse within some tens of microseconds of parsing
+// (256 elements between questions took a quarter of a millisecond, longer
+// than the editor takes to copy a block of its text).
+constexpr int ElementsPerRunCheck = 16;
 
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
@@ -1199,7 +1199,7 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
   auto* B = static_cast<TyAttributeBudget*>(C->_private);
   if (--B->UntilRunCheck <= 0) {
     B->UntilRunCheck = ElementsPerRunCheck;
-    if (RunStopped()) {
+    if (B->Poll.Stopped()) {
       B->Stopped = true;
       xmlStopParser(C);
       return;
