@@ -5,8 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
 
 #include "System/WorkerPool_y.h"
 #include "System/XYZ30_y.h"
@@ -131,83 +129,24 @@ void StopObjectCrusher() noexcept {
   // The last reference joins the thread and releases what waits.
 }
 
-namespace {
-
-// The threads that release aside. One that is done waits a while for the
-// next release before it ends: a stopped run hands its bytes, its snapshot
-// and its tree aside one after another, and a thread waiting already takes
-// each at once, where making a thread cost the run a tenth of a
-// millisecond on its way out. Releases that come together still get a
-// thread each.
-struct TyAsideThreads {
-  std::mutex Lock;
-  std::condition_variable Wake;
-  std::deque<std::function<void()>> Work;
-  // The threads waiting for work.
-  size_t Idle = 0;
-};
-// Never destroyed: a waiting thread may still be waiting at exit.
-TyAsideThreads& AsideThreads() {
-  static auto* const Threads = new TyAsideThreads;
-  return *Threads;
-}
-constexpr auto AsideThreadIdleTime = std::chrono::seconds(5);
-
-void Released() noexcept {
-  --GReleasesUnderWay;
-  GReleasesUnderWay.notify_all();
-}
-
-void AsideThread() noexcept {
-  const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
-  errno = 0;
-  const int Own = getpriority(PRIO_PROCESS, Self);
-  if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
-  TyAsideThreads& T = AsideThreads();
-  std::unique_lock<std::mutex> L(T.Lock);
-  for (;;) {
-    if (T.Work.empty()) {
-      ++T.Idle;
-      const bool Woken = T.Wake.wait_for(L, AsideThreadIdleTime, [&] { return !T.Work.empty(); });
-      --T.Idle;
-      if (!Woken) return;
-    }
-    const std::function<void()> Release = std::move(T.Work.front());
-    T.Work.pop_front();
-    L.unlock();
-    Release();
-    // Counted as ended only once the thread waits again, so that a release
-    // that follows an ended one finds it waiting.
-    L.lock();
-    Released();
-  }
-}
-
-}  // namespace
-
 void ReleaseAside(std::function<void()> Release) noexcept {
   ++GReleasesUnderWay;
   try {
-    TyAsideThreads& T = AsideThreads();
-    std::unique_lock<std::mutex> L(T.Lock);
-    T.Work.push_back(Release);
-    // Each waiting thread takes one release; one more needs a new thread.
-    if (T.Idle >= T.Work.size()) {
-      L.unlock();
-      T.Wake.notify_one();
-      return;
-    }
-    try {
-      std::thread(AsideThread).detach();
-      return;
-    } catch (const std::system_error&) {
-    }
-    T.Work.pop_back();
+    std::thread([Release]() {
+      const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+      errno = 0;
+      const int Own = getpriority(PRIO_PROCESS, Self);
+      if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
+      Release();
+      --GReleasesUnderWay;
+      GReleasesUnderWay.notify_all();
+    }).detach();
+    return;
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
   Release();
-  Released();
+  --GReleasesUnderWay;
 }
 
 Int64 ReleasesUnderWay() noexcept { return GReleasesUnderWay.load(); }

@@ -63,12 +63,14 @@ Ref<IyObjectCrusher> ObjectCrusher();
 void StartObjectCrusher();
 void StopObjectCrusher() noexcept;
 
-// Runs Release at once on a thread of its own at low priority (nice 10;
-// a thread that is done waits a few seconds for the next release), for a block or structure large enough that giving
-// its pages back takes milliseconds: the calling thread (a stopped run on its way out, or the main thread) goes on at
-// once, and unlike CrushLater nothing waits for a quiet period, so runs stopped one after another never hold a
-// document's worth of memory each. Where no thread can be made, Release runs on the calling thread. Release must not
-// raise, and is copied: it should hold what it frees by pointer.
+// Runs Release at once on a short-lived thread of its own at low priority
+// (nice 10), for a block or structure large enough that giving its pages
+// back takes milliseconds: the calling thread (a stopped run on its way
+// out, or the main thread) goes on at once, and unlike CrushLater nothing
+// waits for a quiet period, so runs stopped one after another never hold
+// a document's worth of memory each. Where no thread can be made, Release
+// runs on the calling thread. Release must not raise, and is copied: it
+// should hold what it frees by pointer.
 void ReleaseAside(std::function<void()> Release) noexcept;
 // The releases ReleaseAside began that have not ended yet.
 Int64 ReleasesUnderWay() noexcept;

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "System/ObjectCrusher_y.h"
@@ -91,36 +89,6 @@ TEST(ObjectCrusher, ReleaseAsideRunsAtOnceOnALowPriorityThread) {
   const auto End = std::chrono::steady_clock::now() + 5000ms;
   while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(ReleasesUnderWay(), 0);
-}
-
-// Releases that come together run side by side, a thread each; a later one
-// goes to a thread that is done and waiting rather than to a new one.
-TEST(ObjectCrusher, ReleasesAsideTogetherRunSideBySideOnThreadsThatWait) {
-  std::atomic<int> Started{0};
-  std::atomic<bool> BothSeen[2] = {false, false};
-  std::mutex Lock;
-  std::set<std::thread::id> Threads;
-  for (int I = 0; I < 2; ++I)
-    ReleaseAside([&, I] {
-      {
-        std::lock_guard<std::mutex> G(Lock);
-        Threads.insert(std::this_thread::get_id());
-      }
-      ++Started;
-      const auto End = std::chrono::steady_clock::now() + 5000ms;
-      while (Started.load() < 2 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
-      BothSeen[I] = Started.load() == 2;
-    });
-  const auto End = std::chrono::steady_clock::now() + 10000ms;
-  while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
-  ASSERT_EQ(ReleasesUnderWay(), 0);
-  EXPECT_TRUE(BothSeen[0].load() && BothSeen[1].load()) << "the two releases did not run at once";
-  std::atomic<std::thread::id> Later{};
-  ReleaseAside([&] { Later = std::this_thread::get_id(); });
-  ASSERT_TRUE(WaitFor(Later, 5000ms));
-  std::lock_guard<std::mutex> G(Lock);
-  EXPECT_EQ(Threads.size(), 2u);
-  EXPECT_EQ(Threads.count(Later.load()), 1u) << "the later release got a new thread";
 }
 
 // Shutting the crusher down waits for a release aside still under way: what

@@ -226,8 +226,8 @@ constexpr Int64 MaxResourceBytes = Int64(256) << 20;
 // Every byte of a stream from its current position. A read that raises
 // (a stopped run among them) frees what it had read through FreeBytesLater.
 std::string ReadAll(const Ref<IyInputStream>& In);
-// Frees a document's bytes (1 MB and more) on a thread of their own
-// (ReleaseAside): a stopped run leaves at once instead of returning up to 256 MB to the
+// Frees a document's bytes (1 MB and more) on a short-lived thread of their
+// own: a stopped run leaves at once instead of returning up to 256 MB to the
 // system on its way out, and the memory is back within milliseconds.
 void FreeBytesLater(std::string&& Bytes);
 
