@@ -447,7 +447,7 @@ BENCHMARK(BM_InputSequenceValidating)
 // stops it) to the worker leaving the run, less the same keystroke's own
 // time measured with no run in the same round,
 // ready to wait again. The run is interrupted at a different point in each
-// round (60 to 460 ms after it began: reading, parsing or validating).
+// round (30 to 180 ms after it began: reading, parsing or validating).
 // Beside it: one 10,000-line block of the same document copied and encoded
 // through the editor stream a run reads (the whole stream read on a worker,
 // its time divided by its blocks). Real time, manual timing.
@@ -646,9 +646,9 @@ void BM_RestartAfterEdit(benchmark::State& State) {
       Left = TyWallClock::now();
       Done = true;
     });
-    // The run is interrupted 40 to 240 ms after it began, well before it
-    // would end by itself.
-    const auto Until = TyWallClock::now() + std::chrono::milliseconds(40 + 20 * (Round++ % 11));
+    // The run is interrupted 30 to 180 ms after it began, before the 10 MB
+    // document's run would end by itself.
+    const auto Until = TyWallClock::now() + std::chrono::milliseconds(30 + 15 * (Round++ % 11));
     ServeUntil(Until);
     while (ID == 0) ProcessGuiEvents();
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();

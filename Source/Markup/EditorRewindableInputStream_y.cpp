@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "System/Data_y.h"
 #include "System/RunnerTracer30_y.h"
@@ -14,13 +17,19 @@ void EditorEncoding(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encodi
   BOMBytes = Filetype && Filetype->getBOM() ? Encoding->getBOMBytes() : AnsiString();
 }
 
-Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
+namespace {
+
+// The UTF-16 units of lines FirstLine .. LastLine with their newlines.
+Int64 LinesUTF16Count(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
   const Int64 Count = TextItems->getCount();
   Int64 Chars = 0;
   for (Integer L = FirstLine; L <= LastLine; ++L)
     Chars += TextItems->getItems(L)->TextUTF16.Count + (L < Count ? Int64(NL.size()) : 0);
-  Ref<IyData> Data = New<CyData>(2 * Chars);
-  auto* W = reinterpret_cast<Char*>(Data->getP());
+  return Chars;
+}
+
+void CopyLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL, Char* W) {
+  const Int64 Count = TextItems->getCount();
   for (Integer L = FirstLine; L <= LastLine; ++L) {
     const TyTextUTF16& T = TextItems->getItems(L)->TextUTF16;
     if (T.Count > 0) std::memcpy(W, T.P, 2 * static_cast<size_t>(T.Count));
@@ -30,6 +39,13 @@ Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLin
       W += NL.size();
     }
   }
+}
+
+}  // namespace
+
+Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
+  Ref<IyData> Data = New<CyData>(2 * LinesUTF16Count(TextItems, FirstLine, LastLine, NL));
+  CopyLinesUTF16(TextItems, FirstLine, LastLine, NL, reinterpret_cast<Char*>(Data->getP()));
   return Data;
 }
 
@@ -61,6 +77,7 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
   Ref<IyEncoding> Encoding;
   EditorEncoding(Editor, Encoding, _BOMBytes);
   _Encoder = Encoding->CreateEncoder();
+  _UTF8 = Encoding->getCodePage() == CodePageUTF8;
   Rewind();
 }
 
@@ -71,15 +88,74 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
   _Busy = std::move(Busy);
 }
 
+namespace {
+
+// The most UTF-8 bytes one UTF-16 unit takes (a pair takes four for two).
+constexpr Int64 UTF8BytesPerUnit = 3;
+
+// Encodes Count units at P as UTF-8 at Out, which has room for
+// UTF8BytesPerUnit bytes a unit; answers the bytes written, -1 for a lone
+// surrogate (which the checking encoder reports instead). Text is mostly
+// ASCII: sixteen units are narrowed at a time wherever they all are.
+Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
+  uint8_t* O = Out;
+  Int64 I = 0;
+  while (I < Count) {
+#if defined(__SSE2__)
+    const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; Count - I >= 16; I += 16, O += 16) {
+      const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+      const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(O), _mm_packus_epi16(A, B));
+    }
+    if (I == Count) break;
+#endif
+    uint32_t C = P[I++];
+    if (C < 0x80) {
+      *O++ = static_cast<uint8_t>(C);
+    } else if (C < 0x800) {
+      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 2;
+    } else if (C < 0xD800 || C > 0xDFFF) {
+      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 3;
+    } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
+      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 4;
+    } else {
+      return -1;
+    }
+  }
+  return O - Out;
+}
+
+}  // namespace
+
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
   _DataEncoded = nullptr;
   _DataEncodedStream = New<CyAnsiStringRewindableInputStream>(_BOMBytes);
+  _BufferAt = _BufferEnd = 0;
   _Line = 1;
 }
 
 Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   if (Count <= 0) return 0;
   if (const Int64 N = _DataEncodedStream->Read(P, Count); N > 0) return N;
+  if (_BufferAt < _BufferEnd) {
+    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
+    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
+    _BufferAt += static_cast<size_t>(N);
+    return N;
+  }
   Ref<IyData> Block;
   Integer Last;
   {
@@ -107,11 +183,38 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
     CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
     Last = static_cast<Integer>(std::min<Int64>(Int64(_Line) + BlockLines - 1, _TextItems->getCount()));
     if (Last < _Line) return 0;
-    Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
+    // A UTF-8 block is copied into room the stream keeps from block to
+    // block; another encoding's into a block of its own for its encoder.
+    if (_UTF8) {
+      _Units.resize(static_cast<size_t>(LinesUTF16Count(_TextItems, _Line, Last, _NL)));
+      CopyLinesUTF16(_TextItems, _Line, Last, _NL, _Units.data());
+    } else {
+      Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
+    }
+  }
+  // Encoded after the lock is left: a main thread waiting to edit gets the
+  // lock before this reader's next block.
+  _Line = Last + 1;
+  if (_UTF8) {
+    const Int64 Units = Int64(_Units.size());
+    if (UTF8BytesPerUnit * Units <= Count) {
+      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, static_cast<uint8_t*>(P)); N >= 0) return N;
+    } else {
+      if (_Buffer.size() < static_cast<size_t>(UTF8BytesPerUnit * Units))
+        _Buffer.resize(static_cast<size_t>(UTF8BytesPerUnit * Units));
+      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, _Buffer.data()); N >= 0) {
+        _BufferAt = 0;
+        _BufferEnd = static_cast<size_t>(N);
+        return Read(P, Count);
+      }
+    }
+    // A lone surrogate: the file type's checking encoder reports it as a
+    // save would.
+    Block = New<CyData>(2 * Units);
+    std::memcpy(Block->getP(), _Units.data(), 2 * _Units.size());
   }
   _DataEncoded = _Encoder->Encode(Block, AnsiString());
   _DataEncodedStream = New<CyMemoryInputStream>(_DataEncoded->getP(), _DataEncoded->getCount());
-  _Line = Last + 1;
   return _DataEncodedStream->Read(P, Count);
 }
 

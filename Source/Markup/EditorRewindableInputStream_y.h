@@ -11,14 +11,20 @@
 // the thread that consumes it reads one block of at most 10000 lines per
 // refill under the document's read lock, which is held only while the
 // change check runs and the block is copied, never while it is encoded or
-// consumed. The BOM comes in Reads of its own and each block ends with a
-// short Read. When the document changed after the stream was created (a
+// consumed (the lock has no writer preference: the gap lets an edit in). A
+// UTF-8 block is copied into room the stream keeps and encoded by the
+// stream itself (ASCII sixteen units at a time), straight into the reader's
+// room when the block surely fits there, else into a buffer it keeps; a
+// block of another encoding, or one with a lone surrogate, goes through the
+// file type's encoder. The BOM comes in Reads of its own and each block
+// ends with a short Read. When the document changed after the stream was created (a
 // Rewind does not renew that), a refill raises
 // CyEditorTextChangedException, which says so; the stream is then
 // abandoned. The document must outlive the stream.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
 #include "Text/Streams_y.h"
@@ -81,6 +87,10 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   Ref<IxTextItems> _TextItems;
   Int64 _UniqueCurrentID;
   std::function<void()> _Busy;
+  bool _UTF8 = false;
+  std::vector<Char> _Units;
+  std::vector<uint8_t> _Buffer;
+  size_t _BufferAt = 0, _BufferEnd = 0;
 };
 
 // For a worker that must not wait for the main thread: a copy of the

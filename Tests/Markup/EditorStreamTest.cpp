@@ -50,6 +50,13 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
   const TyCase Cases[] = {
       {"UTF-8 with a mark, CR LF", u"<a>\n  <b>\u00e9\u4e2d</b>\n</a>", u"\r\n", true, UTF8Encoding()},
       {"UTF-8 without a mark, LF", u"<a>\n\n</a>", u"\n", false, UTF8Encoding()},
+      // Runs of sixteen ASCII units and more, broken by characters of two,
+      // three and four bytes before, at and after such a run's end.
+      {"UTF-8, long lines mixing ASCII and others",
+       u"<line attribute=\"0123456789abcdef\">0123456789abcde\u00e9</line>\n"
+       u"0123456789abcdef\u4e2d0123456789abcdef0123456789abcdef\U0001F600x\n"
+       u"0123456789abcdef0123456789abcdef\n\u00e90123456789abcdef0123456789",
+       u"\r\n", false, UTF8Encoding()},
       {"UTF-16LE with a mark, CR", u"<a>\nx\U0001F600\n</a>", u"\r", true, UTF16LEEncoding()},
       {"one empty line with a mark", u"", u"\r\n", true, UTF8Encoding()},
       {"one empty line without a mark", u"", u"\r\n", false, UTF8Encoding()},
@@ -71,6 +78,32 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
     }
     Safe->Rewind();
     EXPECT_EQ(ReadAll(Safe, nullptr, 3), Expected) << "small Reads";
+  }
+}
+
+TEST(EditorStreams, ALoneSurrogateIsEncodedAsTheMainThreadEncodesIt) {
+  // The worker's own UTF-8 pass leaves such a block to the file type's
+  // checking encoder: both streams give the same bytes or the same error.
+  String Text;
+  for (int L = 0; L < 20; ++L) Text += u"<l>0123456789abcdefghij</l>\n";
+  Text += u"<bad>";
+  Text += Char(0xD800);
+  Text += u"0123456789abcdefghij</bad>";
+  const Ref<IxMarkupDocument> D = Document(Text, u"\n", false, UTF8Encoding());
+  std::string Main, Safe, MainError = "none", SafeError = "none";
+  try {
+    Main = ReadAll(New<CyEditorRewindableInputStream__MAIN_THREAD__>(D));
+  } catch (const std::exception& E) {
+    MainError = E.what();
+  }
+  for (const Int64 Chunk : {Int64(1) << 20, Int64(7)}) {
+    try {
+      Safe = ReadAll(New<CyEditorRewindableInputStream__THREAD_SAFE__>(D), nullptr, Chunk);
+    } catch (const std::exception& E) {
+      SafeError = E.what();
+    }
+    EXPECT_EQ(SafeError, MainError) << Chunk;
+    EXPECT_EQ(Safe, Main) << Chunk;
   }
 }
 

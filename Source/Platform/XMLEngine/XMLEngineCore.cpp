@@ -10,12 +10,16 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -509,6 +513,150 @@ void FreeBytesLater(std::string&& Bytes) {
     return;
   }
   ReleaseAside([Gone] { std::string().swap(*Gone); });
+}
+
+namespace {
+
+// Whether "<!DOCTYPE" occurs anywhere in Bytes. The search goes from one
+// '!' to the next: a document has few of them, where a search for the '<'
+// stops at every tag.
+bool HasDoctypeText(std::string_view Bytes) {
+  constexpr std::string_view Doctype = "<!DOCTYPE";
+  if (Bytes.size() < Doctype.size()) return false;
+  const char* const Begin = Bytes.data();
+  const char* const End = Begin + Bytes.size();
+  for (const char* At = Begin + 1; At < End;) {
+    const void* Bang = std::memchr(At, '!', size_t(End - At));
+    if (!Bang) return false;
+    const char* Mark = static_cast<const char*>(Bang);
+    if (Mark[-1] == '<' && std::string_view(Mark - 1, size_t(End - Mark + 1)).starts_with(Doctype)) return true;
+    At = Mark + 1;
+  }
+  return false;
+}
+
+// The first C at or after I (End when there is none): the next sixteen
+// bytes looked at in place, where the most are found, then the library's
+// search.
+size_t FindByte(const char* Bytes, size_t I, size_t End, char C) {
+#if defined(__SSE2__)
+  if (End - I >= 16) {
+    const unsigned Hits = unsigned(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), _mm_set1_epi8(C))));
+    if (Hits) return I + size_t(std::countr_zero(Hits));
+    I += 16;
+  }
+#endif
+  const void* Found = I < End ? std::memchr(Bytes + I, C, End - I) : nullptr;
+  return Found ? size_t(static_cast<const char*>(Found) - Bytes) : End;
+}
+
+// The unit after the first Text at or after I (End when there is none).
+size_t PastText(const char* Bytes, size_t I, size_t End, std::string_view Text) {
+  const void* Found = I < End ? memmem(Bytes + I, End - I, Text.data(), Text.size()) : nullptr;
+  return Found ? size_t(static_cast<const char*>(Found) - Bytes) + Text.size() : End;
+}
+
+// The unit after the '>' that ends a tag whose name starts at I, quoted
+// values jumped over; a '<' outside them ends the tag before it. With
+// Equals given, the '=' outside quoted values are counted there, and the
+// walk gives up (answering End) once there are more than
+// MaxAttributesPerElement. Sixteen bytes are looked at a time.
+size_t FastTagEnd(const char* Bytes, size_t I, size_t End, size_t* Equals) {
+  while (I < End) {
+#if defined(__SSE2__)
+    if (End - I >= 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I));
+      const unsigned Stop = unsigned(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, _mm_set1_epi8('>')), _mm_cmpeq_epi8(V, _mm_set1_epi8('<'))),
+                       _mm_or_si128(_mm_cmpeq_epi8(V, _mm_set1_epi8('"')), _mm_cmpeq_epi8(V, _mm_set1_epi8('\''))))));
+      if (Equals) {
+        // The '=' ahead of the first stop, counted a bit at a time (a tag
+        // has few).
+        unsigned Before = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8('=')))) &
+                          (Stop ? (Stop & (0u - Stop)) - 1 : 0xFFFFu);
+        for (; Before; Before &= Before - 1) ++*Equals;
+        if (*Equals > MaxAttributesPerElement) return End;
+      }
+      if (!Stop) {
+        I += 16;
+        continue;
+      }
+      I += size_t(std::countr_zero(Stop));
+    } else
+#endif
+    {
+      for (;; ++I) {
+        if (I >= End) return End;
+        const char C = Bytes[I];
+        if (C == '>' || C == '<' || C == '"' || C == '\'') break;
+        if (Equals && C == '=' && ++*Equals > MaxAttributesPerElement) return End;
+      }
+    }
+    const char C = Bytes[I++];
+    if (C == '>') return I;
+    if (C == '<') return I - 1;  // not well-formed: the parser says so
+    I = FindByte(Bytes, I, End, C) + 1;
+  }
+  return End;
+}
+
+}  // namespace
+
+TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype, bool* Stopped) {
+  TyMarkupPrecheck R;
+  if (Stopped) *Stopped = false;
+  const auto Byte = [&](size_t I) { return I < Text.size() ? static_cast<unsigned char>(Text[I]) : 0x100u; };
+  if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == '<' && Byte(1) == 0) ||
+      (Byte(0) == 0xFE && Byte(1) == 0xFF) || (Byte(0) == 0 && Byte(1) == '<')) {
+    R.Doctype = AskDoctype && HasDoctypeText(Text);
+    R.MayBeCrowded = true;
+    return R;
+  }
+  const char* const Bytes = Text.data();
+  const size_t End = Text.size();
+  constexpr size_t Block = size_t(1) << 18;
+  constexpr std::string_view DoctypeText = "<!DOCTYPE";
+  const auto Starts = [&](size_t I, std::string_view Prefix) {
+    return End - I >= Prefix.size() && std::equal(Prefix.begin(), Prefix.end(), Bytes + I);
+  };
+  size_t I = 0;
+  for (size_t BlockBegin = 0; BlockBegin < End; BlockBegin += Block) {
+    if (Stopped && RunStopped()) {
+      *Stopped = true;
+      return R;
+    }
+    const size_t BlockEnd = std::min(End, BlockBegin + Block);
+    // The blocks overlap by the keyword's length less one, so that one
+    // across a border is seen.
+    if (AskDoctype && !R.Doctype)
+      R.Doctype =
+          HasDoctypeText(Text.substr(BlockBegin, std::min(End, BlockEnd + DoctypeText.size() - 1) - BlockBegin));
+    while (!R.MayBeCrowded && I < BlockEnd) {
+      // Tags mostly follow one another: the search only for text between.
+      if (Bytes[I] != '<' && (I = FindByte(Bytes, I, End, '<')) >= End) break;
+      const char Next = I + 1 < End ? Bytes[I + 1] : '\0';
+      if (Next == '/') {
+        I = FastTagEnd(Bytes, I + 2, End, nullptr);
+      } else if (Next == '?') {
+        I = PastText(Bytes, I + 2, End, "?>");
+      } else if (Next != '!') {
+        size_t Equals = 0;
+        I = FastTagEnd(Bytes, I + 1, End, &Equals);
+        R.MayBeCrowded = Equals > MaxAttributesPerElement;
+      } else if (Starts(I, "<!--")) {
+        I = PastText(Bytes, I + 4, End, "-->");
+      } else if (Starts(I, "<![CDATA[")) {
+        I = PastText(Bytes, I + 9, End, "]]>");
+      } else if (Starts(I, DoctypeText)) {
+        R.MayBeCrowded = true;
+      } else {
+        I = FastTagEnd(Bytes, I + 2, End, nullptr);
+      }
+    }
+    if (R.MayBeCrowded && (R.Doctype || !AskDoctype)) break;
+  }
+  return R;
 }
 
 namespace {

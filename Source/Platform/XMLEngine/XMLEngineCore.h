@@ -1,6 +1,8 @@
 // Internals shared by the engine's units.
 #pragma once
 
+#include <chrono>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -124,6 +126,23 @@ class TyValidatedNodeScope {
 // Whether the calling worker's run was stopped in the run registry (never
 // on the main thread or on a thread of no runner).
 bool RunStopped();
+// The stop check of a loop over elements that asks often: RunStopped (two
+// system calls and the registry's lock) at most once every 100
+// microseconds, the clock alone in between, so a stopped run leaves within
+// about that much work and a long run pays for a few thousand questions,
+// not one per few elements.
+class TyRunStopPoll {
+ public:
+  bool Stopped() {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now < _Next) return false;
+    _Next = Now + std::chrono::microseconds(100);
+    return RunStopped();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point _Next{};
+};
 // Whether the calling thread is a runner's worker, whose run may be
 // stopped while it reads or validates.
 bool OnRunnerWorker();
@@ -166,6 +185,25 @@ class TyPolicyScope {
 // steps (100,000 took 25 s); within this bound the work stays linear in the
 // document's length. 10,000 is the bound Java's XML processors set too.
 constexpr size_t MaxAttributesPerElement = 10000;
+
+// The two quick looks at a document's bytes before the parse, in one pass over
+// blocks that each stay in the cache for both: whether "<!DOCTYPE" occurs
+// anywhere (asked only when a document type declaration is refused), and
+// whether a start tag may have more than MaxAttributesPerElement
+// attributes. The second is the exact crowded-tag scan's reading of the
+// markup (comments, CDATA sections and processing instructions passed
+// over, quoted values jumped, the '=' of a start tag counted) without its
+// line count; documents it does not read alike (UTF-16, a document type
+// declaration, whose internal subset the exact scan reads too) are
+// answered "may", so that the exact scan, which also finds the tag's line,
+// runs only where it can find something.
+struct TyMarkupPrecheck {
+  bool Doctype = false;
+  bool MayBeCrowded = false;
+};
+// With Stopped given, the run registry is asked before each 256 KiB block;
+// a stopped run ends the look at once with *Stopped set.
+TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype, bool* Stopped = nullptr);
 
 // Scans Bytes in one pass for a start tag with more attributes than
 // MaxAttributesPerElement, in the document and in the literal texts of its

@@ -1206,11 +1206,14 @@ struct TyAttributeBudget {
   // Elements until the run registry is asked again whether the worker's
   // run was stopped; Stopped once it was.
   int UntilRunCheck = 0;
+  TyRunStopPoll Poll;
   bool Stopped = false;
 };
-// A stopped run ends its parse within this many elements (well under a
-// millisecond of parsing); the check takes the registry's lock.
-constexpr int ElementsPerRunCheck = 256;
+// The elements between two looks at the stop poll (a clock read): a
+// stopped run ends its parse within some tens of microseconds of parsing
+// (256 elements between questions took a quarter of a millisecond, longer
+// than the editor takes to copy a block of its text).
+constexpr int ElementsPerRunCheck = 16;
 
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
@@ -1239,7 +1242,7 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
   auto* B = static_cast<TyAttributeBudget*>(C->_private);
   if (--B->UntilRunCheck <= 0) {
     B->UntilRunCheck = ElementsPerRunCheck;
-    if (RunStopped()) {
+    if (B->Poll.Stopped()) {
       B->Stopped = true;
       xmlStopParser(C);
       return;
@@ -1313,8 +1316,12 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
-    // A run stopped during the scan ends as one stopped during the parse.
-    if (const Integer Line = LineOfCrowdedStartTag(Bytes, &Budget.Stopped))
+    // A run stopped during the scans ends as one stopped during the parse.
+    // The quick look rules out a crowded start tag in nearly every document;
+    // the exact scan, which also counts lines, runs only where it may find
+    // one.
+    const bool MayBeCrowded = PrecheckMarkup(Bytes, false, &Budget.Stopped).MayBeCrowded;
+    if (const Integer Line = MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
     else if (!Budget.Stopped)
       NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),

@@ -438,11 +438,11 @@ bool CyEngineXSLProcessor::transform() {
 
 namespace {
 
-// The elements validated between two questions to the run registry: well
-// under a millisecond of validation, so a stopped run leaves within about
-// the time the editor takes to copy one block of its text (each question
-// takes the registry's lock, uncontended: a few tens of nanoseconds).
-constexpr int ElementsPerStopCheck = 256;
+// The elements validated between two looks at the stop poll (the walk) or
+// two questions to the run registry (the look for repeated IDs): some tens
+// of microseconds of validation, so a stopped run leaves well within the
+// time the editor takes to copy one block of its text.
+constexpr int ElementsPerStopCheck = 16;
 
 // An attribute's value as the validator's event handler expects it: the
 // handler turns every "&#38;" back into "&", so each "&" is written so. A
@@ -504,7 +504,7 @@ class TyValidationWalk {
   bool Element(xmlNodePtr N) {
     if (--_UntilCheck <= 0) {
       _UntilCheck = ElementsPerStopCheck;
-      if (RunStopped()) return false;
+      if (_Poll.Stopped()) return false;
     }
     // The start tag's arrays are the walk's own, kept from element to
     // element: the handler has copied what it keeps before the children
@@ -546,6 +546,7 @@ class TyValidationWalk {
   void* _Ctx;
   TyValidatedNodeScope _Node;
   int _UntilCheck = ElementsPerStopCheck;
+  TyRunStopPoll _Poll;
   std::vector<const xmlChar*> _Ns, _Attributes;
   std::vector<std::string> _Values;
   std::vector<std::pair<const xmlChar*, const xmlChar*>> _Spans;

@@ -721,7 +721,7 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   }
 }
 
-// A stopped run leaves a schema validation of a parsed tree within 256
+// A stopped run leaves a schema validation of a parsed tree within 16
 // elements (a smaller tree is validated to its end); a running worker's
 // validation goes through the whole tree.
 TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
@@ -742,7 +742,7 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     EXPECT_TRUE(LoadText(D, Text(Elements), URL("s.xml")));
     return D;
   };
-  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(200);
+  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(10);
   // A schema with ID types: a tree in which no two ID values could be the
   // same is validated as a stream too (a small one runs to its end after
   // the stop, a big one stops); one in which two may repeat goes to the
@@ -764,8 +764,7 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     EXPECT_TRUE(LoadText(D, T + "</r>", URL("id.xml")));
     return D;
   };
-  const Ref<IXMLDOMDocument2> BigIDs = WithIDs(5000, false), SmallIDs = WithIDs(200, false),
-                              Repeats = WithIDs(10, true);
+  const Ref<IXMLDOMDocument2> BigIDs = WithIDs(5000, false), SmallIDs = WithIDs(10, false), Repeats = WithIDs(10, true);
   std::vector<std::string> Outcomes;
   OnWorker([&](TyXYZ30ThreadID ID) {
     auto Try = [&](const char* Name, const std::function<size_t()>& Validate) {
