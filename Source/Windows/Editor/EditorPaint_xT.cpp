@@ -142,6 +142,7 @@ void TxEditor::UpdateVisualGutter() {
 
 void TxEditor::Invalidate() {
   ++_InvalidateCount;
+  _CellKeyValid = false;
   if (InputHooks.Invalidate) InputHooks.Invalidate();
   if (OnInvalidate) OnInvalidate();
   else if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, false);
@@ -202,7 +203,9 @@ void TxEditor::PaintLine(Integer L) {
     FillCanvasRect(_Canvas, getColor(), TRect{EditorPaintI32(Clip.Left), Top, EditorPaintI32(Clip.Right), WindowTop});
     Gutter.PaintLineBackground(L, Top, WindowTop);
   }
-  if (B / H == _MarkupDocument->getTextList()->getTotalRowCount()) {
+  // The band below the last line covers its gutter cell too.
+  const bool CellCovered = B / H == _MarkupDocument->getTextList()->getTotalRowCount();
+  if (CellCovered) {
     FillCanvasRect(_Canvas, getColor(),
                    TRect{EditorPaintI32(getWindowLeft()), T + H, EditorPaintI32(getWindowRight()), WindowBottom});
     Gutter.PaintLineBackground(L, T, B);
@@ -251,7 +254,18 @@ void TxEditor::PaintLine(Integer L) {
   }
   // A folded line's marker text, right of its end-of-line mark.
   if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
-  Gutter.PaintLine(L, T, B);
+  // The line's paint leaves its gutter cell alone: a cell that shows what it
+  // showed when this line was painted last (a typed character changes the
+  // text, not the number) is not drawn again. Anything that could change
+  // the cell is in the key; a paint of the window forgets it.
+  TyGutterKey Cell = GutterKey(L, L);
+  if (CellCovered || !_CellKeyValid || !(Cell == _CellKey)) {
+    _CellKeyValid = false;
+    Gutter.PaintLine(L, T, B);
+    ++_GutterCellsDrawn;
+    _CellKey = std::move(Cell);
+    _CellKeyValid = true;
+  }
 }
 
 TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
@@ -567,6 +581,8 @@ void TxEditor::LeaveEvent() {
 
 void TxEditor::PaintEvent() {
   if (!_Canvas) return;
+  // The window asks for its pixels again: every cell is drawn.
+  _CellKeyValid = false;
   if (_Enabled) {
     const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
     PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
