@@ -359,7 +359,12 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   Glyphs.clear(), Positions.clear();
   int RunFont = -1;
   QRect Ink;  // the glyphs' pixels
-  QGlyphRun Run;
+  // One glyph run per thread for every call: a new one makes a raw font of
+  // its own (an allocation that cost as much as a short run's glyphs). It
+  // lets go of the font and the arrays when the call ends (the empty raw
+  // font is shared, not made), so it holds no font past the call.
+  static thread_local QGlyphRun Run;
+  static thread_local const QRawFont NoFont;
   auto Flush = [&]() {
     if (Glyphs.empty()) return;
     Run.setRawFont(RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1]);
@@ -392,6 +397,8 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   }
   DC->NoteDrawn(Ink.intersected(Clip.boundingRect()).intersected(S->rect()));
   Flush();
+  Run.setRawFont(NoFont);
+  Run.setRawData(nullptr, nullptr, 0);
   if (Own) Own->end();
   TyGdiBrush Line;
   Line.Color = DC->State.TextColor;
