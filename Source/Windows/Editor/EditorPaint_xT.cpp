@@ -161,13 +161,17 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   if (OnPaintLines) OnPaintLines(this, EditorPaintI32(L1), EditorPaintI32(L2));
   EnsureScanned(EditorPaintI32(L2));
   BeginBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}), u"");
+  const bool WasPaintingRange = _PaintingLineRange;
+  _PaintingLineRange = WasPaintingRange || L2 > L1;
   try {
     for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
     UpdateVisualGuideLines();
   } catch (...) {
+    _PaintingLineRange = WasPaintingRange;
     EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
     throw;
   }
+  _PaintingLineRange = WasPaintingRange;
   EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
 }
 
@@ -254,10 +258,17 @@ void TxEditor::PaintLine(Integer L) {
   }
   // A folded line's marker text, right of its end-of-line mark.
   if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
-  // The line's paint leaves its gutter cell alone: a cell that shows what it
-  // showed when this line was painted last (a typed character changes the
-  // text, not the number) is not drawn again. Anything that could change
-  // the cell is in the key; a paint of the window forgets it.
+  // A line painted by itself leaves its gutter cell alone when the cell
+  // shows what it showed at the line's last paint (a typed character changes
+  // the text, not the number). Anything that could change the cell is in
+  // the key; a paint of the window forgets it, and a paint of many lines
+  // draws every cell without forming keys.
+  if (_PaintingLineRange) {
+    _CellKeyValid = false;
+    Gutter.PaintLine(L, T, B);
+    ++_GutterCellsDrawn;
+    return;
+  }
   TyGutterKey Cell = GutterKey(L, L);
   if (CellCovered || !_CellKeyValid || !(Cell == _CellKey)) {
     _CellKeyValid = false;

@@ -900,6 +900,8 @@ class TxEditor : public CyObject,
   // The key of the gutter cell a line's paint drew last (its line is First).
   TyGutterKey _CellKey;
   bool _CellKeyValid = false;
+  // Inside a paint of more than one line (no cell keys formed).
+  bool _PaintingLineRange = false;
   Int64 _GutterCellsDrawn = 0;
   Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
   Int64 _GutterLinesDrawn = 0;
