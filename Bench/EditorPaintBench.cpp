@@ -144,11 +144,13 @@ void BM_TypedCharacter(benchmark::State& State) {
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
   // The guide and gutter lines the typed characters drew (the untimed
   // steps draw their own, not counted).
-  Int64 Guides = 0, Cells = 0;
+  Int64 Guides = 0, Cells = 0, LineCells = 0;
   for (auto _ : State) {
     const Int64 Guides0 = E->getGuideLinesDrawn(), Cells0 = E->getGutterLinesDrawn();
+    const Int64 LineCells0 = E->getGutterCellsDrawn();
     E->getMarkupSelection()->Replace(u"x", false);
     Guides += E->getGuideLinesDrawn() - Guides0, Cells += E->getGutterLinesDrawn() - Cells0;
+    LineCells += E->getGutterCellsDrawn() - LineCells0;
     PaintBenchClear(E->getCanvas());
     // The character is taken out again untimed, so the line keeps its
     // length whatever the number of rounds (it grew by one character per
@@ -166,6 +168,8 @@ void BM_TypedCharacter(benchmark::State& State) {
   State.counters["line_units"] = double(E->getTextItems()->getItems(Line)->TextUTF16.Count);
   State.counters["guide_lines"] = double(Guides) / double(std::max<int64_t>(State.iterations(), 1));
   State.counters["gutter_lines"] = double(Cells) / double(std::max<int64_t>(State.iterations(), 1));
+  // The cells the typed line's own paint drew (its number did not change).
+  State.counters["line_cells"] = double(LineCells) / double(std::max<int64_t>(State.iterations(), 1));
 }
 BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

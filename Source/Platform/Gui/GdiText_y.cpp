@@ -350,16 +350,31 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     Own->setRenderHint(QPainter::Antialiasing, false);
   }
   QPainter& P = Own ? *Own : DC->KeptTextPainter(S, Clip, ToRgb(DC->State.TextColor), F.Smooth);
-  QList<quint32> Glyphs;
-  QList<QPointF> Positions;
+  // The glyphs and positions of a run, in arrays kept from call to call:
+  // a coloured row is a dozen runs, and growing fresh lists for each cost
+  // more allocations than it drew glyphs. The run reads them in place; a
+  // printer keeps its runs for the page's text layer, so it gets copies.
+  static thread_local std::vector<quint32> Glyphs;
+  static thread_local std::vector<QPointF> Positions;
+  Glyphs.clear(), Positions.clear();
   int RunFont = -1;
   QRect Ink;  // the glyphs' pixels
+  // One glyph run per thread for every call: a new one makes a raw font of
+  // its own (an allocation that cost as much as a short run's glyphs). It
+  // lets go of the font and the arrays when the call ends (the empty raw
+  // font is shared, not made), so it holds no font past the call.
+  static thread_local QGlyphRun Run;
+  static thread_local const QRawFont NoFont;
   auto Flush = [&]() {
-    if (Glyphs.isEmpty()) return;
-    QGlyphRun Run;
+    if (Glyphs.empty()) return;
     Run.setRawFont(RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1]);
-    Run.setGlyphIndexes(Glyphs);
-    Run.setPositions(Positions);
+    const int N = static_cast<int>(Glyphs.size());
+    if (DC->Kind == TyDCKind::Printer) {
+      Run.setGlyphIndexes(QList<quint32>(Glyphs.begin(), Glyphs.end()));
+      Run.setPositions(QList<QPointF>(Positions.begin(), Positions.end()));
+    } else {
+      Run.setRawData(Glyphs.data(), Positions.data(), N);
+    }
     P.drawGlyphRun(QPointF(0, 0), Run);
     if (DC->Kind == TyDCKind::Printer) PrinterAddTextLayer(DC, Run, Clip);
     Glyphs.clear(), Positions.clear();
@@ -375,13 +390,15 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     if (C != u' ' && C != u'\t') {
       if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
       Glyphs.push_back(G.Glyph);
-      Positions.push_back(QPointF(X, Baseline));
+      Positions.emplace_back(X, Baseline);
       Ink |= QRect(QPoint(X + G.InkLeft, Baseline + G.InkTop), QPoint(X + G.InkRight - 1, Baseline + G.InkBottom - 1));
     }
     X += Width;
   }
   DC->NoteDrawn(Ink.intersected(Clip.boundingRect()).intersected(S->rect()));
   Flush();
+  Run.setRawFont(NoFont);
+  Run.setRawData(nullptr, nullptr, 0);
   if (Own) Own->end();
   TyGdiBrush Line;
   Line.Color = DC->State.TextColor;
@@ -412,11 +429,17 @@ BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Ch
                  const Integer* Dx) {
   if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
   TyFontFace& F = FaceOf(DC);
-  std::vector<Integer> Adv(Count);
-  if (Dx) std::copy(Dx, Dx + Count, Adv.begin());
-  else UnitAdvances(F, Text, Count, Adv.data());
+  // The caller's advances are used in place; measured ones go to an array
+  // kept from call to call (every line number and coloured run comes here).
+  static thread_local std::vector<Integer> Measured;
+  const Integer* Adv = Dx;
+  if (!Dx) {
+    Measured.resize(static_cast<size_t>(Count));
+    UnitAdvances(F, Text, Count, Measured.data());
+    Adv = Measured.data();
+  }
   int Total = 0;
-  for (int V : Adv) Total += V;
+  for (int I = 0; I < Count; ++I) Total += Adv[I];
   QRegion RectClip;
   if (Rect) {
     const QPoint A = ToDevice(DC, Rect->Left, Rect->Top);
@@ -437,7 +460,7 @@ BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Ch
   if (Count == 0) return 1;
   const QPoint Origin = AlignedOrigin(DC, F, X, Y, Total);
   const bool Fill = DC->State.BkMode == OPAQUE && !(Rect && (Options & ETO_OPAQUE));
-  DrawUnits(DC, F, Origin, Text, Count, Adv.data(), Total, Fill, Rect && (Options & ETO_CLIPPED) ? &RectClip : nullptr);
+  DrawUnits(DC, F, Origin, Text, Count, Adv, Total, Fill, Rect && (Options & ETO_CLIPPED) ? &RectClip : nullptr);
   return 1;
 }
 

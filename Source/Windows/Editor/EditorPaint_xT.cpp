@@ -142,6 +142,7 @@ void TxEditor::UpdateVisualGutter() {
 
 void TxEditor::Invalidate() {
   ++_InvalidateCount;
+  _CellKeyValid = false;
   if (InputHooks.Invalidate) InputHooks.Invalidate();
   if (OnInvalidate) OnInvalidate();
   else if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, false);
@@ -160,13 +161,17 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   if (OnPaintLines) OnPaintLines(this, EditorPaintI32(L1), EditorPaintI32(L2));
   EnsureScanned(EditorPaintI32(L2));
   BeginBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}), u"");
+  const bool WasPaintingRange = _PaintingLineRange;
+  _PaintingLineRange = WasPaintingRange || L2 > L1;
   try {
     for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
     UpdateVisualGuideLines();
   } catch (...) {
+    _PaintingLineRange = WasPaintingRange;
     EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
     throw;
   }
+  _PaintingLineRange = WasPaintingRange;
   EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
 }
 
@@ -202,7 +207,9 @@ void TxEditor::PaintLine(Integer L) {
     FillCanvasRect(_Canvas, getColor(), TRect{EditorPaintI32(Clip.Left), Top, EditorPaintI32(Clip.Right), WindowTop});
     Gutter.PaintLineBackground(L, Top, WindowTop);
   }
-  if (B / H == _MarkupDocument->getTextList()->getTotalRowCount()) {
+  // The band below the last line covers its gutter cell too.
+  const bool CellCovered = B / H == _MarkupDocument->getTextList()->getTotalRowCount();
+  if (CellCovered) {
     FillCanvasRect(_Canvas, getColor(),
                    TRect{EditorPaintI32(getWindowLeft()), T + H, EditorPaintI32(getWindowRight()), WindowBottom});
     Gutter.PaintLineBackground(L, T, B);
@@ -251,7 +258,25 @@ void TxEditor::PaintLine(Integer L) {
   }
   // A folded line's marker text, right of its end-of-line mark.
   if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
-  Gutter.PaintLine(L, T, B);
+  // A line painted by itself leaves its gutter cell alone when the cell
+  // shows what it showed at the line's last paint (a typed character changes
+  // the text, not the number). Anything that could change the cell is in
+  // the key; a paint of the window forgets it, and a paint of many lines
+  // draws every cell without forming keys.
+  if (_PaintingLineRange) {
+    _CellKeyValid = false;
+    Gutter.PaintLine(L, T, B);
+    ++_GutterCellsDrawn;
+    return;
+  }
+  TyGutterKey Cell = GutterKey(L, L);
+  if (CellCovered || !_CellKeyValid || !(Cell == _CellKey)) {
+    _CellKeyValid = false;
+    Gutter.PaintLine(L, T, B);
+    ++_GutterCellsDrawn;
+    _CellKey = std::move(Cell);
+    _CellKeyValid = true;
+  }
 }
 
 TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
@@ -567,6 +592,8 @@ void TxEditor::LeaveEvent() {
 
 void TxEditor::PaintEvent() {
   if (!_Canvas) return;
+  // The window asks for its pixels again: every cell is drawn.
+  _CellKeyValid = false;
   if (_Enabled) {
     const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
     PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),

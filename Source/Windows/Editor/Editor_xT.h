@@ -596,6 +596,9 @@ class TxEditor : public CyObject,
   void UpdateVisualGutter();
   // How many lines the passes over the gutter drew, in all.
   Int64 getGutterLinesDrawn() const { return _GutterLinesDrawn; }
+  // How many cells painted lines drew (a line's paint skips its cell while
+  // the cell's key, as the gutter pass forms it for that line, stays).
+  Int64 getGutterCellsDrawn() const { return _GutterCellsDrawn; }
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -897,6 +900,12 @@ class TxEditor : public CyObject,
   TyGutterKey GutterKey(Int64 L1, Int64 L2);
   TyGutterKey _GutterKey;
   bool _GutterKeyValid = false;
+  // The key of the gutter cell a line's paint drew last (its line is First).
+  TyGutterKey _CellKey;
+  bool _CellKeyValid = false;
+  // Inside a paint of more than one line (no cell keys formed).
+  bool _PaintingLineRange = false;
+  Int64 _GutterCellsDrawn = 0;
   Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
   Int64 _GutterLinesDrawn = 0;
   TyGuideKey _GuideKey;

@@ -87,7 +87,12 @@ bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
     }
   _LastAccesses[Victim] = A;
   _UniqueIDs[Victim] = UniqueID;
-  _WrapInfos[Victim] = New<CyWrapInfo>();
-  WrapInfo = _WrapInfos[Victim];
+  // The victim's layout is emptied and refilled in place when the cache is
+  // its only holder (every typed character misses once: its line's ID is
+  // new), sparing seven arrays freed and made again.
+  Ref<CyWrapInfo>& Slot = _WrapInfos[Victim];
+  if (Slot && Slot->RefCount() == 1) Slot->Reuse();
+  else Slot = New<CyWrapInfo>();
+  WrapInfo = Slot;
   return false;
 }

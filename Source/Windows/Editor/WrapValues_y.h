@@ -219,6 +219,9 @@ class CyWrapInfo final : public CyObject, public virtual IyWrapInfo {
   TyArrayOfInteger& getOffsetTails() override { return _OffsetTails; }
   TyArrayOfInteger& getXHeads() override { return _XHeads; }
   TyArrayOfInteger& getXTails() override { return _XTails; }
+  // Empties the layout for a new line, keeping the arrays' memory (the
+  // wrapper assigns every array).
+  void Reuse() { _Count = 0; }
 
  private:
   Integer _Count = 0;
@@ -249,5 +252,5 @@ class CyWrapInfoCache final : public CyObject, public virtual IyWrapInfoCache {
   Int64 _LastAccess = 0;
   std::array<Int64, SlotCount> _LastAccesses{};
   std::array<Int64, SlotCount> _UniqueIDs{};
-  std::array<Ref<IyWrapInfo>, SlotCount> _WrapInfos;
+  std::array<Ref<CyWrapInfo>, SlotCount> _WrapInfos;
 };

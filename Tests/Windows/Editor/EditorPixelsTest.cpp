@@ -176,8 +176,9 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
   struct Step {
     const char* Name;
     std::function<void()> Do;
-    Int64 GuideLines;   // lines whose guides were drawn; -1: every visible line's at least
-    Int64 GutterLines;  // lines whose gutter cells the passes over the gutter drew
+    Int64 GuideLines;      // lines whose guides were drawn; -1: every visible line's at least
+    Int64 GutterLines;     // lines whose gutter cells the passes over the gutter drew
+    Int64 LineCells = -1;  // gutter cells the painted lines drew; -1: not counted
   } Steps[] = {
       {"a letter typed after the indentation", [&] { S->Replace(u"x", false); }, 1, 0},
       {"the caret within its line", [&] { Caret(7, 4); }, 0, 0},
@@ -193,10 +194,24 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
        [&] { S->MoveTo(E->CreateMarkupPoint(2, 3), E->CreateMarkupPoint(4, 5)); }, -1, 2},
       {"the selection collapsed on a deeper line", [&] { Caret(6, 5); }, -1, 2},
       {"a letter typed on it", [&] { S->Replace(u"y", false); }, 1, 0},
+      {"two more letters typed on it (its unchanged cell is drawn once)",
+       [&] {
+         S->Replace(u"y", false);
+         S->Replace(u"z", false);
+       },
+       2, 0, 1},
+      {"a letter typed on the last line (the band below it covers its cell)",
+       [&] {
+         Caret(1, 10);
+         S->Replace(u"w", false);
+       },
+       -1, 2},
   };
   for (const Step& T : Steps) {
     const Int64 Drawn = E->getGuideLinesDrawn(), GutterDrawn = E->getGutterLinesDrawn();
+    const Int64 CellsDrawn = E->getGutterCellsDrawn();
     T.Do();
+    if (T.LineCells >= 0) EXPECT_EQ(E->getGutterCellsDrawn() - CellsDrawn, T.LineCells) << T.Name;
     if (T.GuideLines < 0) EXPECT_GE(E->getGuideLinesDrawn() - Drawn, Visible) << T.Name;
     else EXPECT_EQ(E->getGuideLinesDrawn() - Drawn, T.GuideLines) << T.Name;
     EXPECT_EQ(E->getGutterLinesDrawn() - GutterDrawn, T.GutterLines) << T.Name;
