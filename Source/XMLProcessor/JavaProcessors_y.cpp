@@ -120,7 +120,7 @@ void LeaveIfStopped() { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(); }
 }  // namespace
 
 CyJavaXMLProcessor::CyJavaXMLProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
-    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)) {}
 
 CyXerces2XMLProcessor::CyXerces2XMLProcessor()
     : CyJavaXMLProcessor([] { return TavrixProcessorFactoryInstance()->CreateXercesXMLProcessor(); }, u"Xerces") {}
@@ -201,7 +201,7 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
                                   "LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
   return !XMLErrs;
 }
 
@@ -222,7 +222,7 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XM
                                   "LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
   return !XMLErrs;
 }
 
@@ -239,7 +239,7 @@ Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListC
   auto Pool = C.Env->CallObjectMethodA(_JavaProcessor->Object(),
                                        MethodOf(C.Env, _JavaProcessor->Object(), Method, Signature.c_str()), A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
   if (XMLErrs) return nullptr;
   // A pool serves any thread: it is the compiled schema, over a global
   // reference, and holds nothing of the lists it was read from.
@@ -291,7 +291,7 @@ Ref<IyXOMInputTree> JavaXOMInputTreeFromJavaObject(const RJavaObject& JavaObject
 }
 
 CyJavaXOMProcessor::CyJavaXOMProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
-    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)) {}
 
 CySaxonHE12XOMProcessor::CySaxonHE12XOMProcessor()
     : CyJavaXOMProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXOMProcessor(); }, u"Saxon-HE") {}
@@ -307,7 +307,7 @@ RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLI
                "(LTavrixXMLInputData;LTavrixResolver;LTavrixErrorWriter;)Lorg/w3c/dom/Document;"),
       A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
   return XMLErrs || !Document->getID() ? nullptr : Document;
 }
 
@@ -333,7 +333,7 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const R
                "(LTavrixXMLInputData;ZZLTavrixResolver;LTavrixErrorWriter;)Lnet/sf/saxon/s9api/XdmItem;"),
       A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
   if (XMLErrs) return nullptr;
   return JavaXOMInputTreeFromJavaObject(Item, Filetype, true);
 }
@@ -400,7 +400,7 @@ Ref<IyFastStringList> CyJavaXOMProcessor::GetAllElementNames(const Ref<IyXOMInpu
 
 // ------------------------------------------------------------------ XPath
 CyJavaXPathProcessor::CyJavaXPathProcessor(CyJavaProcessorObject::TyMake Make, StringView Name, StringView Version)
-    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor), _Version(Version) {}
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _Version(Version) {}
 
 CySaxonHE12XPathProcessor::CySaxonHE12XPathProcessor(StringView Version)
     : CyJavaXPathProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXPathProcessor(); }, u"Saxon-HE",
@@ -436,7 +436,7 @@ Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, Stri
                                        MethodOf(C.Env, _JavaProcessor->Object(), "evaluate", Signature), A);
   const String Errors = C.Env->JavaObjectToNativeString(C.Writer);
   if (!Errors.empty()) {
-    Ref<IyXMLErr> First = New<CyJavaXMLErr>(_ProcessorInfo, FirstRecord(Errors), false);
+    Ref<IyXMLErr> First = New<CyJavaXMLErr>(_JavaProcessor, FirstRecord(Errors), false);
     XPathErr = AdjustXPathErr(First, Assoc);
   }
   return JavaXPathListFromJavaObject(List, true);
@@ -614,7 +614,7 @@ std::vector<Ref<IyXMLSaxonLocation>> CyXMLSaxonLocator::LocateAll(const std::vec
 
 // ------------------------------------------------------------------- XSLT
 CyJavaXSLTProcessor::CyJavaXSLTProcessor(CyJavaProcessorObject::TyMake Make, StringView Name)
-    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)), _ProcessorInfo(_JavaProcessor) {}
+    : _JavaProcessor(New<CyJavaProcessorObject>(Make, Name)) {}
 
 CySaxonHE12XSLTProcessor::CySaxonHE12XSLTProcessor()
     : CyJavaXSLTProcessor([] { return TavrixProcessorFactoryInstance()->CreateSaxonHEXSLTProcessor(); }, u"Saxon-HE") {}
@@ -651,8 +651,8 @@ bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& X
                "Ljava/io/OutputStream;LTavrixXSLTTraceList;LTavrixResolver;ZLTavrixErrorWriter;LTavrixErrorWriter;)Z"),
       A);
   LeaveIfStopped();
-  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
-  XSLTMessages = ErrorsOf(Messages, _ProcessorInfo, true);
+  XMLErrs = ErrorsOf(C.Writer, _JavaProcessor, false);
+  XSLTMessages = ErrorsOf(Messages, _JavaProcessor, true);
   return Done;
 }
 

@@ -105,14 +105,13 @@ class CyJavaXMLProcessor : public CyXMLProcessor {
   bool ValidateXMLDocumentAgainstXMLSchemas(const Ref<IyXMLInputData>& XMLInputData,
                                             const Ref<IySchemaLocationMap>& XMLSchemas, StringView DTDName,
                                             Ref<IyXMLErrs>& XMLErrs) override;
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
+  Ref<IyProcessorInfo> getProcessorInfo() override { return _JavaProcessor; }
 
  protected:
   CyJavaXMLProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
   const Ref<CyJavaProcessorObject> _JavaProcessor;
-  const Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IyObject> OpenPool(const char* Method, const char* ListClass, const RJavaObject& List,
                          const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs);
 };
@@ -201,14 +200,13 @@ class CyJavaXOMProcessor : public CyXOMProcessor {
   Ref<IXMLDOMXOMList> GetAllElementNameList(const Ref<IyXOMInputTree>& XOMInputTree);
   Ref<IyFastStringList> GetAllAttributeNames(const Ref<IyXOMInputTree>& XOMInputTree) override;
   Ref<IyFastStringList> GetAllElementNames(const Ref<IyXOMInputTree>& XOMInputTree) override;
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
+  Ref<IyProcessorInfo> getProcessorInfo() override { return _JavaProcessor; }
 
  protected:
   CyJavaXOMProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
   const Ref<CyJavaProcessorObject> _JavaProcessor;
-  const Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IXMLDOMXOMList> Names(const char* Method, const Ref<IyXOMInputTree>& XOMInputTree);
 };
 
@@ -234,7 +232,7 @@ class CyJavaXPathProcessor : public CyXPathProcessor {
   Ref<IXMLDOMXPathList> EvaluateFromXOMInputTree(StringView Expression, const Ref<IyXOMInputTree>& XOMInputTree,
                                                  const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                                  Ref<IyXMLErr>& XPathErr) override;
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
+  Ref<IyProcessorInfo> getProcessorInfo() override { return _JavaProcessor; }
   String getVersion() const { return _Version; }
   // In one call: for each XPath 3.1 path, in order, the line, column and
   // attribute name (empty for other nodes) of the one node it selects in the
@@ -251,7 +249,6 @@ class CyJavaXPathProcessor : public CyXPathProcessor {
 
  private:
   const Ref<CyJavaProcessorObject> _JavaProcessor;
-  const Ref<IyProcessorInfo> _ProcessorInfo;
   String _Version;
   Ref<IXMLDOMXPathList> Evaluate(const char* Signature, StringView Expression, const RJavaObject& Tree,
                                  const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
@@ -324,14 +321,13 @@ class CyJavaXSLTProcessor : public CyXSLTProcessor {
   bool Validate(const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
                 const Ref<IyXMLInputData>& XMLInputDataOK, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanValidate(const Ref<IyFiletype>& Filetype) override;
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
+  Ref<IyProcessorInfo> getProcessorInfo() override { return _JavaProcessor; }
 
  protected:
   CyJavaXSLTProcessor(CyJavaProcessorObject::TyMake Make, StringView Name);
 
  private:
   const Ref<CyJavaProcessorObject> _JavaProcessor;
-  const Ref<IyProcessorInfo> _ProcessorInfo;
 };
 
 class CySaxonHE12XSLTProcessor final : public CyJavaXSLTProcessor {
