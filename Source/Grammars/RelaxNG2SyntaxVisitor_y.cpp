@@ -6,6 +6,7 @@
 #include "Grammars/RelaxNGLoader_y.h"
 #include "System/Format_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
+#include "XML/XMLDOMAttributeWalk_y.h"
 #include "XML/XPathSiblingCounter_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 #include "XMLSyntax/XMLSyntaxNode_y.h"
@@ -207,59 +208,73 @@ TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxN
 CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   // One walk over every element of the document: the patterns, every
   // grammar's direct defines by name (a later one of a name wins), the refs
-  // with the grammar around each, the element patterns in document order.
+  // with the grammar around each and the name they refer to, the element
+  // patterns in document order.
   std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
-  std::vector<std::pair<TyRelaxNGPattern*, TyRelaxNGPattern*>> Refs;
+  struct TyRefToResolve {
+    TyRelaxNGPattern* Ref;
+    TyRelaxNGPattern* Grammar;
+    String Name;
+  };
+  std::vector<TyRefToResolve> Refs;
   // The grammars around the element the walk is at, with their depths.
   std::vector<std::pair<TyRelaxNGPattern*, Integer>> Grammars;
-  const auto Add = [&](const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind, TyRelaxNGPattern* Parent,
-                       Integer Depth) -> TyRelaxNGPattern& {
+  // NS and Name: the element's ns and name attributes, nil when absent.
+  const auto Add = [&](const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind, TyRelaxNGPattern* Parent, Integer Depth,
+                       const String* NS, const String* Name) -> TyRelaxNGPattern& {
     while (!Grammars.empty() && Grammars.back().second >= Depth) Grammars.pop_back();
     TyRelaxNGPattern& P = Make(Node, Kind);
-    if (const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node)) {
-      const TyDOMVariant NS = E->getAttribute(u"ns");
-      if (const String* URI = std::get_if<String>(&NS)) _NamespaceAttributes.push_back(*URI);
-    }
+    if (NS) _NamespaceAttributes.push_back(*NS);
     if (P.Kind == rkElement) _Elements.push_back(&P);
     if (P.Kind == rkRef) {
       if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
-      Refs.emplace_back(&P, Grammars.back().first);
+      Refs.push_back({&P, Grammars.back().first, Name ? *Name : String()});
     }
     if (P.Kind == rkGrammar) Grammars.emplace_back(&P, Depth);
     if (Parent) {
       if (P.Kind != rkOther) Parent->Children.push_back(&P);
-      if (Parent->Kind == rkGrammar && P.Kind == rkDefine) Defines[Parent][AttributeOf(Node, u"name")] = &P;
+      if (Parent->Kind == rkGrammar && P.Kind == rkDefine) Defines[Parent][Name ? *Name : String()] = &P;
     }
     return P;
   };
-  _Root = &Add(Grammar, KindOfNode(Grammar), nullptr, 0);
-  if (const Ref<IyXMLDOMElementWalk> Walk = Query<IyXMLDOMElementWalk>(Grammar)) {
+  // The same attributes through the node's handles.
+  const auto AddThroughHandles = [&](const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind, TyRelaxNGPattern* Parent,
+                                     Integer Depth) -> TyRelaxNGPattern& {
+    const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node);
+    if (!E) return Add(Node, Kind, Parent, Depth, nullptr, nullptr);
+    const TyDOMVariant NS = E->getAttribute(u"ns"), Name = E->getAttribute(u"name");
+    return Add(Node, Kind, Parent, Depth, std::get_if<String>(&NS), std::get_if<String>(&Name));
+  };
+  _Root = &AddThroughHandles(Grammar, KindOfNode(Grammar), nullptr, 0);
+  if (const Ref<IyXMLDOMAttributeWalk> Walk = Query<IyXMLDOMAttributeWalk>(Grammar)) {
     // The engine's walk names each element's kind by its index among the
-    // kind names, and makes no handle for the text between them.
+    // kind names and reads the attributes where the tree keeps them.
     std::vector<StringView> Names;
     for (const TyKindName& K : KindNames) Names.push_back(K.Name);
     std::vector<TyRelaxNGPattern*> Path{_Root};
-    Walk->WalkElements(RelaxNGNamespace, Names, true, [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Node) {
-      const TyRelaxNGKind Kind = Index < Names.size()                         ? KindNames[Index].Kind
-                                 : Index == IyXMLDOMElementWalk::UnlistedName ? rkUnknown
-                                                                              : rkOther;
-      Path.resize(static_cast<size_t>(Depth));
-      Path.push_back(&Add(Node, Kind, Path.back(), Depth));
-      return true;
-    });
+    Walk->WalkElementAttributes(
+        RelaxNGNamespace, Names, true, {u"ns", u"name"},
+        [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Node, const String* const* Values) {
+          const TyRelaxNGKind Kind = Index < Names.size()                         ? KindNames[Index].Kind
+                                     : Index == IyXMLDOMElementWalk::UnlistedName ? rkUnknown
+                                                                                  : rkOther;
+          Path.resize(static_cast<size_t>(Depth));
+          Path.push_back(&Add(Node, Kind, Path.back(), Depth, Values[0], Values[1]));
+          return true;
+        });
   } else {
     const auto Below = [&](const auto& Self, TyRelaxNGPattern& Parent, Integer Depth) -> void {
       for (Ref<IXMLDOMNode> C = Parent.Node->Get_firstChild(); C; C = C->Get_nextSibling())
-        if (C->Get_nodeType() == NODE_ELEMENT) Self(Self, Add(C, KindOfNode(C), &Parent, Depth), Depth + 1);
+        if (C->Get_nodeType() == NODE_ELEMENT)
+          Self(Self, AddThroughHandles(C, KindOfNode(C), &Parent, Depth), Depth + 1);
     };
     Below(Below, *_Root, 1);
   }
-  for (const auto& [R, G] : Refs) {
-    const String Name = AttributeOf(R->Node, u"name");
-    const auto& Map = Defines[G];
-    const auto Found = Map.find(Name);
-    if (Found == Map.end()) throw QuillException(u"Cannot find define \"%s\".", {Name});
-    R->Define = Found->second;
+  for (const TyRefToResolve& R : Refs) {
+    const auto& Map = Defines[R.Grammar];
+    const auto Found = Map.find(R.Name);
+    if (Found == Map.end()) throw QuillException(u"Cannot find define \"%s\".", {R.Name});
+    R.Ref->Define = Found->second;
   }
   for (TyRelaxNGPattern* E : _Elements) E->Number = ++_Numbered;
   // A parentRef's define is found once; one that is missing fails where

@@ -1,6 +1,7 @@
 #include "Grammars/RelaxNGLoader_y.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/MSXMLErrors_y.h"
 #include "XML/MSXMLFactory_y.h"
+#include "XML/XMLDOMAttributeWalk_y.h"
 
 namespace {
 constexpr StringView XMLNamespace = u"http://www.w3.org/XML/1998/namespace";
@@ -84,6 +86,58 @@ bool HasInherited(const Ref<IXMLDOMNode>& Node, StringView Name) {
   }
   return false;
 }
+
+// Calls Visit for every element below Context in document order, with
+// the index of its name among Names (Relax NG elements; see
+// IyXMLDOMElementWalk for the others), its depth (1 for a child of
+// Context), a handle for an element of a listed name (nil for the others)
+// and the values of Attributes (nil where absent); Visit answers whether
+// the walk enters the element. The engine's walk reads the attributes
+// where the tree keeps them; another kind of DOM walks its handles.
+using TyAttributeVisit =
+    std::function<bool(size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Element, const String* const* Values)>;
+void WalkWithAttributes(const Ref<IXMLDOMNode>& Context, const std::vector<StringView>& Names,
+                        const std::vector<StringView>& Attributes, const TyAttributeVisit& Visit) {
+  if (const Ref<IyXMLDOMAttributeWalk> Walk = Query<IyXMLDOMAttributeWalk>(Context)) {
+    Walk->WalkElementAttributes(RelaxNGNamespace, Names, false, Attributes, Visit);
+    return;
+  }
+  std::vector<String> Texts(Attributes.size());
+  std::vector<const String*> Values(Attributes.size());
+  const auto Below = [&](const auto& Self, const Ref<IXMLDOMNode>& Node, Integer Depth) -> void {
+    for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
+      if (C->Get_nodeType() != NODE_ELEMENT) continue;
+      size_t Index = IyXMLDOMElementWalk::OtherNamespace;
+      if (C->Get_namespaceURI() == RelaxNGNamespace) {
+        const auto At = std::find(Names.begin(), Names.end(), StringView(C->Get_baseName()));
+        Index = At == Names.end() ? IyXMLDOMElementWalk::UnlistedName : size_t(At - Names.begin());
+      }
+      for (size_t I = 0; I < Attributes.size(); ++I) {
+        const bool Has = HasAttribute(C, Attributes[I]);
+        Texts[I] = Has ? AttributeOf(C, Attributes[I]) : String();
+        Values[I] = Has ? &Texts[I] : nullptr;
+      }
+      if (Visit(Index, Depth, Index < Names.size() ? C : nullptr, Values.data())) Self(Self, C, Depth + 1);
+    }
+  };
+  Below(Below, Context, 1);
+}
+
+// An attribute's inherited value along a walk of WalkWithAttributes: the
+// value of the nearest ancestor that has it (Outer above the walk's
+// context), kept per depth, so no element looks up its ancestors.
+struct TyInheritedAttribute {
+  String Outer;
+  std::vector<std::pair<Integer, String>> Open;
+  // For each element walked, in order: the value it inherits; Own is its
+  // own value (nil without one).
+  String Enter(Integer Depth, const String* Own) {
+    while (!Open.empty() && Open.back().first >= Depth) Open.pop_back();
+    String Value = Open.empty() ? Outer : Open.back().second;
+    if (Own) Open.emplace_back(Depth, *Own);
+    return Value;
+  }
+};
 
 Ref<IXMLDOMNode> NewRelaxNGElement(const Ref<IXMLDOMNode>& Near, StringView LocalName) {
   return Near->Get_ownerDocument()->createNode(TyDOMVariant(Integer(NODE_ELEMENT)), LocalName, RelaxNGNamespace);
@@ -164,20 +218,52 @@ class TyRelaxNGLoader {
   void Simplify(const Ref<IXMLDOMNode>& R, StringView B, TyRelaxNGDocumentRole Role) {
     _Loading.emplace_back(B);
     {
-      const std::vector<TyNodes> Found = FindRelaxNG(R, {u"data", u"value", u"externalRef", u"include"});
-      InheritDatatypeLibraries(Found[0], Found[1]);
+      std::vector<TyNodes> Found(4);
+      // data and value elements without datatypeLibrary take the nearest
+      // ancestor's (a value set here is the one their descendants inherit
+      // anyway).
+      TyInheritedAttribute Library{Inherited(R, u"datatypeLibrary", true), {}};
+      WalkWithAttributes(
+          R, {u"data", u"value", u"externalRef", u"include"}, {u"datatypeLibrary"},
+          [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Element, const String* const* Values) {
+            const String Value = Library.Enter(Depth, Values[0]);
+            if (Index >= Found.size()) return true;
+            Found[Index].push_back(Element);
+            if (Index < 2 && !Values[0]) AsElement(Element)->setAttribute(u"datatypeLibrary", TyDOMVariant(Value));
+            return true;
+          });
       MakeReferencesAbsolute(Found[2], Found[3], B);
       ExpandExternalRefs(R, Found[2]);
       // A referenced schema brings its includes along.
       if (Role != rnExternalRef) ExpandIncludes(Found[2].empty() ? Found[3] : FindRelaxNG(R, {u"include"})[0]);
     }
     if (Role == rnMain) {
-      const std::vector<TyNodes> Found =
-          FindRelaxNG(R, {u"attribute", u"element", u"div", u"define", u"mixed", u"grammar"});
-      MoveNamesIntoElements(Found[0], Found[1]);
-      const std::vector<TyNodes> Names = FindRelaxNG(R, {u"name", u"nsName", u"value"});
-      InheritNamespaces(Names);
-      ResolveQualifiedNames(Names[0]);
+      std::vector<TyNodes> Found(6);
+      // Attribute and element patterns with their name and ns attributes.
+      std::vector<TyNamedPattern> Named[2];
+      WalkWithAttributes(R, {u"attribute", u"element", u"div", u"define", u"mixed", u"grammar"}, {u"name", u"ns"},
+                         [&](size_t Index, Integer, const Ref<IXMLDOMNode>& Element, const String* const* Values) {
+                           if (Index >= Found.size()) return true;
+                           Found[Index].push_back(Element);
+                           if (Index < 2 && Values[0])
+                             Named[Index].push_back({Element, *Values[0], Values[1] != nullptr});
+                           return true;
+                         });
+      MoveNamesIntoElements(Named[0], Named[1]);
+      TyNodes Names;
+      // name, nsName and value elements without ns take the nearest
+      // ancestor's.
+      TyInheritedAttribute NS{Inherited(R, u"ns", true), {}};
+      WalkWithAttributes(
+          R, {u"name", u"nsName", u"value"}, {u"ns"},
+          [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Element, const String* const* Values) {
+            const String Value = NS.Enter(Depth, Values[0]);
+            if (Index >= 3) return true;
+            if (Index == 0) Names.push_back(Element);
+            if (!Values[0]) AsElement(Element)->setAttribute(u"ns", TyDOMVariant(Value));
+            return true;
+          });
+      ResolveQualifiedNames(Names);
       for (const Ref<IXMLDOMNode>& Div : Found[2]) ReplaceXMLDOMNodeByChildren(Div);
       for (const Ref<IXMLDOMNode>& Define : Found[3]) WrapXMLDOMChildren(Define, u"group", RelaxNGNamespace);
       for (const Ref<IXMLDOMNode>& Mixed : Found[4]) WrapXMLDOMChildren(Mixed, u"group", RelaxNGNamespace);
@@ -191,13 +277,6 @@ class TyRelaxNGLoader {
   }
 
  private:
-  static void InheritDatatypeLibraries(const TyNodes& Data, const TyNodes& Values) {
-    for (const TyNodes* List : {&Data, &Values})
-      for (const Ref<IXMLDOMNode>& N : *List)
-        if (!HasAttribute(N, u"datatypeLibrary"))
-          AsElement(N)->setAttribute(u"datatypeLibrary", TyDOMVariant(Inherited(N, u"datatypeLibrary", false)));
-  }
-
   static void MakeReferencesAbsolute(const TyNodes& ExternalRefs, const TyNodes& Includes, StringView B) {
     for (const TyNodes* List : {&ExternalRefs, &Includes})
       for (const Ref<IXMLDOMNode>& N : *List)
@@ -245,29 +324,27 @@ class TyRelaxNGLoader {
     }
   }
 
-  static void MoveNamesIntoElements(const TyNodes& Attributes, const TyNodes& Elements) {
-    for (const TyNodes* List : {&Attributes, &Elements}) {
+  // An attribute or element pattern with a name attribute: its value and
+  // whether the pattern has ns.
+  struct TyNamedPattern {
+    Ref<IXMLDOMNode> Node;
+    String Name;
+    bool HasNS;
+  };
+
+  static void MoveNamesIntoElements(const std::vector<TyNamedPattern>& Attributes,
+                                    const std::vector<TyNamedPattern>& Elements) {
+    for (const std::vector<TyNamedPattern>* List : {&Attributes, &Elements}) {
       const bool IsAttribute = List == &Attributes;
-      for (const Ref<IXMLDOMNode>& N : *List) {
-        if (!HasAttribute(N, u"name")) continue;
+      for (const auto& [N, Text, HasNS] : *List) {
         const Ref<IXMLDOMElement> E = AsElement(N);
         const Ref<IXMLDOMNode> Name = NewRelaxNGElement(N, u"name");
-        Name->appendChild(N->Get_ownerDocument()->createTextNode(RelaxNGLoaderText(E->getAttribute(u"name"))));
+        Name->appendChild(N->Get_ownerDocument()->createTextNode(Text));
         E->removeAttribute(u"name");
         N->insertBefore(Name, N->Get_firstChild() ? TyDOMVariant(Ref<IyObject>(N->Get_firstChild())) : TyDOMVariant());
-        if (IsAttribute && !HasAttribute(N, u"ns")) AsElement(Name)->setAttribute(u"ns", TyDOMVariant(String()));
+        if (IsAttribute && !HasNS) AsElement(Name)->setAttribute(u"ns", TyDOMVariant(String()));
       }
     }
-  }
-
-  // name, nsName and value elements without ns, in that order.
-  static void InheritNamespaces(const std::vector<TyNodes>& NamesNsNamesValues) {
-    std::vector<Ref<IXMLDOMNode>> Without;
-    for (const TyNodes& List : NamesNsNamesValues)
-      for (const Ref<IXMLDOMNode>& N : List)
-        if (!HasAttribute(N, u"ns")) Without.push_back(N);
-    for (const Ref<IXMLDOMNode>& N : Without)
-      AsElement(N)->setAttribute(u"ns", TyDOMVariant(Inherited(N, u"ns", false)));
   }
 
   // The names whose first text holds a colon.
@@ -308,19 +385,23 @@ class TyRelaxNGLoader {
   // gives every name's definitions in document order.
   static void CombineAll(const TyNodes& Grammars) {
     for (const Ref<IXMLDOMNode>& GR : Grammars) {
-      TyNodes Defines, Starts;
+      std::vector<std::pair<Ref<IXMLDOMNode>, String>> Defines;
+      TyNodes Starts;
       std::map<String, TyNodes> ByName;
-      for (Ref<IXMLDOMNode> C = GR->Get_firstChild(); C; C = C->Get_nextSibling()) {
-        if (IsRelaxNGElement(C, u"define")) {
-          Defines.push_back(C);
-          ByName[AttributeOf(C, u"name")].push_back(C);
-        } else if (IsRelaxNGElement(C, u"start")) {
-          Starts.push_back(C);
-        }
-      }
+      // The grammar's element children only (the walk enters none).
+      WalkWithAttributes(GR, {u"define", u"start"}, {u"name"},
+                         [&](size_t Index, Integer, const Ref<IXMLDOMNode>& C, const String* const* Values) {
+                           if (Index == 0) {
+                             Defines.emplace_back(C, Values[0] ? *Values[0] : String());
+                             ByName[Defines.back().second].push_back(C);
+                           } else if (Index == 1) {
+                             Starts.push_back(C);
+                           }
+                           return false;
+                         });
       for (auto D = Defines.rbegin(); D != Defines.rend(); ++D) {
-        TyNodes& Same = ByName[AttributeOf(*D, u"name")];
-        if (Same.size() > 1) Combine(Same[Same.size() - 2], *D);
+        TyNodes& Same = ByName[D->second];
+        if (Same.size() > 1) Combine(Same[Same.size() - 2], D->first);
         Same.pop_back();
       }
       while (Starts.size() > 1) {

@@ -4,6 +4,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "IO/FileSystem_y.h"
@@ -571,17 +572,18 @@ Ref<IXMLDOMNode> CyEngineNode::cloneNode(bool Deep) {
 
 bool CyEngineNode::hasChildNodes() { return Get_childNodes()->Get_length() > 0; }
 
-void CyEngineNode::WalkElements(
-    StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
-    const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) {
+namespace {
+// Pre-order over the elements below Top; Each(Node, NameIndex, Depth)
+// answers whether to enter the node's children. The next node is read
+// after Each returns, so children Each added are walked too.
+template <class TyEach>
+void WalkEngineElements(xmlNodePtr Top, StringView Namespace, const std::vector<StringView>& LocalNames,
+                        TyEach&& Each) {
   const std::string NS = U8(Namespace);
   std::vector<std::string> Names;
   Names.reserve(LocalNames.size());
   for (StringView Name : LocalNames) Names.push_back(U8(Name));
-  const xmlNodePtr Top = _Node;
   if (!Top) return;
-  // Pre-order over element children only; the next node is read after
-  // Visit returns, so children Visit added are walked too.
   xmlNodePtr Cur = Top->children;
   Integer Depth = 1;
   while (Cur) {
@@ -597,9 +599,7 @@ void CyEngineNode::WalkElements(
             break;
           }
       }
-      bool Enter = true;
-      if (Index < Names.size() || AllElements) Enter = Visit(Index, Depth, WrapNode(Cur));
-      if (Enter && Cur->children) {
+      if (Each(Cur, Index, Depth) && Cur->children) {
         Cur = Cur->children;
         ++Depth;
         continue;
@@ -612,6 +612,44 @@ void CyEngineNode::WalkElements(
     if (Cur == Top) break;
     Cur = Cur->next;
   }
+}
+}  // namespace
+
+void CyEngineNode::WalkElements(
+    StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
+    const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) {
+  const size_t Listed = LocalNames.size();
+  WalkEngineElements(_Node, Namespace, LocalNames, [&](xmlNodePtr Cur, size_t Index, Integer Depth) {
+    return Index < Listed || AllElements ? Visit(Index, Depth, WrapNode(Cur)) : true;
+  });
+}
+
+void CyEngineNode::WalkElementAttributes(
+    StringView Namespace, const std::vector<StringView>& LocalNames, bool HandlesForAll,
+    const std::vector<StringView>& AttributeNames,
+    const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element,
+                             const String* const* Values)>& Visit) {
+  std::vector<std::string> Wanted;
+  Wanted.reserve(AttributeNames.size());
+  for (StringView Name : AttributeNames) Wanted.push_back(U8(Name));
+  std::vector<String> Texts(Wanted.size());
+  std::vector<const String*> Values(Wanted.size());
+  const size_t Listed = LocalNames.size();
+  WalkEngineElements(_Node, Namespace, LocalNames, [&](xmlNodePtr Cur, size_t Index, Integer Depth) {
+    std::fill(Values.begin(), Values.end(), nullptr);
+    // An attribute without a prefix, as getAttribute finds one by a name
+    // without a colon.
+    for (xmlAttrPtr A = Cur->properties; A; A = A->next) {
+      if (A->ns && A->ns->prefix) continue;
+      for (size_t I = 0; I < Wanted.size(); ++I)
+        if (!Values[I] && Wanted[I] == reinterpret_cast<const char*>(A->name)) {
+          Texts[I] = TextContent(reinterpret_cast<xmlNodePtr>(A));
+          Values[I] = &Texts[I];
+          break;
+        }
+    }
+    return Visit(Index, Depth, Index < Listed || HandlesForAll ? WrapNode(Cur) : nullptr, Values.data());
+  });
 }
 
 Ref<IXMLDOMNodeList> CyEngineNode::selectNodes(StringView QueryString) {

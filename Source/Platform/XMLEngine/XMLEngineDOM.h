@@ -13,12 +13,16 @@
 #include <unordered_set>
 
 #include "Platform/XMLEngine/XMLEngineCore.h"
+#include "XML/XMLDOMAttributeWalk_y.h"
 
 namespace xmlengine {
 
 class CyEngineDocument;
 
-class CyEngineNode : public CyObject, public virtual IXMLDOMNode, public virtual IyXMLDOMElementWalk {
+class CyEngineNode : public CyObject,
+                     public virtual IXMLDOMNode,
+                     public virtual IyXMLDOMElementWalk,
+                     public virtual IyXMLDOMAttributeWalk {
  public:
   xmlNodePtr _Node = nullptr;
   virtual CyEngineDocument* Doc() = 0;
@@ -28,6 +32,11 @@ class CyEngineNode : public CyObject, public virtual IXMLDOMNode, public virtual
   void WalkElements(
       StringView Namespace, const std::vector<StringView>& LocalNames, bool AllElements,
       const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element)>& Visit) override;
+  // The same walk reading the attributes where the tree keeps them.
+  void WalkElementAttributes(StringView Namespace, const std::vector<StringView>& LocalNames, bool HandlesForAll,
+                             const std::vector<StringView>& AttributeNames,
+                             const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element,
+                                                      const String* const* Values)>& Visit) override;
 
   Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>& NewChild) override;
   Ref<IXMLDOMNode> cloneNode(bool Deep) override;

@@ -10,6 +10,7 @@
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
+#include "XML/XMLDOMAttributeWalk_y.h"
 
 namespace {
 
@@ -291,6 +292,35 @@ TEST_F(XMLEngineTest, ElementWalk) {
         return true;
       });
   EXPECT_EQ(Seen, "2 ");
+}
+
+// The walk with attributes: every element comes, handles only for the
+// names asked for (unless all are asked), a prefixed attribute of the same
+// local name is not the attribute, entity text is expanded, an empty value
+// is there, and the values are those of the tree as it is (a value set
+// during the first walk is read by the second).
+TEST_F(XMLEngineTest, ElementWalkWithAttributes) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(
+      D->loadXML(u"<r xmlns='urn:a' xmlns:o='urn:o'><a ns='x&amp;y' o:name='p'><b name=''/>"
+                 u"<o:a ns='q'/></a><a name='n' ns='m'/></r>"));
+  const Ref<IyXMLDOMAttributeWalk> Walk = Query<IyXMLDOMAttributeWalk>(D->Get_documentElement());
+  ASSERT_TRUE(Walk);
+  for (const bool All : {false, true}) {
+    std::string Seen;
+    Walk->WalkElementAttributes(
+        u"urn:a", {u"a"}, All, {u"name", u"ns"},
+        [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& E, const String* const* Values) {
+          Seen += (Index == 0 ? "a" : "-") + std::to_string(Depth) + (E ? "+" : "") + "(";
+          for (int I = 0; I < 2; ++I) Seen += (Values[I] ? CharToUTF8Lenient(*Values[I]) : "nil") + (I ? ")" : ",");
+          Seen += " ";
+          if (E && E->Get_nodeName() == u"a" && Values[1] && *Values[1] == u"m")
+            QueryOrRaise<IXMLDOMElement>(E)->setAttribute(u"name", String(u"changed"));
+          return true;
+        });
+    EXPECT_EQ(Seen,
+              All ? "a1+(nil,x&y) -2+(,nil) -2+(nil,q) a1+(changed,m) " : "a1+(nil,x&y) -2(,nil) -2(nil,q) a1+(n,m) ");
+  }
 }
 
 TEST_F(XMLEngineTest, HandlesOutliveTheirTreeAndMoveBetweenDocuments) {
