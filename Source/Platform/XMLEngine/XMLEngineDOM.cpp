@@ -5,6 +5,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "IO/FileSystem_y.h"
@@ -584,17 +585,28 @@ void WalkEngineElements(xmlNodePtr Top, StringView Namespace, const std::vector<
   Names.reserve(LocalNames.size());
   for (StringView Name : LocalNames) Names.push_back(U8(Name));
   if (!Top) return;
+  // The elements of one namespace declaration share its record: the
+  // answer for the last one seen is kept.
+  const xmlNs* LastNs = nullptr;
+  bool LastInNamespace = false;
   xmlNodePtr Cur = Top->children;
   Integer Depth = 1;
   while (Cur) {
     if (Cur->type == XML_ELEMENT_NODE) {
       size_t Index = IyXMLDOMElementWalk::OtherNamespace;
-      const bool InNamespace =
-          Cur->ns ? Cur->ns->href && NS == reinterpret_cast<const char*>(Cur->ns->href) : NS.empty();
+      bool InNamespace = NS.empty();
+      if (Cur->ns) {
+        if (Cur->ns != LastNs) {
+          LastNs = Cur->ns;
+          LastInNamespace = Cur->ns->href && NS == reinterpret_cast<const char*>(Cur->ns->href);
+        }
+        InNamespace = LastInNamespace;
+      }
       if (InNamespace) {
         Index = IyXMLDOMElementWalk::UnlistedName;
+        const char* Name = reinterpret_cast<const char*>(Cur->name);
         for (size_t I = 0; I < Names.size(); ++I)
-          if (Names[I] == reinterpret_cast<const char*>(Cur->name)) {
+          if (Names[I][0] == Name[0] && std::strcmp(Names[I].c_str(), Name) == 0) {
             Index = I;
             break;
           }
@@ -642,8 +654,11 @@ void CyEngineNode::WalkElementAttributes(
     for (xmlAttrPtr A = Cur->properties; A; A = A->next) {
       if (A->ns && A->ns->prefix) continue;
       for (size_t I = 0; I < Wanted.size(); ++I)
-        if (!Values[I] && Wanted[I] == reinterpret_cast<const char*>(A->name)) {
-          Texts[I] = TextContent(reinterpret_cast<xmlNodePtr>(A));
+        if (!Values[I] && std::strcmp(Wanted[I].c_str(), reinterpret_cast<const char*>(A->name)) == 0) {
+          // A value of one text node is read where it is.
+          const xmlNode* Only = A->children;
+          if (Only && !Only->next && Only->type == XML_TEXT_NODE) Texts[I] = U16(Only->content);
+          else Texts[I] = TextContent(reinterpret_cast<xmlNodePtr>(A));
           Values[I] = &Texts[I];
           break;
         }
