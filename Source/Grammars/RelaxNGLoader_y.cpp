@@ -1,6 +1,7 @@
 #include "Grammars/RelaxNGLoader_y.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -128,12 +129,13 @@ void WalkWithAttributes(const Ref<IXMLDOMNode>& Context, const std::vector<Strin
 // context), kept per depth, so no element looks up its ancestors.
 struct TyInheritedAttribute {
   String Outer;
-  std::vector<std::pair<Integer, String>> Open;
-  // For each element walked, in order: the value it inherits; Own is its
-  // own value (nil without one).
-  String Enter(Integer Depth, const String* Own) {
+  // A deque: a value handed out stays where it is while others are added.
+  std::deque<std::pair<Integer, String>> Open;
+  // For each element walked, in order: the value it inherits (valid until
+  // the next call); Own is its own value (nil without one).
+  const String& Enter(Integer Depth, const String* Own) {
     while (!Open.empty() && Open.back().first >= Depth) Open.pop_back();
-    String Value = Open.empty() ? Outer : Open.back().second;
+    const String& Value = Open.empty() ? Outer : Open.back().second;
     if (Own) Open.emplace_back(Depth, *Own);
     return Value;
   }
@@ -226,7 +228,7 @@ class TyRelaxNGLoader {
       WalkWithAttributes(
           R, {u"data", u"value", u"externalRef", u"include"}, {u"datatypeLibrary"},
           [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Element, const String* const* Values) {
-            const String Value = Library.Enter(Depth, Values[0]);
+            const String& Value = Library.Enter(Depth, Values[0]);
             if (Index >= Found.size()) return true;
             Found[Index].push_back(Element);
             if (Index < 2 && !Values[0]) AsElement(Element)->setAttribute(u"datatypeLibrary", TyDOMVariant(Value));
@@ -257,7 +259,7 @@ class TyRelaxNGLoader {
       WalkWithAttributes(
           R, {u"name", u"nsName", u"value"}, {u"ns"},
           [&](size_t Index, Integer Depth, const Ref<IXMLDOMNode>& Element, const String* const* Values) {
-            const String Value = NS.Enter(Depth, Values[0]);
+            const String& Value = NS.Enter(Depth, Values[0]);
             if (Index >= 3) return true;
             if (Index == 0) Names.push_back(Element);
             if (!Values[0]) AsElement(Element)->setAttribute(u"ns", TyDOMVariant(Value));
