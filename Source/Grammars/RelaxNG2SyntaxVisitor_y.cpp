@@ -622,7 +622,7 @@ void CyVisitor::CreateElement(const TyNode& SynContext, TyRelaxNGPattern& Elemen
   const String& Type = _Cache->TypeName(Element);
   for (const Ref<CyXMLSyntaxElement>& C : AsXMLSyntaxElement(Context)->Children()) {
     if (C->Name() != u"element") continue;
-    const String* Other = C->FindAttribute(u"name");
+    const TySyntaxString* Other = C->FindAttribute(u"name");
     if ((Other ? StringView(*Other) : StringView()) == Name) return;
   }
   HandOverDocumentation(*_Cache, *_Writer, Element, false);

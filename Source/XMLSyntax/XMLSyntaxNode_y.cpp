@@ -300,22 +300,22 @@ CyXMLSyntaxElement::~CyXMLSyntaxElement() {
   for (const auto& Child : _Children) Child->_Parent = nullptr;
 }
 
-const String* CyXMLSyntaxElement::FindAttribute(StringView Name) const {
+const TySyntaxString* CyXMLSyntaxElement::FindAttribute(StringView Name) const {
   for (const auto& [N, V] : Attributes())
     if (N == Name) return &V;
   return nullptr;
 }
 
 bool CyXMLSyntaxElement::Attribute(StringView Name, String& Value) const {
-  const String* Found = FindAttribute(Name);
+  const TySyntaxString* Found = FindAttribute(Name);
   if (!Found) return false;
-  Value = *Found;
+  Value.assign(Found->data(), Found->size());
   return true;
 }
 
 String CyXMLSyntaxElement::AttributeOr(StringView Name) const {
-  const String* Found = FindAttribute(Name);
-  return Found ? *Found : String();
+  const TySyntaxString* Found = FindAttribute(Name);
+  return Found ? String(*Found) : String();
 }
 
 bool CyXMLSyntaxElement::HasAttribute(StringView Name) const {
@@ -327,10 +327,10 @@ void CyXMLSyntaxElement::SetAttribute(StringView Name, StringView Value) {
   MakeCopy();
   for (auto& [N, V] : _Attributes)
     if (N == Name) {
-      V = String(Value);
+      V.assign(Value.data(), Value.size());
       return;
     }
-  _Attributes.emplace_back(String(Name), String(Value));
+  _Attributes.emplace_back(TySyntaxString(Name), TySyntaxString(Value));
 }
 
 void CyXMLSyntaxElement::Detach() {
@@ -435,14 +435,13 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
 void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
   MakeCopy();
   // The keys are looked up once; a missing attribute sorts as empty.
-  static const String None;
-  std::vector<std::pair<const String*, Ref<CyXMLSyntaxElement>>> Keyed;
+  std::vector<std::pair<StringView, Ref<CyXMLSyntaxElement>>> Keyed;
   Keyed.reserve(_Children.size());
   for (auto& Child : _Children) {
-    const String* Key = Child->FindAttribute(AttributeName);
-    Keyed.emplace_back(Key ? Key : &None, std::move(Child));
+    const TySyntaxString* Key = Child->FindAttribute(AttributeName);
+    Keyed.emplace_back(Key ? StringView(*Key) : StringView(), std::move(Child));
   }
-  std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return *A.first < *B.first; });
+  std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   for (size_t I = 0; I < Keyed.size(); ++I) _Children[I] = std::move(Keyed[I].second);
 }
 

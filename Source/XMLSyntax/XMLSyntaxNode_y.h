@@ -20,11 +20,12 @@
 
 #include "XML/XMLDOMBase_y.h"
 
-// Room for syntax elements and their lists, placed one after another in
-// blocks of 64 KB that the building thread fills; a block is given back
-// when the last thing in it is freed (on any thread). A syntax tree is
-// built at once and freed at once, so this saves a heap allocation and a
-// free for each element and each list. Sizes above 2 KB go to the heap.
+// Room for syntax elements, their lists and their attributes' texts,
+// placed one after another in blocks of 64 KB that the building thread
+// fills; a block is given back when the last thing in it is freed (on any
+// thread). A syntax tree is built at once and freed at once, so this saves
+// a heap allocation and a free for each element, list and long text. Sizes
+// above 2 KB go to the heap.
 void* AllocateSyntaxRoom(size_t Size);
 void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept;
 
@@ -54,6 +55,11 @@ struct TySyntaxAllocator {
   }
 };
 
+// The text of an attribute's name or value, in the same blocks as its
+// element: a tree's texts lie beside their elements in the order they were
+// made, and freeing them gives room back to the blocks, not to the heap.
+using TySyntaxString = std::basic_string<Char, std::char_traits<Char>, TySyntaxAllocator<Char>>;
+
 class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
   // The names of the syntax vocabulary are shared, not copied.
@@ -76,7 +82,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // In the blocks of AllocateSyntaxRoom.
   static void* operator new(size_t Size) { return AllocateSyntaxRoom(Size); }
   static void operator delete(void* Pointer) noexcept { FreeSyntaxRoom(Pointer, sizeof(CyXMLSyntaxElement)); }
-  using TyAttributes = std::vector<std::pair<String, String>, TySyntaxAllocator<std::pair<String, String>>>;
+  using TyAttribute = std::pair<TySyntaxString, TySyntaxString>;
+  using TyAttributes = std::vector<TyAttribute, TySyntaxAllocator<TyAttribute>>;
   using TyChildren = std::vector<Ref<CyXMLSyntaxElement>, TySyntaxAllocator<Ref<CyXMLSyntaxElement>>>;
 
   // Direct access for the writer.
@@ -92,7 +99,7 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   bool Attribute(StringView Name, String& Value) const;
   // The attribute's value in place (valid until the attributes change);
   // nil when it is absent.
-  const String* FindAttribute(StringView Name) const;
+  const TySyntaxString* FindAttribute(StringView Name) const;
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);

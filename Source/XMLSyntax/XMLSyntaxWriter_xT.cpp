@@ -499,7 +499,7 @@ TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::ChildWith(const TyElement& Secti
                                                           StringView Attribute, StringView Value) const {
   for (const auto& Child : Section->Children())
     if (Child->Name() == Name) {
-      const String* V = Child->FindAttribute(Attribute);
+      const TySyntaxString* V = Child->FindAttribute(Attribute);
       if (V && *V == Value) return Child;
     }
   return nullptr;
@@ -668,7 +668,7 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
   // references that a later head expands in turn.
   std::map<String, std::vector<TyElement>, std::less<>> ByName;
   for (const TyElement& Ref_ : Select(_Syntax, u"elementRef"))
-    if (const String* Name = Ref_->FindAttribute(u"name")) ByName[*Name].push_back(Ref_);
+    if (const TySyntaxString* Name = Ref_->FindAttribute(u"name")) ByName[String(*Name)].push_back(Ref_);
   for (const auto& [Head, Members] : _Substitutions) {
     const auto Found = ByName.find(Head);
     if (Found == ByName.end()) continue;
@@ -765,8 +765,8 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
           Seen.clear();
           for (const auto& Child : Parent->Children()) {
             if (&Child->Name() != AttributeName) continue;
-            const String* Name = Child->FindAttribute(u"name");
-            if (Name && !Seen.insert(*Name).second) Selected.push_back(Child.get());
+            const TySyntaxString* Name = Child->FindAttribute(u"name");
+            if (Name && !Seen.insert(StringView(*Name)).second) Selected.push_back(Child.get());
           }
         }
       } else {
@@ -880,7 +880,7 @@ void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
       // address.
       const String* Kind = &At->E->Name();
       const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : 1;
-      const String* Name = At->E->FindAttribute(u"name");
+      const TySyntaxString* Name = At->E->FindAttribute(u"name");
       Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), At->E});
     }
     std::sort(Candidates.begin(), Candidates.end(), [](const TyCandidate& A, const TyCandidate& B) {
@@ -917,7 +917,7 @@ void TxXMLSyntaxWriter::FillXSLT(const TyLaterLists& Later) {
   };
   for (const TyLaterLists::TyParticle& P : Later.Particles)
     if (&P.E->Name() == ElementName) {
-      const String* Name = P.E->FindAttribute(u"name");
+      const TySyntaxString* Name = P.E->FindAttribute(u"name");
       Offer({2 * uint64_t(P.Number), 0, 0}, Name ? StringView(*Name) : StringView(NoName), P.E);
     }
   for (const TyLaterLists::TyFLATElement& F : Later.FLATElements) Offer(F.Key, F.Name, F.E);

@@ -449,6 +449,28 @@ TEST(XMLSyntaxWriter, ElementsOutliveTheThreadThatMadeThem) {
   Made.clear();
 }
 
+// Attribute texts lie in the same blocks (above 2 KB on the heap): a value
+// set again grows or shrinks across those sizes and keeps its text, and
+// the copies of an element keep theirs when it goes.
+TEST(XMLSyntaxWriter, AttributeTextsOfEveryLengthSurviveChangesAndCopies) {
+  const Ref<CyXMLSyntaxElement> E = New<CyXMLSyntaxElement>(u"element");
+  Ref<CyXMLSyntaxElement> Copy;
+  for (const size_t Length : {size_t(3), size_t(7), size_t(8), size_t(900), size_t(1100), size_t(5000), size_t(12)}) {
+    const String Value(Length, Char(u'a' + Length % 26));
+    E->SetAttribute(u"documentation", Value);
+    E->SetAttribute(u"n", Value);
+    EXPECT_EQ(E->AttributeOr(u"documentation"), Value);
+    EXPECT_EQ(E->AttributeOr(u"n"), Value);
+    if (Length == 5000) Copy = E->Clone(false);
+  }
+  ASSERT_EQ(E->Attributes().size(), size_t(2));
+  const String Kept(5000, Char(u'a' + 5000 % 26));
+  EXPECT_EQ(Copy->AttributeOr(u"documentation"), Kept);
+  std::thread([&] { Copy->SetAttribute(u"n", u"set on another thread"); }).join();
+  EXPECT_EQ(Copy->AttributeOr(u"n"), u"set on another thread");
+  EXPECT_EQ(E->AttributeOr(u"n"), String(12, Char(u'a' + 12)));
+}
+
 // The copies the writer takes at the end of Flush are made only when
 // changed: until then they read and write as their originals, after that
 // they are copies of their own.
