@@ -160,15 +160,22 @@ void TySVGImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIn
 void TySVGImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled, bool) {
   Integer Image = ImageIndex;
   if (_Items && ImageIndex != -1) {
+    // An icon past the list raises (out of range).
     const Integer N = static_cast<Integer>(_Items->size());
-    if (IsEnabled) {
-      if (!_ItemsEnabledUpToDate.at(ImageIndex)) Render(ImageIndex);
-    } else {
-      Image = N + ImageIndex;
-      if (!_ItemsDisabledUpToDate.at(ImageIndex)) Render(Image);
-    }
+    (void)(IsEnabled ? _ItemsEnabledUpToDate : _ItemsDisabledUpToDate).at(ImageIndex);
+    if (!IsEnabled) Image = N + ImageIndex;
   }
   DoDraw(Image, Canvas, X, Y, 0, true);
+}
+
+// An image drawn by its number (the canvas's icon drawing does so) is
+// rendered first when it is out of date, as one drawn by icon and state.
+void TySVGImageList::DoDraw(Integer Image, TCanvas& Canvas, Integer X, Integer Y, Integer Style, bool Enabled) {
+  if (_Items && Image >= 0) {
+    const Integer N = static_cast<Integer>(_Items->size());
+    if (Image < N ? !_ItemsEnabledUpToDate[Image] : Image < 2 * N && !_ItemsDisabledUpToDate[Image - N]) Render(Image);
+  }
+  TSVGIconImageList::DoDraw(Image, Canvas, X, Y, Style, Enabled);
 }
 
 void TySVGImageList::SVGUpdateInternal(Integer SVGIndex) {

@@ -3,7 +3,8 @@
 // disabled colour. A managed list of N icons holds 2N images: image i is
 // icon i enabled, image N + i icon i disabled. Rendering is lazy: an image
 // is recoloured and rendered when first drawn after a change of colour or
-// size (or by UpdateAll). Main thread only.
+// size (or by UpdateAll), whichever way it is drawn (Draw by icon and
+// state, DoDraw by image). Main thread only.
 #pragma once
 
 #include <memory>
@@ -35,6 +36,7 @@ class TySVGImageList : public TSVGIconImageList {
   void TREE();
   void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled) override;
   void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled, bool IsHot);
+  void DoDraw(Integer Image, TCanvas& Canvas, Integer X, Integer Y, Integer Style, bool Enabled) override;
   void SVGUpdateInternal(Integer SVGIndex) override;
 
   // The master texts; nil while the list is not managed.

@@ -65,6 +65,30 @@ TEST_F(SVGList, ManagedListRendersEachHalfWhenDrawn) {
   EXPECT_EQ(List.RenderCount(), Before + 3 + 20);
 }
 
+// Drawn by image number (the canvas's icon drawing), a stale image is
+// rendered first as well: the enabled half, the disabled half, and the
+// numbers past both halves draw nothing.
+TEST_F(SVGList, DrawingByImageNumberRendersAStaleImage) {
+  List.Adjust(0x0000FF, 0x808080, 16);
+  auto DrawImage = [&](Integer Image) {
+    TyBitmapDC B(20, 20);
+    TCanvas C(B.DC);
+    List.DoDraw(Image, C, 2, 2, 0, true);
+    C.setHandle(nullptr);
+    return GetPixel(B.DC, 8, 8);
+  };
+  const Integer Before = List.RenderCount();
+  EXPECT_EQ(DrawImage(4), RGB(255, 0, 0));
+  EXPECT_TRUE(List.getEnabledUpToDate(4));
+  EXPECT_EQ(DrawImage(14), RGB(0x80, 0x80, 0x80));
+  EXPECT_TRUE(List.getDisabledUpToDate(4));
+  EXPECT_EQ(List.RenderCount(), Before + 2);
+  const COLORREF Paper = DrawImage(20);
+  EXPECT_NE(Paper, RGB(255, 0, 0));
+  EXPECT_NE(Paper, RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(List.RenderCount(), Before + 2);
+}
+
 TEST_F(SVGList, ColourTextCloneTreeAndChecks) {
   EXPECT_EQ(SVGColorText(0x0000FF), u"#FF0000");
   EXPECT_EQ(SVGColorText(0x123456), u"#563412");

@@ -531,20 +531,57 @@ struct TyFormatsCache {
 };
 TyFormatsCache FormatsCache;
 
+// The owner of the clipboard asked for as the GUI starts, its answer read at
+// the first look at the formats (the Paste action's state, before the main
+// window's first paint): by then it has arrived, and a clipboard without an
+// owner offers nothing, with no round trip to the X server at that point
+// (the platform's own look takes two). Any change of the clipboard seen
+// before that look makes the answer stale: the platform is asked instead.
+struct TyOwnerProbe {
+  xcb_connection_t* Connection = nullptr;
+  xcb_get_selection_owner_cookie_t Cookie{};
+  bool Pending = false;
+};
+TyOwnerProbe OwnerProbe;
+
+// Whether the probe, now read, says the clipboard has no owner; a probe is
+// read once.
+bool ProbeSaysNoOwner() {
+  if (!OwnerProbe.Pending) return false;
+  OwnerProbe.Pending = false;
+  xcb_get_selection_owner_reply_t* Reply =
+      xcb_get_selection_owner_reply(OwnerProbe.Connection, OwnerProbe.Cookie, nullptr);
+  const bool None = Reply && Reply->owner == XCB_NONE;
+  free(Reply);
+  return None;
+}
+
 void DropClipboardFormats() { FormatsCache.Valid = false; }
+
+void WatchClipboard(QClipboard* C) {
+  TyFormatsCache& K = FormatsCache;
+  if (K.Watched == C) return;
+  QObject::connect(C, &QClipboard::changed, [](QClipboard::Mode Mode) {
+    if (Mode != QClipboard::Clipboard) return;
+    DropClipboardFormats();
+    if (OwnerProbe.Pending) {
+      OwnerProbe.Pending = false;
+      xcb_discard_reply(OwnerProbe.Connection, OwnerProbe.Cookie.sequence);
+    }
+  });
+  K.Watched = C;
+  K.Valid = false;
+  // A probe of an earlier application's connection is not read.
+  OwnerProbe.Pending = false;
+}
 
 const std::vector<UINT>& OfferedFormats(QClipboard* C) {
   TyFormatsCache& K = FormatsCache;
-  if (K.Watched != C) {
-    QObject::connect(C, &QClipboard::changed, [](QClipboard::Mode Mode) {
-      if (Mode == QClipboard::Clipboard) DropClipboardFormats();
-    });
-    K.Watched = C;
-    K.Valid = false;
-  }
+  WatchClipboard(C);
   const uint64_t Now = GetTickCount64();
   if (!K.Valid || Now - K.Taken > FormatsCacheLife || Now < K.Taken) {
-    K.Formats = MimeFormats(C->mimeData(QClipboard::Clipboard));
+    if (ProbeSaysNoOwner()) K.Formats.clear();
+    else K.Formats = MimeFormats(C->mimeData(QClipboard::Clipboard));
     K.Valid = true;
     K.Taken = Now;
   }
@@ -710,6 +747,26 @@ bool GetClipboardUnicodeText(String& Text) {
   if (!MimeToBlock(Mime, CF_UNICODETEXT, Block)) return false;
   Text.assign(WideViewUpToZero(Block));
   return true;
+}
+
+void ProbeClipboardOwner() {
+  QClipboard* C = SystemClipboard();
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!C || !X11 || !X11->connection()) return;  // not on X11 (the offscreen platform of the tests)
+  // Watched first, so a change from here on makes the answer stale.
+  WatchClipboard(C);
+  DropClipboardFormats();
+  xcb_connection_t* Connection = X11->connection();
+  constexpr char Name[] = "CLIPBOARD";
+  xcb_intern_atom_reply_t* Atom =
+      xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
+  if (!Atom) return;
+  if (OwnerProbe.Pending) xcb_discard_reply(OwnerProbe.Connection, OwnerProbe.Cookie.sequence);
+  OwnerProbe.Connection = Connection;
+  OwnerProbe.Cookie = xcb_get_selection_owner(Connection, Atom->atom);
+  OwnerProbe.Pending = true;
+  free(Atom);
+  xcb_flush(Connection);
 }
 
 BOOL IsClipboardFormatAvailable(UINT Format) {

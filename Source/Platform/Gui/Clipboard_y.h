@@ -98,6 +98,12 @@ bool GetClipboardData(UINT Format, std::string& Block);
 // false when there is no text.
 bool GetClipboardUnicodeText(String& Text);
 BOOL IsClipboardFormatAvailable(UINT Format);
+// Asks the X server, without waiting, who owns the clipboard; the next look
+// at the offered formats (IsClipboardFormatAvailable) reads the answer and
+// finds an empty clipboard (no owner) without a round trip of its own. A
+// change of the clipboard seen before that look makes the answer stale and
+// the look asks the owner. The GUI's start calls it; nothing off X11.
+void ProbeClipboardOwner();
 
 // Text in the system's ANSI code page (windows-1252) as the clipboard's
 // text formats hold it: characters outside the code page become "?", and

@@ -11,6 +11,7 @@
 #include "System/Wrappers64_y.h"
 
 #include "Platform/Gui/ApplicationEvents_y.h"
+#include "Platform/Gui/Clipboard_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
@@ -41,6 +42,7 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   // not only once the first control window is made.
   InstallInputFilter();
   InstallApplicationEvents();
+  ProbeClipboardOwner();
   // Headless runs keep the headless host (tests install their own).
   if (!Options.Headless) RegisterGuiUserInterfaceHost();
 }

@@ -51,11 +51,9 @@ class CyImageListManager final : public CyObject, public virtual IyImageListMana
         }
         case TySVGImageListImageSize::isLarge:
           SVG->Adjust(P[25], P[24], S.LargeToolbar);
-          if (SVG->getCount() > 30) SVG->UpdateAll();
           break;
         case TySVGImageListImageSize::isSmall:
           SVG->Adjust(P[27], P[26], S.SmallToolbar);
-          if (SVG->getCount() > 30) SVG->UpdateAll();
           break;
         default:
           yAssert(false, ImageListManagerUnit, 1);

@@ -6,7 +6,8 @@
 // are adjusted by kind (fixed-size SVG lists: the dialog font's small glyph
 // size scaled for the list's owner control, rendered at once; large and
 // small toolbar lists: the menu font's large and small glyph sizes scaled
-// to D, rendered at once only above 30 images, else when first drawn);
+// to D, each image rendered when first drawn, so a start renders only the
+// icons its first paint shows);
 // then every toolbar owned by F recreates its controls. Colours: large lists
 // palette entries 25 (enabled) and 24 (disabled), small and fixed lists 27
 // and 26. Controls of later layers with placeholder lists (colour boxes,

@@ -3,10 +3,13 @@
 // is this binary started with --clipboard-helper).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "ClipboardHelper.h"
 #include "DisplayServer.h"
+#include "Platform/Gui/Clipboard_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Clipboard_y.h"
@@ -37,4 +40,41 @@ TEST(DisplayClipboard, AnotherProgramsTextIsPasted) {
   ClipboardCopyText(u"ours again");
   EXPECT_TRUE(Copy.ServeUntil([&] { return Copy.Exited(); }));
   EXPECT_EQ(ClipboardPasteText(), u"ours again");
+}
+
+// The owner asked for at the start, answered at the first look: right with
+// an owner, right without one, and stale once the clipboard changed before
+// the look (another program copied after the probe was answered).
+TEST(DisplayClipboard, TheProbedOwnerAnswersOnlyTheLookBeforeAChange) {
+  if (DisplayName().empty()) GTEST_SKIP() << "no X server";
+  // Serves events for a while: the server's notice of an owner's change
+  // reaches the clipboard's watch.
+  auto Settle = [] {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < Until) {
+      ProcessGuiEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  {
+    TyHelper Copy({"copy", "one"});
+    ASSERT_GT(Copy.Pid, 0);
+    ASSERT_TRUE(Copy.ServeUntil([&] { return Copy.Output.find("ready\n") != std::string::npos; }));
+    Settle();
+    ProbeClipboardOwner();
+    EXPECT_TRUE(ClipboardCanPasteText()) << "another program owns text";
+    EXPECT_EQ(ClipboardPasteText(), u"one");
+  }
+  // The helper ended with the clipboard: nobody owns it.
+  Settle();
+  ProbeClipboardOwner();
+  EXPECT_FALSE(ClipboardCanPasteText()) << "no owner";
+
+  ProbeClipboardOwner();
+  TyHelper Copy({"copy", "two"});
+  ASSERT_GT(Copy.Pid, 0);
+  ASSERT_TRUE(Copy.ServeUntil([&] { return Copy.Output.find("ready\n") != std::string::npos; }));
+  Settle();
+  EXPECT_TRUE(ClipboardCanPasteText()) << "copied after the probe";
+  EXPECT_EQ(ClipboardPasteText(), u"two");
 }
