@@ -1261,6 +1261,10 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   TyRunStopPoll Poll;
   bool Stopped = false;
+  // A worker's schema validation in the parse, and the tree builder's
+  // handlers its hooks call.
+  TyValidationInParse* Validation = nullptr;
+  xmlSAXHandler Builder{};
 };
 // The elements between two looks at the stop poll (a clock read): a
 // stopped run ends its parse within some tens of microseconds of parsing
@@ -1308,21 +1312,82 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     xmlStopParser(C);
     return;
   }
+  if (B->Validation) B->Validation->Flush(C);
   if (NbAttributes + NbDefaulted <= 16) {
     B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
-    return;
+  } else {
+    // The tree builder appends each attribute after walking the element's
+    // attribute list from its head, n * n / 2 steps for n of them; while it
+    // builds this element the list's head is its last attribute, so that
+    // every walk is one step, and afterwards the first again.
+    TyAttributeTail& Tail = AttributeTail;
+    Tail = TyAttributeTail();
+    const xmlRegisterNodeFunc Old = xmlRegisterNodeDefault(KeepAttributeTail);
+    B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+    xmlRegisterNodeDefault(Old);
+    if (Tail.Element) Tail.Element->properties = Tail.First;
+    Tail = TyAttributeTail();
   }
-  // The tree builder appends each attribute after walking the element's
-  // attribute list from its head, n * n / 2 steps for n of them; while it
-  // builds this element the list's head is its last attribute, so that
-  // every walk is one step, and afterwards the first again.
-  TyAttributeTail& Tail = AttributeTail;
-  Tail = TyAttributeTail();
-  const xmlRegisterNodeFunc Old = xmlRegisterNodeDefault(KeepAttributeTail);
-  B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
-  xmlRegisterNodeDefault(Old);
-  if (Tail.Element) Tail.Element->properties = Tail.First;
-  Tail = TyAttributeTail();
+  if (B->Validation) B->Validation->Started(C, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+}
+
+// The parse's handlers while a schema validation runs in it: each tells the
+// validation what comes, then hands the event to the tree builder.
+TyAttributeBudget& BudgetOf(void* Ctx) {
+  return *static_cast<TyAttributeBudget*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private);
+}
+void EndInParse(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->Ending(static_cast<xmlParserCtxtPtr>(Ctx), Local, Prefix, URI);
+  B.Builder.endElementNs(Ctx, Local, Prefix, URI);
+}
+void CharactersInParse(void* Ctx, const xmlChar* Text, int Length) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->Characters(static_cast<xmlParserCtxtPtr>(Ctx));
+  B.Builder.characters(Ctx, Text, Length);
+}
+void WhiteSpaceInParse(void* Ctx, const xmlChar* Text, int Length) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->Characters(static_cast<xmlParserCtxtPtr>(Ctx));
+  B.Builder.ignorableWhitespace(Ctx, Text, Length);
+}
+void CDataInParse(void* Ctx, const xmlChar* Text, int Length) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->CData(static_cast<xmlParserCtxtPtr>(Ctx));
+  B.Builder.cdataBlock(Ctx, Text, Length);
+}
+void CommentInParse(void* Ctx, const xmlChar* Text) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->Flush(static_cast<xmlParserCtxtPtr>(Ctx));
+  B.Builder.comment(Ctx, Text);
+}
+void InstructionInParse(void* Ctx, const xmlChar* Target, const xmlChar* Data) {
+  TyAttributeBudget& B = BudgetOf(Ctx);
+  B.Validation->Flush(static_cast<xmlParserCtxtPtr>(Ctx));
+  B.Builder.processingInstruction(Ctx, Target, Data);
+}
+
+// Puts the validation's hooks around the tree builder's handlers of Sax.
+// Text and white space keep sharing one handler where they did (the parser
+// then never tells white space apart).
+void HookValidation(xmlSAXHandlerPtr Sax, TyAttributeBudget& B, TyValidationInParse* Validation) {
+  B.Validation = Validation;
+  B.Builder = *Sax;
+  if (Sax->endElementNs) Sax->endElementNs = EndInParse;
+  const bool Shared = Sax->ignorableWhitespace == Sax->characters;
+  if (Sax->characters) Sax->characters = CharactersInParse;
+  if (Sax->ignorableWhitespace) Sax->ignorableWhitespace = Shared ? CharactersInParse : WhiteSpaceInParse;
+  if (Sax->cdataBlock) Sax->cdataBlock = CDataInParse;
+  if (Sax->comment) Sax->comment = CommentInParse;
+  if (Sax->processingInstruction) Sax->processingInstruction = InstructionInParse;
+}
+
+// Whether Bytes begin with markup in an encoding in which ASCII stands for
+// itself (a UTF-8 byte order mark aside), so that a look for "<!DOCTYPE"
+// over the bytes finds one.
+bool BeginsAsASCIIMarkup(const std::string& Bytes) {
+  const size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  return Bytes.size() > Start + 1 && Bytes[Start] == '<' && Bytes[Start + 1] != 0;
 }
 }  // namespace
 
@@ -1369,12 +1434,21 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
+    // A runner's worker validates a document without a DOCTYPE against its
+    // schemas while the parse builds the tree (TyValidationInParse).
+    const auto* Schemas = std::get_if<Ref<IyObject>>(&_Schemas);
+    const bool MayValidateInParse =
+        _ValidateOnParse && Schemas && *Schemas && BeginsAsASCIIMarkup(Bytes) && OnRunnerWorker();
     // A run stopped during the scans ends as one stopped during the parse.
     // The quick look rules out a crowded start tag in nearly every document;
     // the exact scan, which also counts lines, runs only where it may find
     // one.
-    const bool MayBeCrowded = PrecheckMarkup(Bytes, false, &Budget.Stopped).MayBeCrowded;
-    if (const Integer Line = MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
+    const TyMarkupPrecheck Precheck = PrecheckMarkup(Bytes, MayValidateInParse, &Budget.Stopped);
+    std::unique_ptr<TyValidationInParse> InParse;
+    if (MayValidateInParse && !Precheck.Doctype && !Budget.Stopped) InParse = TyValidationInParse::Begin(*Schemas);
+    if (InParse) HookValidation(Ctxt->sax, Budget, InParse.get());
+    if (const Integer Line =
+            Precheck.MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
     else if (!Budget.Stopped)
       NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
@@ -1426,7 +1500,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
       if (!Failed) {
         if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
           try {
-            ValidateAgainstCache(*S, NewDoc);
+            if (!InParse || !InParse->Replay(NewDoc)) ValidateAgainstCache(*S, NewDoc);
           } catch (const CyXYZ30StoppedException&) {
             // A stopped run leaves no outcome and no tree.
             FreeTreeLater(NewDoc);

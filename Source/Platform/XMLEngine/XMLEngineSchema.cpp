@@ -469,8 +469,8 @@ std::pair<const xmlChar*, const xmlChar*> EventAttributeValue(xmlAttrPtr A, std:
 // that the walk can ask between elements whether the worker's run was
 // stopped (the library's own walk over a tree cannot be interrupted).
 // Every error names the element the walk is at through the validated-node
-// scope: for an attribute, a start tag or the content's end, the element
-// whose node the tree's validation would have named.
+// scope: for an attribute, a start tag, a text or the content's end, the
+// element whose node the tree's validation would have named.
 class TyValidationWalk {
  public:
   TyValidationWalk(xmlSAXHandlerPtr Sax, void* Ctx) : _Sax(Sax), _Ctx(Ctx) {}
@@ -489,9 +489,13 @@ class TyValidationWalk {
       case XML_ELEMENT_NODE:
         return Element(N);
       case XML_TEXT_NODE:
+        // Character content is the element's that holds it (also after a
+        // child of that element).
+        _Node.Set(N->parent);
         if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
         return true;
       case XML_CDATA_SECTION_NODE:
+        _Node.Set(N->parent);
         if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
         return true;
       case XML_ENTITY_REF_NODE:
@@ -630,6 +634,124 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   }
   xmlSchemaFreeValidCtxt(V);
   if (Stopped) throw CyXYZ30StoppedException();
+}
+
+// ------------------------------------------------------------ in the parse
+
+struct TyValidationInParse::TyKept {
+  xmlError Error{};
+  xmlNodePtr Node = nullptr;
+};
+
+std::unique_ptr<TyValidationInParse> TyValidationInParse::Begin(const Ref<IyObject>& Cache) {
+  auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
+  if (!C || C->Get_length() == 0) return nullptr;
+  std::unique_ptr<TyValidationInParse> V;
+  xmlSchemaPtr Schema = nullptr;
+  try {
+    V.reset(new TyValidationInParse);
+    Schema = C->Combined();
+    V->_IDAttributeNames = C->IDAttributeNames();
+  } catch (const std::exception&) {
+    // The validation of the parsed tree meets the same failure and reports
+    // it where it always has, after the parse.
+    return nullptr;
+  }
+  V->_Cache = Cache;
+  V->_Valid = xmlSchemaNewValidCtxt(Schema);
+  if (!V->_Valid) return nullptr;
+  xmlSchemaSetValidStructuredErrors(V->_Valid, Keep, V.get());
+  // Plugged into no handler of its own: the validator's handlers are called
+  // directly, as the walk over a tree calls them.
+  V->_Plug = xmlSchemaSAXPlug(V->_Valid, &V->_Sax, &V->_Ctx);
+  if (!V->_Plug) return nullptr;
+  return V;
+}
+
+TyValidationInParse::~TyValidationInParse() {
+  if (_Plug) xmlSchemaSAXUnplug(_Plug);
+  if (_Valid) xmlSchemaFreeValidCtxt(_Valid);
+  for (TyKept& K : _Kept) xmlResetError(&K.Error);
+}
+
+void TyValidationInParse::Keep(void* Self, xmlErrorPtr E) {
+  auto* V = static_cast<TyValidationInParse*>(Self);
+  if (V->_Broken || !E) return;
+  try {
+    V->_Kept.emplace_back();
+  } catch (const std::bad_alloc&) {
+    V->_Broken = true;
+    return;
+  }
+  TyKept& K = V->_Kept.back();
+  K.Node = V->_Node;
+  xmlCopyError(E, &K.Error);
+  // A text the copy could not keep would change the message.
+  if ((E->message && !K.Error.message) || (E->str1 && !K.Error.str1) || (E->str2 && !K.Error.str2) ||
+      (E->str3 && !K.Error.str3) || (E->file && !K.Error.file))
+    V->_Broken = true;
+}
+
+void TyValidationInParse::Flush(xmlParserCtxtPtr C) noexcept {
+  const TyPending Pending = _Pending;
+  _Pending = TyPending::None;
+  if (Pending == TyPending::None) return;
+  // The text or CDATA node the pieces went into is the last child of the
+  // element the parse is in.
+  const xmlNodePtr Last = C->node ? C->node->last : nullptr;
+  if (!Last || !Last->content) return;
+  // Character content is the element's that holds it, as in the walk.
+  _Node = C->node;
+  if (Pending == TyPending::Text && Last->type == XML_TEXT_NODE && _Sax->characters)
+    _Sax->characters(_Ctx, Last->content, xmlStrlen(Last->content));
+  else if (Pending == TyPending::CData && Last->type == XML_CDATA_SECTION_NODE && _Sax->cdataBlock)
+    _Sax->cdataBlock(_Ctx, Last->content, xmlStrlen(Last->content));
+}
+
+void TyValidationInParse::Started(xmlParserCtxtPtr C, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI,
+                                  int NbNs, const xmlChar** Ns, int NbAttributes, int NbDefaulted,
+                                  const xmlChar** Attributes) noexcept {
+  _Node = C->node;
+  _Sax->startElementNs(_Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+}
+
+void TyValidationInParse::Ending(xmlParserCtxtPtr C, const xmlChar* Local, const xmlChar* Prefix,
+                                 const xmlChar* URI) noexcept {
+  Flush(C);
+  _Node = C->node;
+  _Sax->endElementNs(_Ctx, Local, Prefix, URI);
+}
+
+void TyValidationInParse::Characters(xmlParserCtxtPtr C) noexcept {
+  if (_Pending == TyPending::CData) Flush(C);
+  _Pending = TyPending::Text;
+}
+
+void TyValidationInParse::CData(xmlParserCtxtPtr C) noexcept {
+  if (_Pending == TyPending::Text) Flush(C);
+  _Pending = TyPending::CData;
+}
+
+bool TyValidationInParse::Replay(xmlDocPtr Doc) {
+  if (_Plug) xmlSchemaSAXUnplug(_Plug);
+  _Plug = nullptr;
+  if (_Broken) return false;
+  // As for the walk over a tree: where two ID values may be the same, only
+  // the library's own walk reports it.
+  if (!_IDAttributeNames.empty()) {
+    bool Stopped = false;
+    const bool Repeated = MayRepeatAnID(Doc, _IDAttributeNames, Stopped);
+    if (Stopped) throw CyXYZ30StoppedException();
+    if (Repeated) return false;
+  }
+  const TyHiddenDocumentURL Hidden(Doc);
+  TyValidatedNodeScope Scope;
+  TyErrorCollector* Collector = TyErrorCollector::Current();
+  for (TyKept& K : _Kept) {
+    Scope.Set(K.Node);
+    CollectError(Collector, &K.Error);
+  }
+  return true;
 }
 
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache() { return New<CyEngineSchemaCache>(); }

@@ -664,9 +664,10 @@ void OnWorker(const std::function<void(TyXYZ30ThreadID)>& Body) {
 }
 
 // A runner's worker validates a parsed tree as a stream of events, which it
-// can leave between elements: its errors are those the main thread's
+// can leave between elements, and a load of a document without a DOCTYPE
+// while the parse builds the tree: its errors are those the main thread's
 // validation of the same tree reports, with the same lines, columns,
-// paths and URL.
+// paths and URL, in the same order.
 TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   Put("w.xsd",
       "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:w='urn:w' targetNamespace='urn:w' "
@@ -700,6 +701,10 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache(), SI = XMLEngine()->CreateSchemaCache();
   S->add(u"urn:w", URL("w.xsd"));
   SI->add(u"urn:i", URL("i.xsd"));
+  // Past line 65,535 an element's line comes from the nodes around it.
+  std::string Long = Head;
+  for (int I = 0; I < 70000; ++I) Long += I == 3 || I == 69000 ? "<a n='x'>1</a>\n" : "<a>1</a>\n";
+  Long += "<g>t<h/><i/></g>\n<g><h/></g>\n</r>";
   const std::vector<std::pair<Ref<IXMLDOMSchemaCollection2>, std::string>> Cases = {
       // An attribute's value, on a start tag over two lines, and a valid
       // "&" in an enumerated value beside an invalid one.
@@ -710,6 +715,15 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
       // A nil element, a nil one with content, an element out of order and
       // an unknown one in a prefixed namespace.
       {S, Head + "<e xsi:nil='true'/>\n<e xsi:nil='true'>2020-01-01</e><a>1</a>\n<p:z xmlns:p='urn:w'/>\n</r>"},
+      // Character data the parse hands over in pieces is one text of the
+      // tree: split by references, longer than one piece, and CDATA
+      // sections one after the other; a comment parts two texts, and a
+      // text after a child stands beside it.
+      {S, Head +
+              "<a><![CDATA[1]]><![CDATA[x]]></a>\n<a><![CDATA[1]]>2</a><a>&#x31;&amp;</a>\n<g>a&amp;b&lt;c<h/><i/></"
+              "g>\n<g>" +
+              std::string(700, 't') + "<h/><i/></g>\n<g>t<!--c-->u<h/><i/></g>\n<g><h/>t<i/>\n</g>\n</r>"},
+      {S, Long},
       // An ID given twice (the second on line 4), a reference and a list of
       // references naming IDs that no element has.
       {SI, "<r xmlns='urn:i'>\n<d id='a'/>\n<d id='b' to='a' all='a b'/>\n<d id='a' to='z' all='b y'/>\n</r>"},
