@@ -1,5 +1,7 @@
 // The program's entry point, in this order: the start-up routine, the
 // command line (errors end the program with status 2, "-help" with 0), the
+// preload of its large local files on a thread of their own (their
+// documents take the lines over when the main window opens them), the
 // project under the start-up lock (the instance counted among the running
 // ones), the Java virtual machine (and, on a thread of their own, the XSLT
 // and XPath processors the first update of the actions needs), the GUI, localising, the font triggers,
@@ -31,11 +33,13 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "RemoteFS/ZipLocation_y.h"
 #include "Settings/SettingsSession_y.h"
 #include "Sync/Runner30_y.h"
 #include "Sync/TrangProcessor_y.h"
@@ -44,6 +48,7 @@
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
+#include "TextBuffer/TextListPreload_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
@@ -105,6 +110,27 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
   std::vector<Ref<IyURL>> URLs;
   for (Integer I = 0; List && I < List->getCount(); ++I) URLs.push_back(List->getItems(I));
   return URLs;
+}
+
+// Begins loading the command line's files on a thread of their own, while
+// the Java host and the GUI start: each URL as the editor group's load will
+// name it (its fragment dropped); folders and archives, which open
+// otherwise, are left out. The document that opens such a file takes the
+// loaded lines over (TextBuffer/TextListPreload_y).
+void PreloadCommandLineDocuments() {
+  std::vector<Ref<IyURL>> Targets;
+  for (const Ref<IyURL>& URL : CommandLineURLs()) {
+    try {
+      const String Text = URL->getToStr();
+      if (CyURLSyntax::IsValidFolderURL(Text) || CyZip::IsZip(Text) ||
+          !CyURLSyntax::IsValidFileURLAndHierarchical(Text))
+        continue;
+      Targets.push_back(Ref<IyURL>(New<CyURL>(Text))->Replace(urlFragment, u""));
+    } catch (const std::exception&) {
+      // Its own opening says what is wrong with it.
+    }
+  }
+  StartTextListPreloads(Targets);
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version
@@ -203,6 +229,9 @@ int RunMainWindow(int& argc, char** argv, bool Embedding) {
     // command line's files and folders (each that cannot be opened warns;
     // the window stays).
     ReadProgramWindowLayout();
+    // The command line's files are open: a preload no document took (its
+    // file was reopened from the last run) gives its memory back.
+    DiscardTextListPreloads();
     TyMainToolWindow* Main = MainToolWindow();
     if (Main == nullptr) throw Exception(u"The layout of the windows names no main window.");
     FontManager()->Start();
@@ -301,6 +330,8 @@ int main(int argc, char** argv) {
   if (Status < 0 && !Embedding && !Prompt->getNamedValues(u"project") && !Prompt->getNamedValues(u"new-project") &&
       HandOverFiles(CommandLineURLs()))
     Status = 0;
+  // The files the main window opens first load beside the start.
+  if (Status < 0 && !Embedding) PreloadCommandLineDocuments();
   if (Status < 0) {
     const Ref<IyCommandPromptValue> Project = Prompt->getNamedValues(u"project");
     String Error;
@@ -336,6 +367,7 @@ int main(int argc, char** argv) {
       FinishSettingsSession();
     }
   }
+  DiscardTextListPreloads();
   RemoveCrashReporting();
   RemoveThemeHooks();
   RunShutdown();

@@ -12,6 +12,7 @@
 #include "System/FileVersion_y.h"
 #include "System/WorkerPool_y.h"
 #include "Text/Markup_xT.h"
+#include "TextBuffer/TextListPreload_y.h"
 
 namespace {
 
@@ -340,7 +341,11 @@ bool TxMarkupDocument::LoadURL__PARALLEL__(const Ref<IyURL>& URL, String& Error,
     bool BOM = false, EncodingFixed = _Filetype && _Filetype->getEncodingFixed();
     Ref<IyEncoding> Encoding = EncodingFixed ? _Filetype->getEncoding() : nullptr;
     String MIME, NL;
-    _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
+    // A file named on the command line may have been loaded already while
+    // the program started, exactly as this load would (no error handler, the
+    // encoding detected): its lines are taken over.
+    if (ErrorHandler || EncodingFixed || !TakeTextListPreload(URL, *_TextList, BOM, Encoding, EncodingFixed, MIME, NL))
+      _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
     _Filetype = RebuildFiletype(URL, true, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME = MIME;

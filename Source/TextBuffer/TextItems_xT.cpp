@@ -313,6 +313,20 @@ void TxTextItems::Clear() {
   Refresh();
 }
 
+void TxTextItems::TakeLinesOf(TxTextItems& From) {
+  if (&From == this) return;
+  Clear();
+  std::swap(_MemoryBlockWithZero, From._MemoryBlockWithZero);
+  Refresh();
+  From.Refresh();
+  _Runs = std::move(From._Runs);
+  _UnscannedFirst = From._UnscannedFirst;
+  _UnscannedLast = From._UnscannedLast;
+  _BookmarkHint = From._BookmarkHint;
+  // From holds the empty block now: Clear resets its marks and spans.
+  From.Clear();
+}
+
 void TxTextItems::Trim(Integer Count) {
   yAssert(Count >= 0 && Count <= _Count, Unit, 104);
   if (Count == 0) return;

@@ -332,6 +332,12 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   bool getHasBookmarks() override;
   void setBookmark(Integer Index, uint8_t Bookmark) override;
 
+  // Replaces the lines by those of From, which a load filled, as that load
+  // would have left this store; From is left empty. The records move (no
+  // line is copied); the scanner states, nesting sums and the state fill
+  // stay this store's, the mark at 0 as after a load.
+  void TakeLinesOf(TxTextItems& From);
+
   // The record of line Index without a check: for loops that checked their
   // range once.
   PxItem Unchecked(Int64 Index) const noexcept { return _Items + (Index - 1); }

@@ -1,7 +1,9 @@
 #include "TextBuffer/TextList_xT.h"
 #include "TextBuffer/PresetEncoding_y.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -197,6 +199,31 @@ void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>
     P = Next;
   }
   NL = NewNL;
+}
+
+void TxTextList::TakeLoadedLines(TxTextList& From) {
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  auto* FromItems = dynamic_cast<TxTextItems*>(From._TextItems.get());
+  yAssert(Items && FromItems, TextListUnit, 2);
+  if (Items == FromItems) return;
+  Items->TakeLinesOf(*FromItems);
+  const Int64 Count = Items->getCount();
+  if (Count > 0 && _OnCreateUniqueID) {
+    // The loader gave the lines consecutive IDs from the first one on.
+    const Int64 Shift = CreateUniqueID(Count) - Items->Unchecked(1)->UniqueID;
+    if (Shift != 0) {
+      constexpr Int64 LinesPerTask = 1 << 16;
+      const Int64 Tasks = std::clamp<Int64>(Count / LinesPerTask, 1, std::max<Int64>(1, ParallelWorkerCount()));
+      RunParallel(Tasks, [&](Int64 Task) {
+        for (Int64 I = Count * Task / Tasks + 1, Z = Count * (Task + 1) / Tasks; I <= Z; ++I)
+          Items->Unchecked(I)->UniqueID += Shift;
+      });
+    }
+  }
+  _ADSStore = std::exchange(From._ADSStore, New<CyADSStore>());
+  _ReplacedOnLoad = std::exchange(From._ReplacedOnLoad, 0);
+  InvalidateCache();
+  From.InvalidateCache();
 }
 
 // --- Save ----------------------------------------------------------------------

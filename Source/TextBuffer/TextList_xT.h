@@ -34,6 +34,13 @@ class TxTextList : public TxObject, public virtual IxTextList {
   void LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
                                Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME, String& NL) override;
   void SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) override;
+  // Replaces the lines by those a load filled into From, with that load's
+  // named-stream store and count of replaced bytes, as if this list had
+  // loaded them itself: the records move (no text is copied), and their IDs
+  // keep their order but come from this list's source (Count of them asked
+  // at once; a list without a source leaves them as they were). From is
+  // left empty. Runs on the worker pool for a large text.
+  void TakeLoadedLines(TxTextList& From);
   void InsertBefore(Integer Index, StringView Text) override;
   void InsertAfter(Integer Index, StringView Text) override { InsertBefore(Index + 1, Text); }
   void InsertAtBegin(StringView Text) override { InsertBefore(1, Text); }

@@ -1,0 +1,176 @@
+#include "TextBuffer/TextListPreload_y.h"
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "IO/FileStamp_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/ThreadSynchronizer_y.h"
+
+namespace {
+
+// One file's preload. The thread writes the results, then sets Done under
+// the registry's lock; the taker reads them only after seeing Done.
+struct TyPreload {
+  Ref<IyURL> URL;
+  String Key;
+  TyFileStamp Stamp;
+  Ref<TxTextList> List;
+  bool BOM = false, EncodingFixed = false;
+  Ref<IyEncoding> Encoding;
+  String MIME, NL;
+  std::exception_ptr Error;
+  bool Done = false;
+  // The list's ID source while it loads: the taker gives the lines IDs of
+  // its own document's source.
+  Int64 NextID = 1;
+  Int64 CreateIDs(Int64 Count) {
+    const Int64 First = NextID;
+    NextID += Count;
+    return First;
+  }
+
+  void Load() noexcept {
+    try {
+      const Ref<TxTextList> L = New<TxTextList>();
+      L->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TyPreload::CreateIDs>(this));
+      L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, EncodingFixed, MIME, NL);
+      L->setOnCreateUniqueID(nullptr);
+      List = L;
+    } catch (...) {
+      Error = std::current_exception();
+    }
+  }
+};
+
+struct TyPreloads {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  // The preloads not taken yet, in order.
+  std::vector<std::shared_ptr<TyPreload>> Pending;
+  // The thread has preloads left to run; Stop: it runs no further one.
+  bool Running = false, Stop = false;
+};
+
+TyPreloads& Preloads() {
+  static TyPreloads P;
+  return P;
+}
+
+class CyTextListPreloadThread final : public CyThread {
+ public:
+  explicit CyTextListPreloadThread(std::vector<std::shared_ptr<TyPreload>> Work) : _Work(std::move(Work)) {}
+
+ protected:
+  void Execute() override {
+    TyPreloads& R = Preloads();
+    for (const std::shared_ptr<TyPreload>& P : _Work) {
+      {
+        std::lock_guard<std::mutex> L(R.Lock);
+        if (R.Stop) break;
+      }
+      P->Load();
+      {
+        std::lock_guard<std::mutex> L(R.Lock);
+        P->Done = true;
+      }
+      R.Changed.notify_all();
+    }
+    _Work.clear();
+    {
+      std::lock_guard<std::mutex> L(R.Lock);
+      R.Running = false;
+    }
+    R.Changed.notify_all();
+  }
+
+ private:
+  std::vector<std::shared_ptr<TyPreload>> _Work;
+};
+
+}  // namespace
+
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs) {
+  DiscardTextListPreloads();
+  std::vector<std::shared_ptr<TyPreload>> Work;
+  for (const Ref<IyURL>& URL : URLs) {
+    if (!URL) continue;
+    const String Key = URL->getToStr();
+    if (!CyURLSyntax::IsLocalURL(Key)) continue;
+    bool Known = false;
+    for (const std::shared_ptr<TyPreload>& P : Work) Known = Known || P->Key == Key;
+    if (Known) continue;
+    // Read before the load, so that a change while it reads counts too. A
+    // pipe or device has no size: it is left to its document.
+    const TyFileStamp Stamp = ReadFileStamp(URL);
+    if (!Stamp.Exists || Stamp.Size < TextListPreloadMinBytes) continue;
+    auto P = std::make_shared<TyPreload>();
+    P->URL = URL;
+    P->Key = Key;
+    P->Stamp = Stamp;
+    Work.push_back(std::move(P));
+  }
+  if (Work.empty()) return;
+  TyPreloads& R = Preloads();
+  {
+    std::lock_guard<std::mutex> L(R.Lock);
+    R.Pending = Work;
+    R.Running = true;
+  }
+  const Ref<CyTextListPreloadThread> Thread = New<CyTextListPreloadThread>(std::move(Work));
+  Thread->Start(true);
+  if (!Thread->getIsThreaded()) {
+    // No thread: every document loads its file itself.
+    std::vector<std::shared_ptr<TyPreload>> Dropped;
+    {
+      std::lock_guard<std::mutex> L(R.Lock);
+      Dropped.swap(R.Pending);
+      R.Running = false;
+    }
+  }
+}
+
+bool TakeTextListPreload(const Ref<IyURL>& URL, TxTextList& Into, bool& BOM, Ref<IyEncoding>& Encoding,
+                         bool& EncodingFixed, String& MIME, String& NL) {
+  if (!URL) return false;
+  TyPreloads& R = Preloads();
+  std::shared_ptr<TyPreload> P;
+  {
+    std::unique_lock<std::mutex> L(R.Lock);
+    if (R.Pending.empty()) return false;
+    const String Key = URL->getToStr();
+    for (auto It = R.Pending.begin(); It != R.Pending.end(); ++It) {
+      if ((*It)->Key != Key) continue;
+      P = *It;
+      R.Pending.erase(It);
+      break;
+    }
+    if (!P) return false;
+    R.Changed.wait(L, [&] { return P->Done || !R.Running; });
+    if (!P->Done) return false;
+  }
+  if (!(ReadFileStamp(URL) == P->Stamp)) return false;
+  if (P->Error) std::rethrow_exception(P->Error);
+  Into.TakeLoadedLines(*P->List);
+  BOM = P->BOM;
+  Encoding = P->Encoding;
+  EncodingFixed = P->EncodingFixed;
+  MIME = P->MIME;
+  NL = P->NL;
+  return true;
+}
+
+void DiscardTextListPreloads() noexcept {
+  TyPreloads& R = Preloads();
+  std::vector<std::shared_ptr<TyPreload>> Dropped;
+  {
+    std::unique_lock<std::mutex> L(R.Lock);
+    R.Stop = true;
+    R.Changed.wait(L, [&] { return !R.Running; });
+    R.Stop = false;
+    Dropped.swap(R.Pending);
+  }
+  // The lists go here, outside the lock (their lines on the crusher's thread).
+}

@@ -1,0 +1,40 @@
+// Loads begun before their documents exist. The program starts loading the
+// large local files named on its command line on a thread of its own as
+// soon as it has read the command line, while the Java host and the GUI
+// start; the document that opens such a file later takes the loaded lines
+// over (TxTextList::TakeLoadedLines) instead of reading the file again.
+//
+// A preload is exactly the load a new document makes of its URL: the
+// file's encoding detected, no error handler (bytes that do not decode are
+// replaced and counted). Its failure is kept and raised again to the
+// taker, so the document reports it as its own load would have. Each
+// preload is taken at most once, and only while the file still has the
+// size and time it had when the preload began; else the taker loads the
+// file itself. The preloads run one after the other, in the order given;
+// those never taken are dropped by DiscardTextListPreloads.
+#pragma once
+
+#include <vector>
+
+#include "TextBuffer/TextList_xT.h"
+
+// Files smaller than this load faster than a thread starts: they are left
+// to their documents.
+constexpr Int64 TextListPreloadMinBytes = 1 << 20;
+
+// Begins preloading those of URLs that are local files of at least
+// TextListPreloadMinBytes (each URL once), in order, on a thread of their
+// own. Preloads still pending are discarded first.
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs);
+
+// Whether a preload of URL (the same URL text) is pending: waits for it to
+// finish and, when it loaded and the file is unchanged, moves its lines into
+// Into, sets the load's results (as LoadFromURL__PARALLEL__ does) and
+// answers true; when it failed and the file is unchanged, raises its error.
+// False when there is no such preload or the file changed: the caller loads.
+bool TakeTextListPreload(const Ref<IyURL>& URL, TxTextList& Into, bool& BOM, Ref<IyEncoding>& Encoding,
+                         bool& EncodingFixed, String& MIME, String& NL);
+
+// Stops the preloads not begun yet, waits for the running one and drops
+// every preload not taken.
+void DiscardTextListPreloads() noexcept;
