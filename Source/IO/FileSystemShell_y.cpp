@@ -34,6 +34,18 @@ void Check(int Result) {
 // The local path of a URL as the platform's bytes; a folder URL's path
 // without its final "/" (but the root).
 std::string PathOf(const Ref<IyURL>& URL) {
+  // A plain local URL held as a URL object gives its path from its own
+  // text: no copy of the URL, nor of the path, before narrowing.
+  if (const auto* U = dynamic_cast<const CyURL*>(URL.get())) {
+    const StringView Plain = CyURLSyntax::PlainLocalPathOf(U->Text());
+    if (!Plain.empty()) {
+      // The plain path is ASCII: each unit is its byte.
+      const size_t N = Plain.size() > 1 && Plain.back() == u'/' ? Plain.size() - 1 : Plain.size();
+      std::string P(N, '\0');
+      for (size_t I = 0; I < N; ++I) P[I] = static_cast<char>(Plain[I]);
+      return P;
+    }
+  }
   const String Path = CyURLSyntax::ToPathSyntax(URL->getToStr());
   // Most paths are ASCII, which is its own UTF-8: one narrowing pass.
   std::string P(Path.size(), '\0');

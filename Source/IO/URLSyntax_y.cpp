@@ -694,16 +694,22 @@ bool CyURLSyntax::IsValidFileURLAndHierarchical(StringView URL) {
 bool CyURLSyntax::IsValidURLAndHierarchical(StringView URL) { return IsValidURL(URL) && IsHierarchicalURL(URL); }
 bool CyURLSyntax::IsValidURLAndURN(StringView URL) { return IsValidURL(URL) && IsURN(URL); }
 
-String CyURLSyntax::ToPathSyntax(StringView URL) {
+StringView CyURLSyntax::PlainLocalPathOf(StringView URL) {
   // A local URL of plain characters (no escape, no query or fragment, no
   // character a name may not hold) is its path as it stands after the
   // protocol: splitting, unescaping and joining would give the same text.
-  if (StartsWith(URL, kFile)) {
-    const StringView Rest = URL.substr(kFile.size() - 1);
-    if (std::all_of(Rest.begin(), Rest.end(),
-                    [](Char C) { return C >= 0x20 && C < 0x80 && C != u'%' && C != u'?' && C != u'#'; }))
-      return String(Rest);
-  }
+  if (!StartsWith(URL, kFile)) return StringView();
+  const StringView Rest = URL.substr(kFile.size() - 1);
+  // Bit C of the two words is set for each plain character C.
+  constexpr uint64_t Plain[2] = {
+      ~uint64_t(0) << 0x20 & ~(uint64_t(1) << u'%') & ~(uint64_t(1) << u'?') & ~(uint64_t(1) << u'#'), ~uint64_t(0)};
+  for (const Char C : Rest)
+    if (C >= 0x80 || !(Plain[C >> 6] >> (C & 63) & 1)) return StringView();
+  return Rest;
+}
+
+String CyURLSyntax::ToPathSyntax(StringView URL) {
+  if (const StringView Plain = PlainLocalPathOf(URL); !Plain.empty()) return String(Plain);
   TyURLSyntaxParts P = Split(URL);
   const bool Local = P.Protocol == kFile;
   const bool Network = P.Protocol == kFileNetwork;

@@ -163,6 +163,10 @@ struct CyURLSyntax {
   // any other raises QuillException "Cannot convert the URL to a path:
   // "%s".", and so does a name that decodes to a text no path can hold.
   static String ToPathSyntax(StringView URL);
+  // The path of a "file:///" URL of plain characters (ASCII, no escape, no
+  // query or fragment), which is its text after the protocol, as a view into
+  // URL; empty for any other URL (ToPathSyntax knows those).
+  static StringView PlainLocalPathOf(StringView URL);
   // The paths of the local and network file URLs among URLs.
   static TyArrayOfString ToPathSyntax(const TyArrayOfString& URLs);
   // A legacy replacement of escapes by characters; nothing calls it.

@@ -40,6 +40,9 @@ void CyInputStreamLineIterator::Next() {
   size_t I = _Reader;
   for (;; ++I) {
     const Char C = _Text[I];
+    // The three units that end a line lie below every other the text's
+    // lines hold but tabs and controls: one test passes nearly all.
+    if (C > u'\r') continue;
     if (C == 0 || C == u'\n') {
       _Text[I] = 0;
       _NextText = I + 1;

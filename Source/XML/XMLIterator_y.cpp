@@ -17,7 +17,7 @@ CyXMLIteratorPNA::CyXMLIteratorPNA() {
   _Current.reserve(8);
   _Stack.reserve(8);
   _Stack.push_back(0);
-  _Current.push_back({String(), String()});
+  _Current.emplace_back();
 }
 
 void CyXMLIteratorPNA::Add(StringView Prefix, StringView NamespaceURI) {

@@ -553,6 +553,17 @@ TEST(URLSyntax, ToPathSyntax) {
     EXPECT_EQ(CyURLSyntax::ToPathSyntax(URL), CyURLSyntax::ToPathSyntax(String(URL) + u"?q"));
     EXPECT_EQ(CyURLSyntax::ToPathSyntax(URL), CyURLSyntax::ToPathSyntax(String(URL) + u"#f"));
   }
+  // The plain path is a view of the URL's own text; anything that needs the
+  // whole conversion (escapes, query, fragment, other characters, other
+  // protocols) has none.
+  EXPECT_EQ(CyURLSyntax::PlainLocalPathOf(u"file:///home/x y/a.xml"), u"/home/x y/a.xml");
+  EXPECT_EQ(CyURLSyntax::PlainLocalPathOf(u"file:///"), u"/");
+  for (const char16_t* URL :
+       {u"file:///a%20b.xml", u"file:///a.xml?q", u"file:///a.xml#f", u"file:///café.xml", u"file:///a	b",
+        u"file://localhost/a.xml", u"shell://pc:/%3A%3A%7BX%7D/", u"http://s/a.xml", u"file:/a.xml", u""}) {
+    SCOPED_TRACE(CharToUTF8Lenient(URL));
+    EXPECT_TRUE(CyURLSyntax::PlainLocalPathOf(URL).empty());
+  }
   EXPECT_THROW(CyURLSyntax::ToPathSyntax(u"urn:a:b"), EAssertionFailed);
   EXPECT_EQ(CyURLSyntax::ToPathSyntax(TyArrayOfString{u"file:///a.xml", u"http://s/b.xml", u"file://localhost/c"}),
             (TyArrayOfString{u"/a.xml", u"/c"}));
