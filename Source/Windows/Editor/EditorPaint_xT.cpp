@@ -32,6 +32,13 @@ bool EditorPaintWrapped(TxTextOptions Options) { return (Options & TextOptionBit
 // Opens the canvas for painting and closes it on every path.
 using TyEditorPaintBracket = TyCanvasPaintGuard;
 
+// The line arrays of the gutter and guide keys a pass replaced, taken by the
+// next key formed: a pass runs at every typed character and caret move, and
+// growing a fresh array for the window's lines each time cost more than
+// comparing them.
+thread_local std::vector<Int64> EditorPaintSpareGutterLines;
+thread_local std::vector<Integer> EditorPaintSpareGuideWidths;
+
 }  // namespace
 
 // --- Colours, options, the gutter -------------------------------------------------
@@ -85,6 +92,8 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
   K.First = L1;
   const Int64 Last = std::min<Int64>(L2 + 1, K.LineCount);
   const Ref<IxTextItems> Items = getTextItems();
+  K.Lines = std::move(EditorPaintSpareGutterLines);
+  K.Lines.clear();
   K.Lines.reserve(size_t(std::max<Int64>(Last - L1 + 1, 0)) * 3);
   for (Int64 L = L1; L <= Last; ++L) {
     const PxItem I = Items->getItems(EditorPaintI32(L));
@@ -136,6 +145,7 @@ void TxEditor::UpdateVisualGutter() {
     }
     _GutterLinesDrawn += Int64(Lines.size());
   }
+  EditorPaintSpareGutterLines = std::move(_GutterKey.Lines);
   _GutterKey = std::move(Key);
   _GutterKeyValid = true;
 }
@@ -274,8 +284,11 @@ void TxEditor::PaintLine(Integer L) {
     _CellKeyValid = false;
     Gutter.PaintLine(L, T, B);
     ++_GutterCellsDrawn;
+    EditorPaintSpareGutterLines = std::move(_CellKey.Lines);
     _CellKey = std::move(Cell);
     _CellKeyValid = true;
+  } else {
+    EditorPaintSpareGutterLines = std::move(Cell.Lines);
   }
 }
 
@@ -293,7 +306,7 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   K.SelectionEmpty = _MarkupSelection->getIsEmpty();
   if (!(_MarginOptions & MarginOptionBit(TxMarginOption::moIndentGuides)) || Pixels <= 0) return K;
   // The widths of leading blanks follow from those of a space and a tab.
-  TyArrayOfInteger dXs, Xs;
+  static thread_local TyArrayOfInteger dXs, Xs;
   _Canvas->TextExtent(u" \t", 2, _TabWidth, dXs, Xs);
   K.Space = Xs[1], K.Tab = Xs[2];
   if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
@@ -310,6 +323,8 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   const Ref<IxTextItems> Items = getTextItems();
   const Ref<TxLineIteratorTextIndentationPainter> Measure =
       New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L1, 0));
+  K.Widths = std::move(EditorPaintSpareGuideWidths);
+  K.Widths.clear();
   K.Widths.reserve(size_t(Last - K.First + 1));
   for (Int64 L = K.First; L <= Last; ++L) {
     const PxItem Item = Items->getItems(EditorPaintI32(L));
@@ -359,6 +374,7 @@ void TxEditor::UpdateVisualGuideLines() {
   }
   _GuideWidths = nullptr;
   _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
+  EditorPaintSpareGuideWidths = std::move(_GuideKey.Widths);
   _GuideKey = std::move(Key);
   _GuideKeyValid = true;
 }

@@ -138,7 +138,9 @@ Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCan
   Integer N = 0;
   while (N < Item->TextUTF16.Count && (Text[N] == u'\t' || Text[N] == u' ')) ++N;
   if (N == 0) return 0;
-  TyArrayOfInteger dXs, Xs;
+  // Kept from call to call: every typed character measures its line's
+  // indentation again (the line's new content is a new cache key).
+  static thread_local TyArrayOfInteger dXs, Xs;
   Canvas->TextExtent(Text, N, _Editor.getTabWidth(), dXs, Xs);
   return Xs[size_t(N)];
 }
