@@ -5,6 +5,7 @@
 
 #include "Platform/Gui/Hints_y.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <QApplication>
 #include <QCursor>
@@ -89,6 +90,28 @@ void SetInputShiftState(TShiftState State) {
   Input.Buttons = State & (ssLeft | ssRight | ssMiddle);
 }
 
+// Events the application has delivered so far (counted by the input
+// filter): an answer of the X server about the pointer stays good while the
+// same event is handled, as the program learns of no movement before its
+// next event.
+namespace {
+uint64_t DeliveredEvents = 0;
+
+// The pointer's last position from the server, with the event it was asked
+// in and when: a paint asks once for all its lines (the gutter's hover marks
+// ask per line), not once per line. An answer is reused only within one
+// event and for at most a frame, so runs without the input filter (no events
+// counted) see the pointer move too.
+struct TyPointerAnswer {
+  bool Valid = false;
+  uint64_t Event = 0;
+  std::chrono::steady_clock::time_point At;
+  TPoint Position;
+};
+thread_local TyPointerAnswer PointerAnswer;
+constexpr std::chrono::milliseconds PointerAnswerLife{16};
+}  // namespace
+
 BOOL GetCursorPos(TPoint* Point) {
   if (!Point) return 0;
   if (Input.HasCursor) {
@@ -96,8 +119,13 @@ BOOL GetCursorPos(TPoint* Point) {
     return 1;
   }
   if (!QCoreApplication::instance()) return 0;
-  const QPoint P = QCursor::pos();
-  *Point = TPoint{P.x(), P.y()};
+  TyPointerAnswer& A = PointerAnswer;
+  const auto Now = std::chrono::steady_clock::now();
+  if (!A.Valid || A.Event != DeliveredEvents || Now - A.At > PointerAnswerLife || Now < A.At) {
+    const QPoint P = QCursor::pos();
+    A = TyPointerAnswer{true, DeliveredEvents, Now, TPoint{P.x(), P.y()}};
+  }
+  *Point = A.Position;
   return 1;
 }
 
@@ -398,6 +426,7 @@ namespace {
 class TyInputFilter : public QObject {
  protected:
   bool eventFilter(QObject* Object, QEvent* Event) override {
+    ++DeliveredEvents;
     const auto T = Event->type();
     if (T == QEvent::ApplicationFontChange && Object == QCoreApplication::instance()) {
       // The desktop's fonts changed: message windows hear the platform's

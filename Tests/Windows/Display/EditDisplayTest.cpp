@@ -27,6 +27,7 @@
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Graphics_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
@@ -286,6 +287,30 @@ TEST_F(EditDisplay, WheelScrollsTheListBox) {
   List->setVisibleFirstIndex(1);
   List->setHotTrack(true);
   SaveLooks("EditDisplay-list-");
+}
+
+// The pointer's position from the server is reused only while one event is
+// handled and for at most a frame: a move is seen both after the events it
+// brings and, without any event handled, once the frame has passed.
+TEST_F(EditDisplay, ThePointerPositionFollowsTheMouse) {
+  const TPoint A = List->TWinControl::ClientToScreen(TPoint{20, 20});
+  const TPoint B = List->TWinControl::ClientToScreen(TPoint{70, 50});
+  auto MoveTo = [](TPoint P) {
+    return std::vector<std::string>{"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
+  };
+  auto At = [](TPoint P) {
+    TPoint Now{};
+    return GetCursorPos(&Now) && Now.X == P.X && Now.Y == P.Y;
+  };
+  TyInputScript First({MoveTo(A)});
+  ASSERT_TRUE(LoopFor([&] { return First.Done() && At(A); }));
+  // Moved while no event is handled here: seen once the frame is over.
+  TyInputScript Second({MoveTo(B)});
+  while (!Second.Done()) usleep(2000);
+  usleep(40000);
+  EXPECT_TRUE(At(B)) << "an answer outlived its frame";
+  TyInputScript Back({MoveTo(A)});
+  EXPECT_TRUE(LoopFor([&] { return Back.Done() && At(A); }));
 }
 
 }  // namespace
