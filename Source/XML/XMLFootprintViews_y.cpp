@@ -67,6 +67,30 @@ void Made(Ref<IyFastStringDictionary>& Set) {
 Ref<IyXMLIterator> RestOf(const Ref<IyXMLIterator>& I, TyXMLFootprintOptionsType Options) {
   return Options != foRootOnly && I && !I->IsDone() ? I : nullptr;
 }
+
+// The later scan of a language whose footprint past the root is one set of
+// referenced files (the href of HRefElement, merged and resolved) and one
+// of variable names (the name of VariableElement), both in Namespace.
+void ScanHRefsAndVariables(TyXMLFootprintLaterScan& Later, StringView Namespace, StringView HRefElement,
+                           Ref<IyFastStringDictionary>& HRefs, StringView VariableElement,
+                           Ref<IyFastStringDictionary>& VariableNames) {
+  Later.Ensure(
+      [&] {
+        Made(HRefs);
+        Made(VariableNames);
+      },
+      [&](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+        ScanOn(I, [&](const TyNode& N) {
+          if (IsElement(N, Namespace, HRefElement)) AddMerged(Base, I, u"href", HRefs);
+          else if (IsElement(N, Namespace, VariableElement)) {
+            PyAttribute A = nullptr;
+            if (I->FindAttributeWithValue(u"", u"name", A)) VariableNames->Insert(A->Value);
+          }
+          return true;
+        });
+        HRefs = Resolved(HRefs);
+      });
+}
 }  // namespace
 
 CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -114,22 +138,7 @@ CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprin
 }
 
 void CyXMLFootprintAsSchematronSchema::ScanNow() {
-  _Later.Ensure(
-      [this] {
-        Made(_IncludeHRefs);
-        Made(_VariableNames);
-      },
-      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-        ScanOn(I, [&](const TyNode& N) {
-          if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
-          else if (IsElement(N, NamespaceSchematron, u"let")) {
-            PyAttribute A = nullptr;
-            if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
-          }
-          return true;
-        });
-        _IncludeHRefs = Resolved(_IncludeHRefs);
-      });
+  ScanHRefsAndVariables(_Later, NamespaceSchematron, u"include", _IncludeHRefs, u"let", _VariableNames);
 }
 
 CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -205,22 +214,7 @@ CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXM
 }
 
 void CyXMLFootprintAsXProcScript::ScanNow() {
-  _Later.Ensure(
-      [this] {
-        Made(_ImportHRefs);
-        Made(_VariableNames);
-      },
-      [this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
-        ScanOn(I, [&](const TyNode& N) {
-          if (IsElement(N, NamespaceXProc, u"import")) AddMerged(Base, I, u"href", _ImportHRefs);
-          else if (IsElement(N, NamespaceXProc, u"variable")) {
-            PyAttribute A = nullptr;
-            if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
-          }
-          return true;
-        });
-        _ImportHRefs = Resolved(_ImportHRefs);
-      });
+  ScanHRefsAndVariables(_Later, NamespaceXProc, u"import", _ImportHRefs, u"variable", _VariableNames);
 }
 
 CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F, TyXMLFootprintOptionsType,
