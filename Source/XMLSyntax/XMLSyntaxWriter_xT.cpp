@@ -976,12 +976,19 @@ void TxXMLSyntaxWriter::Save() {
   if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
   TyUTF8Pieces Pieces;
   _Syntax->SerializeUTF8(Pieces);
-  // A blob keeps what it is given in one string, which grows by copying:
-  // it is given the whole in one write. A file takes the pieces as they
-  // are.
-  std::unique_ptr<char[]> Joined;
   const size_t Size = XMLDeclaration.size() + Pieces.Size;
-  if (_XMLSyntaxBlob) {
+  // A blob in memory is given room for the whole first, then the pieces.
+  // Another blob keeps what it is given in one string, which grows by
+  // copying: it is given the whole in one write. A file takes the pieces
+  // as they are.
+  auto* InMemory = dynamic_cast<CyBlobByMemory*>(_XMLSyntaxBlob.get());
+  if (InMemory) {
+    InMemory->Reserve(Size);
+    InMemory->Append(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
+    for (const auto& Piece : Pieces.Pieces) InMemory->Append(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
+  }
+  std::unique_ptr<char[]> Joined;
+  if (_XMLSyntaxBlob && !InMemory) {
     Joined.reset(new char[Size]);
     char* To = std::copy(XMLDeclaration.begin(), XMLDeclaration.end(), Joined.get());
     for (const auto& Piece : Pieces.Pieces) To = std::copy_n(Piece.Bytes.get(), Piece.Size, To);
@@ -992,7 +999,7 @@ void TxXMLSyntaxWriter::Save() {
     Stream.Write(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
     for (const auto& Piece : Pieces.Pieces) Stream.Write(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
   };
-  if (_XMLSyntaxBlob) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
+  if (_XMLSyntaxBlob && !InMemory) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
   if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, WriteBytes);
 }
 
