@@ -662,9 +662,13 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
   // list met). A placeholder is in the tree when its parent is.
-  std::unordered_set<CyXMLSyntaxElement*> Parents;
+  // Each parent once: the list sorted and made unique, no set of nodes.
+  std::vector<CyXMLSyntaxElement*> Parents;
+  Parents.reserve(NILs.size());
   for (const TyElement& NIL : NILs)
-    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
+    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.push_back(Parent);
+  std::sort(Parents.begin(), Parents.end());
+  Parents.erase(std::unique(Parents.begin(), Parents.end()), Parents.end());
   for (CyXMLSyntaxElement* Parent : Parents)
     if (!Parent->PassMark) Parent->RemoveChildrenNamed(u"NIL");
   ReleaseTakenOut(Replaced);
