@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
@@ -761,7 +760,7 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
   std::vector<TyElement> TakenOut;
   std::vector<CyXMLSyntaxElement*> Selected;
   std::vector<CyXMLSyntaxElement*> Moved;
-  std::unordered_set<StringView> Seen;
+  std::vector<std::pair<StringView, CyXMLSyntaxElement*>> Named;
   const auto ChildrenChanged = [&](CyXMLSyntaxElement* Parent) {
     RulesFor(&Parent->Name(), kEmpty, [&](size_t I) { Ask(I, Parent); });
     RulesFor(&Parent->Name(), kSingle, [&](size_t I) { Ask(I, Parent); });
@@ -775,12 +774,17 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
       if (R == RepeatedRule) {
         for (const CyXMLSyntaxElement* Parent : Asked) {
           if (Parent->PassMark) continue;
-          Seen.clear();
+          // The named attributes in sibling order, sorted by name keeping
+          // that order: each after the first of its name is a repeat.
+          Named.clear();
           for (const auto& Child : Parent->Children()) {
             if (&Child->Name() != AttributeName) continue;
-            const TySyntaxString* Name = Child->FindAttribute(u"name");
-            if (Name && !Seen.insert(StringView(*Name)).second) Selected.push_back(Child.get());
+            if (const TySyntaxString* Name = Child->FindAttribute(u"name"))
+              Named.emplace_back(StringView(*Name), Child.get());
           }
+          std::stable_sort(Named.begin(), Named.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+          for (size_t I = 1; I < Named.size(); ++I)
+            if (Named[I].first == Named[I - 1].first) Selected.push_back(Named[I].second);
         }
       } else {
         const String* Name = RuleNames[R];
