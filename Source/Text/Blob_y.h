@@ -102,6 +102,8 @@ class CyBlobByMemory : public CyObject, public virtual IyBlob {
   // The value as it stands.
   const std::string& Data() const noexcept { return _Data; }
   void Append(const void* P, Int64 Count) { _Data.append(static_cast<const char*>(P), static_cast<size_t>(Count)); }
+  // Room for Count more bytes, so that appending them copies nothing twice.
+  void Reserve(size_t Count) { _Data.reserve(_Data.size() + Count); }
 
  private:
   std::string _Data;

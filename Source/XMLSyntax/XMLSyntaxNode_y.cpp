@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -477,9 +478,9 @@ namespace {
 class TyUTF8Sink {
  public:
   explicit TyUTF8Sink(TyUTF8Pieces& Out) : _Out(Out) {}
-  void operator+=(char C) { *Room(1) = C, ++_Used; }
+  [[gnu::always_inline]] void operator+=(char C) { *Room(1) = C, ++_Used; }
   // Room for at least Count more bytes: write there, then Took.
-  char* Room(size_t Count) {
+  [[gnu::always_inline]] char* Room(size_t Count) {
     if (_End - _Used < static_cast<std::ptrdiff_t>(Count)) NewPiece(Count);
     return _Used;
   }
@@ -522,7 +523,7 @@ class TyUTF8Sink {
     _Before += _Out.Pieces.back().Size;
     _Begin = _Used = _End = nullptr;
   }
-  void NewPiece(size_t Count) {
+  [[gnu::noinline]] void NewPiece(size_t Count) {
     Close();
     const size_t Capacity = std::max(PieceSize, Count);
     // Left unset: every byte is written before it is read.
@@ -606,25 +607,64 @@ char* PutEscapedValue(char* P, StringView Text) {
   return P;
 }
 
+// An ASCII name at P, which has room for one byte a unit; nil (and
+// anything written at P meaningless) when the name holds another character.
+char* PutASCIIName(char* P, StringView Name) {
+  const Char* S = Name.data();
+  const Char* const End = S + Name.size();
+#ifdef __SSE2__
+  while (End - S >= 8) {
+    const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S));
+    const __m128i High = _mm_and_si128(Units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(High, _mm_setzero_si128())) != 0xFFFF) return nullptr;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(P), _mm_packus_epi16(Units, Units));
+    P += 8, S += 8;
+  }
+#endif
+  for (; S != End; ++S) {
+    if (*S >= 0x80) return nullptr;
+    *P++ = static_cast<char>(*S);
+  }
+  return P;
+}
+
 // A name as UTF-8: ASCII byte for byte, anything else the lenient way.
 void PutName(TyUTF8Sink& Out, StringView Name) {
-  char* P = Out.Room(Name.size());
-  for (const Char C : Name) {
-    if (C >= 0x80) {
-      const std::string Bytes = CharToUTF8Lenient(Name);
-      P = Out.Room(Bytes.size());
-      Out.Took(std::copy(Bytes.begin(), Bytes.end(), P));
-      return;
-    }
-    *P++ = static_cast<char>(C);
-  }
+  if (char* End = PutASCIIName(Out.Room(Name.size()), Name)) return Out.Took(End);
+  const std::string Bytes = CharToUTF8Lenient(Name);
+  Out.Took(std::copy(Bytes.begin(), Bytes.end(), Out.Room(Bytes.size())));
+}
+
+// Before, then the name: one request for room when the name is ASCII, as
+// a syntax document's names are.
+void PutNameAfter(TyUTF8Sink& Out, char Before, StringView Name) {
+  char* P = Out.Room(Name.size() + 1);
+  *P++ = Before;
+  if (char* End = PutASCIIName(P, Name)) return Out.Took(End);
   Out.Took(P);
+  PutName(Out, Name);
+}
+
+// An attribute with its leading space: name="escaped value".
+void PutAttribute(TyUTF8Sink& Out, StringView Name, StringView Value) {
+  // The name, '=', the quotes and six bytes a unit of the value.
+  char* P = Out.Room(Name.size() + 4 + Value.size() * 6);
+  *P++ = ' ';
+  char* AfterName = PutASCIIName(P, Name);
+  if (!AfterName) {
+    Out.Took(P);
+    PutName(Out, Name);
+    AfterName = Out.Room(3 + Value.size() * 6);
+  }
+  *AfterName++ = '=';
+  *AfterName++ = '"';
+  char* End = PutEscapedValue(AfterName, Value);
+  *End++ = '"';
+  Out.Took(End);
 }
 
 void AppendName(String& Out, StringView Name) { Out += Name; }
-void AppendName(TyUTF8Sink& Out, StringView Name) { PutName(Out, Name); }
 void AppendValue(String& Out, StringView Value) { AppendXMLEscaped(Out, Value, true); }
-void AppendValue(TyUTF8Sink& Out, StringView Value) { Out.Took(PutEscapedValue(Out.Room(Value.size() * 6), Value)); }
 }  // namespace
 
 template <class TyOut>
@@ -639,17 +679,23 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
     if (WithChildren && !Children->empty() && Repeat(Out, _Original.get())) return;
   }
   const size_t Start = Size(Out);
-  Out += '<';
-  AppendName(Out, *_Name);
-  for (const auto& [N, V] : Attributes()) {
-    Out += ' ';
-    AppendName(Out, N);
-    Out += '=';
-    Out += '"';
-    AppendValue(Out, V);
-    Out += '"';
+  const bool Empty = !WithChildren || Children->empty();
+  if constexpr (std::is_same_v<TyOut, TyUTF8Sink>) {
+    PutNameAfter(Out, '<', *_Name);
+    for (const auto& [N, V] : Attributes()) PutAttribute(Out, N, V);
+  } else {
+    Out += '<';
+    AppendName(Out, *_Name);
+    for (const auto& [N, V] : Attributes()) {
+      Out += ' ';
+      AppendName(Out, N);
+      Out += '=';
+      Out += '"';
+      AppendValue(Out, V);
+      Out += '"';
+    }
   }
-  if (!WithChildren || Children->empty()) {
+  if (Empty) {
     Out += '/';
     Out += '>';
     return;
@@ -664,9 +710,14 @@ void CyXMLSyntaxElement::Write(TyOut& Out, bool WithChildren) const {
     if (I + Ahead < Count) Kids[I + Ahead]->Prefetch();
     Kids[I]->Write(Out, true);
   }
-  Out += '<';
-  Out += '/';
-  AppendName(Out, *_Name);
+  if constexpr (std::is_same_v<TyOut, TyUTF8Sink>) {
+    Out += '<';
+    PutNameAfter(Out, '/', *_Name);
+  } else {
+    Out += '<';
+    Out += '/';
+    AppendName(Out, *_Name);
+  }
   Out += '>';
   if (_HasCopies && !_Original) Written(Out, this, Start);
 }

@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
@@ -261,6 +260,15 @@ TxXMLSyntaxWriter::TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref
     *Field = Make(Name);
     _Syntax->Append(*Field);
   }
+}
+
+TxXMLSyntaxWriter::~TxXMLSyntaxWriter() {
+  std::vector<TyElement> Tree = {_Syntax,  _Attributes, _Elements, _Entities, _Namespaces, _NamespacePrefixes,
+                                 _Schemas, _Types,      _XSLT};
+  for (TyElement* Field :
+       {&_Syntax, &_Attributes, &_Elements, &_Entities, &_Namespaces, &_NamespacePrefixes, &_Schemas, &_Types, &_XSLT})
+    *Field = nullptr;
+  ReleaseTakenOut(Tree);
 }
 
 TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Context, StringView TypeName) {
@@ -653,9 +661,13 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
   // list met). A placeholder is in the tree when its parent is.
-  std::unordered_set<CyXMLSyntaxElement*> Parents;
+  // Each parent once: the list sorted and made unique, no set of nodes.
+  std::vector<CyXMLSyntaxElement*> Parents;
+  Parents.reserve(NILs.size());
   for (const TyElement& NIL : NILs)
-    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.insert(Parent);
+    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.push_back(Parent);
+  std::sort(Parents.begin(), Parents.end());
+  Parents.erase(std::unique(Parents.begin(), Parents.end()), Parents.end());
   for (CyXMLSyntaxElement* Parent : Parents)
     if (!Parent->PassMark) Parent->RemoveChildrenNamed(u"NIL");
   ReleaseTakenOut(Replaced);
@@ -748,7 +760,7 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
   std::vector<TyElement> TakenOut;
   std::vector<CyXMLSyntaxElement*> Selected;
   std::vector<CyXMLSyntaxElement*> Moved;
-  std::unordered_set<StringView> Seen;
+  std::vector<std::pair<StringView, CyXMLSyntaxElement*>> Named;
   const auto ChildrenChanged = [&](CyXMLSyntaxElement* Parent) {
     RulesFor(&Parent->Name(), kEmpty, [&](size_t I) { Ask(I, Parent); });
     RulesFor(&Parent->Name(), kSingle, [&](size_t I) { Ask(I, Parent); });
@@ -762,12 +774,17 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
       if (R == RepeatedRule) {
         for (const CyXMLSyntaxElement* Parent : Asked) {
           if (Parent->PassMark) continue;
-          Seen.clear();
+          // The named attributes in sibling order, sorted by name keeping
+          // that order: each after the first of its name is a repeat.
+          Named.clear();
           for (const auto& Child : Parent->Children()) {
             if (&Child->Name() != AttributeName) continue;
-            const TySyntaxString* Name = Child->FindAttribute(u"name");
-            if (Name && !Seen.insert(StringView(*Name)).second) Selected.push_back(Child.get());
+            if (const TySyntaxString* Name = Child->FindAttribute(u"name"))
+              Named.emplace_back(StringView(*Name), Child.get());
           }
+          std::stable_sort(Named.begin(), Named.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+          for (size_t I = 1; I < Named.size(); ++I)
+            if (Named[I].first == Named[I - 1].first) Selected.push_back(Named[I].second);
         }
       } else {
         const String* Name = RuleNames[R];
@@ -839,7 +856,7 @@ void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
         if ((IsAttribute || IsElement) && E->Children().empty() && !E->HasAttribute(u"type"))
           E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
         if (IsElement || Name == ElementRefName || Name == AnyName) {
-          Later.Particles.push_back({Number, E});
+          Later.Particles.push_back({Number, 0, E});
         } else if (Name == ComplexTypeName) {
           Open.push_back(Later.ComplexTypes.size());
           Later.ComplexTypes.push_back({E, Number, 0});
@@ -852,82 +869,95 @@ void TxXMLSyntaxWriter::SetDefaultTypes(TyLaterLists& Later) {
         Later.ComplexTypes[Open.back()].End = Next;
         Open.pop_back();
       });
+  // The particles' names are ranked once (an absent name counts as empty):
+  // the FLAT lists and the xslt section order by name through the ranks.
+  // The names stay where the attributes keep them, which nothing changes
+  // from here on.
+  static const String NoName;
+  std::unordered_map<StringView, uint32_t> Ids;
+  std::vector<StringView> Names;
+  for (TyLaterLists::TyParticle& P : Later.Particles) {
+    const TySyntaxString* Name = P.E->FindAttribute(u"name");
+    const StringView Text = Name ? StringView(*Name) : StringView(NoName);
+    const auto [At, Made] = Ids.try_emplace(Text, static_cast<uint32_t>(Names.size()));
+    if (Made) Names.push_back(Text);
+    P.NameRank = At->second;
+  }
+  std::vector<uint32_t> ByName(Names.size());
+  for (uint32_t I = 0; I < ByName.size(); ++I) ByName[I] = I;
+  std::sort(ByName.begin(), ByName.end(), [&](uint32_t A, uint32_t B) { return Names[A] < Names[B]; });
+  std::vector<uint32_t> Rank(Names.size());
+  Later.Names.resize(Names.size());
+  for (uint32_t R = 0; R < ByName.size(); ++R) {
+    Rank[ByName[R]] = R;
+    Later.Names[R] = Names[ByName[R]];
+  }
+  for (TyLaterLists::TyParticle& P : Later.Particles) P.NameRank = Rank[P.NameRank];
 }
 
 void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
-  static const String NoName;
   static const String* const ElementRefName = CyXMLSyntaxElement::VocabularyName(u"elementRef");
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
-  // The candidates of one type: name, rank, document order.
-  struct TyCandidate {
-    StringView Name;
-    int Rank;
-    size_t Order;
-    const CyXMLSyntaxElement* E;
+  // The three names belong to the vocabulary, so they compare by address.
+  const auto RankOf = [](const CyXMLSyntaxElement* E) {
+    const String* Kind = &E->Name();
+    return Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : 1;
   };
-  std::vector<TyCandidate> Candidates;
+  // Per name of the type's subtree the particle chosen so far (its index
+  // in Particles plus one), and the names met, reset after each type.
+  std::vector<uint32_t> Chosen(Later.Names.size(), 0);
+  std::vector<uint32_t> Met;
   for (const TyLaterLists::TyComplexType& Type : Later.ComplexTypes) {
     // Per name the last element reference, else the last element, else
-    // the last wildcard of the type's subtree, in the order of the names:
-    // sorted by name, rank and document order, the last of each name.
+    // the last wildcard of the type's subtree, in the order of the names.
     // A type's FLAT list is added after the types inside it were given
     // theirs, so its candidates are the originals alone.
-    Candidates.clear();
+    Met.clear();
     auto At = std::lower_bound(Later.Particles.begin(), Later.Particles.end(), Type.Start,
                                [](const TyLaterLists::TyParticle& P, uint32_t N) { return P.Number < N; });
     for (; At != Later.Particles.end() && At->Number < Type.End; ++At) {
-      // The three names belong to the vocabulary, so they compare by
-      // address.
-      const String* Kind = &At->E->Name();
-      const int Rank = Kind == ElementRefName ? 3 : Kind == ElementName ? 2 : 1;
-      const TySyntaxString* Name = At->E->FindAttribute(u"name");
-      Candidates.push_back({Name ? StringView(*Name) : StringView(NoName), Rank, Candidates.size(), At->E});
+      uint32_t& Choice = Chosen[At->NameRank];
+      const auto Index = static_cast<uint32_t>(At - Later.Particles.begin()) + 1;
+      if (Choice == 0) Met.push_back(At->NameRank);
+      // A later one of the same rank or a higher rank takes the place.
+      if (Choice == 0 || RankOf(Later.Particles[Choice - 1].E) <= RankOf(At->E)) Choice = Index;
     }
-    std::sort(Candidates.begin(), Candidates.end(), [](const TyCandidate& A, const TyCandidate& B) {
-      if (const int C = A.Name.compare(B.Name)) return C < 0;
-      return A.Rank != B.Rank ? A.Rank < B.Rank : A.Order < B.Order;
-    });
+    std::sort(Met.begin(), Met.end());
     const TyElement FLAT = Make(u"FLAT");
     Type.E->Append(FLAT);
     // The originals no longer change: the copies are made only if changed.
-    for (size_t I = 0; I < Candidates.size(); ++I)
-      if (I + 1 == Candidates.size() || Candidates[I + 1].Name != Candidates[I].Name) {
-        const Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*Candidates[I].E, false);
-        FLAT->Append(Copy);
-        // In document order the list comes after the type's subtree, and
-        // before the list of a type that holds it and ends there too.
-        if (Candidates[I].Rank == 2)
-          Later.FLATElements.push_back(
-              {{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Candidates[I].Name, Copy.get()});
-      }
+    for (size_t I = 0; I < Met.size(); ++I) {
+      uint32_t& Choice = Chosen[Met[I]];
+      const CyXMLSyntaxElement* E = Later.Particles[Choice - 1].E;
+      Choice = 0;
+      const Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*E, false);
+      FLAT->Append(Copy);
+      // In document order the list comes after the type's subtree, and
+      // before the list of a type that holds it and ends there too.
+      if (RankOf(E) == 2)
+        Later.FLATElements.push_back(
+            {{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Met[I], Copy.get()});
+    }
   }
 }
 
 void TxXMLSyntaxWriter::FillXSLT(const TyLaterLists& Later) {
-  static const String NoName;
   static const String* const ElementName = CyXMLSyntaxElement::VocabularyName(u"element");
   // Per name the last element in document order, the copies in FLAT lists
-  // included, found by hash (there are many more elements than names);
-  // the names are sorted once at the end.
+  // included, kept by the name's rank, so that the names come out sorted.
   using TyKey = TyLaterLists::TyKey;
-  std::unordered_map<StringView, std::pair<TyKey, const CyXMLSyntaxElement*>> ByName;
-  const auto Offer = [&](const TyKey& Key, StringView Name, const CyXMLSyntaxElement* E) {
-    auto [Found, Made] = ByName.try_emplace(Name, Key, E);
-    if (!Made && Found->second.first < Key) Found->second = {Key, E};
+  std::vector<std::pair<TyKey, const CyXMLSyntaxElement*>> Last(Later.Names.size(), {TyKey(), nullptr});
+  const auto Offer = [&](const TyKey& Key, uint32_t NameRank, const CyXMLSyntaxElement* E) {
+    auto& L = Last[NameRank];
+    if (!L.second || L.first < Key) L = {Key, E};
   };
   for (const TyLaterLists::TyParticle& P : Later.Particles)
-    if (&P.E->Name() == ElementName) {
-      const TySyntaxString* Name = P.E->FindAttribute(u"name");
-      Offer({2 * uint64_t(P.Number), 0, 0}, Name ? StringView(*Name) : StringView(NoName), P.E);
-    }
-  for (const TyLaterLists::TyFLATElement& F : Later.FLATElements) Offer(F.Key, F.Name, F.E);
-  std::vector<std::pair<StringView, const CyXMLSyntaxElement*>> Sorted;
-  Sorted.reserve(ByName.size());
-  for (const auto& [Name, Last] : ByName) Sorted.emplace_back(Name, Last.second);
-  std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    if (&P.E->Name() == ElementName) Offer({2 * uint64_t(P.Number), 0, 0}, P.NameRank, P.E);
+  for (const TyLaterLists::TyFLATElement& F : Later.FLATElements) Offer(F.Key, F.NameRank, F.E);
   // Order sorts the originals' attribute lists as it would sort copies,
   // and nothing else changes them: the copies are made only if changed.
-  for (const auto& [Name, E] : Sorted) _XSLT->Append(CyXMLSyntaxElement::Copy(*E, true));
+  for (const auto& [Key, E] : Last)
+    if (E) _XSLT->Append(CyXMLSyntaxElement::Copy(*E, true));
 }
 
 void TxXMLSyntaxWriter::Order(const TyLaterLists& Later) {
@@ -954,12 +984,19 @@ void TxXMLSyntaxWriter::Save() {
   if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
   TyUTF8Pieces Pieces;
   _Syntax->SerializeUTF8(Pieces);
-  // A blob keeps what it is given in one string, which grows by copying:
-  // it is given the whole in one write. A file takes the pieces as they
-  // are.
-  std::unique_ptr<char[]> Joined;
   const size_t Size = XMLDeclaration.size() + Pieces.Size;
-  if (_XMLSyntaxBlob) {
+  // A blob in memory is given room for the whole first, then the pieces.
+  // Another blob keeps what it is given in one string, which grows by
+  // copying: it is given the whole in one write. A file takes the pieces
+  // as they are.
+  auto* InMemory = dynamic_cast<CyBlobByMemory*>(_XMLSyntaxBlob.get());
+  if (InMemory) {
+    InMemory->Reserve(Size);
+    InMemory->Append(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
+    for (const auto& Piece : Pieces.Pieces) InMemory->Append(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
+  }
+  std::unique_ptr<char[]> Joined;
+  if (_XMLSyntaxBlob && !InMemory) {
     Joined.reset(new char[Size]);
     char* To = std::copy(XMLDeclaration.begin(), XMLDeclaration.end(), Joined.get());
     for (const auto& Piece : Pieces.Pieces) To = std::copy_n(Piece.Bytes.get(), Piece.Size, To);
@@ -970,7 +1007,7 @@ void TxXMLSyntaxWriter::Save() {
     Stream.Write(XMLDeclaration.data(), static_cast<Int64>(XMLDeclaration.size()));
     for (const auto& Piece : Pieces.Pieces) Stream.Write(Piece.Bytes.get(), static_cast<Int64>(Piece.Size));
   };
-  if (_XMLSyntaxBlob) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
+  if (_XMLSyntaxBlob && !InMemory) WriteBytes(*_XMLSyntaxBlob->CreateOutputStream());
   if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, WriteBytes);
 }
 

@@ -110,6 +110,9 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
                     StringView Version, StringView NamespaceURI, StringView SchemaURL, StringView SystemID,
                     TyXMLSyntaxWriterSchemaType SchemaType);
+  // The tree (hundreds of thousands of elements for a large grammar) is
+  // freed on a thread of its own: the conversion is over once it is saved.
+  ~TxXMLSyntaxWriter() override;
 
   void Flush() override;
   TyNode CreateComplexType(const TyNode& Context, bool IsEmpty, bool IsMixed, StringView TypeName,
@@ -214,9 +217,12 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   // What SetDefaultTypes's walk gathers for the steps after it, in
   // document order: the complex types with the walk numbers of their
   // subtrees ([Start, End)), the attribute lists, and the elements,
-  // element references and wildcards with their numbers; AddFLATGroups
-  // adds the element copies it puts in FLAT lists, with their place in
-  // document order (a key that sorts as the documents's order does).
+  // element references and wildcards with their numbers and the rank of
+  // their name among the particles' distinct names (Names, sorted by code
+  // units: the steps after it order by name through whole numbers);
+  // AddFLATGroups adds the element copies it puts in FLAT lists, with
+  // their place in document order (a key that sorts as the documents's
+  // order does).
   struct TyLaterLists {
     using TyKey = std::tuple<uint64_t, int64_t, uint32_t>;
     struct TyComplexType {
@@ -225,16 +231,18 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
     };
     struct TyParticle {
       uint32_t Number;
+      uint32_t NameRank;
       CyXMLSyntaxElement* E;
     };
     struct TyFLATElement {
       TyKey Key;
-      StringView Name;
+      uint32_t NameRank;
       const CyXMLSyntaxElement* E;
     };
     std::vector<TyComplexType> ComplexTypes;
     std::vector<CyXMLSyntaxElement*> AttributeLists;
     std::vector<TyParticle> Particles;
+    std::vector<StringView> Names;
     std::vector<TyFLATElement> FLATElements;
   };
   void SetDefaultTypes(TyLaterLists& Later);
