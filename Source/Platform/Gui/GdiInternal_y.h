@@ -110,6 +110,19 @@ struct TyDCState {
 
 enum class TyDCKind { Memory, Window, Printer, Recording };
 
+// A painter kept on one picture over consecutive text outputs (TyDC), with
+// the clip, pen and smoothing it was last given.
+struct TyKeptTextPainter {
+  std::unique_ptr<QPainter> Painter;
+  const uchar* Bits = nullptr;  // the picture's pixels it was begun on
+  QRegion Clip;
+  QRgb Pen = 0;
+  bool Smooth = false;
+  void End() {
+    if (Painter) Painter.reset(), Bits = nullptr;
+  }
+};
+
 struct TyPrinterJob;
 
 struct TyDC {
@@ -142,18 +155,18 @@ struct TyDC {
   // given), and ended by any other access to the surface, a change of the
   // selected bitmap, a new client picture and the end of the device
   // context. Beginning a painter for every run of a coloured row cost more
-  // than drawing its glyphs.
-  std::unique_ptr<QPainter> TextPainter;
-  const uchar* TextPainterBits = nullptr;
-  QRegion TextPainterClip;
-  QRgb TextPainterPen = 0;
-  bool TextPainterSmooth = false;
+  // than drawing its glyphs. A window's client surface keeps its painter
+  // in the window, across its device contexts: every paint of a window
+  // gets a new one, and beginning a painter (whose state it allocates) for
+  // each typed character cost about a tenth of the character.
+  TyKeptTextPainter OwnTextPainter;
+  // The kept painter this DC draws text with: the window's for a DC on a
+  // window's client surface, else its own.
+  TyKeptTextPainter& TextPainter();
   // The painter for text on S (this DC's bitmap or client surface) with Clip,
   // Pen and Smooth set.
   QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
-  void EndTextPainter() {
-    if (TextPainter) TextPainter.reset(), TextPainterBits = nullptr;
-  }
+  void EndTextPainter() { TextPainter().End(); }
 
   TyDC();
   ~TyDC();

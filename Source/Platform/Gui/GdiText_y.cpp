@@ -286,22 +286,22 @@ BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size) {
 }
 
 QPainter& TyDC::KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth) {
-  if (TextPainter && TextPainterBits != S->constBits()) EndTextPainter();
-  if (!TextPainter) {
-    TextPainter = std::make_unique<QPainter>(S);
-    TextPainterBits = S->constBits();
-    TextPainter->setRenderHint(QPainter::Antialiasing, false);
-    TextPainter->setClipRegion(Clip);
-    TextPainter->setPen(QColor::fromRgb(Pen));
-    TextPainter->setRenderHint(QPainter::TextAntialiasing, Smooth);
-    TextPainterClip = Clip, TextPainterPen = Pen, TextPainterSmooth = Smooth;
-    return *TextPainter;
+  TyKeptTextPainter& K = TextPainter();
+  if (K.Painter && K.Bits != S->constBits()) K.End();
+  if (!K.Painter) {
+    K.Painter = std::make_unique<QPainter>(S);
+    K.Bits = S->constBits();
+    K.Painter->setRenderHint(QPainter::Antialiasing, false);
+    K.Painter->setClipRegion(Clip);
+    K.Painter->setPen(QColor::fromRgb(Pen));
+    K.Painter->setRenderHint(QPainter::TextAntialiasing, Smooth);
+    K.Clip = Clip, K.Pen = Pen, K.Smooth = Smooth;
+    return *K.Painter;
   }
-  if (Clip != TextPainterClip) TextPainter->setClipRegion(Clip), TextPainterClip = Clip;
-  if (Pen != TextPainterPen) TextPainter->setPen(QColor::fromRgb(Pen)), TextPainterPen = Pen;
-  if (Smooth != TextPainterSmooth)
-    TextPainter->setRenderHint(QPainter::TextAntialiasing, Smooth), TextPainterSmooth = Smooth;
-  return *TextPainter;
+  if (Clip != K.Clip) K.Painter->setClipRegion(Clip), K.Clip = Clip;
+  if (Pen != K.Pen) K.Painter->setPen(QColor::fromRgb(Pen)), K.Pen = Pen;
+  if (Smooth != K.Smooth) K.Painter->setRenderHint(QPainter::TextAntialiasing, Smooth), K.Smooth = Smooth;
+  return *K.Painter;
 }
 
 // Draws Count units with their advances at the device point (X, top Y):

@@ -35,7 +35,7 @@ QImage* TyDC::SurfaceToWrite(const QRect& R) {
   QImage* S = SurfaceForText();
   // A picture shared with a copy is made the DC's own by the write, away
   // from the painter's view of it.
-  if (S && TextPainter && !S->isDetached()) S = SurfaceToRead();
+  if (S && TextPainter().Painter && !S->isDetached()) S = SurfaceToRead();
   if (S) NoteDrawn(R.intersected(S->rect()));
   return S;
 }
@@ -53,6 +53,11 @@ void TyDC::NoteDrawn(const QRect& R) {
   }
   if (DrawnParts.size() >= MaxDrawnParts) DrawnParts.assign(1, Drawn);
   else DrawnParts.push_back(R);
+}
+
+TyKeptTextPainter& TyDC::TextPainter() {
+  return Kind == TyDCKind::Window && Window != nullptr && WindowSurface == &Window->Surface ? Window->TextPainter
+                                                                                            : OwnTextPainter;
 }
 
 QImage* TyDC::SurfaceToRead() {
@@ -850,10 +855,12 @@ static void BlitDevice(HDC DC, QRect R, uint8_t Code, const QImage* Source, QPoi
 // it is overwritten.
 static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta) {
   R = R.intersected(Source->rect().translated(-SourceDelta));
-  QImage* S = DC->SurfaceToRead();
+  QImage* S = DC->SurfaceForText();
   if (!S || R.isEmpty()) return;
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
-  DC->SurfaceToDraw(Clip.boundingRect());
+  // Plain stores of pixels: a kept text painter stays (a caret's bar put
+  // back and saved again after every typed character would end it).
+  S = DC->SurfaceToWrite(Clip.boundingRect());
   QImage Copy;
   if (Source == S && Clip.rectCount() > 1) {
     // Several destination pieces may overlap each other's source: copy it.
@@ -929,13 +936,17 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int Sourc
     BlitDevice(Dest, R, Code, nullptr, QPoint());
     return 1;
   }
-  const QImage* SourceImage = Source->SurfaceToRead();
-  if (!SourceImage) return 0;
   const QPoint SourceDevice = ToDevice(Source, SourceX, SourceY);
   if (Code == (SRCCOPY >> 16)) {
+    // A copy only reads the source's pixels, which a kept text painter has
+    // written through already: it stays.
+    const QImage* SourceImage = Source->SurfaceForText();
+    if (!SourceImage) return 0;
     CopyDevice(Dest, R, SourceImage, SourceDevice - R.topLeft());
     return 1;
   }
+  const QImage* SourceImage = Source->SurfaceToRead();
+  if (!SourceImage) return 0;
   // Copy first when both sides share one surface, so overlapping moves work.
   QImage Copy;
   if (SourceImage == Dest->SurfaceToRead()) SourceImage = &(Copy = SourceImage->copy());

@@ -88,6 +88,7 @@ void ResizeSurface(TyNativeWindow* W, int Width, int Height) {
 QImage& RealizeSurface(TyNativeWindow* W) {
   if (W->Surface.size() == W->SurfaceSize) return W->Surface;
   // Text painters kept on the former picture end before it goes.
+  W->TextPainter.End();
   for (TyDC* DC : W->DCs) DC->EndTextPainter();
   QImage New(W->SurfaceSize, QImage::Format_RGB32);
   New.fill(Qt::white);

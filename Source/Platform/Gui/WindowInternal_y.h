@@ -17,6 +17,7 @@
 
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/Messages_y.h"
 
 struct TyNativeWindow;
@@ -90,6 +91,10 @@ struct TyNativeWindow {
   QImage Screen;  // what the last paint showed (client area)
   Integer Paints = 0;
   std::vector<TyDC*> DCs;
+  // The text painter of the client surface, kept from paint to paint until
+  // something else reads or writes the pixels (TyDC::TextPainter); ended
+  // before the surface goes (declared after it).
+  TyKeptTextPainter TextPainter;
 
   TWinControl* Control = nullptr;         // a control's window
   std::function<void(TMessage&)> Method;  // a message window's method

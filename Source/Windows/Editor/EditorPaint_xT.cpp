@@ -466,6 +466,7 @@ void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMark
 void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount) {
   _GhostCaretX = -1;
+  const TyCaretExtentHold Hold(*this);
   // Folds that the edit left closed follow its change of the line count.
   getFoldingService()->LinesReplaced(EditorPaintI32(MPMin->getLine()), EditorPaintI32(OldMPMax->getLine()),
                                      EditorPaintI32(NewMPMax->getLine()));

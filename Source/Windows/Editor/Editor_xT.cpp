@@ -1,6 +1,7 @@
 #include "Windows/Editor/Editor_xT.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "IO/RewindableInputSource_y.h"
@@ -269,7 +270,7 @@ void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
 
 void TxEditor::ShowCaretAtSelection() {
   if (!_Caret || !_Caret->getActive()) return;
-  const Ref<IyXYXY> E = getLineRowOffsetExtent(getSelectionCaret());
+  const Ref<IyXYXY> E = CaretExtent();
   const TPoint P = E->getLT()->getPoint();
   // A move, not a show: scrolling inside the block may have shown it.
   _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
@@ -306,6 +307,7 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
       _UpdateTextOn = nullptr;
       // The canvas closes on every path, so that what was painted reaches
       // the window.
+      const TyCaretExtentHold Hold(*this);
       try {
         UpdateVisualGutter();
         UpdateVisualScrollBars(nullptr);
@@ -641,7 +643,7 @@ void TxEditor::UpdateVisualCaret() {
   if (_UpdateText > 0 || _UpdateCaret > 0) return;
   if (_Caret && _Caret->getActive()) {
     TyCanvasBracket Bracket(_Canvas);
-    const TPoint P = getLineRowOffsetExtent(getSelectionCaret())->getLT()->getPoint();
+    const TPoint P = CaretExtent()->getLT()->getPoint();
     _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
   }
   // The tag-name underline follows the caret; inside a canvas block the
@@ -669,7 +671,23 @@ Int64 TxEditor::HorzRangeFor(Int64 Right) {
 
 Int64 TxEditor::CaretRight() {
   if (!_Canvas) return 0;
-  return ShownRight(getLineRowOffsetExtent(getSelectionCaret()));
+  return ShownRight(CaretExtent());
+}
+
+Ref<IyXYXY> TxEditor::CaretExtent() {
+  const Ref<IxMarkupPoint> P = _MarkupSelection->getMarkupPoint1();
+  if (!_CaretExtentHeld) return getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(P));
+  // An edit made by a reaction (completion) gives its lines new identities.
+  const std::array<Int64, 6> Key{P->getC(),
+                                 P->getL(),
+                                 _MarkupDocument->getUniqueCurrentID(),
+                                 _MarkupDocument->getTextList()->getTotalRowCount(),
+                                 _CharHeight,
+                                 Int64(reinterpret_cast<intptr_t>(_Canvas.get()))};
+  if (_CaretExtent && Key == _CaretExtentKey) return _CaretExtent;
+  _CaretExtent = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(P));
+  _CaretExtentKey = Key;
+  return _CaretExtent;
 }
 
 Int64 TxEditor::ShownRight(const Ref<IyXYXY>& Extent) {

@@ -15,6 +15,7 @@
 // and CreateXOMInputTree, which any thread may call.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -827,6 +828,27 @@ class TxEditor : public CyObject,
   void NoteTextPaint(Int64 First, Int64 Last);
   Int64 HorzRangeFor(Int64 Right);
   Int64 CaretRight();
+  // The caret's cell (canvas coordinates). While an edit's reactions run
+  // (TyCaretExtentHold: the text event, the end of a text block) the
+  // scroll bars, the view and the caret's placing each ask for it with
+  // nothing moving the caret or laying lines out anew between them: the
+  // first answer serves the rest while the caret stays where it was.
+  Ref<IyXYXY> CaretExtent();
+  struct TyCaretExtentHold {
+    explicit TyCaretExtentHold(TxEditor& E) : Editor(E), Was(E._CaretExtentHeld) { E._CaretExtentHeld = true; }
+    ~TyCaretExtentHold() {
+      Editor._CaretExtentHeld = Was;
+      if (!Was) Editor._CaretExtent = nullptr;
+    }
+    TyCaretExtentHold(const TyCaretExtentHold&) = delete;
+    TyCaretExtentHold& operator=(const TyCaretExtentHold&) = delete;
+    TxEditor& Editor;
+    bool Was;
+  };
+  bool _CaretExtentHeld = false;
+  Ref<IyXYXY> _CaretExtent;
+  // Caret column and line, document version, rows, row height, canvas.
+  std::array<Int64, 6> _CaretExtentKey{};
   // The right edge a view must reach to show a position whole: its cell,
   // or the caret's bar where that is wider (the cell at a line's end).
   Int64 ShownRight(const Ref<IyXYXY>& Extent);

@@ -153,6 +153,73 @@ TEST(GuiWindow, TextRunsOnAWindowFollowANewPicture) {
   DestroyBufferedWindow(W);
 }
 
+// The window keeps its text painter from paint to paint: each paint's
+// runs must still take that paint's clip and colour, a copy of the
+// window's pixels between paints (a caret saving what is under it) must
+// see the text drawn before it, and a new size must not leave the
+// painter on the former picture.
+TEST(GuiWindow, TextPainterKeptAcrossPaints) {
+  HWND W = CreateBufferedWindow(u"Test", 80, 20);
+  ASSERT_NE(W, nullptr);
+  ShowWindowNow(W, true);
+  auto Count = [&](int X0, int X1, int Y1, COLORREF C) {
+    HDC DC = GetDC(W);
+    int N = 0;
+    for (int Y = 0; Y < Y1; ++Y)
+      for (int X = X0; X < X1; ++X) N += GetPixel(DC, X, Y) == C;
+    ReleaseDC(W, DC);
+    return N;
+  };
+  auto Text = [&](HDC DC, int X, COLORREF Colour) {
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, Colour);
+    TextOutW(DC, X, 0, u"WWWW", 4);
+  };
+  HDC DC = GetDC(W);
+  Text(DC, 0, Red);
+  ReleaseDC(W, DC);
+  // A copy out and back between paints, as a caret does.
+  HDC Memory = CreateCompatibleDC(nullptr);
+  HBITMAP Bitmap = CreateCompatibleBitmap(Memory, 20, 20);
+  const HGDIOBJ Old = SelectObject(Memory, Bitmap);
+  DC = GetDC(W);
+  BitBlt(Memory, 0, 0, 20, 20, DC, 0, 0, SRCCOPY);
+  ReleaseDC(W, DC);
+  int Saved = 0;
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 20; ++X) Saved += GetPixel(Memory, X, Y) == Red;
+  EXPECT_GT(Saved, 0) << "the copy sees the text drawn before it";
+  // A paint clipped to the right half draws only there, in its colour.
+  const TRect Right{40, 0, 80, 20};
+  InvalidateRect(W, &Right, false);
+  TPaintStruct Paint;
+  DC = BeginPaint(W, Paint);
+  Text(DC, 20, Blue);
+  DC = GetDC(W);
+  BitBlt(DC, 60, 0, 20, 20, Memory, 0, 0, SRCCOPY);
+  ReleaseDC(W, DC);
+  EndPaint(W, Paint);
+  EXPECT_GT(Count(0, 20, 20, Red), 0);
+  EXPECT_EQ(Count(20, 40, 20, Blue), 0) << "outside the paint's clip";
+  EXPECT_GT(Count(40, 60, 20, Blue), 0);
+  EXPECT_GT(Count(60, 80, 20, Red), 0) << "the copy back";
+  // A new picture: text of the next paint lands on it.
+  SetClientSize(W, 120, 20);
+  DC = GetDC(W);
+  Text(DC, 90, Blue);
+  ReleaseDC(W, DC);
+  UpdateWindow(W);
+  EXPECT_GT(Count(90, 120, 20, Blue), 0);
+  int Shown = 0;
+  for (int X = 90; X < 120; ++X)
+    for (int Y = 0; Y < 20; ++Y) Shown += WindowScreenPixel(W, X, Y) == Blue;
+  EXPECT_GT(Shown, 0);
+  SelectObject(Memory, Old);
+  DeleteObject(Bitmap);
+  DeleteDC(Memory);
+  DestroyBufferedWindow(W);
+}
+
 TEST(GuiPrinter, TwoPagePdfWithTheRightCaps) {
   EXPECT_EQ(CreateDCW(u"WINSPOOL", u"No such printer", nullptr, nullptr), nullptr);
   EXPECT_EQ(CreateDCW(u"DISPLAY", PdfPrinterName, nullptr, nullptr), nullptr);
