@@ -3,21 +3,21 @@
 // preload of its large local files on a thread of their own (their
 // documents take the lines over when the main window opens them), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine (and, on a thread of their own, the XSLT
-// and XPath processors the first update of the actions needs), the GUI, localising, the font triggers,
+// ones), the Java virtual machine on a thread of its own (there, once it is
+// up, the bridge and then the XSLT and XPath processors the first update of
+// the actions names), the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
 // opens the command line's), the font and image-list managers, the real
 // text wrapping, the loop until the main window has closed; then the windows go, the
 // settings are saved when this is the last instance of its project, and the
 // shut-down routine runs. A normal end has status 0.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <functional>
 #include <vector>
 
 #include "App/Automation/AutomationServer_y.h"
@@ -134,31 +134,26 @@ void PreloadCommandLineDocuments() {
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version
-// the options name, on a thread of their own attached to the Java host, and
-// then their Java objects, while the GUI starts and the windows are made:
-// making those loads the Java processor's classes (much of the start). The
-// main thread asks for both managers when the actions are first updated,
-// before the first paint (the transformation button names the XSLT processor
-// in use, the XPath window lists its processors); a manager and its
-// processors are made at once, their Java objects on first use, so it never
-// waits for this thread's class loading. The XSLT processors come first:
-// their Java start loads most of what the XPath processors need too. Without
-// a Java host there is nothing to warm; a failure here is the asker's to
-// meet again and report.
-std::jthread WarmJavaProcessors() {
-  if (!JavaVMInstance()) return {};
+// the options name, and then their Java objects, on the Java host's start
+// thread once the host is up (attached, behind the main thread), while the
+// GUI starts and the windows are made: making those loads the Java
+// processor's classes (much of the start). The main thread asks for both
+// managers when the actions are first updated, before the first paint (the
+// transformation button names the XSLT processor in use, the XPath window
+// lists its processors); a manager and its processors are made at once,
+// their Java objects on first use, so it never waits for this class
+// loading, nor for the host's start. The XSLT processors come first: their
+// Java start loads most of what the XPath processors need too. A failure
+// here is the asker's to meet again and report.
+std::function<void()> WarmJavaProcessors() {
   String Version;
   try {
     Version = XPathEvaluationOptionsInstance()->getVersion();
   } catch (const std::exception&) {
     return {};
   }
-  return std::jthread([Version] {
-    // Behind the main thread, as the Java host's own threads are: the
-    // windows' making and the first paint come first where they share a core.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+  return [Version] {
     try {
-      TyJavaThreadAttachment Attachment;
       const Ref<IyXSLTProcessorManager> XSLT = XSLT10ProcessorManagerInstance();
       const Ref<IyXPathProcessorManager> XPath = CyProcessorSelector::GetXPathProcessorManager(Version);
       // Naming a processor with its version makes its Java object.
@@ -168,7 +163,7 @@ std::jthread WarmJavaProcessors() {
     } catch (...) {
       // Made again, and reported, where it is used.
     }
-  });
+  };
 }
 
 // True when windows can be shown (without a display the platform would
@@ -353,13 +348,17 @@ int main(int argc, char** argv) {
       // The project's preferences are known now: whether documents on this
       // computer may read grammars from servers no catalog maps.
       SetNetworkGrammarFetches(ReadNetworkGrammarFetchesPreference());
-      StartJavaHost(TyJavaHostSettings());
-      // The bridge to the system's Java classes: every factory made and every
-      // native registered before any processor runs.
-      if (JavaVMInstance()) RegisterJavaBridge();
-      std::jthread Warming = WarmJavaProcessors();
+      // The Java host starts on a thread of its own while the GUI starts and
+      // the main window is made; the first use of Java waits for it. On that
+      // thread, the bridge to the system's Java classes (every factory made
+      // and every native registered before any processor runs), then the
+      // processors' warming. The documents' snapshots keep Saxon trees from
+      // the first document on.
+      StartJavaHostOnThread(
+          TyJavaHostSettings(), [] { RegisterJavaBridge(); }, WarmJavaProcessors());
+      if (JavaHostRunsOrStarts()) RegisterJavaSnapshotTrees();
       Status = RunMainWindow(argc, argv, Embedding);
-      if (Warming.joinable()) Warming.join();
+      FinishJavaHostStart();
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();

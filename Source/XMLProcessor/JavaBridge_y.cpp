@@ -843,6 +843,10 @@ void RegisterJavaBridge() {
   TavrixOutputStreamFactoryInstance();
   TavrixXSLTTraceListFactoryInstance();
   TavrixXSLTParametersFactoryInstance();
+  RegisterJavaSnapshotTrees();
+}
+
+void RegisterJavaSnapshotTrees() {
   // Snapshots of documents keep Saxon trees from now on.
   SetSnapshotXOMProcessorFactory([]() -> Ref<IyXOMProcessor> { return New<CySaxonHE12XOMProcessor>(); });
 }

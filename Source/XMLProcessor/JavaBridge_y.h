@@ -207,8 +207,13 @@ Ref<IyTavrixXSLTParametersFactory> TavrixXSLTParametersFactoryInstance();
 
 // ------------------------------------------------------------ lifecycle
 // Makes every factory (registering the natives) and lets snapshots keep
-// Saxon trees; after StartJavaHost.
+// Saxon trees; after StartJavaHost (on the start's thread for
+// StartJavaHostOnThread).
 void RegisterJavaBridge();
+// Lets snapshots keep Saxon trees from now on (RegisterJavaBridge does it
+// too): before the documents open while the host still starts, so their
+// trees are those of a running host (made once it is up).
+void RegisterJavaSnapshotTrees();
 // Drops the factories and the global references they keep, and gives the
 // snapshots back their default tree processor; before StopJavaHost.
 void ReleaseJavaBridge() noexcept;

@@ -79,7 +79,9 @@ void CheckJavaUsableOnThisThread() {
 }
 
 CyJavaProcessorObject::CyJavaProcessorObject(TyMake Make, StringView Name) : _Make(Make), _Name(Name) {
-  CheckJavaUsableOnThisThread();
+  // While the host starts, making the processor does not wait for it: its
+  // first use does, and checks again.
+  if (!JavaHostStarting()) CheckJavaUsableOnThisThread();
 }
 
 const RJavaObject& CyJavaProcessorObject::Object() {

@@ -44,10 +44,10 @@ TySlot<IyXPathProcessorManager> XPath10Slot, XPath20Slot, XPath31Slot;
 TySlot<IyXProcProcessorManager> XProcSlot;
 TySlot<IyXSLTProcessorManager> XSLT10Slot, XSLT20Slot, XSLT30Slot;
 
-// The Java processors are listed only while the Java host runs: a program
-// started without it still validates, evaluates and transforms with the
-// XML engine.
-bool JavaRuns() { return bool(JavaVMInstance()); }
+// The Java processors are listed only while the Java host runs (or starts:
+// listing them never waits for it): a program started without it still
+// validates, evaluates and transforms with the XML engine.
+bool JavaRuns() { return JavaHostRunsOrStarts(); }
 
 template <typename T>
 std::vector<Ref<T>> With(std::vector<Ref<T>> Native, Ref<T> (*MakeJava)()) {

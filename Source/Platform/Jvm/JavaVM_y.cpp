@@ -9,14 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "System/ApplicationInfo_y.h"
 #include "System/DesignHost_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
 #include "System/Utf_y.h"
@@ -50,15 +54,27 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
   JavaVM* _JavaVM;
 };
 
-// The host's process-wide values: written by the start on the main thread
-// before any worker uses Java, cleared by the stop after the workers ended.
+// The host's process-wide values: written by the start (on the main thread,
+// or on the start's own thread before State says ready) before any other
+// thread uses Java, cleared by the stop after the workers ended.
+enum : int { HostIdle, HostStarting, HostReady };
 struct TyJavaHost {
   Ref<IyJavaVM> VM;
   Ref<IyJavaObject> ClassLoader;
   jmethodID LoadClass = nullptr;
   jobject ClassClass = nullptr;
   jobject StringClass = nullptr;
+  // A start on a thread of its own: HostStarting until the machine and the
+  // caller's Ready routine are done; the thread that asked for it (the
+  // main thread) is attached at its first use of the machine after that.
+  std::atomic<int> State{HostIdle};
+  std::thread Starter;
+  std::thread::id Owner;
+  std::atomic<bool> OwnerNeedsAttach{false};
 };
+// True on the start's own thread, which uses the machine before it is
+// published to the others.
+thread_local bool IsStarterThread = false;
 
 TyJavaHost& Host() {
   static TyJavaHost H;
@@ -150,23 +166,42 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
   };
 }
 
-void StartJavaHost(const TyJavaHostSettings& Settings) {
-  auto& H = Host();
-  if (H.VM || DesignHost()->IsDesignTime()) return;
+namespace {
 
+// The machine's library, loaded, and the options to create it with.
+using TCreate = jint (*)(JavaVM**, void**, void*);
+struct TyHostLoad {
+  TCreate Create = nullptr;
+  std::vector<std::string> Options;
+  int HelperNiceness = 0;
+};
+
+// Loads the library and works out the options: the failures a user meets
+// (no runtime, a broken one, a bad folder) end the process here, on the
+// caller's thread.
+TyHostLoad LoadHost(const TyJavaHostSettings& Settings) {
   const std::string Library = Settings.JVMLibrary.empty() ? FindJVMLibrary() : Settings.JVMLibrary;
   void* Handle = dlopen(Library.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!Handle) Fail(u"The Java virtual machine cannot be loaded: %s", {UTF8ToCharLenient(dlerror())});
-  using TCreate = jint (*)(JavaVM**, void**, void*);
-  auto Create = reinterpret_cast<TCreate>(dlsym(Handle, "JNI_CreateJavaVM"));
-  if (!Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {UTF8ToCharLenient(Library)});
-
-  std::vector<std::string> Options;
+  TyHostLoad Load;
+  Load.Create = reinterpret_cast<TCreate>(dlsym(Handle, "JNI_CreateJavaVM"));
+  if (!Load.Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {UTF8ToCharLenient(Library)});
   try {
-    Options = JavaHostOptions(Settings);
+    Load.Options = JavaHostOptions(Settings);
   } catch (const std::exception& E) {
     Fail(u"The Java virtual machine cannot be started: %s", {ExceptionMessageW(E)});
   }
+  Load.HelperNiceness = Settings.HelperNiceness;
+  return Load;
+}
+
+// Creates the machine and its class loader; the calling thread is attached
+// by the creation. ReniceNewThreads: the threads the creation started get
+// the helpers' nice value (a caller that runs at that value already has
+// them inherit it).
+void CreateHost(TyHostLoad Load, bool ReniceNewThreads) {
+  auto& H = Host();
+  std::vector<std::string>& Options = Load.Options;
   std::vector<JavaVMOption> Records(Options.size());
   for (size_t I = 0; I < Options.size(); ++I) {
     Records[I].optionString = Options[I].data();
@@ -179,14 +214,14 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   Arguments.ignoreUnrecognized = JNI_FALSE;
   JavaVM* VM = nullptr;
   void* Env = nullptr;
-  const std::set<long> Before = ProcessThreadIDs();
-  const jint Result = Create(&VM, &Env, &Arguments);
+  const std::set<long> Before = ReniceNewThreads ? ProcessThreadIDs() : std::set<long>();
+  const jint Result = Load.Create(&VM, &Env, &Arguments);
   // The threads the creation started are the machine's own; those they
   // start later inherit the value (raising it needs no privilege, and a
   // failure leaves a thread as it was).
-  if (Result >= 0)
+  if (Result >= 0 && ReniceNewThreads)
     for (const long ID : ProcessThreadIDs())
-      if (!Before.count(ID)) setpriority(PRIO_PROCESS, static_cast<id_t>(ID), Settings.HelperNiceness);
+      if (!Before.count(ID)) setpriority(PRIO_PROCESS, static_cast<id_t>(ID), Load.HelperNiceness);
   if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
   H.VM = New<CyJavaVM>(VM);
   ForgetJavaEnvOfEveryThread();
@@ -204,8 +239,52 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   H.LoadClass = E->GetMethodID(LoaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
 }
 
+}  // namespace
+
+void StartJavaHost(const TyJavaHostSettings& Settings) {
+  auto& H = Host();
+  if (H.VM || H.State.load(std::memory_order_acquire) != HostIdle || DesignHost()->IsDesignTime()) return;
+  CreateHost(LoadHost(Settings), true);
+  H.State.store(HostReady, std::memory_order_release);
+}
+
+void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<void()> Ready,
+                           std::function<void()> Then) {
+  auto& H = Host();
+  if (H.VM || H.State.load(std::memory_order_acquire) != HostIdle || DesignHost()->IsDesignTime()) return;
+  TyHostLoad Load = LoadHost(Settings);
+  H.Owner = std::this_thread::get_id();
+  H.OwnerNeedsAttach.store(true, std::memory_order_relaxed);
+  H.State.store(HostStarting, std::memory_order_release);
+  H.Starter = std::thread([Load = std::move(Load), Ready = std::move(Ready), Then = std::move(Then)] {
+    auto& Host_ = Host();
+    IsStarterThread = true;
+    // The machine's threads are made from this one and inherit its nice
+    // value: behind the main thread, as StartJavaHost sets them.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Load.HelperNiceness);
+    CreateHost(Load, false);
+    if (Ready) Ready();
+    IsStarterThread = false;
+    Host_.State.store(HostReady, std::memory_order_release);
+    WakeMainThreadWaiters();
+    if (Then) Then();
+    // The creating thread leaves the machine as any worker does; the stop
+    // may run on another thread.
+    Host_.VM->DetachCurrentThread();
+  });
+}
+
+void FinishJavaHostStart() noexcept {
+  auto& H = Host();
+  if (H.Starter.joinable()) H.Starter.join();
+  // The caller's first use attaches it; one that never used Java is
+  // attached here, so the stop deletes its references on an attached thread.
+  JavaVMInstance();
+}
+
 void StopJavaHost() noexcept {
   auto& H = Host();
+  FinishJavaHostStart();
   if (!H.VM) return;
   H.ClassLoader = nullptr;  // deletes its global reference first
   if (auto* Env = static_cast<JNIEnv*>(H.VM->getCurrentJavaEnv())) {
@@ -215,10 +294,31 @@ void StopJavaHost() noexcept {
   H.ClassClass = H.StringClass = nullptr;
   H.LoadClass = nullptr;
   H.VM = nullptr;  // the last reference: destroys the machine
+  H.State.store(HostIdle, std::memory_order_release);
+  H.OwnerNeedsAttach.store(false, std::memory_order_relaxed);
   ForgetJavaEnvOfEveryThread();
 }
 
-Ref<IyJavaVM> JavaVMInstance() { return Host().VM; }
+Ref<IyJavaVM> JavaVMInstance() {
+  auto& H = Host();
+  const int State = H.State.load(std::memory_order_acquire);
+  if (State == HostStarting && !IsStarterThread) {
+    // The main thread serves the queue meanwhile: the start's failure
+    // message is shown through it.
+    WaitServingMainThread([&H] { return H.State.load(std::memory_order_acquire) != HostStarting; });
+  }
+  if (H.OwnerNeedsAttach.load(std::memory_order_acquire) && std::this_thread::get_id() == H.Owner &&
+      H.State.load(std::memory_order_acquire) == HostReady && H.OwnerNeedsAttach.exchange(false))
+    H.VM->AttachCurrentThread();
+  return H.VM;
+}
+
+bool JavaHostStarting() { return Host().State.load(std::memory_order_acquire) == HostStarting; }
+
+bool JavaHostRunsOrStarts() {
+  const int State = Host().State.load(std::memory_order_acquire);
+  return State == HostStarting || (State == HostReady && Host().VM);
+}
 Ref<IyJavaObject> ClassLoaderObject() { return Host().ClassLoader; }
 TJavaMethodID LoadClassMethodID() { return Host().LoadClass; }
 TJavaRef JavaLangClassRef() { return Host().ClassClass; }

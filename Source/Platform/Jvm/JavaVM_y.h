@@ -3,17 +3,24 @@
 // StartJavaHost loads libjvm.so, creates the virtual machine with the
 // program's "Java" folder as class path, and constructs the system's own
 // class loader TavrixClassLoader, through which every class is loaded
-// afterwards (IyJavaEnv::FindClass). StopJavaHost deletes the class loader's
-// global reference and destroys the virtual machine. Both run from the
-// program's ordered start-up and shut-down (or a test binary's environment),
-// on the main thread, never from a static initialiser. Every other thread
-// that uses Java attaches first and detaches when it ends; threads that
-// still run Java must be joined or detached before StopJavaHost.
+// afterwards (IyJavaEnv::FindClass). StartJavaHostOnThread does the same on
+// a thread of its own while the caller goes on: until the machine is up,
+// JavaVMInstance() waits for it (on the main thread serving its queue), and
+// the calling thread is attached at its first use after that. StopJavaHost
+// deletes the class loader's global reference and destroys the virtual
+// machine. Both run from the program's ordered start-up and shut-down (or a
+// test binary's environment), on the main thread, never from a static
+// initialiser. Every other thread that uses Java attaches first and detaches
+// when it ends; threads that still run Java must be joined or detached
+// before StopJavaHost.
 //
 // A failure to load or create the virtual machine, or a Java exception while
-// the class loader is made, ends the process with the crash message.
+// the class loader is made, ends the process with the crash message (from
+// the start's thread too: the box is shown through the main thread's queue,
+// or on standard error before the GUI runs).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,12 +81,28 @@ std::string FindJVMLibrary();
 
 // Starts the host unless it runs already or the program runs at design time.
 void StartJavaHost(const TyJavaHostSettings& Settings);
+// Starts the host as StartJavaHost does, on a thread of its own (at the
+// helpers' nice value, which the machine's threads inherit), unless it runs
+// already or the program runs at design time. Ready runs on that thread once
+// the machine is up, before any other thread is given it; Then runs there
+// afterwards, still attached. The calling thread is attached at its first
+// use of the machine.
+void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<void()> Ready, std::function<void()> Then);
+// Waits for the start's thread to end (its Then routine included) and
+// attaches the thread that started the host if it has not used Java yet.
+// StopJavaHost does it first.
+void FinishJavaHostStart() noexcept;
 // Releases the class loader and destroys the virtual machine; nothing when
 // the host never started.
 void StopJavaHost() noexcept;
 
 // The process-wide virtual machine; nil before the start and after the stop.
+// While the host starts on its thread, waits until it is up.
 Ref<IyJavaVM> JavaVMInstance();
+// True when the host runs or is starting, without waiting for it.
+bool JavaHostRunsOrStarts();
+// True while the host starts on its thread (JavaVMInstance() would wait).
+bool JavaHostStarting();
 // The global reference to the one TavrixClassLoader; nil when not started.
 Ref<IyJavaObject> ClassLoaderObject();
 // The loader's loadClass method.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -142,6 +143,23 @@ TEST_F(ProgramDisplay, AMissingFileIsSaidAndTheMainWindowStays) {
   const auto Status = WaitChild(60s);
   ASSERT_TRUE(Status.has_value());
   EXPECT_EQ(*Status, 0);
+}
+
+// A Java runtime that cannot be loaded (JAVA_HOME names a broken one): the
+// start ends with the crash message naming the reason, before any window,
+// and the crash status.
+TEST_F(ProgramDisplay, AJavaRuntimeThatCannotBeLoadedEndsTheStartWithItsReason) {
+  std::filesystem::create_directories(Root / "jdk/lib/server");
+  std::ofstream(Root / "jdk/lib/server/libjvm.so") << "not a library";
+  ExtraEnvironment = {"JAVA_HOME=" + (Root / "jdk").string()};
+  Start(WriteDocument("sample.xml", SampleDocument()));
+  const auto Status = WaitChild(60s);
+  ASSERT_TRUE(Status.has_value()) << "the program did not end";
+  EXPECT_EQ(*Status, 70);
+  const std::string Output = ReadFile(Log);
+  EXPECT_NE(Output.find("The Java virtual machine cannot be loaded"), std::string::npos) << Output;
+  EXPECT_NE(Output.find((Root / "jdk/lib/server/libjvm.so").string()), std::string::npos) << Output;
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T.find("sample.xml") != std::string::npos; }).empty());
 }
 
 }  // namespace

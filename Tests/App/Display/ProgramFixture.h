@@ -149,8 +149,11 @@ class TyProgramFixture : public ::testing::Test {
                                  "LANG=C.UTF-8",
                                  "LC_ALL=C.UTF-8",
                                  "PATH=/usr/bin:/bin"};
+    Env.insert(Env.end(), ExtraEnvironment.begin(), ExtraEnvironment.end());
     return Env;
   }
+  // Further "NAME=value" entries of the program's environment.
+  std::vector<std::string> ExtraEnvironment;
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
     const std::filesystem::path File = Root / "docs" / Name;
     std::filesystem::create_directories(File.parent_path());
