@@ -89,6 +89,11 @@ Int64 CySnapshotRewindableInputStream::Read(void* P, Int64 Count) {
   return N;
 }
 
+std::string_view CySnapshotRewindableInputStream::RestInMemory() {
+  if (_CheckRun) CyXYZ30::Check();
+  return std::string_view(reinterpret_cast<const char*>(_P) + _Where, static_cast<size_t>(_Count - _Where));
+}
+
 CyFileInMemoryRewindableInputStream__MAIN_THREAD__::CyFileInMemoryRewindableInputStream__MAIN_THREAD__(
     const Ref<IyFileInMemory>& FileInMemory, const Ref<IyURL>& URL, const TySnapshotBytes& Bytes)
     : CySnapshotRewindableInputStream(FileInMemory, Bytes, false), _URL(URL) {

@@ -32,6 +32,7 @@
 #include <functional>
 #include <mutex>
 
+#include "XML/InMemoryInputStream_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
@@ -139,10 +140,15 @@ class CyEditorInMemory final : public CyObject, public virtual IyEditorInMemory 
 // The snapshot streams. Each holds its snapshot (so the bytes stay) and its
 // own position; the main-thread classes must be made on the main thread,
 // the thread-safe ones on a worker (EAssertionFailed otherwise).
-class CySnapshotRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
+class CySnapshotRewindableInputStream : public CyObject,
+                                        public virtual IyRewindableInputStream,
+                                        public virtual IyInMemoryInputStream {
  public:
   // Copies min(Count, bytes left) bytes; 0 at the end or for Count < 1.
   Int64 Read(void* P, Int64 Count) override;
+  // The bytes left, in the snapshot's own block (which the stream keeps);
+  // a worker's stream asks first whether its run was stopped, as Read does.
+  std::string_view RestInMemory() override;
   void Rewind() override { _Where = 0; }
   Int64 getWhere() const noexcept { return _Where; }
 

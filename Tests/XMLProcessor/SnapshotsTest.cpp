@@ -56,6 +56,8 @@ TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
   // Less than remains, more than remains, after the end, a count below 1.
   EXPECT_EQ(S1->Read(B, 4), 4);
   EXPECT_EQ(std::string(B, 4), "<a>0");
+  // The rest in place, from the position, which taking it does not move.
+  EXPECT_EQ(QueryOrRaise<IyInMemoryInputStream>(S1)->RestInMemory(), "123</a>");
   EXPECT_EQ(S1->Read(B, 0), 0);
   EXPECT_EQ(S1->Read(B, -5), 0);
   EXPECT_EQ(S1->Read(B, 100), 7);
@@ -70,6 +72,7 @@ TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
   LoadFileInMemoryFromFileSystems(Put("e.xml", ""), F);
   EXPECT_EQ(dynamic_cast<CyFileInMemory*>(F.get())->getCount(), 0);
   EXPECT_EQ(F->CreateRewindableInputStream()->Read(B, 10), 0);
+  EXPECT_TRUE(QueryOrRaise<IyInMemoryInputStream>(F->CreateRewindableInputStream())->RestInMemory().empty());
 }
 
 // Hands out Total bytes (byte I is I % 251) in reads of at most 7,001
@@ -152,6 +155,8 @@ TEST_F(SnapshotsTest, StreamClassFollowsTheThreadAndAStoppedRunEndsReads) {
     } catch (const CyXYZ30StoppedException& E) {
       Stopped = CharToUTF8Lenient(E.Message());
     }
+    // Nor are the bytes handed over in place.
+    EXPECT_THROW(QueryOrRaise<IyInMemoryInputStream>(S)->RestInMemory(), CyXYZ30StoppedException);
     CyXYZ30::Remove(Me);
   }).join();
   EXPECT_TRUE(Worker);

@@ -12,9 +12,19 @@
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
 #include "System/XYZ30_y.h"
+#include "XML/InMemoryInputStream_y.h"
 
 namespace xmlengine {
 namespace {
+
+// The parse error of a load whose stream failed with E.
+TyEngineError StreamFailure(const TyXMLLoadPolicy& Policy, const std::exception& E) {
+  TyEngineError R;
+  R.URL = Policy.BaseURL;
+  R.Reason = ExceptionMessageW(E) + u"\r\n";
+  R.Code = XML_E_RESOURCE;
+  return R;
+}
 
 class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
  public:
@@ -27,6 +37,25 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
   bool Load(const Ref<IXMLDOMDocument2>& Document, const Ref<IyInputStream>& InputStream,
             const TyXMLLoadPolicy& Policy) override {
     CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(Document));
+    // A stream over bytes it holds (a snapshot) is parsed in place: the
+    // stream, which keeps them unchanged, outlives the load. A copy would
+    // cost the document's size again in fresh memory.
+    if (const Ref<IyInMemoryInputStream> M = Query<IyInMemoryInputStream>(InputStream)) {
+      std::string_view Rest;
+      try {
+        Rest = M->RestInMemory();
+      } catch (const CyXYZ30StoppedException&) {
+        throw;
+      } catch (const std::exception& E) {
+        D->FailLoad(StreamFailure(Policy, E));
+        return false;
+      }
+      if (static_cast<Int64>(Rest.size()) > MaxResourceBytes) {
+        D->FailLoad(StreamFailure(Policy, EXMLEngineError(u"The document is too large.", XML_E_RESOURCE)));
+        return false;
+      }
+      return D->LoadBytes(Rest, Policy, nullptr);
+    }
     std::string Bytes;
     try {
       Bytes = ReadAll(InputStream);
@@ -35,11 +64,7 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
       throw;
     } catch (const std::exception& E) {
       // A stream that fails is a failed load, never a loaded document.
-      TyEngineError R;
-      R.URL = Policy.BaseURL;
-      R.Reason = ExceptionMessageW(E) + u"\r\n";
-      R.Code = XML_E_RESOURCE;
-      D->FailLoad(R);
+      D->FailLoad(StreamFailure(Policy, E));
       return false;
     }
     try {

@@ -1166,26 +1166,26 @@ namespace {
 // many errors is not scanned again from its start for each of them.
 class TyLineStarts {
  public:
-  explicit TyLineStarts(const std::string& Bytes) : _Bytes(Bytes) {}
+  explicit TyLineStarts(std::string_view Bytes) : _Bytes(Bytes) {}
   // The offset of line Line's first byte (1-based); the end of the bytes
   // past the last line.
   size_t Of(Integer Line) {
     if (_Starts.empty()) {
       _Starts.push_back(_Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
-      for (size_t P = _Starts.front(); (P = _Bytes.find('\n', P)) != std::string::npos;) _Starts.push_back(++P);
+      for (size_t P = _Starts.front(); (P = _Bytes.find('\n', P)) != std::string_view::npos;) _Starts.push_back(++P);
     }
     if (Line <= 0) return _Starts.front();
     return static_cast<size_t>(Line) <= _Starts.size() ? _Starts[static_cast<size_t>(Line) - 1] : _Bytes.size();
   }
 
  private:
-  const std::string& _Bytes;
+  std::string_view _Bytes;
   std::vector<size_t> _Starts;
 };
 
 // The 1-based column in UTF-16 units of a column that libxml2 counts in
 // characters on line Line of a UTF-8 document.
-Integer UTF16Column(const std::string& Bytes, TyLineStarts& Lines, Integer Line, Integer Column) {
+Integer UTF16Column(std::string_view Bytes, TyLineStarts& Lines, Integer Line, Integer Column) {
   if (Line <= 0 || Column <= 0) return Column;
   size_t P = Lines.Of(Line);
   Integer Units = 0;
@@ -1200,11 +1200,11 @@ Integer UTF16Column(const std::string& Bytes, TyLineStarts& Lines, Integer Line,
 // The 1-based column (in characters of the line's bytes, as libxml2
 // counts) of the first "<Name" on line Line, at the name; 0 when the line
 // has none.
-Integer StartTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Integer Line, StringView Name) {
+Integer StartTagNameColumn(std::string_view Bytes, TyLineStarts& Lines, Integer Line, StringView Name) {
   const size_t P = Lines.Of(Line);
   const size_t End = std::min(Bytes.find('\n', P), Bytes.size());
   const std::string Tag = "<" + U8(Name);
-  for (size_t At = Bytes.find(Tag, P); At != std::string::npos && At + Tag.size() <= End;
+  for (size_t At = Bytes.find(Tag, P); At != std::string_view::npos && At + Tag.size() <= End;
        At = Bytes.find(Tag, At + 1)) {
     const char After = At + Tag.size() < Bytes.size() ? Bytes[At + Tag.size()] : ' ';
     if (After == ' ' || After == '\t' || After == '\r' || After == '\n' || After == '>' || After == '/') {
@@ -1219,7 +1219,7 @@ Integer StartTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Intege
 // The column (counted as libxml2 counts, in characters) of the name of the
 // last "</Name" that starts before column Column on line Line; 0 when there
 // is none.
-Integer EndTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Integer Line, Integer Column, StringView Name) {
+Integer EndTagNameColumn(std::string_view Bytes, TyLineStarts& Lines, Integer Line, Integer Column, StringView Name) {
   const size_t P = Lines.Of(Line);
   size_t End = P;
   for (Integer C = 1; C < Column && End < Bytes.size() && Bytes[End] != '\n'; ++C) {
@@ -1229,17 +1229,18 @@ Integer EndTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Integer 
   const std::string Tag = "</" + U8(Name);
   if (End < P + Tag.size()) return 0;
   const size_t At = Bytes.rfind(Tag, End - Tag.size());
-  if (At == std::string::npos || At < P) return 0;
+  if (At == std::string_view::npos || At < P) return 0;
   Integer Result = 1;
   for (size_t K = P; K < At + 2; ++K)
     if ((static_cast<unsigned char>(Bytes[K]) & 0xC0) != 0x80) ++Result;
   return Result;
 }
-bool LooksUTF8(const std::string& B) {
+bool LooksUTF8(std::string_view B) {
   if (B.size() >= 2 && ((B[0] == '\xFF' && B[1] == '\xFE') || (B[0] == '\xFE' && B[1] == '\xFF'))) return false;
   if (B.size() >= 2 && (B[0] == 0 || B[1] == 0)) return false;
   size_t End = B.find("?>");
-  std::string Decl = B.compare(0, 5, "<?xml") == 0 && End != std::string::npos ? B.substr(0, End) : std::string();
+  std::string Decl =
+      B.compare(0, 5, "<?xml") == 0 && End != std::string_view::npos ? std::string(B.substr(0, End)) : std::string();
   for (char& C : Decl) C = static_cast<char>(tolower(static_cast<unsigned char>(C)));
   size_t E = Decl.find("encoding");
   return E == std::string::npos || Decl.find("utf-8", E) != std::string::npos;
@@ -1385,18 +1386,17 @@ void HookValidation(xmlSAXHandlerPtr Sax, TyAttributeBudget& B, TyValidationInPa
 // Whether Bytes begin with markup in an encoding in which ASCII stands for
 // itself (a UTF-8 byte order mark aside), so that a look for "<!DOCTYPE"
 // over the bytes finds one.
-bool BeginsAsASCIIMarkup(const std::string& Bytes) {
+bool BeginsAsASCIIMarkup(std::string_view Bytes) {
   const size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   return Bytes.size() > Start + 1 && Bytes[Start] == '<' && Bytes[Start + 1] != 0;
 }
 }  // namespace
 
 void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL,
-                                     const std::string* Bytes, bool BytesAreUTF8) {
+                                     const std::string_view* Bytes, bool BytesAreUTF8) {
   std::vector<TyEngineError> Es = Errors;
   bool UTF8 = Bytes && (BytesAreUTF8 || LooksUTF8(*Bytes));
-  static const std::string NoBytes;
-  TyLineStarts Lines(Bytes ? *Bytes : NoBytes);
+  TyLineStarts Lines(Bytes ? *Bytes : std::string_view());
   for (TyEngineError& E : Es) {
     bool InDocument = E.URL.empty() || E.URL == BaseURL;
     if (E.URL.empty()) E.URL = BaseURL;
@@ -1415,7 +1415,10 @@ void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, c
   _ParseError = NewParseError(Es, MultipleErrorMessages());
 }
 
-bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding) {
+bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding) {
+  // An empty view may have no address; the library reads none as no input
+  // at all rather than as an empty document.
+  if (!Bytes.data()) Bytes = std::string_view("", 0);
   std::vector<TyEngineError> Errors;
   xmlDocPtr NewDoc = nullptr;
   {

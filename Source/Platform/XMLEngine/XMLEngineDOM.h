@@ -131,7 +131,8 @@ class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocume
 
   // Engine side.
   xmlDocPtr XDoc() const { return _XDoc; }
-  bool LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding);
+  // Bytes are read only during the call.
+  bool LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding);
   // Empties the document and reports Error as its parse error.
   void FailLoad(const TyEngineError& Error);
   // Node bookkeeping.
@@ -144,7 +145,7 @@ class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocume
   void Discard(xmlNodePtr Node);
   String SelectionNamespaces();
   bool MultipleErrorMessages();
-  void SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL, const std::string* Bytes,
+  void SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL, const std::string_view* Bytes,
                      bool BytesAreUTF8);
 
  private:

@@ -10,6 +10,7 @@
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
+#include "XML/InMemoryInputStream_y.h"
 #include "XML/XMLDOMAttributeWalk_y.h"
 
 namespace {
@@ -184,6 +185,49 @@ TEST_F(XMLEngineTest, ParseErrorsWithUTF16ColumnsAndAllErrors) {
   EXPECT_TRUE(D->loadXML(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u00e9</r>"));
   EXPECT_EQ(D->Get_documentElement()->Get_text(), u"\u00e9");
   EXPECT_EQ(D->Get_xml(), u"<?xml version=\"1.0\"?>\r\n<r>\u00e9</r>\r\n");
+}
+
+// Bytes the stream holds from its position on, taken in place; a Read
+// fails, so a load that copied them would show.
+class TyHeldBytesStream : public CyObject, public virtual IyInMemoryInputStream {
+ public:
+  TyHeldBytesStream(std::string Bytes, size_t Where) : _Bytes(std::move(Bytes)), _Where(Where) {}
+  Int64 Read(void*, Int64) override { throw EXMLEngineError(u"read instead of taken in place", XML_E_RESOURCE); }
+  std::string_view RestInMemory() override { return std::string_view(_Bytes).substr(_Where); }
+
+ private:
+  std::string _Bytes;
+  size_t _Where;
+};
+
+// A load of bytes held in memory has the outcome of a load of the same
+// bytes read from a stream: the tree, or the error at its line and UTF-16
+// column; an empty rest is an empty document. The bytes before the
+// stream's position and after its end take no part.
+TEST_F(XMLEngineTest, BytesHeldInMemoryLoadInPlaceAsIfRead) {
+  const std::vector<std::string> Texts = {"<r><a>x</a></r>", "<r>\n<a>\xC3\xA9\xF0\x9F\x98\x80</b></r>", "",
+                                          "<r>\n<a>abc</a>", "\xEF\xBB\xBF<?xml version=\"1.0\"?><r/>"};
+  for (const std::string& Text : Texts) {
+    Ref<IXMLDOMDocument2> Read = NewDoc(), Held = NewDoc();
+    const bool ReadOK = LoadText(Read, Text, URL("m.xml"));
+    const bool HeldOK =
+        XMLEngine()->Load(Held, New<TyHeldBytesStream>("<x>" + Text, 3), TyXMLLoadPolicy{URL("m.xml"), u""});
+    EXPECT_EQ(HeldOK, ReadOK) << Text;
+    EXPECT_EQ(Err(Held)->Get_errorCode(), Err(Read)->Get_errorCode()) << Text;
+    EXPECT_EQ(Err(Held)->Get_line(), Err(Read)->Get_line()) << Text;
+    EXPECT_EQ(Err(Held)->Get_linepos(), Err(Read)->Get_linepos()) << Text;
+    EXPECT_EQ(Err(Held)->Get_reason(), Err(Read)->Get_reason()) << Text;
+    EXPECT_EQ(Held->Get_xml(), Read->Get_xml()) << Text;
+  }
+  // An empty view without an address is an empty document too.
+  struct TyNoBytes : CyObject, virtual IyInMemoryInputStream {
+    Int64 Read(void*, Int64) override { return 0; }
+    std::string_view RestInMemory() override { return {}; }
+  };
+  Ref<IXMLDOMDocument2> Empty = NewDoc(), None = NewDoc();
+  EXPECT_FALSE(LoadText(Empty, "", URL("m.xml")));
+  EXPECT_FALSE(XMLEngine()->Load(None, New<TyNoBytes>(), TyXMLLoadPolicy{URL("m.xml"), u""}));
+  EXPECT_EQ(Err(None)->Get_reason(), Err(Empty)->Get_reason());
 }
 
 // Documents that are well-formed XML but not namespace well-formed fail the
