@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLSyntax_y.h"
@@ -39,34 +41,75 @@ Ref<IyFileInMemory> Load(const Ref<IyURL>& URL, const Ref<IyURL>& OpenURL) {
 
 // ------------------------------------------------------------ bytes
 
-TySnapshotBytes::~TySnapshotBytes() {
+namespace {
+// From this size on a snapshot's block is a mapping of its own (see Grow).
+constexpr Int64 MappedFrom = Int64(2) << 20;
+
+void* MapBlock(Int64 Size) {
+  void* P = mmap(nullptr, static_cast<size_t>(Size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (P == MAP_FAILED) return nullptr;
+    // Large pages where the system gives them: a page fault then brings 2 MB
+    // at once, where a document's bytes would otherwise fault in 4 KB at a
+    // time (each fault costing tens of microseconds on some machines, during
+    // which a stopped run cannot notice its stop).
+#if defined(MADV_HUGEPAGE)
+  madvise(P, static_cast<size_t>(Size), MADV_HUGEPAGE);
+#endif
+  return P;
+}
+}  // namespace
+
+TySnapshotBytes::~TySnapshotBytes() { Free(); }
+
+void TySnapshotBytes::Free() noexcept {
   // A document's bytes (a run's snapshot, or the part a stopped run read)
   // are given back aside: the run that drops them, or the main thread
   // replacing a snapshot, does not wait for their pages.
-  if (_P && _Size >= (Int64(1) << 20)) ReleaseAside([P = _P] { std::free(P); });
+  if (!_P) return;
+  if (_Mapped) ReleaseAside([P = _P, Size = _Size] { munmap(P, static_cast<size_t>(Size)); });
+  else if (_Size >= (Int64(1) << 20)) ReleaseAside([P = _P] { std::free(P); });
   else std::free(_P);
+  _P = nullptr;
+  _Mapped = false;
+}
+
+void TySnapshotBytes::Grow() {
+  if (_Size > (Int64(1) << 61)) throw std::bad_alloc();
+  const Int64 NewSize = _Size == 0 ? Int64(1) << 16 : 2 * _Size;
+  if (NewSize < MappedFrom) {
+    void* Block = std::realloc(_P, static_cast<size_t>(NewSize));
+    if (!Block) throw std::bad_alloc();
+    _P = Block;
+  } else if (!_Mapped) {
+    // The small block moves once into a mapping.
+    void* Block = MapBlock(NewSize);
+    if (!Block) throw std::bad_alloc();
+    if (_Count > 0) std::memcpy(Block, _P, static_cast<size_t>(_Count));
+    std::free(_P);
+    _P = Block;
+    _Mapped = true;
+  } else {
+    // The mapping grows by moving its pages, never by copying the bytes
+    // (which a realloc inside the C library's heap does, tens of
+    // milliseconds for a few megabytes of fresh memory, without a look at
+    // the stop).
+    void* Block = mremap(_P, static_cast<size_t>(_Size), static_cast<size_t>(NewSize), MREMAP_MAYMOVE);
+    // (The mapping keeps its large-page advice where it moves.)
+    if (Block == MAP_FAILED) throw std::bad_alloc();
+    _P = Block;
+  }
+  _Size = NewSize;
 }
 
 void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
-  // The stream is read straight into the block, which doubles by realloc:
-  // past the C library's mapping threshold that moves the pages rather than
-  // copying tens of megabytes, a copy during which a stopped run could not
-  // notice its stop. The block's state stays whole at every step, so the
-  // destructor frees what a failed or stopped read left.
-  std::free(_P);
-  _P = nullptr;
+  // The stream is read straight into the block, which doubles as it fills
+  // (Grow). The block's state stays whole at every step, so the destructor
+  // frees what a failed or stopped read left.
+  Free();
   _Count = 0;
   _Size = 0;
-  constexpr Int64 FirstSize = Int64(1) << 16;
   for (;;) {
-    if (_Count == _Size) {
-      if (_Size > (Int64(1) << 61)) throw std::bad_alloc();
-      const Int64 NewSize = _Size == 0 ? FirstSize : 2 * _Size;
-      void* Block = std::realloc(_P, static_cast<size_t>(NewSize));
-      if (!Block) throw std::bad_alloc();
-      _P = Block;
-      _Size = NewSize;
-    }
+    if (_Count == _Size) Grow();
     const Int64 N = InputStream->Read(static_cast<uint8_t*>(_P) + _Count, _Size - _Count);
     if (N <= 0) break;
     _Count += N;

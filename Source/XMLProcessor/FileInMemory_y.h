@@ -58,7 +58,10 @@ struct IyEditorInMemory : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyEditorInMemory);
 
-// The bytes of one snapshot: owned, never written after construction.
+// The bytes of one snapshot: owned, never written after construction. A
+// block of 2 MB or more is a mapping of its own (large pages where the
+// system gives them), grown by moving its pages, and unmapped aside when it
+// goes; a smaller one comes from the C library's heap.
 class TySnapshotBytes {
  public:
   TySnapshotBytes() = default;
@@ -72,7 +75,12 @@ class TySnapshotBytes {
   Int64 Size() const noexcept { return _Size; }
 
  private:
+  // Doubles the block (64 KB first), keeping its bytes.
+  void Grow();
+  // Gives the block back (aside when large); none is held after.
+  void Free() noexcept;
   void* _P = nullptr;
+  bool _Mapped = false;
   Int64 _Count = -1;
   Int64 _Size = -1;
 };

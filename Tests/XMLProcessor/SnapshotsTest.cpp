@@ -93,12 +93,15 @@ class TySnapshotsChunkedStream : public CyObject, public virtual IyInputStream {
   bool _Fail;
 };
 
-// The block grows past several doublings without losing or moving a byte;
-// a read that raises midway passes the exception on (the part read is
-// freed with the block).
+// The block grows past several doublings without losing or moving a byte,
+// also where it moves from the heap into a mapping of its own (2 MB) and
+// where the mapping grows; one block filled again starts afresh (a mapped
+// one back to a heap one); a read that raises midway passes the exception
+// on (the part read is freed with the block).
 TEST(SnapshotBytes, FillKeepsEveryByteAcrossGrowthAndPassesAFailureOn) {
-  for (const Int64 Total : {Int64(0), Int64(1), Int64(65536), Int64(300001)}) {
-    TySnapshotBytes B;
+  TySnapshotBytes B;
+  for (const Int64 Total : {Int64(0), Int64(1), Int64(65536), Int64(300001), Int64(2) << 20, (Int64(2) << 20) + 1,
+                            Int64(9) << 20, Int64(5)}) {
     B.Fill(New<TySnapshotsChunkedStream>(Total, false));
     ASSERT_EQ(B.Count(), Total);
     EXPECT_GE(B.Size(), Total);
