@@ -48,13 +48,10 @@ constexpr Int64 MappedFrom = Int64(2) << 20;
 void* MapBlock(Int64 Size) {
   void* P = mmap(nullptr, static_cast<size_t>(Size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (P == MAP_FAILED) return nullptr;
-    // Large pages where the system gives them: a page fault then brings 2 MB
-    // at once, where a document's bytes would otherwise fault in 4 KB at a
-    // time (each fault costing tens of microseconds on some machines, during
-    // which a stopped run cannot notice its stop).
-#if defined(MADV_HUGEPAGE)
-  madvise(P, static_cast<size_t>(Size), MADV_HUGEPAGE);
-#endif
+  // No large-page advice: where the system compacts memory for advised
+  // regions at fault time, a fault can stall for tens of milliseconds, during
+  // which a stopped run cannot notice its stop (a restart after an edit in a
+  // 100 MB document took 70-90 ms with it, 2 ms without).
   return P;
 }
 }  // namespace

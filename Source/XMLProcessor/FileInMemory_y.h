@@ -59,9 +59,9 @@ struct IyEditorInMemory : virtual IyObject {
 Y_REGISTER_INTERFACE(IyEditorInMemory);
 
 // The bytes of one snapshot: owned, never written after construction. A
-// block of 2 MB or more is a mapping of its own (large pages where the
-// system gives them), grown by moving its pages, and unmapped aside when it
-// goes; a smaller one comes from the C library's heap.
+// block of 2 MB or more is a mapping of its own, grown by moving its pages
+// (never by copying its bytes), and unmapped aside when it goes; a smaller
+// one comes from the C library's heap.
 class TySnapshotBytes {
  public:
   TySnapshotBytes() = default;
