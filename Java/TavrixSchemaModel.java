@@ -3,9 +3,11 @@ import java.io.FilterInputStream;
 import java.io.IOException;
 import java.util.ArrayList;
 import java.util.ArrayDeque;
+import java.util.HashMap;
 import java.util.IdentityHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
+import java.util.function.Supplier;
 import org.apache.xerces.dom.DOMInputImpl;
 import org.apache.xerces.impl.xs.XMLSchemaLoader;
 import org.apache.xerces.xs.StringList;
@@ -47,7 +49,10 @@ import org.w3c.dom.ls.LSResourceResolver;
  * document locations, global attribute, element and type ids) and then its
  * records in id order, each starting with its kind: 1 type, 2 element, 3
  * attribute use, 4 model group, 5 wildcard (the native reader names the
- * fields of each).
+ * fields of each). Element particles and attribute uses alike in every
+ * field share one record: a large schema repeats the same reference with
+ * the same occurrence, or the same attribute group's uses, thousands of
+ * times.
  */
 public final class TavrixSchemaModel {
   private static final String XSD = "http://www.w3.org/2001/XMLSchema";
@@ -197,6 +202,9 @@ public final class TavrixSchemaModel {
     private final List<Fields> records = new ArrayList<>();
     private final IdentityHashMap<Object, Integer> ids = new IdentityHashMap<>();
     private final ArrayDeque<Runnable> pending = new ArrayDeque<>();
+    // The records of element particles and attribute uses, by declaration and
+    // then by the fields the particle or use adds to it.
+    private final IdentityHashMap<Object, HashMap<String, Integer>> alike = new IdentityHashMap<>();
 
     Writer(XSModel model) { this.model = model; }
 
@@ -254,6 +262,17 @@ public final class TavrixSchemaModel {
       ids.put(component, id);
       pending.add(() -> records.set(id, make.apply(component)));
       return id;
+    }
+
+    /** The id of the record of declaration with the fields variant adds, made once. */
+    private int alike(Object declaration, String variant, Supplier<Fields> make) {
+      HashMap<String, Integer> known = alike.computeIfAbsent(declaration, d -> new HashMap<>());
+      Integer id = known.get(variant);
+      if (id != null) return id;
+      int made = reserve();
+      known.put(variant, made);
+      records.set(made, make.get());
+      return made;
     }
 
     private static String annotation(XSAnnotation a) { return a == null ? "" : a.getAnnotationString(); }
@@ -391,10 +410,11 @@ public final class TavrixSchemaModel {
       return once(a, o -> attribute((XSAttributeDeclaration) o, null));
     }
 
+    @SuppressWarnings("deprecation")
     private int attributeUse(XSAttributeUse u) {
-      int id = reserve();
-      records.set(id, attribute(u.getAttrDeclaration(), u));
-      return id;
+      String variant = u.getRequired() + "," + u.getConstraintType() + ","
+                       + (u.getConstraintType() == XSConstants.VC_NONE ? "" : u.getConstraintValue());
+      return alike(u.getAttrDeclaration(), variant, () -> attribute(u.getAttrDeclaration(), u));
     }
 
     @SuppressWarnings("deprecation")
@@ -424,9 +444,8 @@ public final class TavrixSchemaModel {
       switch (p.getTerm().getType()) {
         case XSConstants.ELEMENT_DECLARATION: {
           XSElementDeclaration e = (XSElementDeclaration) p.getTerm();
-          int id = reserve();
-          records.set(id, element(e, e.getScope() == XSConstants.SCOPE_GLOBAL, min, max));
-          return id;
+          boolean reference = e.getScope() == XSConstants.SCOPE_GLOBAL;
+          return alike(e, min + "," + max, () -> element(e, reference, min, max));
         }
         case XSConstants.MODEL_GROUP: {
           XSModelGroup g = (XSModelGroup) p.getTerm();

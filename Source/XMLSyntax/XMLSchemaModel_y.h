@@ -15,7 +15,8 @@
 //
 // Items are views over the compiled model: each call may hand out a new
 // view object, and getIdentity tells two views of one component apart from
-// views of different ones. The model is read by one thread.
+// views of different ones (element particles and attribute uses alike in
+// every field may count as one component). The model is read by one thread.
 #pragma once
 
 #include <vector>

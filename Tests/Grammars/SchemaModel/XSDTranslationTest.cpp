@@ -125,6 +125,40 @@ TEST_F(XSDTranslationTest, ComponentsOfOneSchema) {
   }
 }
 
+// One declaration met in several places keeps what each place adds: the
+// occurrence of each reference to an element, the use and value of each
+// type's use of an attribute.
+TEST_F(XSDTranslationTest, OneDeclarationReferencedWithDifferentOccurrencesAndUses) {
+  const TySyntaxResult R = Converted(
+      "refs.xsd",
+      "<xs:element name='g' type='xs:string'/><xs:attribute name='a' type='xs:string'/>"
+      "<xs:element name='e'><xs:complexType><xs:sequence><xs:element ref='g'/><xs:element ref='g' minOccurs='0'/>"
+      "<xs:element ref='g'/><xs:element ref='g' minOccurs='2' maxOccurs='unbounded'/><xs:element ref='g' "
+      "minOccurs='0'/></xs:sequence><xs:attribute ref='a' use='required'/></xs:complexType></xs:element>"
+      "<xs:element name='f'><xs:complexType><xs:attribute ref='a' default='x'/></xs:complexType></xs:element>"
+      "<xs:element name='h'><xs:complexType><xs:attribute ref='a' fixed='y'/></xs:complexType></xs:element>"
+      "<xs:element name='k'><xs:complexType><xs:attribute ref='a'/></xs:complexType></xs:element>"
+      "<xs:element name='m'><xs:complexType><xs:attribute ref='a' use='required'/></xs:complexType></xs:element>");
+  EXPECT_EQ(R.Xml(u"types/complexType[1]/model/complex/sequence"),
+            "<sequence><elementRef name=\"g\"/><optional><elementRef name=\"g\"/></optional><elementRef "
+            "name=\"g\"/><repetition min=\"2\" max=\"-1\"><elementRef name=\"g\"/></repetition><optional>"
+            "<elementRef name=\"g\"/></optional></sequence>");
+  const std::string Type = "type=\"" + DT + "string\"";
+  // The nameless types in the order of their elements: e, f, h, k, m.
+  const std::string Expected[] = {
+      "<attribute name=\"a\" use=\"mandatory\" " + Type + "/>",
+      "<attribute name=\"a\" use=\"optional\" " + Type + " default=\"x\"/>",
+      "<attribute name=\"a\" use=\"fixed\" default=\"y\"><simpleType name=\"" + DT +
+          "string\"><enumeratedType><enumeration value=\"y\"/></enumeratedType></simpleType></attribute>",
+      "<attribute name=\"a\" use=\"optional\" " + Type + "/>",
+      "<attribute name=\"a\" use=\"mandatory\" " + Type + "/>",
+  };
+  for (size_t I = 0; I < std::size(Expected); ++I)
+    EXPECT_EQ(R.Xml(UTF8ToCharStrict("types/complexType[" + std::to_string(I + 1) + "]/attributes/attribute")),
+              Expected[I])
+        << I;
+}
+
 TEST_F(XSDTranslationTest, AbstractElementsAndSubstitutionGroups) {
   const TySyntaxResult R =
       Converted("s.xsd",
