@@ -144,13 +144,14 @@ void BM_TypedCharacter(benchmark::State& State) {
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
   // The guide and gutter lines the typed characters drew (the untimed
   // steps draw their own, not counted).
-  Int64 Guides = 0, Cells = 0, LineCells = 0;
+  Int64 Guides = 0, Cells = 0, LineCells = 0, InPart = 0;
   for (auto _ : State) {
     const Int64 Guides0 = E->getGuideLinesDrawn(), Cells0 = E->getGutterLinesDrawn();
-    const Int64 LineCells0 = E->getGutterCellsDrawn();
+    const Int64 LineCells0 = E->getGutterCellsDrawn(), InPart0 = E->getRowsPaintedInPart();
     E->getMarkupSelection()->Replace(u"x", false);
     Guides += E->getGuideLinesDrawn() - Guides0, Cells += E->getGutterLinesDrawn() - Cells0;
     LineCells += E->getGutterCellsDrawn() - LineCells0;
+    InPart += E->getRowsPaintedInPart() - InPart0;
     PaintBenchClear(E->getCanvas());
     // The character is taken out again untimed, so the line keeps its
     // length whatever the number of rounds (it grew by one character per
@@ -170,6 +171,9 @@ void BM_TypedCharacter(benchmark::State& State) {
   State.counters["gutter_lines"] = double(Cells) / double(std::max<int64_t>(State.iterations(), 1));
   // The cells the typed line's own paint drew (its number did not change).
   State.counters["line_cells"] = double(LineCells) / double(std::max<int64_t>(State.iterations(), 1));
+  // The typed lines redrawn from the typed column on (on a device that
+  // keeps its pixels).
+  State.counters["rows_in_part"] = double(InPart) / double(std::max<int64_t>(State.iterations(), 1));
 }
 BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "Coloring/ThemeRenderer_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Recording_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Log_y.h"
@@ -255,17 +256,90 @@ void TxEditor::PaintLine(Integer L) {
   // The hyperlink painter joins here while hyperlinks are shown.
   if (_IsHyperlinksVisible) LC->Paint(New<TxLinePainterHyperlink>(*this, L));
   LC->Paint(New<TxLinePainterMarkers>(_MarkupMarkers, L));
-  const Ref<TxLineIterator> It = LC->CreateLineIterator();
-  const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
-  for (It->First(); !It->getIsDone(); It->Next()) {
-    const Integer I = It->getRow();
-    if (I < U || I > V) continue;
-    const Integer Y = T + I * H;
-    for (const Ref<IxLineIteratorPainter>& P :
-         {It->CreateBackgroundPainter(I), It->CreateMarginPainter(I), It->CreateHotLinePainter(I),
-          It->CreateTextPainter(I), It->CreateTextStylesPainter(I)})
-      RunRowPainter(P, _Canvas, Y, Y + H);
+  // A line painted by itself whose whole row is in view, on a canvas that
+  // keeps its pixels, redraws from its first changed cell only when its
+  // row still shows its own last paint (ForgetPaintedRow).
+  const bool KeepRow = !_PaintingLineRange && !EditorPaintWrapped(_TextOptions) && Item->RowCount == 1 &&
+                       Item->FoldCount == 0 && L != FirstLine && !CellCovered && T >= WindowTop && B <= WindowBottom &&
+                       !IsRecordingDC(_Canvas->getDC());
+  Integer From = 0;
+  TRect Part{};
+  if (KeepRow) {
+    TyPaintedRow& Now = _SpareRow;
+    Now.Valid = true;
+    Now.Canvas = _Canvas.get(), Now.Coloring = EC.get();
+    Now.XOffset = _Canvas->getXOffset(), Now.YOffset = _Canvas->getYOffset();
+    Now.Line = L, Now.Top = T, Now.First = First, Now.Last = Last, Now.Count = Item->TextUTF16.Count;
+    Now.XTail = W->getXTails()[0], Now.ClientWidth = EditorPaintI32(_ClientWidth), Now.CharHeight = H;
+    Now.Invalidations = _InvalidateCount;
+    Now.Margin = LC->getMarginColor();
+    Now.HotLine = _MarkupSelection->getIsEmpty() && !_HideHotHighlight && getLine() == L;
+    Now.Whitespace = _Canvas->getIsWhitespaceVisible();
+    const Char* Text = Item->TextUTF16.getAsText();
+    Now.Units.clear(), Now.BG.clear(), Now.FG.clear(), Now.Styles.clear(), Now.Xs.clear(), Now.dXs.clear();
+    for (Integer K = First; K <= Last; ++K) {
+      Now.Units.push_back(K <= Now.Count ? Text[K - 1] : Char(0));
+      Now.BG.push_back(LC->getBGColors()[size_t(K)]), Now.FG.push_back(LC->getFGColors()[size_t(K)]);
+      Now.Styles.push_back(LC->getStyles()[size_t(K)]);
+      Now.Xs.push_back(W->getXs()[size_t(K - 1)]), Now.dXs.push_back(W->getdXs()[size_t(K)]);
+    }
+    const TyPaintedRow& Was = _PaintedRow;
+    if (Was.Valid && Was.Canvas == Now.Canvas && Was.Coloring == Now.Coloring && Was.XOffset == Now.XOffset &&
+        Was.YOffset == Now.YOffset && Was.Line == L && Was.Top == T && Was.First == First &&
+        Was.ClientWidth == Now.ClientWidth && Was.CharHeight == H && Was.Invalidations == Now.Invalidations &&
+        Was.Margin == Now.Margin && Was.HotLine == Now.HotLine && Was.Whitespace == Now.Whitespace) {
+      // The first cell that differs in unit, colour, style or place.
+      size_t D = 0;
+      const size_t N = std::min(Was.Units.size(), Now.Units.size());
+      while (D < N && Was.Units[D] == Now.Units[D] && Was.BG[D] == Now.BG[D] && Was.FG[D] == Now.FG[D] &&
+             Was.Styles[D] == Now.Styles[D] && Was.Xs[D] == Now.Xs[D] && Was.dXs[D] == Now.dXs[D])
+        ++D;
+      // From an em left of that cell to an em past the further end: a glyph
+      // may reach into its neighbours' cells, so the cells that start
+      // within an em left of the part are drawn again under its clip.
+      const Integer MarginLeft = EditorPaintI32(_Canvas->WindowX2CanvasX(_XGutter));
+      const Integer Left = std::max(D < Now.Xs.size() ? Now.Xs[D] : Now.XTail, Now.Xs.empty() ? 0 : Now.Xs[0]) - H;
+      const Integer Right = std::min(std::max(Was.XTail, Now.XTail) + H, MarginLeft + Now.ClientWidth);
+      Part = TRect{std::max(Left, MarginLeft), T, Right, B};
+      From = First;
+      while (From < Last && Now.Xs[size_t(From - First)] + Now.dXs[size_t(From - First)] <= Left - H) ++From;
+      // A row that shows all of it already is left as it is.
+      if (D == N && Was.Units.size() == Now.Units.size() && Was.XTail == Now.XTail) Part = TRect{};
+      ++_RowsPaintedInPart;
+    }
   }
+  _PaintedRow.Valid = false;
+  const bool InPart = From > 0;
+  const Ref<TxLineIterator> It = LC->CreateLineIterator(From);
+  const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
+  auto PaintRows = [&] {
+    for (It->First(); !It->getIsDone(); It->Next()) {
+      const Integer I = It->getRow();
+      if (I < U || I > V) continue;
+      const Integer Y = T + I * H;
+      for (const Ref<IxLineIteratorPainter>& P :
+           {It->CreateBackgroundPainter(I), It->CreateMarginPainter(I), It->CreateHotLinePainter(I),
+            It->CreateTextPainter(I), It->CreateTextStylesPainter(I)})
+        RunRowPainter(P, _Canvas, Y, Y + H);
+    }
+  };
+  if (!InPart) {
+    PaintRows();
+  } else if (Part.Right > Part.Left) {
+    // The part is drawn under a clip of its own.
+    HDC DC = _Canvas->getDC();
+    const TyClipState Clip = SaveClip(DC);
+    const TRect R = _Canvas->Canvas2Window(Part);
+    IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+    try {
+      PaintRows();
+    } catch (...) {
+      RestoreClip(DC, Clip);
+      throw;
+    }
+    RestoreClip(DC, Clip);
+  }
+  if (KeepRow) std::swap(_PaintedRow, _SpareRow);
   // A folded line's marker text, right of its end-of-line mark.
   if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
   // A line painted by itself leaves its gutter cell alone when the cell
@@ -613,8 +687,18 @@ void TxEditor::PaintEvent() {
   _CellKeyValid = false;
   if (_Enabled) {
     const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
-    PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
-               _LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
+    // The window's region to paint may cover part of a row: even a single
+    // line is painted as one of a range (whole, keeping no row).
+    const bool WasPaintingRange = _PaintingLineRange;
+    _PaintingLineRange = true;
+    try {
+      PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
+                 _LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
+    } catch (...) {
+      _PaintingLineRange = WasPaintingRange;
+      throw;
+    }
+    _PaintingLineRange = WasPaintingRange;
     // The rest of a pending scan follows the first screen.
     PostScanStep();
     return;

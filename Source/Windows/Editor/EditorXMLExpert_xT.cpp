@@ -125,6 +125,8 @@ bool TxEditorXMLExpert::GetWavyAllow(const Ref<IxMarkupPoint>& MarkupPoint1, con
 void TxEditorXMLExpert::Draw(const TPoint& Point1, const TPoint& Point2, TColor Color) {
   const Ref<IxCanvas> Canvas = _Editor.getCanvas();
   if (!Canvas) return;
+  // The underline lies over a row the editor may redraw only in part.
+  _Editor.ForgetPaintedRow();
   Canvas->BeginPaint(0, true, nullptr);
   try {
     Canvas->getPen()->setColor(Color);

@@ -600,6 +600,15 @@ class TxEditor : public CyObject,
   // How many cells painted lines drew (a line's paint skips its cell while
   // the cell's key, as the gutter pass forms it for that line, stays).
   Int64 getGutterCellsDrawn() const { return _GutterCellsDrawn; }
+  // A line painted by itself on a canvas that keeps its pixels leaves what
+  // its row shows (text, colours, cell positions); the next paint of that
+  // line alone redraws only from its first changed cell to the further of
+  // its old and new ends, with an em of slack each side for glyphs that
+  // reach over their cells. Anything drawn over the row in between must
+  // forget it (the tag-name underline does).
+  void ForgetPaintedRow() { _PaintedRow.Valid = false; }
+  // How many line paints redrew only part of their row, in all.
+  Int64 getRowsPaintedInPart() const { return _RowsPaintedInPart; }
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -925,6 +934,25 @@ class TxEditor : public CyObject,
   // The key of the gutter cell a line's paint drew last (its line is First).
   TyGutterKey _CellKey;
   bool _CellKeyValid = false;
+  // What the last line painted by itself left on its row.
+  struct TyPaintedRow {
+    bool Valid = false;
+    const IxCanvas* Canvas = nullptr;
+    const IyEditorColoring* Coloring = nullptr;
+    Int64 XOffset = 0, YOffset = 0;
+    Integer Line = 0, Top = 0, First = 0, Last = 0, Count = 0, XTail = 0, ClientWidth = 0, CharHeight = 0;
+    Integer Invalidations = 0;
+    TColor Margin = 0;
+    bool HotLine = false, Whitespace = false;
+    // Cells First .. Last: unit (0 past the text), colours, style, left X
+    // and width.
+    std::vector<Char> Units;
+    std::vector<TColor> BG, FG;
+    std::vector<TFontStyles> Styles;
+    std::vector<Integer> Xs, dXs;
+  };
+  TyPaintedRow _PaintedRow, _SpareRow;
+  Int64 _RowsPaintedInPart = 0;
   // Inside a paint of more than one line (no cell keys formed).
   bool _PaintingLineRange = false;
   Int64 _GutterCellsDrawn = 0;

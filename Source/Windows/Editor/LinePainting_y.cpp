@@ -308,12 +308,12 @@ void TxLineCanvas::Paint(const Ref<IxLinePainter>& LinePainter) {
                      _LastPartiallyVisibleCharOffset, _MarginColor, _BGColors, _FGColors, _Styles);
 }
 
-Ref<TxLineIterator> TxLineCanvas::CreateLineIterator() {
+Ref<TxLineIterator> TxLineCanvas::CreateLineIterator(Integer From) {
   const Ref<IxCanvas> C = _Editor.getCanvas();
   const Int64 Left = C->WindowX2CanvasX(_Editor.getXGutter());
   return New<TxLineIterator>(_Editor, _Line, _MarginColor, Left, Left + _Editor.getClientWidth(),
                              _Editor.getTextItems(), _WrapInfo, _BGColors, _FGColors, _Styles,
-                             _FirstPartiallyVisibleCharOffset, _LastPartiallyVisibleCharOffset);
+                             std::max(From, _FirstPartiallyVisibleCharOffset), _LastPartiallyVisibleCharOffset);
 }
 
 TxLineIterator::TxLineIterator(TxEditor& Editor, Integer Line, TColor MarginColor, Int64 MarginLeft, Int64 MarginRight,

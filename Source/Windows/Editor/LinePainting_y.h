@@ -309,7 +309,9 @@ class TxLineCanvas final : public CyObject {
   TxLineCanvas(TxEditor& Editor, bool EndOfFile, Integer Line, const Ref<IxTextItems>& TextItems, Int64 StackG,
                Int64 StackS, const Ref<IyWrapInfo>& WrapInfo, Int64 Y, Integer FirstPartiallyVisibleCharOffset,
                Integer LastPartiallyVisibleCharOffset);
-  Ref<TxLineIterator> CreateLineIterator();
+  // The row painters start at cell From when it is past the first visible
+  // one (a row redrawn only in part; without wrapping).
+  Ref<TxLineIterator> CreateLineIterator(Integer From = 0);
   void Paint(const Ref<IxLinePainter>& LinePainter);
   // The line's top in canvas pixels.
   Int64 getY() const { return _Y; }

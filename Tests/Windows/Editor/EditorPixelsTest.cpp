@@ -179,6 +179,7 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
     Int64 GuideLines;      // lines whose guides were drawn; -1: every visible line's at least
     Int64 GutterLines;     // lines whose gutter cells the passes over the gutter drew
     Int64 LineCells = -1;  // gutter cells the painted lines drew; -1: not counted
+    Int64 InPart = -1;     // line paints that redrew only part of their row; -1: not counted
   } Steps[] = {
       {"a letter typed after the indentation", [&] { S->Replace(u"x", false); }, 1, 0},
       {"the caret within its line", [&] { Caret(7, 4); }, 0, 0},
@@ -206,12 +207,26 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
          S->Replace(u"w", false);
        },
        -1, 2},
+      // Text, not a tag name, so that no underline lies over the row.
+      {"two letters typed into a line's text (the second redraws from its column on)",
+       [&] {
+         Caret(17, 4);
+         S->Replace(u"x", false);
+         S->Replace(u"x", false);
+       },
+       -1, 2, -1, 2},
+      {"three letters taken out of the middle of that line (its old end is cleared)",
+       [&] {
+         for (int I = 0; I < 3; ++I) E->Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar));
+       },
+       3, 2, -1, 2},
   };
   for (const Step& T : Steps) {
     const Int64 Drawn = E->getGuideLinesDrawn(), GutterDrawn = E->getGutterLinesDrawn();
-    const Int64 CellsDrawn = E->getGutterCellsDrawn();
+    const Int64 CellsDrawn = E->getGutterCellsDrawn(), InPart = E->getRowsPaintedInPart();
     T.Do();
     if (T.LineCells >= 0) EXPECT_EQ(E->getGutterCellsDrawn() - CellsDrawn, T.LineCells) << T.Name;
+    if (T.InPart >= 0) EXPECT_EQ(E->getRowsPaintedInPart() - InPart, T.InPart) << T.Name;
     if (T.GuideLines < 0) EXPECT_GE(E->getGuideLinesDrawn() - Drawn, Visible) << T.Name;
     else EXPECT_EQ(E->getGuideLinesDrawn() - Drawn, T.GuideLines) << T.Name;
     EXPECT_EQ(E->getGutterLinesDrawn() - GutterDrawn, T.GutterLines) << T.Name;
