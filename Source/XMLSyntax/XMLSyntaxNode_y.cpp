@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -266,8 +267,11 @@ CyXMLSyntaxElement::CyXMLSyntaxElement(StringView Name) : _Name(SharedName(Name)
 }
 
 CyXMLSyntaxElement::CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source)
-    : _Name(Source._Name), _OwnName(Source._OwnName), _Attributes(Source.Attributes()) {
-  if (!Source.HasVocabularyName()) _Name = &_OwnName;
+    : _Name(Source._Name), _Attributes(Source.Attributes()) {
+  // A name of the vocabulary is shared; only another name is copied.
+  if (Source.HasVocabularyName()) return;
+  _OwnName = Source._OwnName;
+  _Name = &_OwnName;
 }
 
 CyXMLSyntaxElement::CyXMLSyntaxElement(TyPendingCopy, const CyXMLSyntaxElement& Original, bool Deep)
@@ -425,6 +429,7 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
   if (!Deep) return Copy;
   // A fresh copy cannot hold itself: its children go in directly.
   const TyChildren& Children = _Original ? _Original->_Children : _Children;
+  if (Children.empty()) return Copy;
   Copy->_Children.reserve(Children.size());
   for (const auto& Child : Children) {
     Copy->_Children.push_back(Child->Clone(true));
@@ -825,7 +830,13 @@ String CyXMLSyntaxElement::Get_xml() {
 }
 
 Ref<CyXMLSyntaxElement> AsXMLSyntaxElement(const Ref<IXMLDOMNode>& XMLDOMNode) {
-  auto* Element = dynamic_cast<CyXMLSyntaxElement*>(XMLDOMNode.get());
+  // The class is final, so an element of it is told by its type alone: a
+  // dynamic_cast through the virtual bases searches the class graph, which
+  // costs hundreds of instructions on every node the writer is handed.
+  IXMLDOMNode* Node = XMLDOMNode.get();
+  auto* Element = Node && typeid(*Node) == typeid(CyXMLSyntaxElement)
+                      ? static_cast<CyXMLSyntaxElement*>(dynamic_cast<void*>(Node))
+                      : dynamic_cast<CyXMLSyntaxElement*>(Node);
   if (!Element) throw QuillException(u"The node does not belong to a syntax document.");
   return Ref<CyXMLSyntaxElement>(Element);
 }

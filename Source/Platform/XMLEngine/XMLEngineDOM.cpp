@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <typeinfo>
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -342,7 +343,23 @@ Ref<IXMLDOMNode> WrapNode(xmlNodePtr N) {
   }
 }
 
+namespace {
+// The handle behind P (any interface of it) when it is an element or a
+// text, the nodes a tree is mostly moved and changed by, told by its class
+// alone: a dynamic_cast through the virtual bases searches the class
+// graph, hundreds of instructions a node. Nil for any other object.
+template <class T>
+CyEngineNode* CommonEngineNodeOf(T* P) {
+  if (!P) return nullptr;
+  const std::type_info& Type = typeid(*P);
+  if (Type == typeid(CyEngineElement)) return static_cast<CyEngineElement*>(dynamic_cast<void*>(P));
+  if (Type == typeid(CyEngineText)) return static_cast<CyEngineText*>(dynamic_cast<void*>(P));
+  return nullptr;
+}
+}  // namespace
+
 xmlNodePtr NodeOf(const Ref<IXMLDOMNode>& Node) {
+  if (CyEngineNode* Common = CommonEngineNodeOf(Node.get())) return Common->_Node;
   auto* N = dynamic_cast<CyEngineNode*>(Node.get());
   if (!N) RaiseEngine(u"The node does not belong to this XML engine.", XML_E_ARGUMENT);
   return N->_Node;
@@ -503,7 +520,8 @@ Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, co
     RaiseEngine(FormatText(u"A node of type '%s' cannot have children.", {Get_nodeTypeString()}), XML_E_HIERARCHY);
   xmlNodePtr Before = nullptr;
   if (auto* O = std::get_if<Ref<IyObject>>(&RefChild); O && *O) {
-    Before = NodeOf(QueryOrRaise<IXMLDOMNode>(*O));
+    const CyEngineNode* Common = CommonEngineNodeOf(O->get());
+    Before = Common ? Common->_Node : NodeOf(QueryOrRaise<IXMLDOMNode>(*O));
     if (Before->parent != P) RaiseEngine(u"The reference node is not a child of this node.", XML_E_ARGUMENT);
   } else if (!DOMVariantIsNull(RefChild)) {
     RaiseEngine(u"The reference node is not a node.", XML_E_ARGUMENT);
@@ -1415,6 +1433,45 @@ void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, c
   _ParseError = NewParseError(Es, MultipleErrorMessages());
 }
 
+namespace {
+// The xml:space value a node's children are under, as
+// xmlNodeGetSpacePreserve answers it (1 "preserve", 0 "default", -1 none:
+// the nearest of the two values up the ancestors), read only when a blank
+// text asks for it and then once per element, not once per text.
+struct TySpaceScope {
+  xmlNodePtr Node;
+  const TySpaceScope* Up;
+  // 2 until read.
+  mutable int Value = 2;
+  int Preserve() const {
+    if (Value != 2) return Value;
+    Value = -1;
+    if (Node->type != XML_ELEMENT_NODE) return Value;
+    xmlChar* Space = xmlGetNsProp(Node, reinterpret_cast<const xmlChar*>("space"), XML_XML_NAMESPACE);
+    if (Space && xmlStrEqual(Space, reinterpret_cast<const xmlChar*>("preserve"))) Value = 1;
+    else if (Space && xmlStrEqual(Space, reinterpret_cast<const xmlChar*>("default"))) Value = 0;
+    else if (Up) Value = Up->Preserve();
+    if (Space) xmlFree(Space);
+    return Value;
+  }
+};
+
+// Drops the white space only texts below Scope's node that xml:space does
+// not keep.
+void StripBlankText(const TySpaceScope& Scope) {
+  for (xmlNodePtr C = Scope.Node->children; C;) {
+    xmlNodePtr Next = C->next;
+    if (C->type == XML_TEXT_NODE && xmlIsBlankNode(C) && Scope.Preserve() != 1) {
+      xmlUnlinkNode(C);
+      xmlFreeNode(C);
+    } else if (C->type == XML_ELEMENT_NODE) {
+      StripBlankText(TySpaceScope{C, &Scope});
+    }
+    C = Next;
+  }
+}
+}  // namespace
+
 bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding) {
   // An empty view may have no address; the library reads none as no input
   // at all rather than as an empty document.
@@ -1540,21 +1597,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     return false;
   }
   // White space only text is dropped unless xml:space keeps it.
-  if (!_PreserveWhiteSpace) {
-    std::function<void(xmlNodePtr)> Strip = [&](xmlNodePtr P) {
-      for (xmlNodePtr C = P->children; C;) {
-        xmlNodePtr Next = C->next;
-        if (C->type == XML_TEXT_NODE && xmlIsBlankNode(C) && xmlNodeGetSpacePreserve(P) != 1) {
-          xmlUnlinkNode(C);
-          xmlFreeNode(C);
-        } else if (C->type == XML_ELEMENT_NODE) {
-          Strip(C);
-        }
-        C = Next;
-      }
-    };
-    Strip(reinterpret_cast<xmlNodePtr>(NewDoc));
-  }
+  if (!_PreserveWhiteSpace) StripBlankText(TySpaceScope{reinterpret_cast<xmlNodePtr>(NewDoc), nullptr});
   size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   _HasXMLDecl =
       Bytes.compare(Start, 5, "<?xml") == 0 && Bytes.size() > Start + 5 &&
@@ -1663,7 +1706,9 @@ Ref<IXMLDOMText> CyEngineDocument::createTextNode(StringView Data) {
   std::string D = U8(Data);
   xmlNodePtr N = xmlNewDocText(_XDoc, X(D));
   AddOrphan(N);
-  return QueryOrRaise<IXMLDOMText>(WrapNode(N));
+  // The handle WrapNode makes for a new text, without asking it for the
+  // interface.
+  return Ref<IXMLDOMText>(New<CyEngineText>(N, this).get());
 }
 
 Ref<IXMLDOMNode> CyEngineDocument::createNode(const TyDOMVariant& Type, StringView Name, StringView NamespaceURI) {

@@ -276,6 +276,19 @@ TEST_F(XMLEngineTest, WhiteSpaceModes) {
   EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), 4);
 }
 
+// A blank text follows the nearest "preserve" or "default" above it; any
+// other value passes the question on to the ancestors.
+TEST_F(XMLEngineTest, WhiteSpaceScopesNest) {
+  const std::string T =
+      "<r xml:space=\"preserve\">\n <a>\n <b xml:space=\"default\">\n <c/></b>\n "
+      "<d xml:space=\"other\">\n <e/></d></a></r>";
+  Ref<IXMLDOMDocument2> D = NewDoc(false, false, false);
+  ASSERT_TRUE(LoadText(D, T, u""));
+  const std::pair<StringView, Integer> Cases[] = {{u"/r", 2}, {u"/r/a", 4}, {u"/r/a/b", 1}, {u"/r/a/d", 2}};
+  for (const auto& [Path, Children] : Cases)
+    EXPECT_EQ(D->selectSingleNode(Path)->Get_childNodes()->Get_length(), Children) << CharToUTF8Lenient(Path);
+}
+
 TEST_F(XMLEngineTest, NamespacesAndSelections) {
   Ref<IXMLDOMDocument2> D = NewDoc();
   ASSERT_TRUE(D->loadXML(u"<r xmlns=\"urn:d\" xmlns:p=\"urn:p\" a=\"1\"><p:x p:b=\"2\"/><y/></r>"));
