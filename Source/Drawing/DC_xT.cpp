@@ -102,8 +102,11 @@ void TxWindowDC::BeginPaint(bool Paint, HDC DC) {
   _PaintedWidth = Width, _PaintedHeight = Height;
   // The window's surface is itself a back buffer (the screen takes it in the
   // window's paint event, after this paint), so a shown window's own paint
-  // draws straight on it: no second picture to copy at the end.
-  _Direct = _Visible && (!DC || DrawsOnClientArea(_Window, DC));
+  // draws straight on it: no second picture to copy at the end. So does a
+  // window that has never been painted (a page being made, before the first
+  // paint): the whole of it waits for that paint, which draws over whatever
+  // is drawn before it, and nothing of it has been shown.
+  _Direct = (_Visible || WindowPaintCount(_Window) == 0) && (!DC || DrawsOnClientArea(_Window, DC));
   if (_Direct) {
     if (_NewBMP) {
       // What was drawn while hidden shows now; the picture is no longer needed.

@@ -104,7 +104,9 @@ class TxPrinterDC : public TxObject, public virtual IxDC {
 // A window's device. The window's surface is a back buffer of its own (the
 // screen takes it in the window's paint event), so a visible paint of the
 // window itself draws straight on it, and what it drew is shown when the
-// paint ends. A hidden device paints on a picture of its own, made from
+// paint ends. Before the window's first paint (a page being made) a hidden
+// device draws on the window's surface too: that paint draws over all of it
+// and nothing of it has been shown. Else a hidden device paints on a picture of its own, made from
 // the window's and kept while the client size stays; what was drawn there
 // goes to the window with the next visible paint, which then drops the
 // picture. A paint for another device context (a print of the client

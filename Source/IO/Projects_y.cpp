@@ -31,11 +31,30 @@ void ReadList(const Char* Name, CyFastObjectList<IyURL>& List) {
   }
 }
 
+// True when the file holds exactly the bytes of Text (false when it cannot
+// be read).
+bool ListFileHolds(const Char* Name, const String& Text) {
+  try {
+    const Ref<IyURL> URL = New<CyURL>(ListFile(Name));
+    if (!FileSystems()->FileExists(URL)) return false;
+    auto Bytes = New<CyFIFO>();
+    Bytes->Write(FileSystems()->OpenBufferedInputStream(URL));
+    const size_t Size = Text.size() * 2;
+    return Bytes->getReaderCount() == static_cast<Int64>(Size) &&
+           (Size == 0 || std::memcmp(Bytes->getReaderP(), Text.data(), Size) == 0);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 // Writes the URLs of List as one file; a failure keeps the old file.
 void WriteList(const Char* Name, const Ref<CyFastObjectList<IyURL>>& List) {
   try {
     String Text;
     for (Integer I = 0; List && I < List->getCount(); ++I) Text += List->getItems(I)->getToStr() + u"\r\n";
+    // Each start reads and writes both lists: a file that holds the text
+    // already is not saved again (the atomic save flushes to disk).
+    if (ListFileHolds(Name, Text)) return;
     const String Path = CyURLSyntax::ToPathSyntax(ListFile(Name));
     auto Output = New<CyAtomicOutputStream18>(Path);
     Output->Write(Text.data(), static_cast<Int64>(Text.size() * 2));

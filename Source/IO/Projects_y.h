@@ -5,7 +5,8 @@
 // a byte-order mark.
 //
 // Callers bracket their work with Enter (reads both files) and Leave (writes
-// both back atomically and forgets the lists); reading and writing never
+// both back atomically, a file that holds its list's text already left
+// alone, and forgets the lists); reading and writing never
 // raise: a missing or damaged file reads as the URLs before its first bad
 // line, a file that cannot be written keeps its old content.
 //

@@ -101,6 +101,35 @@ TEST_F(WindowDC, BackBufferSurvivesAndHiddenPaintsShowLater) {
   EXPECT_EQ(WindowScreenPixel(Window, 45, 25), Blue);
 }
 
+// What a hidden device draws before its window is first shown and painted
+// shows with that paint, beside what the visible device draws after it.
+TEST(WindowDCFirstPaint, HiddenPaintsBeforeTheFirstPaintShowWithIt) {
+  HWND Window = CreateBufferedWindow(u"First", 40, 20);
+  ASSERT_NE(Window, nullptr);
+  HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0)), Blue = CreateSolidBrush(RGB(0, 0, 255));
+  {
+    const Ref<IxDC> DC = New<TxWindowDC>(Window);
+    ASSERT_EQ(WindowPaintCount(Window), 0);
+    DC->setVisible(false);
+    auto Fill = [&](const TRect& R, HBRUSH Brush) {
+      DC->BeginPaint(true, nullptr);
+      FillRect(DC->getDC(), &R, Brush);
+      DC->EndPaint(true, nullptr);
+    };
+    Fill(TRect{0, 0, 10, 20}, Red);
+    ShowWindowNow(Window, true);
+    DC->setVisible(true);
+    Fill(TRect{20, 0, 30, 20}, Blue);
+    UpdateWindow(Window);
+    EXPECT_EQ(WindowScreenPixel(Window, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(WindowScreenPixel(Window, 25, 5), RGB(0, 0, 255));
+    EXPECT_EQ(WindowScreenPixel(Window, 15, 5), RGB(255, 255, 255));
+  }
+  DeleteObject(Red);
+  DeleteObject(Blue);
+  DestroyBufferedWindow(Window);
+}
+
 // A paint copies only what it drew: pixels put straight on the window
 // elsewhere stay; a measuring paint asks for no copy at all.
 TEST_F(WindowDC, APaintCopiesOnlyWhatItDrew) {

@@ -61,6 +61,28 @@ String EscapeAttribute(StringView Text) {
   return Result;
 }
 
+// True when the file at URL holds exactly Bytes (false when it cannot be
+// read).
+bool FileHolds(const Ref<IyURL>& URL, const std::string& Bytes) {
+  try {
+    const Ref<IyFileSystem> FS = FileSystems()->getFileSystems(URL->getProtocol());
+    if (!FS->FileExists(URL)) return false;
+    String MIME;
+    const Ref<IyInputStream> In = FS->OpenInputStream(URL, nullptr, MIME);
+    // One byte more than expected tells a longer file.
+    std::string Read(Bytes.size() + 1, '\0');
+    Int64 Got = 0;
+    while (Got < Int64(Read.size())) {
+      const Int64 N = In->Read(Read.data() + Got, Int64(Read.size()) - Got);
+      if (N <= 0) break;
+      Got += N;
+    }
+    return Got == Int64(Bytes.size()) && Read.compare(0, Bytes.size(), Bytes) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::vector<String> XMLCatalogURLs(const Ref<IXMLDOMNode>& CatalogList, bool Use) {
@@ -105,7 +127,11 @@ void UpdateXMLCatalogFrom(const Ref<IXMLDOMNode>& XMLCatalogs) {
   std::error_code Ignored;
   std::filesystem::create_directories(std::filesystem::path(CharToUTF8Lenient(UserXMLCatalogPath(false))), Ignored);
   const std::string Bytes = CharToUTF8Lenient(XMLCatalogFileText(URLs));
-  SaveThroughFileSystem(New<CyURL>(XMLCatalogFileURL()), nullptr, [&Bytes](const Ref<IyOutputStream>& Stream) {
-    Stream->Write(Bytes.data(), Int64(Bytes.size()));
-  });
+  // Every start rebuilds the catalog, mostly from the same rows: a file
+  // that holds the same text already is left alone (the atomic save's
+  // backup copy and flush to disk held the first paint up).
+  const Ref<IyURL> URL = New<CyURL>(XMLCatalogFileURL());
+  if (FileHolds(URL, Bytes)) return;
+  SaveThroughFileSystem(
+      URL, nullptr, [&Bytes](const Ref<IyOutputStream>& Stream) { Stream->Write(Bytes.data(), Int64(Bytes.size())); });
 }

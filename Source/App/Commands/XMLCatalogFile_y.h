@@ -16,7 +16,8 @@
 // the double quote, TAB, LF and CR), so a location holding "&" still gives
 // a well-formed file; the file is written through the atomic save of the
 // file systems (IO/FileSystem_y SaveThroughFileSystem), so a failure leaves
-// the previous file whole; and the in-memory catalog is replaced at once
+// the previous file whole (a file that holds the same text already is not
+// written again); and the in-memory catalog is replaced at once
 // by one filled aside (ReloadXMLCatalogInstance), so no reader meets an
 // empty or half-filled catalog. A failure to write the file raises to the
 // caller after the in-memory catalog has been rebuilt.

@@ -121,7 +121,9 @@ BOOL GetWindowRect(HWND Window, TRect* Rect) {
 
 BOOL RedrawWindow(HWND Window, const TRect* Rect, UINT Flags) {
   if (!IsWindow(Window)) return 0;
-  if (Flags & RDW_FRAME && Window->Control) Window->Control->Perform(WM_NCPAINT, 1, 0);
+  // A frame is painted again when it is next shown or read; a window
+  // without one hears WM_NCPAINT at once (its handler draws on the client).
+  if (Flags & RDW_FRAME && Window->Control && !InvalidateFrame(Window)) Window->Control->Perform(WM_NCPAINT, 1, 0);
   if (Flags & RDW_INVALIDATE) InvalidateRect(Window, Rect, (Flags & RDW_ERASE) != 0);
   if (Flags & RDW_ALLCHILDREN && Window->Control) {
     TWinControl* C = Window->Control;
@@ -848,7 +850,7 @@ void TWinControl::DefaultHandler(TMessage& M) {
       }
       return;
     case WM_NCPAINT:
-      if (W && !W->Frame.isNull()) {
+      if (W && HasFrame(W)) {
         HDC DC = GetWindowDC(W);
         PaintScrollBars(W, DC);
         ReleaseDC(W, DC);

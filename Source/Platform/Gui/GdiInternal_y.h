@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QRegion>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -76,7 +77,10 @@ struct TyFontFace {
   int Em = 16;
   TTextMetric Metric;
   String Family;
-  std::vector<TyGlyph> Bmp;  // 65,536 entries, made on first lookup
+  // The basic plane in 256 pages of 256 entries, each page made at its
+  // first lookup: a face meets a few scripts, and a whole plane per face
+  // (a megabyte) cost a start its fresh memory.
+  std::array<std::unique_ptr<TyGlyph[]>, 256> Bmp;
   std::unordered_map<uint32_t, TyGlyph> Supplementary;
   int UnderlinePos = 2;
   int LineThickness = 1;

@@ -172,8 +172,9 @@ static int RoundedAdvance(const QRawFont& Raw, quint32 Glyph) {
 const TyGlyph& TyFontFace::Lookup(uint32_t C) {
   TyGlyph* Slot;
   if (C < 0x10000) {
-    if (Bmp.empty()) Bmp.resize(0x10000);
-    Slot = &Bmp[C];
+    std::unique_ptr<TyGlyph[]>& Page = Bmp[C >> 8];
+    if (!Page) Page = std::make_unique<TyGlyph[]>(256);
+    Slot = &Page[C & 0xFF];
   } else {
     Slot = &Supplementary[C];
   }

@@ -83,6 +83,9 @@ QImage* TyDC::SurfaceForText() {
 
 static QRect SurfaceBounds(HDC DC) {
   if (DC->Recording()) return QRect(0, 0, DC->Width, DC->Height);
+  // A window's client picture has its size before it is made.
+  if (DC->Kind == TyDCKind::Window && DC->Window != nullptr && DC->WindowSurface == &DC->Window->Surface)
+    return SurfaceRect(DC->Window);
   // Only the size: a kept text painter stays.
   QImage* S = DC->SurfaceForText();
   return S ? S->rect() : QRect();

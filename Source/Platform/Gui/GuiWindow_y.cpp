@@ -65,10 +65,19 @@ void TyWindowWidget::paintEvent(QPaintEvent* Event) {
   TyNativeWindow* W = Owner;
   RunPaintHandler(W);
   if (!Owner) return;
+  if (HasFrame(W)) {
+    // The frame's pending WM_NCPAINT draws it now; what it draws inside
+    // the event's region shows with this paint.
+    const QRegion Region = Event->region();
+    W->PaintingRegion = &Region;
+    RunGuarded([W] { RealizeFrame(W); });
+    if (!Owner) return;
+    W->PaintingRegion = nullptr;
+  }
   QPainter P(this);
   P.setClipRegion(Event->region());
   const QPoint ClientAt(W->Insets.Left, W->Insets.Top);
-  if (!W->Frame.isNull()) P.drawImage(QPoint(0, 0), W->Frame);
+  if (HasFrame(W)) P.drawImage(QPoint(0, 0), W->Frame);
   P.drawImage(ClientAt, RealizeSurface(W));
   Present(W, Event->region().translated(-ClientAt));
 }
@@ -258,7 +267,8 @@ bool DrawsOnClientArea(HWND Window, HDC DC) {
 
 HDC GetWindowDC(HWND Window) {
   if (!Window || !Window->Widget) return nullptr;
-  if (Window->Frame.isNull()) return GetDC(Window);
+  if (!HasFrame(Window)) return GetDC(Window);
+  RealizeFrame(Window);
   return NewWindowDC(Window, &Window->Frame);
 }
 
@@ -270,6 +280,7 @@ int ReleaseDC(HWND Window, HDC DC) {
   QRegion Drawn;
   for (const QRect& P : DC->DrawnParts) Drawn += P;
   if (DC->WindowSurface != &Window->Frame) Drawn.translate(Window->Insets.Left, Window->Insets.Top);
+  else if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
   FreeDCState(DC);
   delete DC;
   if (Window->Widget && !Drawn.isEmpty()) Window->Widget->update(Drawn);

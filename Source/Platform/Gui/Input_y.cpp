@@ -548,8 +548,7 @@ static void LeaveNonClient() {
 static bool NonClientMouse(TyNativeWindow* W, int Kind, Qt::MouseButton Button, QPoint GlobalPos) {
   const TPoint G{GlobalPos.x(), GlobalPos.y()};
   LRESULT Hit = HTCLIENT;
-  if (W->Control && !W->Frame.isNull() && !GetCapture())
-    Hit = W->Control->Perform(WM_NCHITTEST, 0, MakeLParam(G.X, G.Y));
+  if (W->Control && HasFrame(W) && !GetCapture()) Hit = W->Control->Perform(WM_NCHITTEST, 0, MakeLParam(G.X, G.Y));
   if (Hit == HTCLIENT || Hit == HTNOWHERE) {
     LeaveNonClient();
     return false;

@@ -97,17 +97,20 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   W->Insets = TRect{R.Left, R.Top, W->Widget->width() - R.Right, W->Widget->height() - R.Bottom};
   const bool HasFrame = W->Insets.Left || W->Insets.Top || W->Insets.Right || W->Insets.Bottom;
   if (HasFrame) {
-    if (W->Frame.size() != W->Widget->size()) {
-      W->Frame = QImage(std::max(1, W->Widget->width()), std::max(1, W->Widget->height()), QImage::Format_RGB32);
-      W->Frame.fill(Qt::white);
+    const QSize Size(std::max(1, W->Widget->width()), std::max(1, W->Widget->height()));
+    if (W->FrameSize != Size) {
+      W->FrameSize = Size;
       for (TyDC* DC : W->DCs)
         if (DC->WindowSurface && DC->WindowSurface != &W->Surface) DC->WindowSurface = &W->Frame;
     }
+    // Painted when next shown or read.
+    W->FramePaintPending = true;
   } else {
     W->Frame = QImage();
+    W->FrameSize = QSize(0, 0);
+    W->FramePaintPending = false;
   }
   ResizeSurface(W, R.Right - R.Left, R.Bottom - R.Top);
-  if (HasFrame) SendToWindow(W, WM_NCPAINT, 1, 0);
   const TRect New{0, 0, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top)};
   if (AlwaysSize || New.Right != Old.Right || New.Bottom != Old.Bottom) {
     W->Invalid += SurfaceRect(W);
@@ -121,6 +124,29 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
     SendToWindow(W, WM_SIZE, Kind, MakeLParam(New.Right, New.Bottom));
   }
   W->Widget->update();
+}
+
+QImage& RealizeFrame(TyNativeWindow* W) {
+  if (W->Frame.size() != W->FrameSize) {
+    for (TyDC* DC : W->DCs)
+      if (DC->WindowSurface == &W->Frame) DC->EndTextPainter();
+    W->Frame = QImage(W->FrameSize, QImage::Format_RGB32);
+    W->Frame.fill(Qt::white);
+  }
+  if (W->FramePaintPending) {
+    // Cleared first: the handler reads the frame through GetWindowDC.
+    W->FramePaintPending = false;
+    SendToWindow(W, WM_NCPAINT, 1, 0);
+  }
+  return W->Frame;
+}
+
+bool InvalidateFrame(TyNativeWindow* W) {
+  if (!HasFrame(W) || !W->Widget) return false;
+  W->FramePaintPending = true;
+  W->Widget->update(QRegion(0, 0, W->Widget->width(), W->Widget->height()) -
+                    QRegion(W->Insets.Left, W->Insets.Top, W->SurfaceSize.width(), W->SurfaceSize.height()));
+  return true;
 }
 
 void WindowFrameChanged(HWND Window) {
@@ -177,7 +203,7 @@ Integer SetScrollInfo(HWND Window, Integer Bar, const TScrollInfo& Info, BOOL Re
   else if (Redraw && B.Shown && Window->Control && !SameTrack(Before, TrackOf(Window, Bar)))
     // A bar whose arrows and thumb stay where they were looks the same:
     // scrolling a long list by a few rows mostly moves no pixel of it.
-    Window->Control->Perform(WM_NCPAINT, 1, 0);
+    InvalidateFrame(Window);
   return B.Pos;
 }
 

@@ -87,7 +87,16 @@ struct TyNativeWindow {
   // picture once, at the final size.
   QImage Surface;
   QSize SurfaceSize{0, 0};
-  QImage Frame;   // the whole window, when it has a non-client part
+  // The whole window, when it has a non-client part (FrameSize not empty).
+  // Like the client surface, its picture and its WM_NCPAINT wait until it
+  // is shown or read (RealizeFrame): a layout that sizes a window many
+  // times makes and paints the frame once, at the final size.
+  QImage Frame;
+  QSize FrameSize{0, 0};
+  bool FramePaintPending = false;
+  // While a paint event draws the frame: the part of the window it shows,
+  // which the frame's WM_NCPAINT need not ask to show again.
+  const QRegion* PaintingRegion = nullptr;
   QImage Screen;  // what the last paint showed (client area)
   Integer Paints = 0;
   std::vector<TyDC*> DCs;
@@ -130,6 +139,14 @@ void ResizeSurface(TyNativeWindow* W, int Width, int Height);
 // The client surface at its size (the overlap with the former picture
 // kept, the rest white); every reader and writer of the pixels goes here.
 QImage& RealizeSurface(TyNativeWindow* W);
+// True when the window has a non-client part (a frame picture).
+inline bool HasFrame(const TyNativeWindow* W) { return !W->FrameSize.isEmpty(); }
+// The frame picture at its size (white where new), its pending WM_NCPAINT
+// sent first; every reader and writer of the frame goes here.
+QImage& RealizeFrame(TyNativeWindow* W);
+// Asks for the frame to be painted again when it is next shown or read;
+// false for a window without one.
+bool InvalidateFrame(TyNativeWindow* W);
 // The client surface's rectangle at its current size.
 inline QRect SurfaceRect(const TyNativeWindow* W) { return QRect(QPoint(0, 0), W->SurfaceSize); }
 // Recomputes the non-client part through WM_NCCALCSIZE; sends WM_SIZE when

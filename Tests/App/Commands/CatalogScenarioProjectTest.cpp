@@ -4,6 +4,7 @@
 // and close within the instance counter).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,26 @@ TEST_F(XMLCatalogFileTest, AnUpdateReplacesTheWholeFile) {
   UpdateXMLCatalogFrom(Catalogs(false, {}));
   EXPECT_EQ(CatalogFile().find("nextCatalog"), std::string::npos);
   EXPECT_EQ(Resolve(u"urn:x:a"), u"");
+}
+
+// A file that holds the text already is not written again; one that holds
+// more, less or other text is.
+TEST_F(XMLCatalogFileTest, AnUnchangedFileIsLeftAlone) {
+  const String A = CatalogMapping("a.xml", "urn:x:a", "http://a.example/a.dtd");
+  const Ref<IXMLDOMNode> Rows = Catalogs(true, {{A, true}});
+  UpdateXMLCatalogFrom(Rows);
+  const std::string Text = CatalogFile();
+  const std::filesystem::path Path = CharToUTF8Lenient(UserXMLCatalogPath(false)) + "/XMLCatalog.xml";
+  const auto Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(Path, Old);
+  UpdateXMLCatalogFrom(Rows);
+  EXPECT_EQ(std::filesystem::last_write_time(Path), Old);
+  EXPECT_EQ(Resolve(u"urn:x:a"), u"http://a.example/a.dtd");
+  for (const std::string& Other : {Text + "\r\n", Text.substr(0, Text.size() - 2), std::string()}) {
+    std::ofstream(Path, std::ios::binary | std::ios::trunc) << Other;
+    UpdateXMLCatalogFrom(Rows);
+    EXPECT_EQ(CatalogFile(), Text) << "from " << Other.size() << " bytes";
+  }
 }
 
 // --- Scenario lists after Save As -------------------------------------

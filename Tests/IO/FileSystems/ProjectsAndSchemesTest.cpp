@@ -2,6 +2,9 @@
 // files through the local file system.
 #include <stdlib.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "IO/Projects_y.h"
 #include "IO/Schemes_y.h"
 #include "LocalFixture.h"
@@ -66,6 +69,26 @@ TEST_F(ProjectsTest, RecentListMovesAnEntryToTheFrontAndIsWrittenAsUTF16) {
   Projects->Leave();
   EXPECT_EQ(ReadBytes(ListFile("Active.txt")), "");
   EXPECT_EQ(ReadBytes(ListFile("Recent.txt")), "");
+}
+
+// A list whose file holds its text already is not written again; a file
+// that differs by a byte is.
+TEST_F(ProjectsTest, AnUnchangedListFileIsLeftAlone) {
+  auto Projects = New<CyProjects>();
+  Projects->Enter();
+  Projects->AddRecentProjectURL(U(u"file:///p/a.vxprj"));
+  Projects->Leave();
+  const std::string Recent = ReadBytes(ListFile("Recent.txt"));
+  const auto Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const char* Name : {"Active.txt", "Recent.txt"}) std::filesystem::last_write_time(ListFile(Name), Old);
+  Projects->Enter();
+  Projects->Leave();
+  for (const char* Name : {"Active.txt", "Recent.txt"})
+    EXPECT_EQ(std::filesystem::last_write_time(ListFile(Name)), Old) << Name;
+  WriteBytes(ListFile("Recent.txt"), Recent + "x");  // an odd byte more
+  Projects->Enter();
+  Projects->Leave();
+  EXPECT_EQ(ReadBytes(ListFile("Recent.txt")), Recent);
 }
 
 TEST_F(ProjectsTest, DamagedFilesKeepTheURLsBeforeTheFirstBadLine) {

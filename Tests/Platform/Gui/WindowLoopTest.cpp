@@ -2,12 +2,14 @@
 // and the exception boundary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <thread>
+#include <vector>
 
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
@@ -172,6 +174,58 @@ TEST(WindowScrollBars, ShowingABarShrinksTheClientAndClicksSendCodes) {
   EXPECT_EQ(S->Log[S->Log.size() - 2].substr(0, 3), "V4@");
   EXPECT_EQ(S->Log.back().substr(0, 3), "V8@");
   EXPECT_NE(S->Log[1], "V5@0") << "the track position moved";
+}
+
+// A scrolled control counting the frame paints it is asked for.
+class TyFramed : public TyScrolled {
+ public:
+  using TyScrolled::TyScrolled;
+  int FramePaints = 0;
+
+ protected:
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_NCPAINT) ++FramePaints;
+    TyScrolled::WndProc(M);
+  }
+};
+
+// Sizes and frame redraws only mark the frame; it is painted once, at its
+// last size, when it is read (or shown), and not again while unchanged.
+TEST(WindowScrollBars, TheFrameIsPaintedWhenReadAtItsLastSize) {
+  TForm Form(nullptr);
+  auto* S = new TyFramed(&Form);
+  S->SetParent(&Form);
+  S->SetBounds(0, 0, 117, 200);
+  Form.HandleNeeded();
+  TScrollInfo In;
+  In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  In.nMin = 0, In.nMax = 99, In.nPage = 10, In.nPos = 0;
+  SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  ASSERT_TRUE(ScrollBarShown(S->Handle(), SB_VERT));
+  S->FramePaints = 0;
+  for (int Height : {150, 180, 190}) S->SetBounds(0, 0, 120, Height);
+  In.fMask = SIF_POS, In.nPos = 50;
+  SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  RedrawWindow(S->Handle(), nullptr, RDW_FRAME);
+  EXPECT_EQ(S->FramePaints, 0);
+  // The bar's middle column, read from the frame.
+  auto BarPixels = [&] {
+    HDC DC = GetWindowDC(S->Handle());
+    std::vector<COLORREF> Column;
+    for (int Y = 0; Y < 190; ++Y) Column.push_back(GetPixel(DC, 111, Y));
+    ReleaseDC(S->Handle(), DC);
+    return Column;
+  };
+  const std::vector<COLORREF> Read = BarPixels();
+  EXPECT_EQ(S->FramePaints, 1);
+  EXPECT_NE(std::count(Read.begin(), Read.end(), RGB(255, 255, 255)), 190) << "the bar is drawn";
+  EXPECT_EQ(BarPixels(), Read);
+  EXPECT_EQ(S->FramePaints, 1) << "an unchanged frame is not painted again";
+  // The thumb moves: the next read paints it where the position says.
+  In.nPos = 0;
+  SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  EXPECT_NE(BarPixels(), Read);
+  EXPECT_EQ(S->FramePaints, 2);
 }
 
 // Ranges of millions (a million lines of 32 pixels) and the shifted
