@@ -138,6 +138,27 @@ Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
   return O - Out;
 }
 
+// The units encoded between two looks at whether the run was stopped: a
+// block's encoding, half of its time, is left within a fraction of it.
+constexpr Int64 UnitsPerRunCheck = Int64(1) << 15;
+
+// EncodeUnitsUTF8 in pieces, asking between them whether the calling
+// worker's run was stopped (raising its stop); a piece never ends between
+// the two units of a pair.
+Int64 EncodeUnitsUTF8Stoppable(const Char* P, Int64 Count, uint8_t* Out) {
+  Int64 Written = 0;
+  for (Int64 I = 0; I < Count;) {
+    Int64 End = std::min(Count, I + UnitsPerRunCheck);
+    if (End < Count && P[End - 1] >= 0xD800 && P[End - 1] <= 0xDBFF) ++End;
+    const Int64 N = EncodeUnitsUTF8(P + I, End - I, Out + Written);
+    if (N < 0) return -1;
+    Written += N;
+    I = End;
+    if (I < Count) CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+  }
+  return Written;
+}
+
 }  // namespace
 
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
@@ -198,11 +219,11 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   if (_UTF8) {
     const Int64 Units = Int64(_Units.size());
     if (UTF8BytesPerUnit * Units <= Count) {
-      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, static_cast<uint8_t*>(P)); N >= 0) return N;
+      if (const Int64 N = EncodeUnitsUTF8Stoppable(_Units.data(), Units, static_cast<uint8_t*>(P)); N >= 0) return N;
     } else {
       if (_Buffer.size() < static_cast<size_t>(UTF8BytesPerUnit * Units))
         _Buffer.resize(static_cast<size_t>(UTF8BytesPerUnit * Units));
-      if (const Int64 N = EncodeUnitsUTF8(_Units.data(), Units, _Buffer.data()); N >= 0) {
+      if (const Int64 N = EncodeUnitsUTF8Stoppable(_Units.data(), Units, _Buffer.data()); N >= 0) {
         _BufferAt = 0;
         _BufferEnd = static_cast<size_t>(N);
         return Read(P, Count);

@@ -38,6 +38,11 @@ class TyXYZ30Member {
     std::lock_guard<std::mutex> L(_CriticalSection);
     return _Running;
   }
+  // Whether a run was begun and stopped since (not yet begun again).
+  bool Stopped() {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    return !_Running && _RunnersID >= 0;
+  }
 
  private:
   std::mutex _CriticalSection;
@@ -98,17 +103,17 @@ Int64 CyXYZ30::Start(TyXYZ30ThreadID ThreadID) {
 
 void CyXYZ30::Stop(TyXYZ30ThreadID ThreadID) {
   if (ThreadID == 0) return;
-  {
-    TyXYZ30Registry& R = Registry();
-    std::lock_guard<std::mutex> L(R.Lock);
-    Entry(R, ThreadID).Stop();
-  }
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  Entry(R, ThreadID).Stop();
   // A run that gave way to the stopping thread (a background worker at a
   // higher nice value) leaves at that thread's priority: its way out is
   // short, and the stopping thread (the main thread handling an edit) waits
   // for the next run, which the worker starts at its own priority again.
   // Lowering another thread's nice value needs the right to (root or
-  // RLIMIT_NICE); without it the worker leaves at its own.
+  // RLIMIT_NICE); without it the worker leaves at its own. The raise is made
+  // under the registry lock, under which a worker's TyXYZ30MainPriority
+  // decides whether to give its own raise back, so the two never cross.
   const TyXYZ30ThreadID Self = CurrentThreadID();
   if (ThreadID == Self) return;
   errno = 0;
@@ -160,7 +165,15 @@ TyXYZ30MainPriority::TyXYZ30MainPriority() {
 
 TyXYZ30MainPriority::~TyXYZ30MainPriority() {
   // A thread leaving by an exception (its run stopped, the text changed)
-  // keeps the raised priority for its way out of the run.
-  if (_Raised && std::uncaught_exceptions() == 0)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()), _Own);
+  // keeps the raised priority for its way out of the run; so does one whose
+  // run was stopped while the guard lived (its next read raises), since the
+  // stopping thread raised it too and lowering it again would leave that
+  // way out to the worker's own low priority.
+  if (!_Raised || std::uncaught_exceptions() != 0) return;
+  const TyXYZ30ThreadID Self = CyXYZ30::CurrentThreadID();
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(Self);
+  if (I != R.Members.end() && I->second->Stopped()) return;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(Self), _Own);
 }

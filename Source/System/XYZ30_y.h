@@ -38,8 +38,9 @@ using TyXYZ30ThreadID = std::uint32_t;
 // schedules rarely would otherwise keep the main thread waiting. Raising a
 // nice value back needs the right to (root or RLIMIT_NICE); without it
 // nothing changes. The thread's own priority returns when it goes, unless
-// it goes by an exception (a stopped run leaving): the background runner
-// gives way again at its next run.
+// it goes by an exception (a stopped run leaving) or its run was stopped
+// while it lived (the stop raised the worker for its way out, which its next
+// read begins): the background runner gives way again at its next run.
 class TyXYZ30MainPriority {
  public:
   TyXYZ30MainPriority();

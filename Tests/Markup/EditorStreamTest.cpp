@@ -57,6 +57,10 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
        u"0123456789abcdef\u4e2d0123456789abcdef0123456789abcdef\U0001F600x\n"
        u"0123456789abcdef0123456789abcdef\n\u00e90123456789abcdef0123456789",
        u"\r\n", false, UTF8Encoding()},
+      // The worker encodes a block in pieces of 32,768 units: a pair whose
+      // first unit ends a piece stays whole.
+      {"UTF-8, a pair across the encoder's pieces", String(32767, u'a') + u"\U0001F600b\n" + String(40000, u'c'), u"\n",
+       false, UTF8Encoding()},
       {"UTF-16LE with a mark, CR", u"<a>\nx\U0001F600\n</a>", u"\r", true, UTF16LEEncoding()},
       {"one empty line with a mark", u"", u"\r\n", true, UTF8Encoding()},
       {"one empty line without a mark", u"", u"\r\n", false, UTF8Encoding()},

@@ -193,3 +193,34 @@ TEST(RunRegistry, StopsAndMainPriorityRaiseAWorkerThatGaveWay) {
   Step = 1;
   Worker.join();
 }
+
+// A run stopped while a worker's TyXYZ30MainPriority lives (the worker
+// copying a block at the main thread's priority) keeps the worker raised
+// after the guard goes, for its way out of the stopped run; a run that goes
+// on gives the raise back.
+TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
+  if (!MayRaisePriority()) GTEST_SKIP() << "the system does not let this process raise a thread's priority";
+  const int Main = NiceOf(CyXYZ30::CurrentThreadID());
+  for (const bool StopInside : {true, false}) {
+    std::atomic<TyXYZ30ThreadID> ID{0};
+    std::atomic<int> Step{0};
+    int After = 0;
+    std::thread Worker([&] {
+      const TyXYZ30ThreadID Self = CyXYZ30::Add();
+      CyXYZ30::Start();
+      setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+      {
+        const TyXYZ30MainPriority Raised;
+        ID = Self;
+        while (Step.load() == 0) std::this_thread::yield();
+      }
+      After = NiceOf(Self);
+      CyXYZ30::Remove(Self);
+    });
+    while (ID.load() == 0) std::this_thread::yield();
+    if (StopInside) CyXYZ30::Stop(ID);
+    Step = 1;
+    Worker.join();
+    EXPECT_EQ(After, StopInside ? Main : Main + 10) << "stopped inside: " << StopInside;
+  }
+}
