@@ -6,6 +6,7 @@
 #include "Platform/RegistryHive/FileHive.h"
 #include "Platform/StackTrace/BacktraceWalker.h"
 #include "System/GUID_y.h"
+#include "System/HeapSettings_y.h"
 #include "System/Log_y.h"
 #include "System/Mutex_y.h"
 #include "System/ObjectCrusher_y.h"
@@ -21,6 +22,12 @@
 void StartupUpToSystem() {
   // 1. Arithmetic: IEEE results instead of traps, before any computation.
   MaskFloatingPointExceptions();
+
+  // 1b. The C library heap keeps freed space at the end of each heap for
+  //     the next run of the same thread instead of giving it back to the
+  //     system, before any worker thread makes its heap (HeapSettings_y).
+  //     A process setting with no undo.
+  SetHeapSettings();
 
   // 2. The platform pieces the base layer calls. The stack walker first, so
   //    a failure in any later step can be reported with its call stack.
