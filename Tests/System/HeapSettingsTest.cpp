@@ -44,8 +44,10 @@ TEST(HeapSettings, AFreedWorkingSetIsReusedWithoutFreshPages) {
     size_t Total, Block;
   };
   const TyCase Cases[] = {
-      {false, size_t(48) << 20, 200},        {true, size_t(48) << 20, 200},
-      {true, size_t(150) << 20, 4000},       {true, size_t(48) << 20, size_t(2) << 20},
+      {false, size_t(48) << 20, 200},
+      {true, size_t(48) << 20, 200},
+      {true, size_t(150) << 20, 4000},
+      {true, size_t(48) << 20, size_t(2) << 20},
       {false, size_t(48) << 20, size_t(3) << 20},
   };
   for (const TyCase& C : Cases) {
