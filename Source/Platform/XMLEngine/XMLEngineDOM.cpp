@@ -1284,42 +1284,7 @@ struct TyAttributeBudget {
   // handlers its hooks call.
   TyValidationInParse* Validation = nullptr;
   xmlSAXHandler Builder{};
-  // The tree a parse stopped between two elements had built, taken from the
-  // parser (which would otherwise free it node by node on its way out).
-  xmlDocPtr Partial = nullptr;
 };
-
-// The document's bytes handed to the parse a piece at a time, as a file's
-// are read: the library copies each piece into an input buffer that it
-// empties as it goes, where a parse from memory would first copy the whole
-// document into fresh memory (for 10 MB, milliseconds of page faults with
-// no look at the stop). Each piece asks the stop poll as well, so a stopped
-// run also ends inside a long text or comment, where no element begins.
-struct TyPieceReader {
-  std::string_view Rest;
-  xmlParserCtxtPtr Ctxt = nullptr;
-  TyAttributeBudget* Budget = nullptr;
-};
-
-int ReadPiece(void* Context, char* Buffer, int Length) {
-  auto* R = static_cast<TyPieceReader*>(Context);
-  TyAttributeBudget& B = *R->Budget;
-  if (B.Stopped) return 0;
-  if (B.Poll.Stopped()) {
-    // The parse sees the end of its input and ends with errors that no one
-    // reads. No handler runs from here on, and the tree built so far goes
-    // with the budget, to be freed aside once the parse has returned.
-    B.Stopped = true;
-    R->Ctxt->disableSAX = 1;
-    B.Partial = R->Ctxt->myDoc;
-    R->Ctxt->myDoc = nullptr;
-    return 0;
-  }
-  const size_t N = std::min(R->Rest.size(), static_cast<size_t>(std::max(Length, 0)));
-  std::memcpy(Buffer, R->Rest.data(), N);
-  R->Rest.remove_prefix(N);
-  return static_cast<int>(N);
-}
 // The elements between two looks at the stop poll (a clock read): a
 // stopped run ends its parse within some tens of microseconds of parsing
 // (256 elements between questions took a quarter of a millisecond, longer
@@ -1545,10 +1510,9 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     if (const Integer Line =
             Precheck.MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
-    else if (!Budget.Stopped) {
-      TyPieceReader Reader{Bytes, Ctxt, &Budget};
-      NewDoc = xmlCtxtReadIO(Ctxt, ReadPiece, nullptr, &Reader, URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
-    }
+    else if (!Budget.Stopped)
+      NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
+                                 URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
     if (Budget.Exceeded) {
       TyEngineError E;
       E.Reason = FormatText(
@@ -1567,10 +1531,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     xmlFreeParserCtxt(Ctxt);
     if (Budget.Stopped) {
       // The worker's run was stopped during the parse: no outcome at all.
-      // The validation goes before the trees it may point into.
-      InParse.reset();
       FreeTreeLater(NewDoc);
-      FreeTreeLater(Budget.Partial);
       throw CyXYZ30StoppedException();
     }
     bool Failed = !WellFormed || Budget.Exceeded || (_ResolveExternals && !Collector.ResourceFailures.empty());

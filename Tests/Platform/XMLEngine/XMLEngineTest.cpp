@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -892,41 +890,6 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
                                                 "running with a repeated ID: 2 errors", "big tree: stopped",
                                                 "small tree: 1 errors", "big tree with IDs: stopped",
                                                 "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
-}
-
-// A stop requested while a worker parses content in which no element
-// begins (64 MB of text in the root, broken by empty comments into pieces
-// of 1 MB) ends the parse: the load raises the stop rather than running to
-// its end and giving a document, and the tree begun is dropped without
-// harm. The looks over the bytes before the parse pass such content
-// quickly; the stop comes 20 ms into the load, long before a parse of so
-// much text could end.
-TEST_F(XMLEngineTest, AStopEndsAParseWhereNoElementBegins) {
-  const std::string Piece = std::string(size_t(1) << 20, 'c') + "<!---->";
-  std::string Text = "<r>";
-  Text.reserve(64 * Piece.size() + 8);
-  for (int I = 0; I < 64; ++I) Text += Piece;
-  Text += "</r>";
-  std::atomic<bool> Loading{false};
-  bool Stopped = false, Loaded = false;
-  OnWorker([&](TyXYZ30ThreadID ID) {
-    std::thread Stopper([&] {
-      while (!Loading.load()) std::this_thread::yield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      CyXYZ30::Stop(ID);
-    });
-    const Ref<IXMLDOMDocument2> D = NewDoc();
-    Loading = true;
-    try {
-      Loaded = XMLEngine()->Load(D, New<TyHeldBytesStream>(std::move(Text), 0), TyXMLLoadPolicy{URL("c.xml"), u""});
-    } catch (const CyXYZ30StoppedException&) {
-      Stopped = true;
-    }
-    Stopper.join();
-    EXPECT_FALSE(D->Get_documentElement());
-  });
-  EXPECT_TRUE(Stopped);
-  EXPECT_FALSE(Loaded);
 }
 
 // A stopped run's load raises the stop, never a failed document, whether
