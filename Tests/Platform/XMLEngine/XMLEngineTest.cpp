@@ -230,6 +230,19 @@ TEST_F(XMLEngineTest, BytesHeldInMemoryLoadInPlaceAsIfRead) {
   EXPECT_EQ(Err(None)->Get_reason(), Err(Empty)->Get_reason());
 }
 
+// One text longer than the library's bound on a single read-ahead (10 MB)
+// still loads, from a stream and from bytes held in memory: the bytes
+// reach the parse whole, so the text is never refused as too large.
+TEST_F(XMLEngineTest, ATextOfElevenMegabytesLoads) {
+  std::string Text = "<r>";
+  for (int I = 0; I < 11 * 1000 * 1000 / 50; ++I) Text += "0123456789012345678901234567890123456789012345678\n";
+  Text += "</r>";
+  Ref<IXMLDOMDocument2> Read = NewDoc(), Held = NewDoc();
+  EXPECT_TRUE(LoadText(Read, Text, URL("big.xml"))) << CharToUTF8Lenient(Err(Read)->Get_reason());
+  EXPECT_TRUE(XMLEngine()->Load(Held, New<TyHeldBytesStream>(Text, 0), TyXMLLoadPolicy{URL("big.xml"), u""}))
+      << CharToUTF8Lenient(Err(Held)->Get_reason());
+}
+
 // Documents that are well-formed XML but not namespace well-formed fail the
 // load with the engine's message and the position of the fault.
 TEST_F(XMLEngineTest, NamespaceErrorsFailTheLoad) {
