@@ -38,7 +38,20 @@ long FillAndFree(size_t Total, size_t Block) {
 // a thread is there for its next round, on the main heap and on a thread's
 // own heap (whose 64 MB sub-heaps the library would otherwise give back),
 // in small blocks and in blocks of a few megabytes.
+// The sanitizer's allocator replaces the C library's heap, whose settings
+// then have nothing to act on (g++ names the sanitizer with a macro, clang
+// with a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_HEAP_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_HEAP_TEST_ASAN 1
+#endif
+#endif
 TEST(HeapSettings, AFreedWorkingSetIsReusedWithoutFreshPages) {
+#if defined(TAVRIX_HEAP_TEST_ASAN)
+  GTEST_SKIP() << "the sanitizer's allocator has no such settings";
+#endif
   struct TyCase {
     bool OnThread;
     size_t Total, Block;
