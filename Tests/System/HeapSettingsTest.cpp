@@ -79,4 +79,9 @@ TEST(HeapSettings, AFreedWorkingSetIsReusedWithoutFreshPages) {
   }
 }
 
-TEST(HeapSettings, SettingThemAgainIsAccepted) { EXPECT_TRUE(SetHeapSettings()); }
+TEST(HeapSettings, SettingThemAgainIsAccepted) {
+#if defined(TAVRIX_HEAP_TEST_ASAN)
+  GTEST_SKIP() << "the sanitizer's allocator has no such settings";
+#endif
+  EXPECT_TRUE(SetHeapSettings());
+}
