@@ -801,8 +801,16 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
       Asked.clear();
       if (Selected.empty()) continue;
       Applied = R;
-      std::sort(Selected.begin(), Selected.end());
-      Selected.erase(std::unique(Selected.begin(), Selected.end()), Selected.end());
+      // Each element once (one asked twice is selected twice), in the
+      // order asked: a round's changes do not depend on their order.
+      size_t Kept = 0;
+      for (CyXMLSyntaxElement* E : Selected)
+        if (!E->SelectMark) {
+          E->SelectMark = true;
+          Selected[Kept++] = E;
+        }
+      Selected.resize(Kept);
+      for (CyXMLSyntaxElement* E : Selected) E->SelectMark = false;
       for (CyXMLSyntaxElement* E : Selected) {
         CyXMLSyntaxElement* Parent = E->Parent();
         TakenOut.emplace_back(E);
