@@ -535,9 +535,11 @@ void CyVisitor::ExpandDefine(const TyNode& Context, TyRelaxNGPattern& Define, Ty
   std::unique_ptr<TyRelaxNGTranslation>& Kept = Define.Translations[Slot];
   if (Kept) {
     // The originals have not changed since they were written: nothing
-    // but the flush changes a declaration once it is made.
-    for (const Ref<CyXMLSyntaxElement>& E : Kept->InContext) Parent->Append(E->Clone(true));
-    for (const Ref<CyXMLSyntaxElement>& E : Kept->InTypes) Types->Append(E->Clone(true));
+    // but the flush changes a declaration once it is made, and it changes
+    // an original as it changes a copy, so the copies' childless elements
+    // read the originals' names and attributes.
+    for (const Ref<CyXMLSyntaxElement>& E : Kept->InContext) Parent->Append(E->CloneSharingLeaves());
+    for (const Ref<CyXMLSyntaxElement>& E : Kept->InTypes) Types->Append(E->CloneSharingLeaves());
     Visited |= Kept->Visited;
     return;
   }

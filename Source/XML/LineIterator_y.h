@@ -36,6 +36,9 @@ class CyInputStreamLineIterator : public CyObject, public virtual IyLineIterator
   Integer getCurrentLine() override { return _CurrentLine; }
   const Char* getCurrentText() override { return _Text.data() + _Reader; }
   bool getMustParseCurrent() override { return true; }
+  // The whole text with its terminating zero; each line break passed so
+  // far reads as a zero.
+  StringView Text() const { return _Text; }
 
  private:
   Integer _CurrentLine = 0;

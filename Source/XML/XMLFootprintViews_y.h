@@ -57,6 +57,9 @@ class CyXMLFootprintAsRelaxNGSchema final : public CyObject, public virtual IyXM
   CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                                 const Ref<IyXMLIterator>& XMLIterator);
   void ScanNow();
+  // The scan reads nothing: the caller knows the text holds no element it
+  // looks for.
+  void SkipScan() { _Later.Set(nullptr, nullptr); }
   Ref<IyFastStringDictionary> getExternalRefHRefs() override {
     ScanNow();
     return _ExternalRefHRefs;

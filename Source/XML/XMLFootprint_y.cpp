@@ -1,6 +1,7 @@
 #include "XML/XMLFootprint_y.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "IO/FiletypeByFileExt_y.h"
 #include "IO/URLSyntax_y.h"
@@ -14,6 +15,16 @@
 #include "XML/XMLIterator_y.h"
 
 namespace {
+// Whether Text may hold an element of one of the local names: a start tag
+// puts the name right after '<' or a prefix's ':'. A text where no name
+// stands so holds no such element.
+bool MayHoldElement(StringView Text, std::initializer_list<StringView> LocalNames) {
+  for (const StringView Name : LocalNames)
+    for (size_t At = Text.find(Name); At != StringView::npos; At = Text.find(Name, At + 1))
+      if (At > 0 && (Text[At - 1] == u'<' || Text[At - 1] == u':')) return true;
+  return false;
+}
+
 constexpr StringView TVX013 = u"TVX013";
 constexpr StringView TVX014 = u"TVX014";
 constexpr StringView TVX016 = u"TVX016";
@@ -150,7 +161,8 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   String Text;
   if (!_BaseURLIsReal || (!_FileExt.Binary && !_FileExt.DTD))
     Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut, Size);
-  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(std::move(Text)));
+  const Ref<CyInputStreamLineIterator> Lines = New<CyInputStreamLineIterator>(std::move(Text));
+  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(Ref<IyLineIterator>(Lines));
   _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
   try {
@@ -188,8 +200,13 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     return View;
   };
   if (getHasRelaxNCSchemaFileExt()) _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
-  if (IsNamespace(NS, NamespaceRelaxNG))
-    _AsRelaxNGSchema = Made(New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I));
+  if (IsNamespace(NS, NamespaceRelaxNG)) {
+    const Ref<CyXMLFootprintAsRelaxNGSchema> View = New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I);
+    // A long schema is scanned at once; one whose text never names an
+    // include or externalRef in markup has nothing for the scan to find.
+    if (!Keep && !MayHoldElement(Lines->Text(), {u"include", u"externalRef"})) View->SkipScan();
+    _AsRelaxNGSchema = Made(View);
+  }
   if (IsNamespace(NS, NamespaceSchematron))
     _AsSchematronSchema = Made(New<CyXMLFootprintAsSchematronSchema>(this, _XMLFootprintOptions, I));
   if (IsNamespace(NS, NamespaceXMLSchema))

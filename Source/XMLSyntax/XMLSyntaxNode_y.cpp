@@ -438,6 +438,18 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
   return Copy;
 }
 
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::CloneSharingLeaves() const {
+  const TyChildren& Children = _Original ? _Original->_Children : _Children;
+  if (Children.empty() || (_Original && !_CopiesChildren)) return Copy(*this, false);
+  auto Copy_ = New<CyXMLSyntaxElement>(TyShallowCopy(), *this);
+  Copy_->_Children.reserve(Children.size());
+  for (const auto& Child : Children) {
+    Copy_->_Children.push_back(Child->CloneSharingLeaves());
+    Copy_->_Children.back()->_Parent = Copy_.get();
+  }
+  return Copy_;
+}
+
 void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
   MakeCopy();
   // The keys are looked up once; a missing attribute sorts as empty.

@@ -122,6 +122,12 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void ReplaceWith(const Ref<CyXMLSyntaxElement>& Other);
   size_t IndexInParent() const;
   Ref<CyXMLSyntaxElement> Clone(bool Deep) const;
+  // A deep copy whose elements without children are pending copies
+  // (Copy, not deep) of the originals: they share the originals' texts
+  // instead of copying them. For a subtree whose leaves change no more,
+  // or only as their copies do (a change to an original shows in its
+  // pending copies; a change to a copy makes it a real one).
+  Ref<CyXMLSyntaxElement> CloneSharingLeaves() const;
   void SortChildrenBy(StringView AttributeName);
   // The elements of the subtree (this one included) in document order.
   void Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName = {});
@@ -164,6 +170,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // tree). A pass clears it on the elements it walks before reading it;
   // nothing else reads it.
   bool PassMark = false;
+  // The same for a pass's selection: set while an element is in it, so
+  // that it goes in once; the pass clears it again.
+  bool SelectMark = false;
 
   // The DOM members.
   String Get_nodeName() override { return *_Name; }

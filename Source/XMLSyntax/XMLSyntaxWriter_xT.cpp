@@ -661,15 +661,19 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
   // Every placeholder still in the tree goes, each parent's in one pass
   // (a parent may hold thousands: one per element pattern an attribute
   // list met). A placeholder is in the tree when its parent is.
-  // Each parent once: the list sorted and made unique, no set of nodes.
+  // Each parent once, through the selection mark: no set of nodes, no sort.
   std::vector<CyXMLSyntaxElement*> Parents;
   Parents.reserve(NILs.size());
-  for (const TyElement& NIL : NILs)
-    if (CyXMLSyntaxElement* Parent = NIL->Parent()) Parents.push_back(Parent);
-  std::sort(Parents.begin(), Parents.end());
-  Parents.erase(std::unique(Parents.begin(), Parents.end()), Parents.end());
-  for (CyXMLSyntaxElement* Parent : Parents)
+  for (const TyElement& NIL : NILs) {
+    CyXMLSyntaxElement* Parent = NIL->Parent();
+    if (!Parent || Parent->SelectMark) continue;
+    Parent->SelectMark = true;
+    Parents.push_back(Parent);
+  }
+  for (CyXMLSyntaxElement* Parent : Parents) {
+    Parent->SelectMark = false;
     if (!Parent->PassMark) Parent->RemoveChildrenNamed(u"NIL");
+  }
   ReleaseTakenOut(Replaced);
   ReleaseTakenOut(NILs);
 }
@@ -782,6 +786,7 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
             if (const TySyntaxString* Name = Child->FindAttribute(u"name"))
               Named.emplace_back(StringView(*Name), Child.get());
           }
+          if (Named.size() < 2) continue;
           std::stable_sort(Named.begin(), Named.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
           for (size_t I = 1; I < Named.size(); ++I)
             if (Named[I].first == Named[I - 1].first) Selected.push_back(Named[I].second);
@@ -801,8 +806,16 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
       Asked.clear();
       if (Selected.empty()) continue;
       Applied = R;
-      std::sort(Selected.begin(), Selected.end());
-      Selected.erase(std::unique(Selected.begin(), Selected.end()), Selected.end());
+      // Each element once (one asked twice is selected twice), in the
+      // order asked: a round's changes do not depend on their order.
+      size_t Kept = 0;
+      for (CyXMLSyntaxElement* E : Selected)
+        if (!E->SelectMark) {
+          E->SelectMark = true;
+          Selected[Kept++] = E;
+        }
+      Selected.resize(Kept);
+      for (CyXMLSyntaxElement* E : Selected) E->SelectMark = false;
       for (CyXMLSyntaxElement* E : Selected) {
         CyXMLSyntaxElement* Parent = E->Parent();
         TakenOut.emplace_back(E);

@@ -485,6 +485,22 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
   G = Footprint(RNG, u"file:///w/a.rng")->getAsRelaxNGSchema();
   EXPECT_EQ(XMLFootprintU8(G->getIncludeHRefs()->getText(u",")), "file:///w/i.rng,");
   EXPECT_EQ(XMLFootprintU8(G->getExternalRefHRefs()->getText(u",")), "file:///w/e.rng,");
+  // A schema past the kept length is read while detecting: one whose
+  // words "include" and "externalRef" stand only in text has nothing to
+  // find, a prefixed or plain element of either name is found.
+  const std::string Padding = "<!--" + std::string(70000, 'x') + "-->";
+  for (auto [Body, Includes, ExternalRefs] :
+       {std::tuple{"<a:documentation>It may include an externalRef.</a:documentation>", "", ""},
+        {"<a:documentation>include</a:documentation><rng:include href='p.rng'/>", "file:///w/p.rng,", ""},
+        {"<start><externalRef href='e.rng'/></start>", "", "file:///w/e.rng,"}}) {
+    const std::string Long =
+        "<rng:grammar xmlns:rng='http://relaxng.org/ns/structure/1.0' xmlns='"
+        "http://relaxng.org/ns/structure/1.0' xmlns:a='urn:a'>" +
+        Padding + Body + "</rng:grammar>";
+    G = Footprint(Long, u"file:///w/l.rng")->getAsRelaxNGSchema();
+    EXPECT_EQ(XMLFootprintU8(G->getIncludeHRefs()->getText(u",")), Includes) << Body;
+    EXPECT_EQ(XMLFootprintU8(G->getExternalRefHRefs()->getText(u",")), ExternalRefs) << Body;
+  }
 
   Ref<IyXMLFootprintAsSchematronSchema> Sch =
       Footprint(
