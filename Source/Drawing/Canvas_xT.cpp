@@ -312,9 +312,12 @@ void TxCanvas::DrawRect(const TRect& Rect) {
   const TRect R = Canvas2Window(Rect);
   if (_Brush->getColor() == _Pen->getColor()) {
     TyPaint P(*this, 0, true);
-    HBRUSH B = CreateSolidBrush(Rgb(_Brush->getColor()));
-    FillRect(getDC(), &R, B);
-    DeleteObject(B);
+    // The device's own solid brush in the fill's colour: no brush is made
+    // and freed for each fill (a row's backgrounds are many of them).
+    HDC DC = getDC();
+    const COLORREF Old = SetDCBrushColor(DC, Rgb(_Brush->getColor()));
+    FillRect(DC, &R, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(DC, Old);
     return;
   }
   TyPaint P(*this, BrushBit, true);

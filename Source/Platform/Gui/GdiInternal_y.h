@@ -125,6 +125,16 @@ struct TyKeptTextPainter {
   void End() {
     if (Painter) Painter.reset(), Bits = nullptr;
   }
+  // The solid pen of Colour, from the pens of the last colours asked for:
+  // a coloured row switches the pen at almost every run, and a pen made
+  // from a colour allocates its data and its brush's each time.
+  const QPen& PenOf(QRgb Colour);
+
+ private:
+  static constexpr size_t KeptPens = 8;
+  std::array<QPen, KeptPens> _Pens;
+  std::array<QRgb, KeptPens> _PenColours{};
+  size_t _PensMade = 0;
 };
 
 struct TyPrinterJob;

@@ -286,6 +286,16 @@ BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size) {
   return 1;
 }
 
+const QPen& TyKeptTextPainter::PenOf(QRgb Colour) {
+  const size_t Known = std::min(_PensMade, KeptPens);
+  for (size_t I = 0; I < Known; ++I)
+    if (_PenColours[I] == Colour) return _Pens[I];
+  const size_t Slot = _PensMade++ % KeptPens;
+  _PenColours[Slot] = Colour;
+  _Pens[Slot] = QPen(QColor::fromRgb(Colour));
+  return _Pens[Slot];
+}
+
 QPainter& TyDC::KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth) {
   TyKeptTextPainter& K = TextPainter();
   if (K.Painter && K.Bits != S->constBits()) K.End();
@@ -294,13 +304,13 @@ QPainter& TyDC::KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool S
     K.Bits = S->constBits();
     K.Painter->setRenderHint(QPainter::Antialiasing, false);
     K.Painter->setClipRegion(Clip);
-    K.Painter->setPen(QColor::fromRgb(Pen));
+    K.Painter->setPen(K.PenOf(Pen));
     K.Painter->setRenderHint(QPainter::TextAntialiasing, Smooth);
     K.Clip = Clip, K.Pen = Pen, K.Smooth = Smooth;
     return *K.Painter;
   }
   if (Clip != K.Clip) K.Painter->setClipRegion(Clip), K.Clip = Clip;
-  if (Pen != K.Pen) K.Painter->setPen(QColor::fromRgb(Pen)), K.Pen = Pen;
+  if (Pen != K.Pen) K.Painter->setPen(K.PenOf(Pen)), K.Pen = Pen;
   if (Smooth != K.Smooth) K.Painter->setRenderHint(QPainter::TextAntialiasing, Smooth), K.Smooth = Smooth;
   return *K.Painter;
 }

@@ -100,11 +100,21 @@ void CySimpleCaret::Show(TColor Color, const TPoint& Pos, Integer SizeY) {
   const UINT Interval = CaretBlinkInterval();
   _BlinkVisible = true;
   if (Interval > 0) {
-    Ref<CyTimer> Timer = New<CyTimer>();
-    Timer->setInterval(Interval);
-    Timer->setOnTimeOut([this](IyTimer* Sender) { TimeOutEvent(Sender); });
-    Timer->setEnabled(true);
-    _BlinkTimer = Timer;
+    // One blink timer for the caret's life, started afresh at each show (a
+    // typed character hides and shows the caret: making a timer each time
+    // was a good part of moving it).
+    if (!_BlinkTimer) {
+      const Ref<CyTimer> Timer = New<CyTimer>();
+      Timer->setEnabled(false);
+      Timer->setOnTimeOut([this](IyTimer* Sender) { TimeOutEvent(Sender); });
+      _BlinkTimer = Timer;
+    }
+    if (_BlinkTimer->getInterval() != Interval) {
+      _BlinkTimer->setEnabled(false);
+      _BlinkTimer->setInterval(Interval);
+    }
+    // (Re)started: the caret stays lit a whole interval after each show.
+    _BlinkTimer->setEnabled(true);
   }
 }
 
@@ -116,7 +126,7 @@ void CySimpleCaret::Hide() {
   _Visible = false;
   if (!_Canvas->getVisible()) return;
   if (_BlinkVisible) Restore();
-  _BlinkTimer = nullptr;
+  if (_BlinkTimer) _BlinkTimer->setEnabled(false);
   _BlinkVisible = false;
   _Pos = TPoint{-1, -1};
 }

@@ -2,6 +2,9 @@
 // blink and move, and the do-nothing caret of an unfocused editor.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "GuiTestSupport.h"
@@ -108,6 +111,44 @@ TEST_F(Caret, BlinkingOffPutsBackPixelsDrawnSinceShowing) {
   EXPECT_EQ(Back.Count(0, 0, 60, 40, Red), 40);
   C->Hide();
   EXPECT_EQ(GetPixel(Back.DC, 10, 7), Blue);
+}
+
+// The caret keeps one blink timer: it stops at a hide and runs again at
+// the next show, however often the caret moves.
+TEST_F(Caret, TheBlinkTimerRunsOnlyWhileShown) {
+  const UINT Interval = CaretBlinkInterval();
+  if (Interval == 0) GTEST_SKIP() << "the desktop does not blink carets";
+  Ref<CySimpleCaret> C = New<CySimpleCaret>(Canvas, Red, nullptr);
+  // Messages for Span milliseconds; true once the caret blinked off.
+  auto BlinkedOffWithin = [&](UINT Span) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Span);
+    while (std::chrono::steady_clock::now() < End) {
+      ProcessMessages();
+      if (!C->getBlinkVisible()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  C->Show(Red, TPoint{10, 0}, 20);
+  C->Hide();
+  C->Show(Red, TPoint{20, 0}, 20);
+  EXPECT_TRUE(BlinkedOffWithin(4 * Interval));
+  C->Hide();
+  // Hidden: no blink turns it on again, and the pixels stay restored.
+  bool EverOn = C->getBlinkVisible();
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * Interval);
+  while (std::chrono::steady_clock::now() < End) {
+    ProcessMessages();
+    EverOn = EverOn || C->getBlinkVisible();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(EverOn);
+  EXPECT_EQ(Back.Count(0, 0, 60, 40, Red), 0);
+  // Shown again after the quiet time, it blinks again.
+  C->Show(Red, TPoint{30, 0}, 20);
+  EXPECT_TRUE(C->getBlinkVisible());
+  EXPECT_TRUE(BlinkedOffWithin(4 * Interval));
+  C->Hide();
 }
 
 TEST_F(Caret, HidingDuringTheOffPhaseKeepsNewerPixels) {
