@@ -19,7 +19,10 @@
 // enumerations (list and union values merged, boolean's four values,
 // minLength and maxLength applied), datatype references with their facets,
 // lists, unions or unknown types; fixed values as one-value enumerations;
-// annotations through the four annotation collectors. A component kind
+// annotations through the four annotation collectors. What an attribute
+// use or an element reference writes is kept by its identity for the
+// conversion, so a large schema's repeated attribute groups and
+// references are read from the model once. A component kind
 // the translation does not know fails the conversion ("Unspecified
 // XSD2Syntax error."), never the process.
 #pragma once
