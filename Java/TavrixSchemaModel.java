@@ -412,8 +412,9 @@ public final class TavrixSchemaModel {
 
     @SuppressWarnings("deprecation")
     private int attributeUse(XSAttributeUse u) {
-      String variant = u.getRequired() + "," + u.getConstraintType() + ","
-                       + (u.getConstraintType() == XSConstants.VC_NONE ? "" : u.getConstraintValue());
+      // Most uses add no value constraint: their keys are made once.
+      String variant = u.getConstraintType() == XSConstants.VC_NONE ? (u.getRequired() ? "true,0," : "false,0,")
+                       : u.getRequired() + "," + u.getConstraintType() + "," + u.getConstraintValue();
       return alike(u.getAttrDeclaration(), variant, () -> attribute(u.getAttrDeclaration(), u));
     }
 
@@ -438,6 +439,15 @@ public final class TavrixSchemaModel {
       return id;
     }
 
+    /** The key of an element particle's occurrence; the common ones are made once. */
+    private static String occurrence(int min, int max) {
+      if (min == 1 && max == 1) return "1,1";
+      if (min == 0 && max == 1) return "0,1";
+      if (min == 0 && max == -1) return "0,-1";
+      if (min == 1 && max == -1) return "1,-1";
+      return min + "," + max;
+    }
+
     private int particle(XSParticle p, String ownerNamespace) {
       int min = p.getMinOccurs();
       int max = p.getMaxOccursUnbounded() ? -1 : p.getMaxOccurs();
@@ -445,7 +455,7 @@ public final class TavrixSchemaModel {
         case XSConstants.ELEMENT_DECLARATION: {
           XSElementDeclaration e = (XSElementDeclaration) p.getTerm();
           boolean reference = e.getScope() == XSConstants.SCOPE_GLOBAL;
-          return alike(e, min + "," + max, () -> element(e, reference, min, max));
+          return alike(e, occurrence(min, max), () -> element(e, reference, min, max));
         }
         case XSConstants.MODEL_GROUP: {
           XSModelGroup g = (XSModelGroup) p.getTerm();

@@ -86,13 +86,71 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
   };
   const auto HoldsElement = [&](StringView Name) { return HoldsAfter(Name, "<:;"); };
   const auto HoldsAttribute = [&](StringView Name) { return HoldsAfter(Name, " \t\r\n;"); };
+  // Whether every start tag of the name in the text surely passes Passes
+  // (given the tag's text after the name, up to its '>' or the text's
+  // end, and what follows it): then a search for the tags that do not
+  // pass finds none and is left out. A name that may stand in markup some
+  // other way (after a character reference) counts as not passing.
+  const auto EveryTagPasses = [&](StringView Name, const auto& Passes) {
+    std::string Bytes;
+    for (const Char C : Name) Bytes += char(C);
+    const auto Space = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
+    const auto NameChar = [](char C) {
+      return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_' || C == '-' ||
+             C == '.' || C == '\x80';
+    };
+    const std::string_view T = Narrow;
+    for (size_t At = T.find(Bytes); At != std::string_view::npos; At = T.find(Bytes, At + 1)) {
+      if (At == 0) continue;
+      size_t Start = At;  // where the qualified name begins
+      if (T[At - 1] == ':') {
+        Start = At - 1;
+        while (Start > 0 && NameChar(T[Start - 1])) --Start;
+      }
+      if (Start == 0) continue;
+      if (T[Start - 1] == ';') return false;
+      if (T[Start - 1] != '<') continue;
+      size_t End = At + Bytes.size();
+      if (End < T.size() && !Space(T[End]) && T[End] != '/' && T[End] != '>') continue;
+      // The tag's end, past quoted values.
+      size_t Close = End;
+      for (char Quote = 0; Close < T.size(); ++Close) {
+        if (Quote) {
+          if (T[Close] == Quote) Quote = 0;
+        } else if (T[Close] == '"' || T[Close] == '\'') {
+          Quote = T[Close];
+        } else if (T[Close] == '>') {
+          break;
+        }
+      }
+      if (Close >= T.size() || !Passes(T.substr(End, Close - End), T.substr(Close + 1))) return false;
+    }
+    return true;
+  };
   // The searches go down the descendant axis: "//name[test]" has the XPath
   // engine gather every node of the document first and test the children
   // of each, where the descendant axis tests each element once.
   bool Changed = false;
   // An import without a location: the schema the catalogs know for its
   // namespace.
-  if (HoldsElement(u"import"))
+  // Every import that names its location in its tag needs nothing.
+  const auto NamesLocation = [](std::string_view Tag, std::string_view) {
+    const auto Space = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
+    char Quote = 0;
+    for (size_t I = 0; I < Tag.size(); ++I) {
+      if (Quote) {
+        if (Tag[I] == Quote) Quote = 0;
+      } else if (Tag[I] == '"' || Tag[I] == '\'') {
+        Quote = Tag[I];
+      } else if (Space(Tag[I]) && Tag.substr(I + 1, 14) == "schemaLocation") {
+        size_t After = I + 15;
+        while (After < Tag.size() && Space(Tag[After])) ++After;
+        if (After < Tag.size() && Tag[After] == '=') return true;
+      }
+    }
+    return false;
+  };
+  if (HoldsElement(u"import") && !EveryTagPasses(u"import", NamesLocation))
     for (const Ref<IXMLDOMNode>& Import :
          Select(Document, u"/descendant::xs:import[@namespace and not(@schemaLocation)]")) {
       const String Location = ResolverInstance()->ResolveNamespaceURLToURL(Attribute(Import, u"namespace"), u"");
@@ -126,7 +184,16 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
     Changed = true;
   }
   // An empty choice allows empty content, as an empty sequence does.
-  if (HoldsElement(u"choice"))
+  // A choice whose tag is followed by a child element's tag (white space
+  // between is not kept) is not empty.
+  const auto HasChildElement = [](std::string_view Tag, std::string_view After) {
+    if (!Tag.empty() && Tag.back() == '/') return false;
+    const size_t First = After.find_first_not_of(" \t\r\n");
+    if (First == std::string_view::npos || After[First] != '<' || First + 1 >= After.size()) return false;
+    const char C = After[First + 1];
+    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_' || C == ':' || C == '\x80';
+  };
+  if (HoldsElement(u"choice") && !EveryTagPasses(u"choice", HasChildElement))
     for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"/descendant::xs:choice[not(node())]")) {
       Choice->Get_parentNode()->replaceChild(
           Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
@@ -264,8 +331,14 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
     _XMLSyntaxWriterElementTypeAnnotation = New<TxXMLSyntaxWriterElementTypeAnnotation>(Writer);
     _GlobalTypes.clear();
     _NamelessNumbers.clear();
+    _AttributeUses.clear();
+    _Enumerations.clear();
+    _ElementReferences.clear();
     for (Integer I = 0; I < Model->getLength(); ++I)
       if (const Ref<IySchema> Schema = Model->getSchema(Model->getNamespaceURI(I))) TranslateSchema(Schema);
+    _AttributeUses.clear();
+    _Enumerations.clear();
+    _ElementReferences.clear();
     for (Integer I = 0; I < URLs->getCount(); ++I) _XMLSyntaxWriter->CreateSchema(URLs->getURLs(I)->getToStr());
     DoClose(TargetNamespace, URL);
     _XMLSyntaxWriter->Flush();
@@ -375,8 +448,7 @@ void TxXSD2Syntax::TranslateSchema(const Ref<IySchema>& Schema) {
     for (Integer I = 0; I < Prefixes->getCount(); ++I)
       _XMLSyntaxWriter->CreateNamespacePrefix(Prefixes->getNamespaceURIs(I), Prefixes->getPrefixes(I));
   }
-  for (const Ref<IySchemaItem>& A : Schema->getAttributes())
-    TranslateAttribute(_XMLSyntaxWriter->getAttributes(), QueryOrRaise<IySchemaAttribute>(A));
+  for (const Ref<IySchemaItem>& A : Schema->getAttributes()) TranslateAttribute(_XMLSyntaxWriter->getAttributes(), A);
   for (const Ref<IySchemaItem>& Item : Schema->getElements()) {
     const Ref<IySchemaElement> E = QueryOrRaise<IySchemaElement>(Item);
     if (E->getIsAbstract()) {
@@ -435,8 +507,7 @@ void TxXSD2Syntax::TranslateComplexContent(const TyNode& Node, const Ref<IySchem
   const TyNode Complex = Model ? Model->Get_firstChild() : nullptr;
   const TyNode Simple = Complex ? Complex->Get_nextSibling() : nullptr;
   if (!Simple) throw QuillException(u"The syntax writer made a complex type without its sections.");
-  for (const Ref<IySchemaItem>& A : Type->getAttributes())
-    TranslateAttribute(Attributes, QueryOrRaise<IySchemaAttribute>(A));
+  for (const Ref<IySchemaItem>& A : Type->getAttributes()) TranslateAttribute(Attributes, A);
   switch (Type->getContentType()) {
     case sctEmpty:
       break;
@@ -453,7 +524,10 @@ void TxXSD2Syntax::TranslateComplexContent(const TyNode& Node, const Ref<IySchem
 }
 
 IxXMLSyntaxWriter::TyNode TxXSD2Syntax::Occurrence(const TyNode& Context, const Ref<IySchemaParticle>& Particle) {
-  const Integer Min = Particle->getMinOccurs(), Max = Particle->getMaxOccurs();
+  return Occurrence(Context, Particle->getMinOccurs(), Particle->getMaxOccurs());
+}
+
+IxXMLSyntaxWriter::TyNode TxXSD2Syntax::Occurrence(const TyNode& Context, Integer Min, Integer Max) {
   if (Min == 0 && Max == 1) return _XMLSyntaxWriter->CreateGroup(Context, u"optional");
   if (Min == 1 && Max == 1) return Context;
   return _XMLSyntaxWriter->CreateRepetition(Context, Min, Max);
@@ -483,10 +557,24 @@ void TxXSD2Syntax::TranslateModelGroup(const TyNode& Context, const Ref<IySchema
     const Integer Kind = P->getItemType();
     if ((Kind & SchemaModelGroupMask) == SchemaModelGroupMask)
       TranslateModelGroup(Node, QueryOrRaise<IySchemaModelGroup>(P));
-    else if (Kind == sikElement) TranslateElement(Node, QueryOrRaise<IySchemaElement>(P));
+    else if (Kind == sikElement) TranslateElementParticle(Node, P);
     else if (Kind == sikAny) TranslateWildcard(Node, QueryOrRaise<IySchemaAny>(P));
     else if (Kind != sikAnyAttribute) UnknownKind(P);
   }
+}
+
+void TxXSD2Syntax::TranslateElementParticle(const TyNode& Context, const Ref<IySchemaItem>& Particle) {
+  const NativeUInt Identity = Particle->getIdentity();
+  if (const auto Known = _ElementReferences.find(Identity); Known != _ElementReferences.end()) {
+    const TyElementReference& R = Known->second;
+    _XMLSyntaxWriter->CreateElementRef(Occurrence(Context, R.Min, R.Max), R.Name);
+    return;
+  }
+  const Ref<IySchemaElement> Element = QueryOrRaise<IySchemaElement>(Particle);
+  if (Element->getIsReference())
+    _ElementReferences.emplace(Identity,
+                               TyElementReference{Element->getMinOccurs(), Element->getMaxOccurs(), ItemName(Element)});
+  TranslateElement(Context, Element);
 }
 
 void TxXSD2Syntax::TranslateWildcard(const TyNode& Context, const Ref<IySchemaAny>& Any) {
@@ -564,42 +652,68 @@ void TxXSD2Syntax::TranslateElement(const TyNode& Context, const Ref<IySchemaEle
   }
 }
 
-void TxXSD2Syntax::TranslateAttribute(const TyNode& Context, const Ref<IySchemaAttribute>& Attribute) {
-  const Ref<IySchemaType> Type = Attribute->getType();
-  const String Name = ItemName(Attribute);
-  const String Fixed = Attribute->getFixedValue();
-  if (!Fixed.empty()) {
-    WriteAnnotations(Attribute, Type, false);
-    const TyNode Node = _XMLSyntaxWriter->CreateAttribute(Context, Name, u"fixed", u"", Fixed);
-    TranslateFixedValue(Node, Attribute->getIsReference() && Type ? ItemName(Type) : String(), Fixed);
+void TxXSD2Syntax::TranslateAttribute(const TyNode& Context, const Ref<IySchemaItem>& Item) {
+  const auto [At, First] = _AttributeUses.try_emplace(Item->getIdentity());
+  TyAttributeUse& U = At->second;
+  Ref<IySchemaType> Type;
+  if (First) {
+    try {
+      const Ref<IySchemaAttribute> Attribute = QueryOrRaise<IySchemaAttribute>(Item);
+      Type = Attribute->getType();
+      U.Name = ItemName(Attribute);
+      U.Fixed = Attribute->getFixedValue();
+      if (!U.Fixed.empty()) {
+        U.FixedTypeName = Attribute->getIsReference() && Type ? ItemName(Type) : String();
+      } else {
+        switch (Attribute->getUse()) {
+          case suOptional:
+            U.Use = u"optional";
+            break;
+          case suRequired:
+            U.Use = u"mandatory";
+            break;
+          case suProhibited:
+            U.Prohibited = true;
+            return;
+          default:
+            throw QuillException(u"The XML Schema holds an attribute use the syntax does not know.");
+        }
+        U.TypeName = Type ? ItemName(Type) : String();
+        U.Default = yString::Normalize(Attribute->getDefaultValue());
+        if (Type && Type->getName().empty()) U.NamelessType = Type;
+      }
+      // The collectors hand their texts to the writer's pending fields as
+      // well; every use writes them again below.
+      WriteAnnotations(Attribute, Type, false);
+      U.Annotations[0] = _XMLSyntaxWriterAttributeAnnotation->getAnnotation();
+      U.Annotations[1] = _XMLSyntaxWriterAttributeAnnotation->getDocumentation();
+      U.Annotations[2] = _XMLSyntaxWriterAttributeTypeAnnotation->getAnnotation();
+      U.Annotations[3] = _XMLSyntaxWriterAttributeTypeAnnotation->getDocumentation();
+    } catch (...) {
+      _AttributeUses.erase(At);
+      throw;
+    }
+  }
+  if (U.Prohibited) return;
+  _XMLSyntaxWriter->WriteAttributeAnnotation(U.Annotations[0]);
+  _XMLSyntaxWriter->WriteAttributeDocumentation(U.Annotations[1]);
+  _XMLSyntaxWriter->WriteAttributeTypeAnnotation(U.Annotations[2]);
+  _XMLSyntaxWriter->WriteAttributeTypeDocumentation(U.Annotations[3]);
+  if (!U.Fixed.empty()) {
+    const TyNode Node = _XMLSyntaxWriter->CreateAttribute(Context, U.Name, u"fixed", u"", U.Fixed);
+    TranslateFixedValue(Node, U.FixedTypeName, U.Fixed);
     return;
   }
-  StringView Use;
-  switch (Attribute->getUse()) {
-    case suOptional:
-      Use = u"optional";
-      break;
-    case suRequired:
-      Use = u"mandatory";
-      break;
-    case suProhibited:
-      return;
-    default:
-      throw QuillException(u"The XML Schema holds an attribute use the syntax does not know.");
-  }
-  WriteAnnotations(Attribute, Type, false);
-  const TyNode Node = _XMLSyntaxWriter->CreateAttribute(Context, Name, Use, Type ? ItemName(Type) : String(),
-                                                        yString::Normalize(Attribute->getDefaultValue()));
-  if (!Type) return;
-  if (!Type->getName().empty()) TranslateGlobalType(Type);
-  else TranslateSimpleType(Node, Type);
+  const TyNode Node = _XMLSyntaxWriter->CreateAttribute(Context, U.Name, U.Use, U.TypeName, U.Default);
+  // A named type is translated once, on the first use.
+  if (U.NamelessType) TranslateSimpleType(Node, U.NamelessType);
+  else if (Type) TranslateGlobalType(Type);
 }
 
 void TxXSD2Syntax::TranslateSimpleType(const TyNode& Context, const Ref<IySchemaType>& Type) {
   const String Name = ItemName(Type);
-  const std::set<String> Values = EnumerationValues(Type);
-  if (!Values.empty()) {
-    _XMLSyntaxWriter->CreateSimpleTypeEnumerated(Context, Name, Sorted(Values));
+  if (const Ref<IyFastStringDictionary>& Values = Enumerations(Type)) {
+    _XMLSyntaxWriter->CreateSimpleTypeEnumerated(Context, Name, Values);
     return;
   }
   switch (Type->getDerivedBy()) {
@@ -638,6 +752,13 @@ void TxXSD2Syntax::TranslateSimpleType(const TyNode& Context, const Ref<IySchema
     default:
       _XMLSyntaxWriter->CreateSimpleTypeUnknown(Context, Name);
   }
+}
+
+const Ref<IyFastStringDictionary>& TxXSD2Syntax::Enumerations(const Ref<IySchemaType>& Type) {
+  const NativeUInt Identity = Type->getIdentity();
+  if (const auto Known = _Enumerations.find(Identity); Known != _Enumerations.end()) return Known->second;
+  const std::set<String> Values = EnumerationValues(Type);
+  return _Enumerations.emplace(Identity, Values.empty() ? nullptr : Sorted(Values)).first->second;
 }
 
 void TxXSD2Syntax::DoOpen(StringView NamespaceURI, StringView URL) {

@@ -19,7 +19,10 @@
 // enumerations (list and union values merged, boolean's four values,
 // minLength and maxLength applied), datatype references with their facets,
 // lists, unions or unknown types; fixed values as one-value enumerations;
-// annotations through the four annotation collectors. A component kind
+// annotations through the four annotation collectors. What an attribute
+// use or an element reference writes is kept by its identity for the
+// conversion, so a large schema's repeated attribute groups and
+// references are read from the model once. A component kind
 // the translation does not know fails the conversion ("Unspecified
 // XSD2Syntax error."), never the process.
 #pragma once
@@ -27,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "IO/Path_y.h"
@@ -92,14 +96,39 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   String TranslateNamelessComplexType(const Ref<IySchemaComplexType>& Type, StringView NamespaceURI);
   void TranslateComplexContent(const TyNode& Node, const Ref<IySchemaComplexType>& Type);
   TyNode Occurrence(const TyNode& Context, const Ref<IySchemaParticle>& Particle);
+  TyNode Occurrence(const TyNode& Context, Integer Min, Integer Max);
   void TranslateModelGroup(const TyNode& Context, const Ref<IySchemaModelGroup>& Group);
   void TranslateWildcard(const TyNode& Context, const Ref<IySchemaAny>& Any);
   void TranslateElement(const TyNode& Context, const Ref<IySchemaElement>& Element);
-  void TranslateAttribute(const TyNode& Context, const Ref<IySchemaAttribute>& Attribute);
+  // An element of a content model; a reference met again is written from
+  // what the first meeting kept.
+  void TranslateElementParticle(const TyNode& Context, const Ref<IySchemaItem>& Particle);
+  void TranslateAttribute(const TyNode& Context, const Ref<IySchemaItem>& Item);
   void TranslateSimpleType(const TyNode& Context, const Ref<IySchemaType>& Type);
   void TranslateFixedValue(const TyNode& Node, StringView TypeName, StringView Value);
   void WriteAnnotations(const Ref<IySchemaItem>& Item, const Ref<IySchemaType>& Type, bool IsElement);
   Integer NamelessNumber(const Ref<IySchemaItem>& Type);
+  // The enumeration values of a simple type in the writer's order (nil
+  // when it has none), worked out once per type.
+  const Ref<IyFastStringDictionary>& Enumerations(const Ref<IySchemaType>& Type);
+
+  // What an attribute use writes, kept by its identity: a large schema
+  // lists the same attribute group's uses on hundreds of complex types,
+  // and every one after the first is written from here.
+  struct TyAttributeUse {
+    String Name, Use, TypeName, Default, Fixed, FixedTypeName;
+    // The texts the annotation collectors handed over for the use and for
+    // its type: annotation and documentation of each.
+    String Annotations[4];
+    Ref<IySchemaType> NamelessType;  // written in place under the attribute
+    bool Prohibited = false;
+  };
+  // A reference to a global element in a content model, kept by the
+  // particle's identity (references alike in occurrence share one).
+  struct TyElementReference {
+    Integer Min, Max;
+    String Name;
+  };
 
   Ref<TxXMLSyntaxWriter> _XMLSyntaxWriter;
   Ref<TxXMLSyntaxWriterAttributeAnnotation> _XMLSyntaxWriterAttributeAnnotation;
@@ -108,6 +137,9 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   Ref<TxXMLSyntaxWriterElementTypeAnnotation> _XMLSyntaxWriterElementTypeAnnotation;
   std::unordered_set<NativeUInt> _GlobalTypes;
   std::map<NativeUInt, Integer> _NamelessNumbers;
+  std::unordered_map<NativeUInt, TyAttributeUse> _AttributeUses;
+  std::unordered_map<NativeUInt, Ref<IyFastStringDictionary>> _Enumerations;
+  std::unordered_map<NativeUInt, TyElementReference> _ElementReferences;
   TxXSD2SyntaxOpen _OnOpen;
   TxXSD2SyntaxProcess _OnProcess;
   TxXSD2SyntaxClose _OnClose;

@@ -56,6 +56,12 @@ TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
        "<xs:schema " + XS +
            "><xs:element name='r'><xs:complexType><xs:choice/></xs:complexType></xs:element></xs:schema>",
        "types/complexType[@name='complexType_NAMELESS_1']/model/complex", "<complex/>"},
+      {"an empty choice with an end tag, white space between, beside choices with children",
+       "<xs:schema " + XS +
+           "><xs:element name='r'><xs:complexType><xs:choice>\n  </xs:choice></xs:complexType></xs:element>"
+           "<xs:element name='s'><xs:complexType><xs:choice> <xs:element name='a'/></xs:choice></xs:complexType>"
+           "</xs:element></xs:schema>",
+       "types/complexType[@name='complexType_NAMELESS_1']/model/complex", "<complex/>"},
       {"a whiteSpace facet is left out",
        "<xs:schema " + XS +
            "><xs:element name='r'><xs:simpleType><xs:restriction base='xs:string'><xs:whiteSpace "

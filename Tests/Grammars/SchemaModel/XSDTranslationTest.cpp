@@ -159,6 +159,40 @@ TEST_F(XSDTranslationTest, OneDeclarationReferencedWithDifferentOccurrencesAndUs
         << I;
 }
 
+// The uses of one attribute group on several types, and references to one
+// element with one occurrence in several content models, write the same
+// items on each: annotation, documentation, default and a nameless type's
+// values included.
+TEST_F(XSDTranslationTest, OneAttributeGroupAndOneReferenceOnSeveralTypes) {
+  const TySyntaxResult R =
+      Converted("group.xsd",
+                "<xs:element name='g' type='xs:string'/><xs:attributeGroup name='common'><xs:attribute name='kind' "
+                "default='b'><xs:annotation><xs:documentation source='http://example.org/kind'>The kind"
+                "</xs:documentation></xs:annotation><xs:simpleType><xs:restriction base='xs:token'><xs:enumeration "
+                "value='b'/><xs:enumeration value='a'/></xs:restriction></xs:simpleType></xs:attribute><xs:attribute "
+                "name='fixed' type='xs:token' fixed='f'/></xs:attributeGroup>"
+                "<xs:complexType name='t1'><xs:sequence><xs:element ref='g' minOccurs='0'/></xs:sequence>"
+                "<xs:attributeGroup ref='common'/></xs:complexType>"
+                "<xs:complexType name='t2'><xs:sequence><xs:element ref='g' minOccurs='0'/></xs:sequence>"
+                "<xs:attribute name='own' type='xs:int'/><xs:attributeGroup ref='common'/></xs:complexType>"
+                "<xs:element name='e1' type='t1'/><xs:element name='e2' type='t2'/>");
+  const std::string Kind =
+      "<attribute name=\"kind\" use=\"optional\" default=\"b\" annotation=\"The kind.\" "
+      "documentation=\"http://example.org/kind\"><simpleType><enumeratedType><enumeration value=\"a\"/>"
+      "<enumeration value=\"b\"/></enumeratedType></simpleType></attribute>";
+  const std::string Fixed =
+      "<attribute name=\"fixed\" use=\"fixed\" default=\"f\"><simpleType><enumeratedType><enumeration "
+      "value=\"f\"/></enumeratedType></simpleType></attribute>";
+  for (const char* Type : {"t1", "t2"}) {
+    const std::string Path = std::string("types/complexType[@name='") + Type + "']";
+    EXPECT_EQ(R.Xml(UTF8ToCharStrict(Path + "/attributes/attribute[@name='kind']")), Kind) << Type;
+    EXPECT_EQ(R.Xml(UTF8ToCharStrict(Path + "/attributes/attribute[@name='fixed']")), Fixed) << Type;
+    EXPECT_EQ(R.Xml(UTF8ToCharStrict(Path + "/model/complex/optional")),
+              "<optional><elementRef name=\"g\"/></optional>")
+        << Type;
+  }
+}
+
 TEST_F(XSDTranslationTest, AbstractElementsAndSubstitutionGroups) {
   const TySyntaxResult R =
       Converted("s.xsd",
@@ -207,6 +241,22 @@ TEST_F(XSDTranslationTest, IncludedImportedAndRedefinedDocumentsAreCompiledAndLi
             "<complex elementsAllowed=\"true\"><sequence><element name=\"a\" type=\"" + DT +
                 "anyType\"/><element name=\"b\" type=\"" + DT + "anyType\"/></sequence></complex>")
       << "the redefinition extends";
+}
+
+// An import whose tag holds "schemaLocation" only inside another
+// attribute's value has no location: the catalogs give it one.
+TEST_F(XSDTranslationTest, AnImportWithoutLocationBesideOneWithALocation) {
+  const String Known = Put(
+      "known2.xsd", "<xs:schema " + TranslationXS + " targetNamespace='urn:k'><xs:element name='known'/></xs:schema>");
+  Put("other2.xsd", "<xs:schema " + TranslationXS + " targetNamespace='urn:o'><xs:element name='other'/></xs:schema>");
+  const TyScopedCatalog Catalog(New<TyTestCatalog>(u"", u"", u"urn:k", Known));
+  const TySyntaxResult R =
+      Converted("imports.xsd",
+                "<xs:import namespace='urn:o' schemaLocation='other2.xsd'/><xs:import namespace='urn:k' "
+                "n:note=' schemaLocation=\"elsewhere.xsd\"'/><xs:element name='main'/>",
+                "xmlns:n='urn:n'");
+  for (const char* Name : {"{urn:o}other", "{urn:k}known"})
+    EXPECT_NE(R.Xml(UTF8ToCharStrict(std::string("elements/element[@name='") + Name + "']")), "(none)") << Name;
 }
 
 TEST_F(XSDTranslationTest, DocumentsThatCannotBeReadOrCompiled) {
