@@ -91,80 +91,25 @@ void SetInputShiftState(TShiftState State) {
 }
 
 // Events the application has delivered so far (counted by the input
-// filter), and of them the pointer's (moves, buttons, crossings, drags,
-// windows moved or shown): the X server reports every move of the pointer
-// over the program's windows and every crossing into or out of them as such
-// an event, so the program learns of no movement before its next one.
+// filter): an answer of the X server about the pointer stays good while the
+// same event is handled, as the program learns of no movement before its
+// next event.
 namespace {
 uint64_t DeliveredEvents = 0;
-uint64_t PointerEvents = 0;
-bool FilterCounts = false;
 
-// Whether an event of type T may follow a move of the pointer, or a move of
-// a window under it.
-bool IsPointerEvent(QEvent::Type T) {
-  switch (T) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::Enter:
-    case QEvent::Leave:
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-    case QEvent::HoverMove:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::TabletMove:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::GrabMouse:
-    case QEvent::UngrabMouse:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The pointer's last position from the server, with the events counted
-// when it was asked and when. Where the input filter counts events, an
-// answer holds until the next pointer event: a key, a timer or a paint
-// brings no move, so typing asks the server nothing (a round trip the
-// keystroke would otherwise wait for, long on a loaded machine). Without
-// the filter (no events counted) an answer is reused only for a frame, so
-// such runs see the pointer move too.
+// The pointer's last position from the server, with the event it was asked
+// in and when: a paint asks once for all its lines (the gutter's hover marks
+// ask per line), not once per line. An answer is reused only within one
+// event and for at most a frame, so runs without the input filter (no events
+// counted) see the pointer move too.
 struct TyPointerAnswer {
   bool Valid = false;
   uint64_t Event = 0;
-  uint64_t PointerEvent = 0;
   std::chrono::steady_clock::time_point At;
   TPoint Position;
 };
 thread_local TyPointerAnswer PointerAnswer;
 constexpr std::chrono::milliseconds PointerAnswerLife{16};
-
-bool PointerAnswerHolds(const TyPointerAnswer& A, std::chrono::steady_clock::time_point Now) {
-  if (!A.Valid) return false;
-  if (FilterCounts) return A.PointerEvent == PointerEvents;
-  return A.Event == DeliveredEvents && Now - A.At <= PointerAnswerLife && Now >= A.At;
-}
 }  // namespace
 
 BOOL GetCursorPos(TPoint* Point) {
@@ -176,9 +121,9 @@ BOOL GetCursorPos(TPoint* Point) {
   if (!QCoreApplication::instance()) return 0;
   TyPointerAnswer& A = PointerAnswer;
   const auto Now = std::chrono::steady_clock::now();
-  if (!PointerAnswerHolds(A, Now)) {
+  if (!A.Valid || A.Event != DeliveredEvents || Now - A.At > PointerAnswerLife || Now < A.At) {
     const QPoint P = QCursor::pos();
-    A = TyPointerAnswer{true, DeliveredEvents, PointerEvents, Now, TPoint{P.x(), P.y()}};
+    A = TyPointerAnswer{true, DeliveredEvents, Now, TPoint{P.x(), P.y()}};
   }
   *Point = A.Position;
   return 1;
@@ -479,20 +424,10 @@ namespace {
 // Routes the platform's key events of every window to the focused control,
 // so the platform's focus chain and shortcuts never see them.
 class TyInputFilter : public QObject {
- public:
-  // While a filter lives the pointer's events are counted; an answer asked
-  // before it (of another application, say) never holds.
-  TyInputFilter() {
-    FilterCounts = true;
-    ++PointerEvents;
-  }
-  ~TyInputFilter() override { FilterCounts = false; }
-
  protected:
   bool eventFilter(QObject* Object, QEvent* Event) override {
     ++DeliveredEvents;
     const auto T = Event->type();
-    if (IsPointerEvent(T)) ++PointerEvents;
     if (T == QEvent::ApplicationFontChange && Object == QCoreApplication::instance()) {
       // The desktop's fonts changed: message windows hear the platform's
       // setting change (the font manager re-reads the system fonts).

@@ -289,10 +289,9 @@ TEST_F(EditDisplay, WheelScrollsTheListBox) {
   SaveLooks("EditDisplay-list-");
 }
 
-// The pointer's position is asked of the server once and then held until
-// the program handles a pointer event: a move is seen once the events it
-// brings are handled, and never asked again while none is (however long:
-// a keystroke's paint makes no round trip to the server).
+// The pointer's position from the server is reused only while one event is
+// handled and for at most a frame: a move is seen both after the events it
+// brings and, without any event handled, once the frame has passed.
 TEST_F(EditDisplay, ThePointerPositionFollowsTheMouse) {
   const TPoint A = List->TWinControl::ClientToScreen(TPoint{20, 20});
   const TPoint B = List->TWinControl::ClientToScreen(TPoint{70, 50});
@@ -305,13 +304,11 @@ TEST_F(EditDisplay, ThePointerPositionFollowsTheMouse) {
   };
   TyInputScript First({MoveTo(A)});
   ASSERT_TRUE(LoopFor([&] { return First.Done() && At(A); }));
-  // Moved while no event is handled here: the answer stays, past a frame,
-  // until the move's own event is handled.
+  // Moved while no event is handled here: seen once the frame is over.
   TyInputScript Second({MoveTo(B)});
   while (!Second.Done()) usleep(2000);
   usleep(40000);
-  EXPECT_TRUE(At(A)) << "the server was asked again without a pointer event";
-  EXPECT_TRUE(LoopFor([&] { return At(B); })) << "the move's event did not renew the answer";
+  EXPECT_TRUE(At(B)) << "an answer outlived its frame";
   TyInputScript Back({MoveTo(A)});
   EXPECT_TRUE(LoopFor([&] { return Back.Done() && At(A); }));
 }
