@@ -58,5 +58,11 @@ IUserInterfaceHost* SetUserInterfaceHost(IUserInterfaceHost* Host) {
 }
 
 // The thread that started the process is the one whose thread ID is the
-// process ID; no state recorded at load time is needed to know it.
-bool IsProcessMainThread() { return gettid() == getpid(); }
+// process ID; no state recorded at load time is needed to know it. A
+// thread's answer never changes, and it is asked often (a background parse
+// asks it every few elements), so each thread makes the two system calls
+// once.
+bool IsProcessMainThread() {
+  thread_local const bool Main = gettid() == getpid();
+  return Main;
+}
