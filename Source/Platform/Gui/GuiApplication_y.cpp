@@ -2,12 +2,10 @@
 #include "Platform/Gui/GuiApplication_y.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Wrappers64_y.h"
@@ -28,23 +26,6 @@ static std::unique_ptr<QApplication>& Application() {
   return App;
 }
 
-// The thread that opens the session bus while the windows are made.
-static std::thread& SessionBusOpener() {
-  static std::thread Opener;
-  return Opener;
-}
-
-// The accessibility bridge asks for the session bus when the first window
-// is shown and waits for the connection; without a running bus that attempt
-// (an autolaunch program started and failing) held the main thread some
-// 30 ms before the first paint. Asked here on a thread of its own, the
-// connection (or its failure) is made while the main window is built and
-// the bridge takes it as made; a caller that comes before it is done waits
-// for the rest of the same attempt.
-static void OpenSessionBusAside() {
-  SessionBusOpener() = std::thread([] { QDBusConnection::sessionBus(); });
-}
-
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options) {
   if (Application()) return;
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -63,17 +44,13 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   InstallApplicationEvents();
   ProbeClipboardOwner();
   // Headless runs keep the headless host (tests install their own).
-  if (!Options.Headless) {
-    RegisterGuiUserInterfaceHost();
-    OpenSessionBusAside();
-  }
+  if (!Options.Headless) RegisterGuiUserInterfaceHost();
 }
 
 void StopGuiApplication() {
   ReleaseHintWindow();
   UnregisterGuiUserInterfaceHost();
   RemoveEventLoop();
-  if (SessionBusOpener().joinable()) SessionBusOpener().join();
   Application().reset();
 }
 
