@@ -159,10 +159,13 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       Changed = true;
     }
   const Ref<IXMLDOMElement> Root = Document->Get_documentElement();
-  // A "targetNamespace" written once, where the document element has one,
-  // is the document element's: no other element has one. Without a
-  // document type declaration, whose attribute defaults could give one to
-  // every element.
+  // A "targetNamespace" written once where an attribute's name can stand
+  // (after white space, or ';' of a character reference), where the
+  // document element has one, is the document element's: no other element
+  // has one. Without a document type declaration, whose attribute defaults
+  // could give one to every element. Names and values that only hold the
+  // word (the schema for schemas declares an attribute of that name) do
+  // not count.
   const bool TargetNamespaceOnRootOnly = [&] {
     if (!Root || !Root->getAttributeNode(u"targetNamespace") || memmem(Narrow.data(), Narrow.size(), "<!DOCTYPE", 9))
       return false;
@@ -171,7 +174,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       const char* Found =
           static_cast<const char*>(memmem(At, size_t(Narrow.data() + Narrow.size() - At), "targetNamespace", 15));
       if (!Found) break;
-      ++Count;
+      if (Found > Narrow.data() && std::string_view(" \t\r\n;").find(Found[-1]) != std::string_view::npos) ++Count;
       At = Found + 1;
     }
     return Count == 1;
@@ -280,6 +283,7 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
     // The text the compiler reads: made again only when the repair changed
     // the document.
     String Text = Document->Get_xml();
+    MainDocumentPrefixes(Document, URL, Text);
     if (RepairSchemaDocument(Document, TargetNamespace, Text)) Text = Document->Get_xml();
     DoOpen(TargetNamespace, URL);
 
@@ -443,7 +447,9 @@ Ref<IyFastStringDictionary> Sorted(const std::set<String>& Values) {
 void TxXSD2Syntax::TranslateSchema(const Ref<IySchema>& Schema) {
   _XMLSyntaxWriter->CreateNamespace(Schema->getTargetNamespace());
   const std::vector<String> Locations = Schema->getSchemaLocations();
-  if (!Locations.empty() && !Locations.front().empty()) {
+  if (!Locations.empty() && _MainPrefixes && Locations.front() == _MainURL) {
+    for (const auto& [URI, Prefix] : *_MainPrefixes) _XMLSyntaxWriter->CreateNamespacePrefix(URI, Prefix);
+  } else if (!Locations.empty() && !Locations.front().empty()) {
     const Ref<CyXSD2SyntaxPrefixCollector> Prefixes = New<CyXSD2SyntaxPrefixCollector>(Locations.front());
     for (Integer I = 0; I < Prefixes->getCount(); ++I)
       _XMLSyntaxWriter->CreateNamespacePrefix(Prefixes->getNamespaceURIs(I), Prefixes->getPrefixes(I));
@@ -462,6 +468,27 @@ void TxXSD2Syntax::TranslateSchema(const Ref<IySchema>& Schema) {
     }
   }
   for (const Ref<IySchemaItem>& T : Schema->getTypes()) TranslateGlobalType(QueryOrRaise<IySchemaType>(T));
+}
+
+void TxXSD2Syntax::MainDocumentPrefixes(const Ref<IXMLDOMDocument2>& Document, StringView URL, StringView Text) {
+  _MainURL = URL;
+  _MainPrefixes.reset();
+  // A document type declaration may give the document element namespace
+  // declarations by default, which the prefix collector's reading reports.
+  const Ref<IXMLDOMElement> Root = Document->Get_documentElement();
+  if (!Root || Text.find(u"<!DOCTYPE") != StringView::npos) return;
+  // The declarations come first among the attributes, in document order;
+  // of two for one URI the later one counts, as in the collector.
+  std::map<String, String> Prefixes;
+  const Ref<IXMLDOMNamedNodeMap> Attributes = Root->Get_attributes();
+  const Integer Count = Attributes ? Attributes->Get_length() : 0;
+  for (Integer I = 0; I < Count; ++I) {
+    const Ref<IXMLDOMNode> A = Attributes->Get_item(I);
+    const String Name = A ? A->Get_nodeName() : String();
+    if (Name == u"xmlns") Prefixes[DOMVariantToStr(A->Get_nodeValue())] = String();
+    else if (Name.starts_with(u"xmlns:")) Prefixes[DOMVariantToStr(A->Get_nodeValue())] = Name.substr(6);
+  }
+  _MainPrefixes = std::move(Prefixes);
 }
 
 void TxXSD2Syntax::TranslateGlobalType(const Ref<IySchemaType>& Type) {

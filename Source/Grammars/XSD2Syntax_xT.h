@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,6 +91,11 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
  private:
   using TyNode = IxXMLSyntaxWriter::TyNode;
   using TyValues = std::set<String>;
+  // Keeps the namespace prefixes the main document's element declares
+  // (none kept where a document type declaration may add some): a schema
+  // whose first document is the main one takes them from here instead of
+  // reading that document again.
+  void MainDocumentPrefixes(const Ref<IXMLDOMDocument2>& Document, StringView URL, StringView Text);
   void TranslateSchema(const Ref<IySchema>& Schema);
   void TranslateGlobalType(const Ref<IySchemaType>& Type);
   void TranslateType(const TyNode& Context, const Ref<IySchemaType>& Type);
@@ -135,6 +141,8 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   Ref<TxXMLSyntaxWriterAttributeTypeAnnotation> _XMLSyntaxWriterAttributeTypeAnnotation;
   Ref<TxXMLSyntaxWriterElementAnnotation> _XMLSyntaxWriterElementAnnotation;
   Ref<TxXMLSyntaxWriterElementTypeAnnotation> _XMLSyntaxWriterElementTypeAnnotation;
+  String _MainURL;
+  std::optional<std::map<String, String>> _MainPrefixes;
   std::unordered_set<NativeUInt> _GlobalTypes;
   std::map<NativeUInt, Integer> _NamelessNumbers;
   std::unordered_map<NativeUInt, TyAttributeUse> _AttributeUses;

@@ -48,6 +48,12 @@ TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
            " targetNamespace='urn:t'><xs:element name='r'><xs:complexType><xs:sequence><xs:element name='a' "
            "targetNamespace='urn:t' type='xs:string'/></xs:sequence></xs:complexType></xs:element></xs:schema>",
        "@namespace", "namespace=\"urn:t\""},
+      {"a local element's target namespace on a line of its own, beside an attribute so named",
+       "<xs:schema " + XS +
+           " targetNamespace='urn:t'><xs:attribute name='targetNamespace'/><xs:element name='r'><xs:complexType>"
+           "<xs:sequence><xs:element name='a'\n targetNamespace='urn:t' type='xs:string'/></xs:sequence>"
+           "</xs:complexType></xs:element></xs:schema>",
+       "@namespace", "namespace=\"urn:t\""},
       {"XML Schema 1.1 constructs without a prefix are left out",
        "<schema xmlns='http://www.w3.org/2001/XMLSchema'><element name='r'><complexType><sequence><element "
        "name='a' type='string'/></sequence><assert test='true()'/></complexType></element></schema>",
@@ -74,6 +80,44 @@ TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
     const TySyntaxResult R = Convert(Put("s" + std::to_string(++N) + ".xsd", C.Schema), Ok);
     ASSERT_TRUE(Ok) << C.Name << ": " << (Error ? CharToUTF8Lenient(Error->getShortDisplayMessage()) : "");
     EXPECT_EQ(R.Xml(UTF8ToCharStrict(C.XPath)), C.Expected) << C.Name;
+  }
+}
+
+// The prefixes a schema's first document declares on its element: the main
+// document's as the converter read it, an imported one's from its file.
+TEST_F(XSD2SyntaxTest, NamespacePrefixes) {
+  Put("imp.xsd", "<xs:schema " + XS +
+                     " xmlns:i='urn:i' xmlns:j='urn:i' targetNamespace='urn:i'><xs:element name='e' "
+                     "type='xs:string'/></xs:schema>");
+  struct TyCase {
+    const char* Name;
+    std::string Schema;
+    std::vector<std::pair<const char16_t*, std::string>> Prefixes;  // by URI
+  };
+  const std::string Element = "<xs:element name='r' type='xs:string'/>";
+  const TyCase Cases[] = {
+      {"the later of two prefixes for one URI, a default namespace writes none",
+       "<xs:schema " + XS + " xmlns:a='urn:t' xmlns:t='urn:t' xmlns='urn:d' targetNamespace='urn:t'>" + Element +
+           "</xs:schema>",
+       {{u"urn:t", "prefix=\"t\""}, {u"urn:d", "(none)"}, {u"http://www.w3.org/2001/XMLSchema", "prefix=\"xs\""}}},
+      {"an imported schema's from its own document",
+       "<xs:schema " + XS +
+           " xmlns:m='urn:m' targetNamespace='urn:m'><xs:import namespace='urn:i' schemaLocation='imp.xsd'/>" +
+           Element + "</xs:schema>",
+       {{u"urn:m", "prefix=\"m\""}, {u"urn:i", "prefix=\"j\""}}},
+      {"a declaration the document type declaration gives by default",
+       "<!DOCTYPE xs:schema [<!ATTLIST xs:schema xmlns:d CDATA #FIXED 'urn:d'>]><xs:schema " + XS +
+           " targetNamespace='urn:t'>" + Element + "</xs:schema>",
+       {{u"urn:d", "prefix=\"d\""}}},
+  };
+  int N = 0;
+  for (const TyCase& C : Cases) {
+    bool Ok = false;
+    const TySyntaxResult R = Convert(Put("p" + std::to_string(++N) + ".xsd", C.Schema), Ok);
+    ASSERT_TRUE(Ok) << C.Name << ": " << (Error ? CharToUTF8Lenient(Error->getShortDisplayMessage()) : "");
+    for (const auto& [URI, Prefix] : C.Prefixes)
+      EXPECT_EQ(R.Xml(u"namespacePrefixes/namespacePrefix[@uri='" + String(URI) + u"']/@prefix"), Prefix)
+          << C.Name << ": " << CharToUTF8Lenient(String(URI));
   }
 }
 
