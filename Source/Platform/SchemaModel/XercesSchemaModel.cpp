@@ -59,6 +59,9 @@ struct TyStore {
   // when they go): a component met again is handed the same view instead
   // of a new object. The model is read by one thread.
   mutable std::vector<CyItemView*> Views;
+  // The reader of the annotation texts, made at the first one: a schema
+  // with many annotations would otherwise set a reader up for each.
+  mutable Ref<ISAXXMLReader> AnnotationReader;
   Integer SchemaOf(StringView Namespace) const {
     for (size_t I = 0; I < Schemas.size(); ++I)
       if (Schemas[I].Namespace == Namespace) return Integer(I);
@@ -220,15 +223,23 @@ TySchemaItems MakeItems(const TyStorePtr& Store, TySpan Span) {
   return Items;
 }
 
-void WriteAnnotationText(StringView Annotation, const Ref<ISAXContentHandler>& Handler) {
+void WriteAnnotationText(const TyStore& Store, StringView Annotation, const Ref<ISAXContentHandler>& Handler) {
   if (Annotation.empty()) {
     Handler->startDocument();
     Handler->endDocument();
     return;
   }
-  const Ref<ISAXXMLReader> Reader = XMLEngine()->CreateSAXXMLReader();
-  Reader->putContentHandler(Handler);
-  Reader->parse(TyDOMVariant(String(Annotation)));
+  if (!Store.AnnotationReader) Store.AnnotationReader = XMLEngine()->CreateSAXXMLReader();
+  ISAXXMLReader& Reader = *Store.AnnotationReader;
+  // The reader holds the handler for one parse only.
+  Reader.putContentHandler(Handler);
+  try {
+    Reader.parse(TyDOMVariant(String(Annotation)));
+  } catch (...) {
+    Reader.putContentHandler(nullptr);
+    throw;
+  }
+  Reader.putContentHandler(nullptr);
 }
 
 class CyItemView : public CyObject, public virtual IySchemaItem {
@@ -247,7 +258,7 @@ class CyItemView : public CyObject, public virtual IySchemaItem {
   }
   NativeUInt getIdentity() override { return NativeUInt(_Index) + 1; }
   void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override {
-    WriteAnnotationText(R().Annotation, Handler);
+    WriteAnnotationText(*_Store, R().Annotation, Handler);
   }
 
  protected:
@@ -339,7 +350,7 @@ class CySchemaView final : public CyObject, public virtual IySchema {
   Ref<IySchema> getSchema() override { return this; }
   // Above every component's identity.
   NativeUInt getIdentity() override { return (NativeUInt(1) << 40) + NativeUInt(_Index); }
-  void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override { WriteAnnotationText(u"", Handler); }
+  void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override { WriteAnnotationText(*_Store, u"", Handler); }
   String getTargetNamespace() override { return String(S().Namespace); }
   std::vector<String> getSchemaLocations() override { return _Store->TextsOf(S().Locations); }
   TySchemaItems getAttributes() override { return MakeItems(_Store, S().Attributes); }
@@ -407,7 +418,10 @@ class CyXercesSchemaModelLoader final : public CyObject, public virtual IySchema
     const TJavaMethodID Method = Env->GetStaticMethodID(
         Class, "load", "(Ljava/lang/String;Ljava/lang/String;LTavrixResolver;)Ljava/lang/String;");
     const Ref<IyJavaString> URL = Env->NativeStringToJavaString(BaseURL);
-    const Ref<IyJavaString> Document = Env->NativeStringToJavaString(Text);
+    // A text without CR LF pairs goes over as it is, not copied first.
+    const Ref<IyJavaString> Document = Text.find(u'\r') == StringView::npos
+                                           ? Env->NewString(Text.data(), Integer(Text.size()))
+                                           : Env->NativeStringToJavaString(Text);
     TJavaValue Arguments[3];
     Arguments[0].l = URL->getID();
     Arguments[1].l = Document->getID();
