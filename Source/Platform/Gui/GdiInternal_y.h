@@ -148,6 +148,10 @@ struct TyDC {
   std::unique_ptr<TyPrinterJob> Printer;
   int Width = 0, Height = 0;  // recording DCs: the surface size
   std::vector<TyRecord> Log;  // recording DCs
+  // TextClip's last answer and what it was made from.
+  QRegion TextClipRegion, TextClipFrom;
+  QRect TextClipBounds;
+  bool TextClipHad = false, TextClipMade = false;
   // A bound of the device pixels written through this DC since it was made
   // or its bounds were last taken (GetBoundsRect with DCB_RESET).
   QRect Drawn;
@@ -181,6 +185,9 @@ struct TyDC {
   // Pen and Smooth set.
   QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
   void EndTextPainter() { TextPainter().End(); }
+  // The effective clip of text output on a surface of Bounds: the region
+  // made for the last output while the clip and the surface's size stay.
+  const QRegion& TextClip(const QRect& Bounds);
 
   TyDC();
   ~TyDC();

@@ -315,6 +315,20 @@ QPainter& TyDC::KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool S
   return *K.Painter;
 }
 
+const QRegion& TyDC::TextClip(const QRect& Bounds) {
+  // The same clip (one region shared, or equal rectangles) on the same
+  // surface gives the region made last time: a coloured row asks for it at
+  // every run, and the kept painter then sees the very region it holds.
+  const bool Same = TextClipMade && TextClipBounds == Bounds && TextClipHad == State.HasClip &&
+                    (!State.HasClip || TextClipFrom == State.Clip);
+  if (!Same) {
+    TextClipRegion = EffectiveClip(this, Bounds);
+    TextClipFrom = State.HasClip ? State.Clip : QRegion();
+    TextClipBounds = Bounds, TextClipHad = State.HasClip, TextClipMade = true;
+  }
+  return TextClipRegion;
+}
+
 // Draws Count units with their advances at the device point (X, top Y):
 // backgrounds, glyphs by font run, underline and strike-out.
 static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, int Count, const Integer* Adv, int Total,
@@ -338,8 +352,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   }
   QImage* S = DC->SurfaceForText();
   if (!S) return;
-  QRegion Clip = EffectiveClip(DC, S->rect());
-  if (ExtraClip) Clip &= *ExtraClip;
+  QRegion Own;
+  if (ExtraClip) Own = EffectiveClip(DC, S->rect()) & *ExtraClip;
+  const QRegion& Clip = ExtraClip ? Own : DC->TextClip(S->rect());
   if (FillBackground) {
     TyGdiBrush Bk;
     Bk.Color = DC->State.BkColor;
@@ -352,15 +367,15 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   // A memory device context, and one on a window's client surface (whose
   // picture ends its painters before it is replaced), keeps this painter
   // for the runs that follow (plain fills and lines between them too).
-  std::optional<QPainter> Own;
+  std::optional<QPainter> OwnPainter;
   if (DC->Kind != TyDCKind::Memory && !(DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface)) {
-    Own.emplace(S);
-    Own->setClipRegion(Clip);
-    Own->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
-    Own->setRenderHint(QPainter::TextAntialiasing, F.Smooth);
-    Own->setRenderHint(QPainter::Antialiasing, false);
+    OwnPainter.emplace(S);
+    OwnPainter->setClipRegion(Clip);
+    OwnPainter->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+    OwnPainter->setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+    OwnPainter->setRenderHint(QPainter::Antialiasing, false);
   }
-  QPainter& P = Own ? *Own : DC->KeptTextPainter(S, Clip, ToRgb(DC->State.TextColor), F.Smooth);
+  QPainter& P = OwnPainter ? *OwnPainter : DC->KeptTextPainter(S, Clip, ToRgb(DC->State.TextColor), F.Smooth);
   // The glyphs and positions of a run, in arrays kept from call to call:
   // a coloured row is a dozen runs, and growing fresh lists for each cost
   // more allocations than it drew glyphs. The run reads them in place; a
@@ -410,7 +425,8 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   Flush();
   Run.setRawFont(NoFont);
   Run.setRawData(nullptr, nullptr, 0);
-  if (Own) Own->end();
+  if (OwnPainter) OwnPainter->end();
+  if (!Font->Log.lfUnderline && !Font->Log.lfStrikeOut) return;
   TyGdiBrush Line;
   Line.Color = DC->State.TextColor;
   const QRegion Saved = DC->State.Clip;

@@ -159,8 +159,11 @@ void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque
     if (C.isEmpty()) return;
     S = DC->SurfaceToWrite(C);
     const QRgb Solid = ToRgb(BrushColor(DC, Brush));
+    // The pixels are taken once (each scanLine call checks for sharing).
+    uchar* Bits = S->bits();
+    const qsizetype Stride = S->bytesPerLine();
     for (int Y = C.top(); Y <= C.bottom(); ++Y)
-      FillPixels(reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left(), static_cast<size_t>(C.width()), Solid);
+      FillPixels(reinterpret_cast<QRgb*>(Bits + Y * Stride) + C.left(), static_cast<size_t>(C.width()), Solid);
     return;
   }
   QImage* S = DC->SurfaceToRead();

@@ -223,4 +223,49 @@ TEST_F(GdiText, TabbedTextExpandsToTheTabStops) {
   EXPECT_EQ(static_cast<int>(E >> 16), M.tmHeight);
 }
 
+// Text outputs one after another under clips that change between them (no
+// read of the pixels in between, so one painter draws them all): each band
+// shows ink exactly in its own clip's columns.
+TEST(GdiTextClip, ConsecutiveOutputsFollowTheirClip) {
+  TyBitmapDC B(120, 100);
+  TLogFont L;
+  L.lfFaceName = u"DejaVu Sans Mono", L.lfHeight = -14;
+  HFONT F = CreateFontIndirectW(L);
+  SelectObject(B.DC, F);
+  SetBkMode(B.DC, TRANSPARENT);
+  SetTextColor(B.DC, Black);
+  struct Step {
+    int Left, Right;                // the clip's columns (0, 0: no clip)
+    int ExcludeLeft, ExcludeRight;  // a hole in it (0, 0: none)
+  };
+  const Step Steps[] = {{0, 40, 0, 0}, {60, 120, 0, 0}, {0, 0, 0, 0}, {0, 120, 30, 90}, {0, 40, 0, 0}};
+  const String Text(20, u'M');
+  const std::vector<Integer> Dx(Text.size(), 6);
+  for (int K = 0; K < 5; ++K) {
+    SelectClipRect(B.DC, nullptr);
+    if (Steps[K].Right > 0) IntersectClipRect(B.DC, Steps[K].Left, 0, Steps[K].Right, 100);
+    if (Steps[K].ExcludeRight > 0) ExcludeClipRect(B.DC, Steps[K].ExcludeLeft, 0, Steps[K].ExcludeRight, 100);
+    ExtTextOutW(B.DC, 0, K * 20, 0, nullptr, Text.data(), static_cast<int>(Text.size()), Dx.data());
+  }
+  SelectClipRect(B.DC, nullptr);
+  for (int K = 0; K < 5; ++K) {
+    const Step& S = Steps[K];
+    auto Inside = [&](int X) {
+      const bool InClip = S.Right == 0 || (X >= S.Left && X < S.Right);
+      return InClip && !(X >= S.ExcludeLeft && X < S.ExcludeRight);
+    };
+    std::string Want, Got;
+    for (int X = 0; X < 120; X += 6) {
+      // A column of six pixels has ink when one of its pixels has.
+      bool Ink = false;
+      for (int D = 0; D < 6; ++D) Ink = Ink || B.Count(X + D, K * 20, X + D + 1, K * 20 + 20, White) < 20;
+      Got += Ink ? 'X' : '.';
+      Want += Inside(X) && Inside(X + 5) ? 'X' : (!Inside(X) && !Inside(X + 5) ? '.' : Got.back());
+    }
+    EXPECT_EQ(Got, Want) << "band " << K;
+  }
+  SelectObject(B.DC, GetStockObject(SYSTEM_FONT));
+  DeleteObject(F);
+}
+
 }  // namespace
