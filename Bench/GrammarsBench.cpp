@@ -10,12 +10,14 @@
 // which keeps what it read, libxml2 reads the disk); the 100 MB document is
 // in memory for both and parsed where it is (ours from the copy its input
 // stream holds, made and freed with the timer paused, as reading the file
-// would give it). Each result is checked once.
+// would give it). Each result is checked once. The Relax NG conversion
+// also counts the page faults of its rounds.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/relaxng.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
+#include <sys/resource.h>
 #include "BenchMain.h"
 
 #include <algorithm>
@@ -106,6 +108,14 @@ void BM_RelaxNGLibxml2(benchmark::State& State) {
 void BM_RelaxNGToSyntax(benchmark::State& State) {
   if (!std::filesystem::exists(DocBookRNG)) return State.SkipWithError("docbook5-xml is not installed");
   size_t Bytes = 0;
+  // Fresh pages a conversion touches (each a fault; a heap that keeps what
+  // the last conversion freed needs next to none).
+  const auto Faults = [] {
+    rusage U{};
+    getrusage(RUSAGE_SELF, &U);
+    return U.ru_minflt;
+  };
+  const long FaultsBefore = Faults();
   for (auto _ : State) {
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
     Ref<IyXMLErr> Error;
@@ -115,6 +125,7 @@ void BM_RelaxNGToSyntax(benchmark::State& State) {
     Bytes = Blob->Data().size();
     if (Bytes) Dump("docbook-rng.syn", Blob->Data());
   }
+  State.counters["page_faults"] = double(Faults() - FaultsBefore) / double(std::max<int64_t>(State.iterations(), 1));
   State.counters["syntax_bytes"] = double(Bytes);
   // With a dump folder, the Relax NG schemas TAVRIX_BENCH_DUMP_RNG lists
   // (paths separated by ':') too, outside the measured rounds, for the same

@@ -211,8 +211,17 @@ const String* SharedName(StringView Name) {
 
 namespace {
 // A block of elements: its header counts the elements alive in it, plus
-// one while a thread still places elements in it.
-constexpr size_t BlockSize = size_t(64) << 10, LargestInBlock = size_t(2) << 10;
+// one while a thread still places elements in it. Blocks are aligned to
+// BlockSize (an element finds its block by its address) and hold a little
+// less (BlockRoom), leaving the heap room for the next block's header, so
+// that blocks made one after another lie side by side: a tree built again
+// takes the same pages the last one freed. An aligned block costs the heap
+// a request of twice its size; at 32 KB that stays below the C library's
+// mapping threshold (128 KB), so blocks always come from the heap, which
+// keeps what the last tree freed. Above it, a heap whose free end happens
+// to be short maps every block afresh and unmaps it at its free, so each
+// build of a large tree faults in all its pages again.
+constexpr size_t BlockSize = size_t(32) << 10, BlockRoom = BlockSize - 64, LargestInBlock = size_t(2) << 10;
 struct alignas(64) TyBlock {
   std::atomic<size_t> Holds{1};
 };
@@ -239,12 +248,12 @@ void* AllocateSyntaxRoom(size_t Size) {
   Size = (Size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
   TyBlockCursor& Cursor = BlockCursor;
   if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
-    void* Memory = std::aligned_alloc(BlockSize, BlockSize);
-    if (!Memory) throw std::bad_alloc();
+    void* Memory = nullptr;
+    if (posix_memalign(&Memory, BlockSize, BlockRoom) != 0) throw std::bad_alloc();
     if (Cursor.Block) ReleaseBlock(Cursor.Block);
     Cursor.Block = new (Memory) TyBlock;
     Cursor.Next = static_cast<char*>(Memory) + sizeof(TyBlock);
-    Cursor.End = static_cast<char*>(Memory) + BlockSize;
+    Cursor.End = static_cast<char*>(Memory) + BlockRoom;
   }
   void* Element = Cursor.Next;
   Cursor.Next += Size;
@@ -515,10 +524,12 @@ class TyUTF8Sink {
     auto [Start, Count] = Found->second;
     char* To = Room(Count);
     // The bytes may lie in several pieces, the last one perhaps the
-    // current one (whose written length is not yet closed).
-    size_t At = 0;
-    for (const auto& Piece : _Out.Pieces) {
-      if (Count == 0) break;
+    // current one (whose written length is not yet closed); the first is
+    // found by its start.
+    size_t I = static_cast<size_t>(std::upper_bound(_Starts.begin(), _Starts.end(), Start) - _Starts.begin()) - 1;
+    size_t At = _Starts[I];
+    for (; I < _Out.Pieces.size() && Count > 0; ++I) {
+      const auto& Piece = _Out.Pieces[I];
       if (Start < At + Piece.Size) {
         const size_t Take = std::min(Count, At + Piece.Size - Start);
         std::memcpy(To, Piece.Bytes.get() + (Start - At), Take);
@@ -532,7 +543,11 @@ class TyUTF8Sink {
   }
 
  private:
-  static constexpr size_t PieceSize = size_t(256) << 10;
+  // Below the C library's mapping threshold (128 KB), so that pieces come
+  // from the heap, which keeps what the last serialisation freed, and are
+  // never mapped afresh (each page a fault) when the heap's free end is
+  // short.
+  static constexpr size_t PieceSize = size_t(64) << 10;
   void Close() {
     if (!_Begin) return;
     _Out.Pieces.back().Size = static_cast<size_t>(_Used - _Begin);
@@ -545,6 +560,7 @@ class TyUTF8Sink {
     const size_t Capacity = std::max(PieceSize, Count);
     // Left unset: every byte is written before it is read.
     _Out.Pieces.push_back({std::unique_ptr<char[]>(new char[Capacity]), 0});
+    _Starts.push_back(_Before);
     _Begin = _Used = _Out.Pieces.back().Bytes.get();
     _End = _Begin + Capacity;
   }
@@ -554,6 +570,8 @@ class TyUTF8Sink {
   char* _End = nullptr;
   // The bytes of the pieces before the current one.
   size_t _Before = 0;
+  // Where each piece starts in the whole.
+  std::vector<size_t> _Starts;
   std::unordered_map<const void*, std::pair<size_t, size_t>> _Whole;
 };
 

@@ -21,7 +21,7 @@
 #include "XML/XMLDOMBase_y.h"
 
 // Room for syntax elements, their lists and their attributes' texts,
-// placed one after another in blocks of 64 KB that the building thread
+// placed one after another in blocks of 32 KB that the building thread
 // fills; a block is given back when the last thing in it is freed (on any
 // thread). A syntax tree is built at once and freed at once, so this saves
 // a heap allocation and a free for each element, list and long text. Sizes

@@ -3,12 +3,15 @@
 // saving (atomic, escaped, error variant).
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -447,6 +450,53 @@ TEST(XMLSyntaxWriter, ElementsOutliveTheThreadThatMadeThem) {
   }
   std::thread([&] { Here.clear(); }).join();
   Made.clear();
+}
+
+// A large tree built, written into pieces and freed, then built and written
+// again, while the main heap's free end is too short for the blocks: the
+// second build gets its memory back from the heap instead of fresh pages
+// (the C library maps a large request it cannot place, and unmaps it at its
+// free, so every build would fault in all its pages again).
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_SYNTAX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_SYNTAX_TEST_ASAN 1
+#endif
+#endif
+TEST(XMLSyntaxWriter, ATreeBuiltAgainReusesTheHeapWhenItsFreeEndIsShort) {
+#if defined(TAVRIX_SYNTAX_TEST_ASAN)
+  GTEST_SKIP() << "the sanitizer's allocator has its own heap";
+#endif
+  const auto Faults = [] {
+    rusage U{};
+    getrusage(RUSAGE_THREAD, &U);
+    return U.ru_minflt;
+  };
+  const auto BuildAndWrite = [&] {
+    const long Before = Faults();
+    const Ref<CyXMLSyntaxElement> Root = New<CyXMLSyntaxElement>(u"elements");
+    for (int I = 0; I < 60000; ++I) {
+      const Ref<CyXMLSyntaxElement> E = New<CyXMLSyntaxElement>(u"element");
+      E->SetAttribute(u"name", u"element-name-" + UTF8ToCharStrict(std::to_string(I)));
+      E->SetAttribute(u"type", u"element-type-" + UTF8ToCharStrict(std::to_string(I)));
+      Root->Append(E);
+    }
+    TyUTF8Pieces Pieces;
+    Root->SerializeUTF8(Pieces);
+    EXPECT_GT(Pieces.Size, size_t(3) << 20);
+    return Faults() - Before;
+  };
+  // The heap's free end taken by one block the size of nearly all of it.
+  std::vector<std::unique_ptr<char, decltype(&std::free)>> Fillers;
+  for (int I = 0; I < 8 && mallinfo2().keepcost > (size_t(64) << 10); ++I)
+    Fillers.emplace_back(static_cast<char*>(std::malloc(mallinfo2().keepcost - (size_t(48) << 10))), &std::free);
+  ASSERT_LE(mallinfo2().keepcost, size_t(64) << 10);
+  const long First = BuildAndWrite();
+  const long Second = BuildAndWrite();
+  // The tree and its text hold over 3,000 pages; the second build touches
+  // at most a tenth as many afresh.
+  EXPECT_LT(Second, 300) << "first build " << First;
 }
 
 // Attribute texts lie in the same blocks (above 2 KB on the heap): a value
