@@ -54,32 +54,133 @@ void* MapBlock(Int64 Size) {
   // 100 MB document took 70-90 ms with it, 2 ms without).
   return P;
 }
+
+void UnmapAside(void* P, Int64 Size) noexcept {
+  ReleaseAside([P, Size] { munmap(P, static_cast<size_t>(Size)); });
+}
+
+// The spare mapping: the largest mapped block freed lately, its pages still
+// the process's, which the next large snapshot fills instead of a fresh
+// mapping (a fresh 100 MB block costs 25,600 page faults, a reused one none:
+// each run after an edit makes a snapshot of about the size of the last).
+// One at most; it goes when the document closes
+// (ReleaseSpareSnapshotBlock), or once it lay unused through the object
+// crusher's quiet period. Each parked block has a generation, by which a
+// release that comes late leaves a newer spare alone.
+struct TySpareBlock {
+  void* P = nullptr;
+  Int64 Size = 0;
+  Int64 Generation = 0;
+};
+std::mutex GSpareLock;
+TySpareBlock GSpare;
+
+// Releases the spare if it is still the one of Generation.
+void ReleaseSpareOf(Int64 Generation) noexcept {
+  TySpareBlock Gone;
+  {
+    std::lock_guard<std::mutex> L(GSpareLock);
+    if (!GSpare.P || GSpare.Generation != Generation) return;
+    Gone = GSpare;
+    GSpare.P = nullptr;
+    GSpare.Size = 0;
+  }
+  UnmapAside(Gone.P, Gone.Size);
+}
+
+// Handed to the object crusher with each parked block: when the crusher
+// gets to it (no object arrived for its quiet period) the block, if still
+// parked, goes.
+class CySpareBlockTimeout final : public CyObject {
+ public:
+  explicit CySpareBlockTimeout(Int64 Generation) noexcept : _Generation(Generation) {}
+  ~CySpareBlockTimeout() noexcept override { ReleaseSpareOf(_Generation); }
+
+ private:
+  Int64 _Generation;
+};
+
+// Keeps the mapping P of Size bytes as the spare when it is at least as
+// large as the one parked (which then goes), else unmaps it.
+void ParkSpare(void* P, Int64 Size) noexcept {
+  TySpareBlock Gone{P, Size, 0};
+  Int64 Generation = 0;
+  {
+    std::lock_guard<std::mutex> L(GSpareLock);
+    if (Size >= GSpare.Size) {
+      std::swap(Gone.P, GSpare.P);
+      std::swap(Gone.Size, GSpare.Size);
+      Generation = ++GSpare.Generation;
+    }
+  }
+  if (Gone.P) UnmapAside(Gone.P, Gone.Size);
+  if (Generation == 0) return;
+  try {
+    ObjectCrusher()->CrushLater(Ref<IxObject>(New<CySpareBlockTimeout>(Generation)));
+  } catch (...) {
+    // Without a timeout the spare would stay until the document closes.
+    ReleaseSpareOf(Generation);
+  }
+}
+
+// The spare when it holds at least AtLeast bytes (its size in Size), else
+// nil.
+void* TakeSpare(Int64 AtLeast, Int64& Size) noexcept {
+  std::lock_guard<std::mutex> L(GSpareLock);
+  if (!GSpare.P || GSpare.Size < AtLeast) return nullptr;
+  void* P = GSpare.P;
+  Size = GSpare.Size;
+  GSpare.P = nullptr;
+  GSpare.Size = 0;
+  return P;
+}
 }  // namespace
+
+void ReleaseSpareSnapshotBlock() noexcept {
+  TySpareBlock Gone;
+  {
+    std::lock_guard<std::mutex> L(GSpareLock);
+    Gone = GSpare;
+    GSpare.P = nullptr;
+    GSpare.Size = 0;
+  }
+  if (Gone.P) UnmapAside(Gone.P, Gone.Size);
+}
+
+Int64 SpareSnapshotBlockSize() noexcept {
+  std::lock_guard<std::mutex> L(GSpareLock);
+  return GSpare.P ? GSpare.Size : 0;
+}
 
 TySnapshotBytes::~TySnapshotBytes() { Free(); }
 
 void TySnapshotBytes::Free() noexcept {
   // A document's bytes (a run's snapshot, or the part a stopped run read)
   // are given back aside: the run that drops them, or the main thread
-  // replacing a snapshot, does not wait for their pages.
+  // replacing a snapshot, does not wait for their pages. A mapping is kept
+  // as the spare for the next snapshot.
   if (!_P) return;
-  if (_Mapped) ReleaseAside([P = _P, Size = _Size] { munmap(P, static_cast<size_t>(Size)); });
+  if (_Mapped) ParkSpare(_P, _Size);
   else if (_Size >= (Int64(1) << 20)) ReleaseAside([P = _P] { std::free(P); });
   else std::free(_P);
   _P = nullptr;
   _Mapped = false;
+  _FromSpare = false;
 }
 
 void TySnapshotBytes::Grow() {
   if (_Size > (Int64(1) << 61)) throw std::bad_alloc();
-  const Int64 NewSize = _Size == 0 ? Int64(1) << 16 : 2 * _Size;
+  Int64 NewSize = _Size == 0 ? Int64(1) << 16 : 2 * _Size;
   if (NewSize < MappedFrom) {
     void* Block = std::realloc(_P, static_cast<size_t>(NewSize));
     if (!Block) throw std::bad_alloc();
     _P = Block;
   } else if (!_Mapped) {
-    // The small block moves once into a mapping.
-    void* Block = MapBlock(NewSize);
+    // The small block moves once into a mapping: the spare where it is
+    // large enough (its pages need no faults), else a fresh one.
+    void* Block = TakeSpare(NewSize, NewSize);
+    _FromSpare = Block != nullptr;
+    if (!Block) Block = MapBlock(NewSize);
     if (!Block) throw std::bad_alloc();
     if (_Count > 0) std::memcpy(Block, _P, static_cast<size_t>(_Count));
     std::free(_P);
@@ -98,6 +199,19 @@ void TySnapshotBytes::Grow() {
   _Size = NewSize;
 }
 
+void TySnapshotBytes::TrimSpare() noexcept {
+  // A spare larger than the doubling would have made the block (a short
+  // document after a long one) keeps only that much; the rest of its pages
+  // go back aside.
+  if (!_FromSpare) return;
+  _FromSpare = false;
+  Int64 Keep = _Size;
+  while (Keep / 2 >= MappedFrom && Keep / 2 > _Count) Keep /= 2;
+  if (Keep == _Size) return;
+  UnmapAside(static_cast<uint8_t*>(_P) + Keep, _Size - Keep);
+  _Size = Keep;
+}
+
 void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
   // The stream is read straight into the block, which doubles as it fills
   // (Grow). The block's state stays whole at every step, so the destructor
@@ -111,6 +225,7 @@ void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
     if (N <= 0) break;
     _Count += N;
   }
+  TrimSpare();
 }
 
 Int64 NextSnapshotGlobalUniqueID() { return GGlobalUniqueID.fetch_add(1, std::memory_order_relaxed) + 1; }

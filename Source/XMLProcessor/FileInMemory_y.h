@@ -60,8 +60,11 @@ Y_REGISTER_INTERFACE(IyEditorInMemory);
 
 // The bytes of one snapshot: owned, never written after construction. A
 // block of 2 MB or more is a mapping of its own, grown by moving its pages
-// (never by copying its bytes), and unmapped aside when it goes; a smaller
-// one comes from the C library's heap.
+// (never by copying its bytes); a smaller one comes from the C library's
+// heap. A mapping that goes is kept as the process's one spare (the larger
+// of it and the spare before, the other unmapped aside), which the next
+// snapshot that needs a mapping of at most its size fills instead of fresh
+// pages, giving back aside the part beyond what doubling would have made.
 class TySnapshotBytes {
  public:
   TySnapshotBytes() = default;
@@ -77,13 +80,24 @@ class TySnapshotBytes {
  private:
   // Doubles the block (64 KB first), keeping its bytes.
   void Grow();
-  // Gives the block back (aside when large); none is held after.
+  // Gives the block back (aside when large, a mapping as the spare); none
+  // is held after.
   void Free() noexcept;
+  // After a fill into the spare: the part past the size doubling would have
+  // reached goes.
+  void TrimSpare() noexcept;
   void* _P = nullptr;
   bool _Mapped = false;
+  bool _FromSpare = false;
   Int64 _Count = -1;
   Int64 _Size = -1;
 };
+
+// Unmaps the spare snapshot mapping aside (a document closed: the next
+// snapshot will not be of its size); any thread.
+void ReleaseSpareSnapshotBlock() noexcept;
+// The size of the spare mapping; 0 when none is kept.
+Int64 SpareSnapshotBlockSize() noexcept;
 
 // The next process-wide snapshot ID (1, 2, ...), from any thread.
 Int64 NextSnapshotGlobalUniqueID();

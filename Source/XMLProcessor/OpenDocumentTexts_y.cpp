@@ -41,8 +41,13 @@ void TyOpenDocumentTexts::Add(const Ref<IxMarkupDocument>& Document) {
 }
 
 void TyOpenDocumentTexts::Remove(const Ref<IxMarkupDocument>& Document) {
-  std::lock_guard<std::mutex> L(_Lock);
-  std::erase_if(_Entries, [&](const TyEntry& E) { return E.Document == Document; });
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    std::erase_if(_Entries, [&](const TyEntry& E) { return E.Document == Document; });
+  }
+  // The spare snapshot block was most likely this document's: the next
+  // snapshot will not be of its size.
+  ReleaseSpareSnapshotBlock();
 }
 
 Ref<IxMarkupDocument> TyOpenDocumentTexts::Find(const Ref<IyURL>& URL) {
@@ -83,6 +88,10 @@ Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>&
   if (Main) Lock->EnterReadLock();
   else if (!Lock->EnterReadLockOrSkip()) RaiseEditorBusy(Document);
   Int64 ID = 0;
+  // Snapshots of older texts (IDs only grow) never serve again: dropped
+  // before the new one is made, so that a large one's block, unless a
+  // reader still holds it, is the spare the new one fills.
+  std::vector<Ref<CyEditorInMemory>> Stale;
   Ref<IyFiletype> Filetype;
   TyEditorTextCopy Copy;
   Ref<IyRewindableInputStream> Blocks;
@@ -91,8 +100,9 @@ Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>&
     ID = Document->getUniqueCurrentID();
     {
       std::lock_guard<std::mutex> L(_Lock);
-      for (const TyEntry& E : _Entries)
+      for (TyEntry& E : _Entries)
         if (E.Document == Document && E.Snapshot && E.SnapshotID == ID) return E.Snapshot;
+        else if (E.Document == Document && E.SnapshotID < ID) Stale.push_back(std::move(E.Snapshot));
     }
     Filetype = Document->getFiletype();
     if (Main) Copy = CopyEditorText(Document);
@@ -100,6 +110,7 @@ Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>&
       Blocks =
           New<CyEditorRewindableInputStream__THREAD_SAFE__>(Document, ID, [Document] { RaiseEditorBusy(Document); });
   }
+  Stale.clear();
   const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(
       Filetype, Main ? Ref<IyRewindableInputStream>(New<CyEditorRewindableInputStream__MAIN_THREAD__>(Copy)) : Blocks);
   std::lock_guard<std::mutex> L(_Lock);

@@ -79,11 +79,11 @@ TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
 // bytes, then raises when Fail, else ends.
 class TySnapshotsChunkedStream : public CyObject, public virtual IyInputStream {
  public:
-  TySnapshotsChunkedStream(Int64 Total, bool Fail) : _Total(Total), _Fail(Fail) {}
+  TySnapshotsChunkedStream(Int64 Total, bool Fail, Int64 Seed = 0) : _Total(Total), _Fail(Fail), _Seed(Seed) {}
   Int64 Read(void* P, Int64 Count) override {
     const Int64 N = std::min<Int64>({Count, 7001, _Total - _Done});
     if (N <= 0 && _Fail) throw CyXYZ30StoppedException();
-    for (Int64 I = 0; I < N; ++I) static_cast<uint8_t*>(P)[I] = uint8_t((_Done + I) % 251);
+    for (Int64 I = 0; I < N; ++I) static_cast<uint8_t*>(P)[I] = uint8_t((_Seed + _Done + I) % 251);
     _Done += std::max<Int64>(N, 0);
     return std::max<Int64>(N, 0);
   }
@@ -91,6 +91,7 @@ class TySnapshotsChunkedStream : public CyObject, public virtual IyInputStream {
  private:
   Int64 _Total, _Done = 0;
   bool _Fail;
+  Int64 _Seed;
 };
 
 // The block grows past several doublings without losing or moving a byte,
@@ -112,6 +113,48 @@ TEST(SnapshotBytes, FillKeepsEveryByteAcrossGrowthAndPassesAFailureOn) {
   TySnapshotBytes Failed;
   EXPECT_THROW(Failed.Fill(New<TySnapshotsChunkedStream>(2 << 20, true)), CyXYZ30StoppedException);
   EXPECT_EQ(Failed.Count(), 2 << 20);
+}
+
+// A mapped block that goes is kept as the spare, and the next fill that
+// needs a mapping takes it: each fill has exactly its own bytes (the
+// spare's old ones never show), whether it is shorter than the spare (the
+// part past what doubling gives is trimmed), as long, or longer (the spare
+// grows). A heap-sized fill leaves the spare alone; of two blocks freed the
+// larger stays.
+TEST(SnapshotBytes, AFreedMappingIsReusedByTheNextFillWithItsOwnBytes) {
+  ReleaseSpareSnapshotBlock();
+  const Int64 MB = Int64(1) << 20;
+  struct TyCase {
+    Int64 Total;
+    bool FromSpare;  // the block taken is the spare before it
+    Int64 Size;      // the block's size after the fill
+  };
+  // Each fill follows the previous one's block freed, 16 MB after the first.
+  const TyCase Cases[] = {{9 * MB, false, 16 * MB}, {3 * MB, true, 4 * MB},   {3 * MB + 1, true, 4 * MB},
+                          {4 * MB, true, 8 * MB},   {20 * MB, true, 32 * MB}, {9 * MB, true, 16 * MB}};
+  Int64 Seed = 0;
+  for (const TyCase& C : Cases) {
+    const Int64 Spare = SpareSnapshotBlockSize();
+    TySnapshotBytes B;
+    B.Fill(New<TySnapshotsChunkedStream>(C.Total, false, ++Seed));
+    ASSERT_EQ(B.Count(), C.Total);
+    EXPECT_EQ(B.Size(), C.Size) << C.Total;
+    EXPECT_EQ(SpareSnapshotBlockSize(), C.FromSpare ? 0 : Spare) << C.Total;
+    Int64 Wrong = 0;
+    for (Int64 I = 0; I < C.Total; ++I) Wrong += B.P()[I] != uint8_t((Seed + I) % 251);
+    EXPECT_EQ(Wrong, 0) << C.Total;
+  }
+  EXPECT_EQ(SpareSnapshotBlockSize(), 16 * MB);
+  {
+    TySnapshotBytes Small, Large;
+    Small.Fill(New<TySnapshotsChunkedStream>(MB / 2, false));
+    EXPECT_EQ(SpareSnapshotBlockSize(), 16 * MB);
+    Large.Fill(New<TySnapshotsChunkedStream>(40 * MB, false));
+    Small.Fill(New<TySnapshotsChunkedStream>(3 * MB, false));
+  }
+  EXPECT_EQ(SpareSnapshotBlockSize(), 64 * MB);
+  ReleaseSpareSnapshotBlock();
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
 }
 
 TEST_F(SnapshotsTest, IDsGrowAcrossThreads) {
@@ -265,6 +308,38 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   Ref<IyXMLInputData> Now;
   ASSERT_TRUE(Files.OpenXMLInputData(URL, Now));
   EXPECT_EQ(SnapshotsReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
+}
+
+// A snapshot of an edited document drops the one of the older text before
+// it is made, so the new one fills that one's block (the spare) when no
+// reader holds it, and has the new text; closing the document releases the
+// spare.
+TEST_F(SnapshotsTest, ASnapshotAfterAnEditFillsTheOlderSnapshotsBlock) {
+  ReleaseSpareSnapshotBlock();
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("large.xml");
+  std::string Text;
+  for (int I = 0; I < 100000; ++I) Text += "<l>00000000000000000000</l>\n";
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
+  Int64 Count = Files.Snapshot(D)->getCount();
+  EXPECT_EQ(Count, Int64(Text.size()));
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);  // the entry keeps it
+  D->setText(D->getBeginOfDocument(), D->getBeginOfDocument(), u"<!--x-->");
+  Ref<CyEditorInMemory> After = Files.Snapshot(D);
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);  // taken by the new snapshot
+  EXPECT_EQ(SnapshotsReadAll(After->CreateXMLInputData()->OpenRewindableInputStream()), "<!--x-->" + Text);
+  // A reader holding the older snapshot keeps its bytes, and the new one is
+  // made in fresh memory.
+  D->setText(D->getBeginOfDocument(), D->getBeginOfDocument(), u"<!--y-->");
+  const Ref<CyEditorInMemory> Third = Files.Snapshot(D);
+  EXPECT_EQ(SnapshotsReadAll(After->CreateXMLInputData()->OpenRewindableInputStream()), "<!--x-->" + Text);
+  EXPECT_EQ(SnapshotsReadAll(Third->CreateXMLInputData()->OpenRewindableInputStream()), "<!--y--><!--x-->" + Text);
+  After = nullptr;
+  EXPECT_EQ(SpareSnapshotBlockSize(), Int64(4) << 20);
+  Files.Remove(D);
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
 }
 
 // A worker never waits for an editor the main thread is changing: it is

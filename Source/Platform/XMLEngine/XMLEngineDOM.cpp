@@ -1472,6 +1472,34 @@ void StripBlankText(const TySpaceScope& Scope) {
 }
 }  // namespace
 
+namespace {
+// From this size on the parser first takes a document through a read
+// callback over the bytes instead of from memory. Its memory input copies
+// the whole document into a buffer of its own before parsing a byte (for
+// 100 MB, hundreds of milliseconds of copying into fresh pages, in which a
+// stopped run cannot notice its stop); the callback input takes a few
+// kilobytes at a time as the parse goes, so the element handler's stop poll
+// is reached within them. The callback input refuses a single token longer
+// than the library's look-ahead bound (10 MB) that the memory input takes:
+// a document it does not read as well-formed is read again from memory,
+// whose outcome (the tree or the errors) is the load's.
+constexpr size_t ReadThroughCallbackFrom = size_t(1) << 20;
+
+struct TyBytesReader {
+  const char* P;
+  size_t Left;
+};
+
+int ReadFromBytes(void* Context, char* Buffer, int Length) {
+  auto* R = static_cast<TyBytesReader*>(Context);
+  const size_t N = std::min(R->Left, static_cast<size_t>(std::max(Length, 0)));
+  std::memcpy(Buffer, R->P, N);
+  R->P += N;
+  R->Left -= N;
+  return static_cast<int>(N);
+}
+}  // namespace
+
 bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding) {
   // An empty view may have no address; the library reads none as no input
   // at all rather than as an empty document.
@@ -1510,9 +1538,36 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     if (const Integer Line =
             Precheck.MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
-    else if (!Budget.Stopped)
-      NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
-                                 URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
+    else if (!Budget.Stopped) {
+      const char* DocumentURL = URL.empty() ? nullptr : URL.c_str();
+      bool FromMemory = Bytes.size() < ReadThroughCallbackFrom;
+      if (!FromMemory) {
+        TyBytesReader Reader{Bytes.data(), Bytes.size()};
+        NewDoc = xmlCtxtReadIO(Ctxt, ReadFromBytes, nullptr, &Reader, DocumentURL, Encoding, Options);
+        if (!Budget.Stopped && !Budget.Exceeded && !(NewDoc && Ctxt->wellFormed && Ctxt->nsWellFormed)) {
+          // Read again from memory, as from the start: nothing of the
+          // first reading stays (its tree, errors, budget and the
+          // validation under way; the tree is validated after the parse).
+          if (NewDoc && OnRunnerWorker()) FreeTreeLater(NewDoc);
+          else if (NewDoc) xmlFreeDoc(NewDoc);
+          NewDoc = nullptr;
+          if (InParse) {
+            *Ctxt->sax = Budget.Builder;
+            Budget.Validation = nullptr;
+            InParse.reset();
+          }
+          Budget.Left = AttributeTextAllowance + 2 * static_cast<Int64>(Bytes.size());
+          Budget.Line = 0;
+          Budget.UntilRunCheck = 0;
+          Collector.Errors.clear();
+          Collector.ResourceFailures.clear();
+          Collector.PathMemo = TyNodePathMemo();
+          FromMemory = true;
+        }
+      }
+      if (FromMemory)
+        NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), DocumentURL, Encoding, Options);
+    }
     if (Budget.Exceeded) {
       TyEngineError E;
       E.Reason = FormatText(

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -241,6 +242,68 @@ TEST_F(XMLEngineTest, ATextOfElevenMegabytesLoads) {
   EXPECT_TRUE(LoadText(Read, Text, URL("big.xml"))) << CharToUTF8Lenient(Err(Read)->Get_reason());
   EXPECT_TRUE(XMLEngine()->Load(Held, New<TyHeldBytesStream>(Text, 0), TyXMLLoadPolicy{URL("big.xml"), u""}))
       << CharToUTF8Lenient(Err(Held)->Get_reason());
+}
+
+// A large document held in memory is parsed as it is read, never copied
+// whole first: a copy of 8 MB would cost 2,048 fresh pages before the
+// parse reads a byte (and a stopped run could not notice its stop during
+// it). Long element names keep the tree small beside the bytes.
+TEST_F(XMLEngineTest, ALargeDocumentHeldInMemoryIsNotCopiedWhole) {
+  const std::string Name(1000, 'n');
+  std::string Text = "<r>\n";
+  while (Text.size() < (size_t(8) << 20)) Text += "<" + Name + "/>\n";
+  Text += "</r>";
+  const Ref<IXMLDOMDocument2> D = NewDoc();
+  const Ref<IyInMemoryInputStream> Held = New<TyHeldBytesStream>(Text, 0);
+  rusage Before{}, After{};
+  getrusage(RUSAGE_THREAD, &Before);
+  EXPECT_TRUE(XMLEngine()->Load(D, Held, TyXMLLoadPolicy{URL("big.xml"), u""}));
+  getrusage(RUSAGE_THREAD, &After);
+  EXPECT_LT(After.ru_minflt - Before.ru_minflt, long(Text.size() / 4096 / 2));
+  EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), Integer((Text.size() - 8) / (Name.size() + 4)));
+}
+
+// A large document has the outcome of a small one: its errors at their
+// lines (also those the parse of a large document reads in a second
+// pass), its text decoded from the declared encoding, a text longer than
+// the library's look-ahead bound.
+TEST_F(XMLEngineTest, ALargeDocumentLoadsAsASmallOne) {
+  const auto Filler = [](size_t Lines) {
+    std::string F;
+    for (size_t I = 0; I < Lines; ++I) F += "<a>0123456789</a>\n";
+    return F;
+  };
+  struct TyCase {
+    const char* Name;
+    std::string Head, Tail;
+    bool Loads;
+  };
+  const std::vector<TyCase> Cases = {
+      {"well-formed", "<r>\n", "<b>x</b>\n</r>", true},
+      {"mismatched end tag", "<r>\n", "<b></c>\n</r>", false},
+      {"undeclared prefix", "<r>\n", "<p:b/>\n</r>", false},
+      {"unfinished", "<r>\n", "<b>", false},
+      {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n", "<b>\xE9</b>\n</r>", true},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<IXMLDOMDocument2> Small = NewDoc(), Large = NewDoc();
+    const std::string Lines = Filler(size_t(3) << 16);  // 196,608 lines, 3.4 MB
+    const bool SmallOK = LoadText(Small, C.Head + C.Tail, URL("s.xml"));
+    const bool LargeOK = XMLEngine()->Load(Large, New<TyHeldBytesStream>(C.Head + Lines + C.Tail, 0),
+                                           TyXMLLoadPolicy{URL("s.xml"), u""});
+    EXPECT_EQ(SmallOK, C.Loads);
+    EXPECT_EQ(LargeOK, C.Loads);
+    EXPECT_EQ(Err(Large)->Get_errorCode(), Err(Small)->Get_errorCode());
+    EXPECT_EQ(Err(Large)->Get_line(), Err(Small)->Get_line() + (Err(Small)->Get_line() > 0 ? (3 << 16) : 0));
+    // A reason that names a line names the one the filler moved it to.
+    String Reason = Err(Small)->Get_reason();
+    if (const size_t At = Reason.find(u" line 2"); At != String::npos) Reason.replace(At, 7, u" line 196610");
+    EXPECT_EQ(Err(Large)->Get_reason(), Reason);
+    if (C.Loads && SmallOK && LargeOK)
+      EXPECT_EQ(Large->Get_documentElement()->Get_lastChild()->Get_text(),
+                Small->Get_documentElement()->Get_lastChild()->Get_text());
+  }
 }
 
 // Documents that are well-formed XML but not namespace well-formed fail the
