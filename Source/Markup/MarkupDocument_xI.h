@@ -144,13 +144,6 @@ struct IxMarkupSelectionSnapshot : virtual IxMarkupSnapshot {
 };
 Y_REGISTER_INTERFACE(IxMarkupSelectionSnapshot);
 
-struct IxMarkupSnapshotItem : virtual IxObject {
-  static constexpr TGUID IID = MakeGUID("{D5A83E20-6C9F-4B71-8D0E-3F7B2A6C9E14}");
-  virtual Ref<IxMarkupSnapshot> getMarkupSnapshot() = 0;
-  virtual Int64 getUniqueID() = 0;
-};
-Y_REGISTER_INTERFACE(IxMarkupSnapshotItem);
-
 struct IxMarkupSnapshots : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{6B0F9D42-E18A-4C37-9A6B-5D2C8E0F4A91}");
   virtual void BeginDoBlock(StringView Name) = 0;

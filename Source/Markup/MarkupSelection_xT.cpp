@@ -263,7 +263,8 @@ void TxMarkupSelection::MoveToEvent(IxObject*, const Ref<IxMarkupPoint>& OldMark
 }
 
 Ref<IxMarkupSelectionSnapshot> TxMarkupSelection::getSnapshot() {
-  return New<TxMarkupSelectionSnapshot>(this, getMarkupPoint1(), getMarkupPoint2());
+  return New<TxMarkupSelectionSnapshot>(this, MarkupSelectionI32(_C1), MarkupSelectionI32(_L1),
+                                        MarkupSelectionI32(_C2), MarkupSelectionI32(_L2));
 }
 
 void TxMarkupSelection::setSnapshot(const Ref<IxMarkupSelectionSnapshot>& Snapshot) {
@@ -319,7 +320,12 @@ String TxMarkupSelection::getText__NO_NEWLINE__() {
 
 void TxMarkupSelection::setText(StringView Text) {
   const Ref<TxTextList> L = New<TxTextList>();
-  L->setText(Text);
+  // A typed character or a paste without a line break (and without a zero
+  // unit, which the loader refuses) is the list's one line: the loader's
+  // decoding and newline counts are for longer texts.
+  if (std::none_of(Text.begin(), Text.end(), [](Char C) { return C == u'\n' || C == u'\r' || C == 0; }))
+    L->InsertBefore(1, Text);
+  else L->setText(Text);
   if (_MarkupDocument->getIsSingleLineOnly() && L->getCount() > 1) L->Trim(static_cast<Integer>(L->getCount() - 1));
   _MarkupDocument->setTextInterval(getMarkupPoint1(), getMarkupPoint2(), Ref<IxTextListRD>(L));
 }

@@ -18,7 +18,7 @@ TxMarkupSnapshots::TySide& TxMarkupSnapshots::Side(TxEditDirection Direction) {
 
 Ref<IxMarkupSnapshot> TxMarkupSnapshots::Push(const Ref<IxMarkupSnapshot>& MarkupSnapshot) {
   if (_Block && !(MarkupSnapshot && MarkupSnapshot->getMustStoreWithinBlockDo())) return MarkupSnapshot;
-  _Undo.push_back(New<TxMarkupSnapshotItem>(MarkupSnapshot, _UniqueID));
+  _Undo.push_back(TyItem{MarkupSnapshot, _UniqueID});
   _Redo.clear();
   ++_UniqueID;
   return MarkupSnapshot;
@@ -27,16 +27,17 @@ Ref<IxMarkupSnapshot> TxMarkupSnapshots::Push(const Ref<IxMarkupSnapshot>& Marku
 Ref<IxMarkupSnapshot> TxMarkupSnapshots::Pop(TxEditDirection Direction) {
   TySide& From = Side(Direction);
   yAssert(!From.empty(), MarkupSnapshotsUnit, 200);
-  Ref<IxMarkupSnapshotItem> Item = std::move(From.back());
+  TyItem Item = std::move(From.back());
   From.pop_back();
-  Other(Direction).push_back(Item);
-  return Item->getMarkupSnapshot();
+  Ref<IxMarkupSnapshot> Snapshot = Item.Snapshot;
+  Other(Direction).push_back(std::move(Item));
+  return Snapshot;
 }
 
 Ref<IxMarkupSnapshot> TxMarkupSnapshots::Peek(TxEditDirection Direction, Integer Offset) {
   TySide& S = Side(Direction);
   if (Offset < 0 || static_cast<size_t>(Offset) >= S.size()) return nullptr;
-  return S[S.size() - 1 - static_cast<size_t>(Offset)]->getMarkupSnapshot();
+  return S[S.size() - 1 - static_cast<size_t>(Offset)].Snapshot;
 }
 
 void TxMarkupSnapshots::BeginDoBlock(StringView Name) {
@@ -88,7 +89,7 @@ Ref<IxMarkupDocumentSnapshot> TxMarkupSnapshots::FindChange(TxEditDirection Dire
   const TySide& S = Side(Direction);
   for (size_t Offset = 1; Offset < S.size(); ++Offset)
     if (Ref<IxMarkupDocumentSnapshot> D =
-            Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset]->getMarkupSnapshot()))
+            Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset].Snapshot))
       return D;
   return nullptr;
 }
@@ -111,24 +112,24 @@ TxMarkupDocumentSnapshot::TxMarkupDocumentSnapshot(IxMarkupDocument* MarkupDocum
                                                    const Ref<IxTextListRD>& NewText)
     : _MarkupDocumentPtr(MarkupDocument),
       _BlockName(BlockName),
-      _MPMin(MPMin->Clone()),
-      _OldMPMax(OldMPMax->Clone()),
+      _MPMin(End(MPMin)),
+      _OldMPMax(End(OldMPMax)),
       _OldText(OldText),
-      _NewMPMax(NewMPMax->Clone()),
+      _NewMPMax(End(NewMPMax)),
       _NewText(NewText) {}
 
 void TxMarkupDocumentSnapshot::Exec(TxEditDirection Direction) {
-  if (Direction == edUndo) _MarkupDocumentPtr->setTextInterval(_MPMin, _NewMPMax, _OldText);
-  else if (Direction == edRedo) _MarkupDocumentPtr->setTextInterval(_MPMin, _OldMPMax, _NewText);
+  if (Direction == edUndo) _MarkupDocumentPtr->setTextInterval(Point(_MPMin), Point(_NewMPMax), _OldText);
+  else if (Direction == edRedo) _MarkupDocumentPtr->setTextInterval(Point(_MPMin), Point(_OldMPMax), _NewText);
   else ShouldNeverHappen();
 }
 
 bool TxMarkupDocumentSnapshot::Combine(const Ref<IxMarkupDocumentSnapshot>& Other) {
   // A dent snapshot has no range: it never combines.
   if (_BlockName.empty() || Other->getBlockName() != _BlockName) return false;
-  const Int64 L = _MPMin->getL();
-  return _OldMPMax->getL() == L && _NewMPMax->getL() == L && Other->getMPMin()->getL() == L &&
-         Other->getOldMPMax()->getL() == L && Other->getNewMPMax()->getL() == L;
+  const Int64 L = _MPMin.L;
+  return _OldMPMax.L == L && _NewMPMax.L == L && Other->getMPMin()->getL() == L && Other->getOldMPMax()->getL() == L &&
+         Other->getNewMPMax()->getL() == L;
 }
 
 void TxMarkupDentSnapshot::Exec(TxEditDirection Direction) {
@@ -142,13 +143,14 @@ void TxMarkupBlockIDSnapshot::Exec(TxEditDirection Direction) {
   _MarkupDocumentPtr->setUniqueBlockID(_BlockID);
 }
 
-TxMarkupSelectionSnapshot::TxMarkupSelectionSnapshot(IxMarkupSelection* MarkupSelection,
-                                                     const Ref<IxMarkupPoint>& MarkupPoint1,
-                                                     const Ref<IxMarkupPoint>& MarkupPoint2)
+TxMarkupSelectionSnapshot::TxMarkupSelectionSnapshot(IxMarkupSelection* MarkupSelection, Integer C1, Integer L1,
+                                                     Integer C2, Integer L2)
     : _MarkupDocumentPtr(MarkupSelection->getMarkupDocument().get()),
       _GUID(MarkupSelection->getGUID()),
-      _MarkupPoint1(MarkupPoint1->Clone()),
-      _MarkupPoint2(MarkupPoint2->Clone()) {}
+      _C1(C1),
+      _L1(L1),
+      _C2(C2),
+      _L2(L2) {}
 
 void TxMarkupSelectionSnapshot::Exec(TxEditDirection) {
   _MarkupDocumentPtr->getMarkupSelections()->setSnapshots(_GUID, Ref<IxMarkupSelectionSnapshot>(this));

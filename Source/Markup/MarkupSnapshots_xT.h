@@ -18,18 +18,6 @@
 
 #include "Markup/MarkupDocument_xI.h"
 
-class TxMarkupSnapshotItem final : public TxObject, public virtual IxMarkupSnapshotItem {
- public:
-  TxMarkupSnapshotItem(const Ref<IxMarkupSnapshot>& MarkupSnapshot, Int64 UniqueID)
-      : _MarkupSnapshot(MarkupSnapshot), _UniqueID(UniqueID) {}
-  Ref<IxMarkupSnapshot> getMarkupSnapshot() override { return _MarkupSnapshot; }
-  Int64 getUniqueID() override { return _UniqueID; }
-
- private:
-  Ref<IxMarkupSnapshot> _MarkupSnapshot;
-  Int64 _UniqueID;
-};
-
 class TxMarkupSnapshots final : public TxObject, public virtual IxMarkupSnapshots {
  public:
   explicit TxMarkupSnapshots(IxMarkupDocument* MarkupDocument) noexcept : _MarkupDocumentPtr(MarkupDocument) {}
@@ -46,11 +34,17 @@ class TxMarkupSnapshots final : public TxObject, public virtual IxMarkupSnapshot
   TxEditDirection getDirection() override { return _Direction; }
   bool getBlock() override { return _Block; }
   String getBlockName() override { return _BlockName; }
-  Int64 getUniqueID() override { return _Undo.empty() ? 0 : _Undo.back()->getUniqueID(); }
+  Int64 getUniqueID() override { return _Undo.empty() ? 0 : _Undo.back().UniqueID; }
   Integer getCount(TxEditDirection Direction) override { return static_cast<Integer>(Side(Direction).size()); }
 
  private:
-  using TySide = std::vector<Ref<IxMarkupSnapshotItem>>;
+  // One stored item: its record (nil for a separator) and the counter's
+  // value it took. Items are kept by value: every edit pushes several.
+  struct TyItem {
+    Ref<IxMarkupSnapshot> Snapshot;
+    Int64 UniqueID;
+  };
+  using TySide = std::vector<TyItem>;
   // The side of Direction; edNormal never happens.
   TySide& Side(TxEditDirection Direction);
   TySide& Other(TxEditDirection Direction) { return Direction == edUndo ? _Redo : _Undo; }
@@ -78,18 +72,28 @@ class TxMarkupDocumentSnapshot final : public TxObject, public virtual IxMarkupD
   bool getMustStoreWithinBlockDo() override { return true; }
   bool Combine(const Ref<IxMarkupDocumentSnapshot>& MarkupDocumentSnapshot) override;
   String getBlockName() override { return _BlockName; }
-  Ref<IxMarkupPoint> getMPMin() override { return _MPMin; }
-  Ref<IxMarkupPoint> getOldMPMax() override { return _OldMPMax; }
+  Ref<IxMarkupPoint> getMPMin() override { return Point(_MPMin); }
+  Ref<IxMarkupPoint> getOldMPMax() override { return Point(_OldMPMax); }
   Ref<IxTextListRD> getOldText() override { return _OldText; }
-  Ref<IxMarkupPoint> getNewMPMax() override { return _NewMPMax; }
+  Ref<IxMarkupPoint> getNewMPMax() override { return Point(_NewMPMax); }
   Ref<IxTextListRD> getNewText() override { return _NewText; }
 
  private:
+  // The ends are kept as values (linepos and line) and made points
+  // when asked for: a record is pushed for every edit, and read only by undo.
+  struct TyEnd {
+    Integer C, L;
+  };
+  static TyEnd End(const Ref<IxMarkupPoint>& P) {
+    return TyEnd{static_cast<Integer>(P->getC()), static_cast<Integer>(P->getL())};
+  }
+  Ref<IxMarkupPoint> Point(const TyEnd& E) { return _MarkupDocumentPtr->CreateMarkupPoint(E.C, E.L); }
+
   IxMarkupDocument* _MarkupDocumentPtr;
   String _BlockName;
-  Ref<IxMarkupPoint> _MPMin, _OldMPMax;
+  TyEnd _MPMin, _OldMPMax;
   Ref<IxTextListRD> _OldText;
-  Ref<IxMarkupPoint> _NewMPMax;
+  TyEnd _NewMPMax;
   Ref<IxTextListRD> _NewText;
 };
 
@@ -140,19 +144,19 @@ class TxMarkupBlockIDSnapshot final : public TxObject, public virtual IxMarkupBl
   Int64 _BlockID;
 };
 
-// Where one selection (known by its GUID) was.
+// Where one selection (known by its GUID) was. The ends are kept as values
+// (every edit snaps each selection twice) and made points when asked for.
 class TxMarkupSelectionSnapshot final : public TxObject, public virtual IxMarkupSelectionSnapshot {
  public:
-  TxMarkupSelectionSnapshot(IxMarkupSelection* MarkupSelection, const Ref<IxMarkupPoint>& MarkupPoint1,
-                            const Ref<IxMarkupPoint>& MarkupPoint2);
+  TxMarkupSelectionSnapshot(IxMarkupSelection* MarkupSelection, Integer C1, Integer L1, Integer C2, Integer L2);
   void Exec(TxEditDirection Direction) override;
   Ref<IxMarkupDocument> getMarkupDocument() override { return Ref<IxMarkupDocument>(_MarkupDocumentPtr); }
   bool getMustStoreWithinBlockDo() override { return false; }
-  Ref<IxMarkupPoint> getMarkupPoint1() override { return _MarkupPoint1; }
-  Ref<IxMarkupPoint> getMarkupPoint2() override { return _MarkupPoint2; }
+  Ref<IxMarkupPoint> getMarkupPoint1() override { return _MarkupDocumentPtr->CreateMarkupPoint(_C1, _L1); }
+  Ref<IxMarkupPoint> getMarkupPoint2() override { return _MarkupDocumentPtr->CreateMarkupPoint(_C2, _L2); }
 
  private:
   IxMarkupDocument* _MarkupDocumentPtr;
   Ref<IyGUID> _GUID;
-  Ref<IxMarkupPoint> _MarkupPoint1, _MarkupPoint2;
+  Integer _C1, _L1, _C2, _L2;
 };

@@ -53,6 +53,35 @@ TEST(MarkupSelection, TypingAtTheCaretAndReplace) {
   EXPECT_EQ((V{u"Xa big world"}), Lines(D));
 }
 
+// A text with no line break is the one line inserted; each kind of line
+// break still splits; undo brings the line back; a zero unit is refused
+// and changes nothing.
+TEST(MarkupSelection, SetTextLineBreaksAndUndo) {
+  struct {
+    StringView Text;
+    V Expected;
+    const char* Caret;
+  } Cases[] = {{u"x", {u"hexllo"}, "1,4"},         {u"", {u"hello"}, "1,3"},
+               {u"a\rb", {u"hea", u"bllo"}, "2,2"}, {u"a\nb", {u"hea", u"bllo"}, "2,2"},
+               {u"a\r\nb", {u"hea", u"bllo"}, "2,2"}, {u"\n", {u"he", u"llo"}, "2,1"}};
+  for (const auto& K : Cases) {
+    const Ref<IxMarkupDocument> D = NewDocument(u"hello");
+    const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 3), At(D, 1, 3));
+    S->setText(K.Text);
+    EXPECT_EQ(K.Expected, Lines(D)) << K.Caret;
+    EXPECT_EQ(K.Caret, Pos(S->getMarkupPoint1()));
+    S->Undo(false);
+    EXPECT_EQ((V{u"hello"}), Lines(D)) << K.Caret;
+    EXPECT_EQ("1,3", Pos(S->getMarkupPoint1()));
+    S->Redo(false);
+    EXPECT_EQ(K.Expected, Lines(D)) << K.Caret;
+  }
+  const Ref<IxMarkupDocument> D = NewDocument(u"hello");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 3), At(D, 1, 3));
+  EXPECT_ANY_THROW(S->setText(StringView(u"a\0b", 3)));
+  EXPECT_EQ((V{u"hello"}), Lines(D));
+}
+
 TEST(MarkupSelection, WipeWithinOneLine) {
   const Ref<IxMarkupDocument> D = NewDocument(u"0123456789abcdef");
   struct {

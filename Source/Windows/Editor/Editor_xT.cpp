@@ -517,12 +517,17 @@ Integer TxEditor::MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper) 
 
 void TxEditor::RecountRange(Integer LMin, Integer LMax) {
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
-  const Ref<IyLineWrapper> Wrapper = New<CyLineWrapper>();
-  TyCanvasBracket Bracket((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) ? _Canvas : nullptr);
-  const Int64 Anchor = T->getAnchorLine();
-  Int64 AnchorRows = T->getAnchorRowCount(), Total = T->getTotalRowCount();
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, I32(T->getCount()));
+  // An edit's recolouring asks for the lines after the changed ones too,
+  // most often none.
+  if (LMin > LMax) return;
+  const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
+  // Unwrapped, every shown line is one row: no wrapper measures.
+  const Ref<IyLineWrapper> Wrapper = Wrap ? Ref<IyLineWrapper>(New<CyLineWrapper>()) : Ref<IyLineWrapper>();
+  TyCanvasBracket Bracket(Wrap ? _Canvas : nullptr);
+  const Int64 Anchor = T->getAnchorLine();
+  Int64 AnchorRows = T->getAnchorRowCount(), Total = T->getTotalRowCount();
   for (Integer L = LMin; L <= LMax; ++L) {
     const PxItem Item = T->getItems(L);
     // A line folding hides keeps its 0 rows.
