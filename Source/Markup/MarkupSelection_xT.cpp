@@ -263,8 +263,8 @@ void TxMarkupSelection::MoveToEvent(IxObject*, const Ref<IxMarkupPoint>& OldMark
 }
 
 Ref<IxMarkupSelectionSnapshot> TxMarkupSelection::getSnapshot() {
-  return New<TxMarkupSelectionSnapshot>(this, MarkupSelectionI32(_C1), MarkupSelectionI32(_L1),
-                                        MarkupSelectionI32(_C2), MarkupSelectionI32(_L2));
+  return New<TxMarkupSelectionSnapshot>(this, MarkupSelectionI32(_C1), MarkupSelectionI32(_L1), MarkupSelectionI32(_C2),
+                                        MarkupSelectionI32(_L2));
 }
 
 void TxMarkupSelection::setSnapshot(const Ref<IxMarkupSelectionSnapshot>& Snapshot) {

@@ -88,9 +88,7 @@ void TxMarkupSnapshots::Exec(TxEditDirection Direction) {
 Ref<IxMarkupDocumentSnapshot> TxMarkupSnapshots::FindChange(TxEditDirection Direction) {
   const TySide& S = Side(Direction);
   for (size_t Offset = 1; Offset < S.size(); ++Offset)
-    if (Ref<IxMarkupDocumentSnapshot> D =
-            Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset].Snapshot))
-      return D;
+    if (Ref<IxMarkupDocumentSnapshot> D = Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset].Snapshot)) return D;
   return nullptr;
 }
 

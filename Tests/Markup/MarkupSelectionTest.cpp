@@ -61,9 +61,12 @@ TEST(MarkupSelection, SetTextLineBreaksAndUndo) {
     StringView Text;
     V Expected;
     const char* Caret;
-  } Cases[] = {{u"x", {u"hexllo"}, "1,4"},         {u"", {u"hello"}, "1,3"},
-               {u"a\rb", {u"hea", u"bllo"}, "2,2"}, {u"a\nb", {u"hea", u"bllo"}, "2,2"},
-               {u"a\r\nb", {u"hea", u"bllo"}, "2,2"}, {u"\n", {u"he", u"llo"}, "2,1"}};
+  } Cases[] = {{u"x", {u"hexllo"}, "1,4"},
+               {u"", {u"hello"}, "1,3"},
+               {u"a\rb", {u"hea", u"bllo"}, "2,2"},
+               {u"a\nb", {u"hea", u"bllo"}, "2,2"},
+               {u"a\r\nb", {u"hea", u"bllo"}, "2,2"},
+               {u"\n", {u"he", u"llo"}, "2,1"}};
   for (const auto& K : Cases) {
     const Ref<IxMarkupDocument> D = NewDocument(u"hello");
     const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 3), At(D, 1, 3));

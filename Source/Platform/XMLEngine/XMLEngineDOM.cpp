@@ -1480,9 +1480,10 @@ namespace {
 // stopped run cannot notice its stop); the callback input takes a few
 // kilobytes at a time as the parse goes, so the element handler's stop poll
 // is reached within them. The callback input refuses a single token longer
-// than the library's look-ahead bound (10 MB) that the memory input takes:
-// a document it does not read as well-formed is read again from memory,
-// whose outcome (the tree or the errors) is the load's.
+// than the library's look-ahead bound (10 MB), and a text node beyond 10 MB,
+// that the memory input takes: a document whose reading stopped there is
+// read again from memory, whose outcome (the tree or the errors) is the
+// load's.
 constexpr size_t ReadThroughCallbackFrom = size_t(1) << 20;
 
 struct TyBytesReader {
@@ -1497,6 +1498,16 @@ int ReadFromBytes(void* Context, char* Buffer, int Length) {
   R->P += N;
   R->Left -= N;
   return static_cast<int>(N);
+}
+// Whether the callback reading stopped at a bound the memory input does not
+// have: its look-ahead bound, or the bound on a text node grown from many
+// pieces (from memory a long text comes in one piece). Only then is the
+// document read again; a document not well-formed for any other reason
+// gives the same errors either way and is not parsed twice.
+bool ReadingHitPieceBound(const TyErrorCollector& Collector) {
+  for (const TyEngineError& E : Collector.Errors)
+    if (E.Reason.starts_with(u"Huge input lookup") || E.Reason.find(u": huge text node") != String::npos) return true;
+  return false;
 }
 }  // namespace
 
@@ -1544,7 +1555,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       if (!FromMemory) {
         TyBytesReader Reader{Bytes.data(), Bytes.size()};
         NewDoc = xmlCtxtReadIO(Ctxt, ReadFromBytes, nullptr, &Reader, DocumentURL, Encoding, Options);
-        if (!Budget.Stopped && !Budget.Exceeded && !(NewDoc && Ctxt->wellFormed && Ctxt->nsWellFormed)) {
+        if (!Budget.Stopped && !Budget.Exceeded && ReadingHitPieceBound(Collector)) {
           // Read again from memory, as from the start: nothing of the
           // first reading stays (its tree, errors, budget and the
           // validation under way; the tree is validated after the parse).

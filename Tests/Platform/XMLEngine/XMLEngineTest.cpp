@@ -284,6 +284,8 @@ TEST_F(XMLEngineTest, ALargeDocumentLoadsAsASmallOne) {
       {"undeclared prefix", "<r>\n", "<p:b/>\n</r>", false},
       {"unfinished", "<r>\n", "<b>", false},
       {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n", "<b>\xE9</b>\n</r>", true},
+      // One text node past the bound of a text read in pieces.
+      {"text of 10.5 MB", "<r>\n", "<b>" + std::string(10500000, 'a') + "</b>\n</r>", true},
   };
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(C.Name);
