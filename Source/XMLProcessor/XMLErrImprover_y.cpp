@@ -65,8 +65,15 @@ Ref<IxXMLNode> ElementAtError(const Ref<IxXMLParser>& XMLParser, const Ref<IxTex
   // A point just after a tag's ">" is the tag's: the SAX parsers behind the
   // Java processors report an element's errors at the end of its start tag,
   // where the caret would already stand in the parent's content.
+  // After a line break inside an attribute value Xerces counts the rest of
+  // that line one column too far: a point two after a ">" on a line that
+  // continues a tag begun above (no "<" before it) is that tag's too.
   const StringView Text = ErrLineText(TextItems, Line);
-  if (Linepos >= 2 && Linepos - 1 <= static_cast<Integer>(Text.size()) && Text[Linepos - 2] == u'>') --Linepos;
+  const auto After = [&](Integer Pos) {
+    return Pos >= 2 && Pos - 1 <= static_cast<Integer>(Text.size()) && Text[Pos - 2] == u'>';
+  };
+  if (After(Linepos)) --Linepos;
+  else if (After(Linepos - 1) && Text.substr(0, Linepos - 3).find(u'<') == StringView::npos) Linepos -= 2;
   return ElementAt(XMLParser, TextItems, Line, Linepos, HeadInfo, TailInfo);
 }
 

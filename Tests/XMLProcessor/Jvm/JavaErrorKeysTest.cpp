@@ -56,6 +56,13 @@ TEST_F(JavaErrorKeysTest, XercesKeysAndArguments) {
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(InputOf(Doc), Schemas, u"", E));
   EXPECT_EQ(ImprovedByKey(Doc, E, u"cvc-complex-type.3.2.2"), "r,q|2.4-2.5");
   EXPECT_EQ(ImprovedByKey(Doc, E, u"cvc-attribute.3"), "r,n,x,int|1.7-1.8");
+  // A value with a line break in it (Xerces counts the columns after the
+  // break one too far): still the value, over both its lines, and the
+  // element's name for the type's own error.
+  TyErrDocument Broken2 = LoadErrDocument(Dir, "t.xml", "<r n='1\nab'/>\n");
+  EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(InputOf(Broken2), Schemas, u"", E));
+  EXPECT_EQ(ImprovedByKey(Broken2, E, u"cvc-attribute.3"), "r,n,1 ab,int|1.7-2.3");
+  EXPECT_EQ(ImprovedByKey(Broken2, E, u"cvc-datatype-valid.1.2.1"), "1 ab,integer|1.2-1.3");
 }
 
 TEST_F(JavaErrorKeysTest, JingKeysAndArguments) {
