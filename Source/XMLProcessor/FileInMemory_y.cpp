@@ -75,15 +75,21 @@ struct TySpareBlock {
 std::mutex GSpareLock;
 TySpareBlock GSpare;
 
+// Takes the spare out (its generation stays); GSpareLock is held.
+TySpareBlock TakeOutSpareLocked() noexcept {
+  TySpareBlock Out = GSpare;
+  GSpare.P = nullptr;
+  GSpare.Size = 0;
+  return Out;
+}
+
 // Releases the spare if it is still the one of Generation.
 void ReleaseSpareOf(Int64 Generation) noexcept {
   TySpareBlock Gone;
   {
     std::lock_guard<std::mutex> L(GSpareLock);
     if (!GSpare.P || GSpare.Generation != Generation) return;
-    Gone = GSpare;
-    GSpare.P = nullptr;
-    GSpare.Size = 0;
+    Gone = TakeOutSpareLocked();
   }
   UnmapAside(Gone.P, Gone.Size);
 }
@@ -128,11 +134,9 @@ void ParkSpare(void* P, Int64 Size) noexcept {
 void* TakeSpare(Int64 AtLeast, Int64& Size) noexcept {
   std::lock_guard<std::mutex> L(GSpareLock);
   if (!GSpare.P || GSpare.Size < AtLeast) return nullptr;
-  void* P = GSpare.P;
-  Size = GSpare.Size;
-  GSpare.P = nullptr;
-  GSpare.Size = 0;
-  return P;
+  const TySpareBlock Taken = TakeOutSpareLocked();
+  Size = Taken.Size;
+  return Taken.P;
 }
 }  // namespace
 
@@ -140,9 +144,7 @@ void ReleaseSpareSnapshotBlock() noexcept {
   TySpareBlock Gone;
   {
     std::lock_guard<std::mutex> L(GSpareLock);
-    Gone = GSpare;
-    GSpare.P = nullptr;
-    GSpare.Size = 0;
+    Gone = TakeOutSpareLocked();
   }
   if (Gone.P) UnmapAside(Gone.P, Gone.Size);
 }
