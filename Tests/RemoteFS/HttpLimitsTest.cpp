@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -21,11 +22,14 @@
 namespace {
 
 // Answers every connection with Head, then Body in pieces of Piece bytes,
-// Pause apart, until the body ends, the peer goes or the server stops.
+// Pause apart, until the body ends, the peer goes or the server stops. With
+// a Listen time, it first waits that long after the request's head and
+// counts the body bytes that came unasked in EarlyBody.
 class TyHostileHttpServer {
  public:
-  TyHostileHttpServer(std::string Head, std::string Body, size_t Piece, std::chrono::milliseconds Pause)
-      : _Head(std::move(Head)), _Body(std::move(Body)), _Piece(Piece), _Pause(Pause) {
+  TyHostileHttpServer(std::string Head, std::string Body, size_t Piece, std::chrono::milliseconds Pause,
+                      std::chrono::milliseconds Listen = std::chrono::milliseconds(0))
+      : _Head(std::move(Head)), _Body(std::move(Body)), _Piece(Piece), _Pause(Pause), _Listen(Listen) {
     _Listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in A{};
     A.sin_family = AF_INET;
@@ -46,7 +50,7 @@ class TyHostileHttpServer {
     _Listener = -1;
   }
   int Port = 0;
-  std::atomic<size_t> Sent{0};
+  std::atomic<size_t> Sent{0}, EarlyBody{0};
 
  private:
   void Serve() {
@@ -65,6 +69,15 @@ class TyHostileHttpServer {
         if (N <= 0) break;
         Request.append(Buffer, size_t(N));
       }
+      if (_Listen.count()) {
+        size_t Early = Request.size() - Request.find("\r\n\r\n") - 4;
+        for (pollfd R{Connection, POLLIN, 0}; poll(&R, 1, int(_Listen.count())) == 1;) {
+          const ssize_t N = recv(Connection, Buffer, sizeof Buffer, 0);
+          if (N <= 0) break;
+          Early += size_t(N);
+        }
+        EarlyBody += Early;
+      }
       bool Open = send(Connection, _Head.data(), _Head.size(), MSG_NOSIGNAL) == ssize_t(_Head.size());
       for (size_t At = 0; Open && !_Stopping && At < _Body.size(); At += _Piece) {
         const size_t N = std::min(_Piece, _Body.size() - At);
@@ -78,7 +91,7 @@ class TyHostileHttpServer {
 
   std::string _Head, _Body;
   size_t _Piece;
-  std::chrono::milliseconds _Pause;
+  std::chrono::milliseconds _Pause, _Listen;
   int _Listener = -1;
   std::atomic<bool> _Stopping{false};
   std::thread _Thread;
@@ -148,6 +161,45 @@ TEST_F(HttpLimits, FolderListingBodyIsCapped) {
     }
   });
   EXPECT_NE(Message.find("The server's answer is longer than 64 MB."), std::string::npos) << Message;
+}
+
+// A body sent with a login waits for the server's word: a server that
+// refuses the login and closes without reading the body gets none of it, so
+// the refusal arrives as an answer (the next password follows it), never as
+// a connection broken while the body was going out (over TLS the library
+// then reports only the broken pipe).
+TEST_F(HttpLimits, ALoginRefusedBeforeTheBodyIsAnAnswer) {
+  TyHostileHttpServer Server(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"dav\"\r\nContent-Length: 0\r\n"
+      "Connection: close\r\n\r\n",
+      "", 1, std::chrono::milliseconds(0), std::chrono::milliseconds(300));
+  ASSERT_NE(Server.Port, 0);
+  const std::string Body(8u << 20, 'b');
+  for (const char* Method : {"PUT", "PROPPATCH"}) {
+    bool Sent = false;
+    TyHttpResponse Response;
+    std::string Error;
+    EndsWithin(60, Server, [&] {
+      TyHttp Http;
+      TyHttpBodySource Source;
+      size_t At = 0;
+      Source.Size = Body.size();
+      Source.Read = [&](void* P, size_t N) {
+        const size_t K = std::min(N, Body.size() - At);
+        std::memcpy(P, Body.data() + At, K);
+        At += K;
+        return int64_t(K);
+      };
+      Source.Rewind = [&] { return !(At = 0); };
+      const std::string To = "http://127.0.0.1:" + std::to_string(Server.Port) + "/f.xml";
+      Sent = std::string(Method) == "PUT" ? Http.Send(Method, To, {}, Body, "dav", "wrong", Response)
+                                          : Http.Send(Method, To, {}, Source, "dav", "wrong", Response);
+      Error = Http.Error();
+    });
+    EXPECT_TRUE(Sent) << Method << ": " << Error;
+    EXPECT_EQ(Response.Status, 401) << Method;
+  }
+  EXPECT_EQ(Server.EarlyBody.load(), 0u);
 }
 
 }  // namespace

@@ -132,11 +132,14 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
     }
     List = curl_slist_append(List, H.c_str());
   }
-  // No "Expect: 100-continue" round trip before a body, unless the caller
-  // asks for one.
+  // A body sent with a login waits for the server's "100 Continue": a server
+  // that refuses the login answers before the body goes. Sent at once, the
+  // body races the refusal, and over TLS a server that closes after its
+  // answer often leaves the library with a broken pipe instead of the 401
+  // the next password would answer. Without a login no round trip is spent.
   if (std::none_of(Headers.begin(), Headers.end(),
                    [](const std::string& H) { return strncasecmp(H.c_str(), "Expect:", 7) == 0; }))
-    List = curl_slist_append(List, "Expect:");
+    List = curl_slist_append(List, Body && !UserName.empty() ? "Expect: 100-continue" : "Expect:");
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, List);
   TySource Source{Body};
   if (Body) {
@@ -219,8 +222,6 @@ void TyHttpUpload::Start(const std::string& Method, const std::string& URL, cons
   Q.Method = Method;
   Q.URL = URL;
   Q.Headers = Headers;
-  // A login the server refuses is answered before the body goes.
-  if (!UserName.empty()) Q.Headers.push_back("Expect: 100-continue");
   Q.Size = Size;
   Restart(UserName, Password);
 }
