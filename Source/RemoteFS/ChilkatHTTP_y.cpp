@@ -58,9 +58,11 @@ class CyChilkatHTTPRequestOutputStream : public CyOutputStream,
   explicit CyChilkatHTTPRequestOutputStream(const Ref<CyChilkatHTTPRequest>& Request) : _Request(Request) {}
   ~CyChilkatHTTPRequestOutputStream() override {
     try {
-      // A streamed body that is not whole is cut: the server keeps its file.
-      if (_Streaming && (_Failed || _Size != _Expected)) _Request->CutStream();
-      else Finish();
+      // A streamed body that is not whole, or whose writer gave up, is cut:
+      // the server keeps its file. A collected one is then not sent.
+      if (_Done) return;
+      if (_Streaming && (_Failed || _Size != _Expected || _Unwinding())) _Request->CutStream();
+      else if (!_Unwinding()) Finish();
     } catch (...) {
       // Finish reports failures; a release cannot.
     }
@@ -130,6 +132,7 @@ class CyChilkatHTTPRequestOutputStream : public CyOutputStream,
   Ref<IyOutputStream> _TemporaryFileOutputStream;
   uint64_t _Size = 0, _Expected = 0;
   bool _Done = false, _Streaming = false, _Failed = false;
+  TyUploadUnwinding _Unwinding;
 };
 }  // namespace
 

@@ -23,7 +23,8 @@ class CyChilkatFTPSOutputStream : public CyOutputStream, public virtual IyFinish
   }
   ~CyChilkatFTPSOutputStream() override {
     try {
-      Finish();
+      // The temporary file goes with the stream.
+      if (!_Unwinding()) Finish();
     } catch (...) {
       // Finish reports failures; a release cannot.
     }
@@ -42,6 +43,7 @@ class CyChilkatFTPSOutputStream : public CyOutputStream, public virtual IyFinish
   Ref<IyURL> _URL;
   Ref<IyTemporaryFile> _TemporaryFile;
   Ref<IyOutputStream> _TemporaryFileOutputStream;
+  TyUploadUnwinding _Unwinding;
 };
 
 struct TyCache {

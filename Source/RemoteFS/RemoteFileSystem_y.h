@@ -4,6 +4,7 @@
 // streams through which transfers and archive entries pass.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,19 @@ class CyOleVariantInputStream : public CyObject,
 };
 using CyOleVariantBufferedInputStream = CyOleVariantInputStream;
 using CyOleVariantRewindableInputStream = CyOleVariantInputStream;
+
+// An upload stream sends or commits what was written when it is released.
+// A release that comes while an exception unwinds past the writer (more
+// exceptions in flight than when the stream was made) is the writer giving
+// up part-way: the bytes are not the whole file, so the stream abandons the
+// upload and the server keeps its file.
+class TyUploadUnwinding {
+ public:
+  bool operator()() const { return std::uncaught_exceptions() > _InFlight; }
+
+ private:
+  int _InFlight = std::uncaught_exceptions();
+};
 
 // Collects written bytes and hands them to Target when released; Target
 // must outlive the stream.

@@ -94,6 +94,12 @@ class CyChilkatSFTPOutputStream : public CyOutputStream, public virtual IyFinish
   }
   ~CyChilkatSFTPOutputStream() override {
     try {
+      if (_Unwinding() && _File) {
+        std::lock_guard<std::mutex> G(_Connection->Lock);
+        _File.reset();
+        _Connection->Sftp().DeleteFile(_TempPath);
+        return;
+      }
       Finish();
     } catch (...) {
       // Finish reports failures; a release cannot.
@@ -135,6 +141,7 @@ class CyChilkatSFTPOutputStream : public CyOutputStream, public virtual IyFinish
   Ref<CyChilkatSFTPConnection> _Connection;
   std::string _Path, _TempPath;
   std::unique_ptr<TySftp::TyFile> _File;
+  TyUploadUnwinding _Unwinding;
 };
 
 struct TySFTPFileSystemCache {

@@ -215,6 +215,15 @@ TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
   EXPECT_EQ(Left, std::vector<std::string>{"big.xml"});
 }
 
+// A writer that gives up part-way: nothing is uploaded.
+TEST_F(FTPS, AWriterThatGivesUpLeavesTheFile) {
+  WriteBytes(OnDisk("kept.xml"), "old content");
+  GiveUpWhileWriting(At(u"kept.xml"), [](const Ref<IyOutputStream>& Out) { Out->Write("<new", 4); });
+  std::ifstream In(OnDisk("kept.xml"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "old content");
+  EXPECT_EQ(ListURL(At(u"")), std::vector<std::string>{"kept.xml"});
+}
+
 TEST_F(FTPS, ListsLinksDatesAndLeavesOutOddNames) {
   WriteBytes(OnDisk("recent.xml"), "r");
   WriteBytes(OnDisk("old.xml"), "o");

@@ -172,6 +172,16 @@ TEST_F(SFTP, AnUploadCutMidwayLeavesTheOldFile) {
   EXPECT_EQ(ReadURL(At(u"cut.xml")), "old content");
 }
 
+// A writer that gives up part-way: the file stays, its temporary goes.
+TEST_F(SFTP, AWriterThatGivesUpLeavesTheFile) {
+  WriteBytes(OnDisk("kept.xml"), "old content");
+  GiveUpWhileWriting(At(u"kept.xml"), [](const Ref<IyOutputStream>& Out) { Out->Write("<new", 4); });
+  EXPECT_TRUE(ReadText(OnDisk("kept.xml")) == "old content");
+  std::vector<std::string> Left;
+  for (auto& E : std::filesystem::directory_iterator(OnDisk(""))) Left.push_back(E.path().filename().string());
+  EXPECT_EQ(Left, std::vector<std::string>{"kept.xml"});
+}
+
 TEST_F(SFTP, AFailedReplaceBringsTheOldFileBack) {
   WriteBytes(OnDisk("kept.xml"), "old content");
   Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(At(u"kept.xml"));

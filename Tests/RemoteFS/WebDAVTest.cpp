@@ -291,6 +291,23 @@ TEST_F(WebDAV, SendsAnAnnouncedBodyWhileItIsWritten) {
   EXPECT_TRUE(WebDAVReadText(OnDisk("copied.bin")) == Body);
 }
 
+// A writer that gives up part-way, with the body collected or streamed (all
+// of the announced bytes written, or some): the server keeps its file.
+TEST_F(WebDAV, AWriterThatGivesUpLeavesTheFile) {
+  const std::string Body = Varied((5u << 20) + 1);
+  for (const Int64 Announced : {Int64(-1), Int64(Body.size()), Int64(Body.size()) * 2}) {
+    WriteBytes(OnDisk("kept.xml"), "old");
+    GiveUpWhileWriting(At(u"kept.xml"), [&](const Ref<IyOutputStream>& Out) {
+      if (Announced >= 0) AnnounceLength(Out, Announced);
+      Out->Write(Body.data(), Int64(Body.size()));
+    });
+    EXPECT_TRUE(WebDAVReadText(OnDisk("kept.xml")) == "old") << Announced;
+  }
+  // The next upload goes through.
+  WriteURL(At(u"kept.xml"), "new");
+  EXPECT_EQ(WebDAVReadText(OnDisk("kept.xml")), "new");
+}
+
 // A writer that gives fewer bytes than it announced, more, or stops and
 // releases the stream: the transfer is cut, the server keeps its file, the
 // writer learns why, and the next upload works.

@@ -59,6 +59,19 @@ inline std::string ReadURL(const Ref<IyURL>& URL) {
   return Bytes;
 }
 
+// A writer that gives up part-way: Write puts bytes into the stream, then an
+// error leaves the writer and the stream is released on its way out.
+struct TyWriterGaveUp {};
+template <class F>
+void GiveUpWhileWriting(const Ref<IyURL>& URL, F Write) {
+  try {
+    Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(URL);
+    Write(Out);
+    throw TyWriterGaveUp();
+  } catch (const TyWriterGaveUp&) {
+  }
+}
+
 inline void WriteURL(const Ref<IyURL>& URL, const std::string& Bytes) {
   Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(URL);
   Out->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
