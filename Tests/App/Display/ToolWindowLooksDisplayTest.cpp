@@ -67,18 +67,27 @@ TEST_F(ToolWindowLooksDisplay, TheOutlineShowsNoEmptyRowsAroundAProcessingInstru
   Key("ctrl+alt+o");
   const xcb_window_t Outline = WindowTitled("Outline");
   ASSERT_NE(Outline, 0u) << "no Outline window";
-  const TyGrab G = SettledGrab(Outline);
-  Keep(G, "looks-outline");
   // Below the caption and the toolbar: the names "r" and "a", one row
   // under the other (the whitespace around the instruction has no row).
   // The first row is selected: its highlight is one row's height.
-  const uint32_t Highlight = G.At(G.Width - 25, 70);
   int RowTop = -1, RowHeight = 0;
-  for (int Y = 40; Y < G.Height; ++Y)
-    if (G.At(G.Width - 25, Y) == Highlight && G.At(G.Width - 25, Y) != G.At(G.Width - 25, G.Height - 5)) {
-      if (RowTop < 0) RowTop = Y;
-      ++RowHeight;
-    }
+  auto FindSelectedRow = [&](const TyGrab& G) {
+    const uint32_t Highlight = G.At(G.Width - 25, 70);
+    RowTop = -1;
+    RowHeight = 0;
+    for (int Y = 40; Y < G.Height; ++Y)
+      if (G.At(G.Width - 25, Y) == Highlight && G.At(G.Width - 25, Y) != G.At(G.Width - 25, G.Height - 5)) {
+        if (RowTop < 0) RowTop = Y;
+        ++RowHeight;
+      }
+    return RowHeight > 8;
+  };
+  // The window may be found before it took its place in the dock and
+  // painted its rows (a busy machine): its grab is taken once it shows them.
+  GrabUntil(Outline, 20s, FindSelectedRow);
+  const TyGrab G = SettledGrab(Outline);
+  Keep(G, "looks-outline");
+  FindSelectedRow(G);
   ASSERT_GT(RowHeight, 8) << "no selected row";
   const std::vector<std::pair<int, int>> Names = InkRows(G, RowTop, G.Width - 20);
   ASSERT_EQ(Names.size(), 2u) << "not the two names";
