@@ -384,7 +384,10 @@ TEST_F(EditingDisplay, TheCaretStopsBlinkingWhileTheWindowIsInactive) {
   std::this_thread::sleep_for(300ms);
   Xdotool({"windowactivate", "--sync", std::to_string(Other)});
   std::this_thread::sleep_for(700ms);
-  EXPECT_EQ(Changes(1500ms), 0) << "the caret blinks in an inactive window";
+  // At most one change: the caret taken away as the window lost the
+  // activation, late on a busy machine; a blinking caret changes the
+  // picture every half second.
+  EXPECT_LE(Changes(1500ms), 1) << "the caret blinks in an inactive window";
 
   Xdotool({"windowactivate", "--sync", std::to_string(W)});
   EXPECT_GE(Changes(1500ms), 2) << "the caret does not blink again once the window is active";
