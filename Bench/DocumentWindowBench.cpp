@@ -76,6 +76,7 @@
 #include "System/XYZ30_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Caret_y.h"
+#include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 
@@ -640,6 +641,11 @@ void BM_RestartAfterEdit(benchmark::State& State) {
       } catch (const CyXYZ30StoppedException&) {
         Stopped = true;
       } catch (const CyEditorTextChangedException&) {
+        Stopped = true;
+      } catch (const CyEditorBusyException&) {
+        // The worker found the document's lock held by the edit: the run is
+        // stale, and the program drops its outcome as it drops a stopped
+        // run's.
         Stopped = true;
       } catch (const std::exception&) {
       }

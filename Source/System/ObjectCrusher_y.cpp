@@ -129,24 +129,72 @@ void StopObjectCrusher() noexcept {
   // The last reference joins the thread and releases what waits.
 }
 
+namespace {
+// The releases handed aside, run one after another by one thread at low
+// priority. The thread is made at the first release and then waits for the
+// next: a stopped run on its way out only queues its tree, where making a
+// thread for each release (its stack mapped, the new thread scheduled and
+// lowered) kept that run from leaving for up to milliseconds on a busy
+// processor. Never freed, so that the thread still finds it while the
+// process exits.
+struct TyReleaseQueue {
+  std::mutex Lock;
+  std::condition_variable Arrived;
+  std::deque<std::function<void()>> Work;
+  bool Started = false;
+};
+TyReleaseQueue& ReleaseQueue() {
+  static TyReleaseQueue* const Q = new TyReleaseQueue();
+  return *Q;
+}
+
+void RunReleases(TyReleaseQueue& Q) {
+  const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, Self);
+  if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
+  std::unique_lock<std::mutex> L(Q.Lock);
+  for (;;) {
+    Q.Arrived.wait(L, [&] { return !Q.Work.empty(); });
+    std::function<void()> Release = std::move(Q.Work.front());
+    Q.Work.pop_front();
+    L.unlock();
+    // The thread that handed the release (a stopped run on its way out)
+    // goes on first: woken by it, this thread would otherwise take the
+    // processor from it for the first part of a large free.
+    std::this_thread::yield();
+    Release();
+    Release = nullptr;
+    --GReleasesUnderWay;
+    GReleasesUnderWay.notify_all();
+    L.lock();
+  }
+}
+}  // namespace
+
 void ReleaseAside(std::function<void()> Release) noexcept {
   ++GReleasesUnderWay;
+  TyReleaseQueue& Q = ReleaseQueue();
+  bool Queued = false;
   try {
-    std::thread([Release]() {
-      const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
-      errno = 0;
-      const int Own = getpriority(PRIO_PROCESS, Self);
-      if (errno == 0 && Own < ReleaseAsideNiceness) setpriority(PRIO_PROCESS, Self, ReleaseAsideNiceness);
-      Release();
-      --GReleasesUnderWay;
-      GReleasesUnderWay.notify_all();
-    }).detach();
-    return;
+    std::lock_guard<std::mutex> L(Q.Lock);
+    if (!Q.Started) {
+      std::thread([&Q] { RunReleases(Q); }).detach();
+      Q.Started = true;
+    }
+    Q.Work.push_back(std::move(Release));
+    Queued = true;
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
+  if (Queued) {
+    Q.Arrived.notify_one();
+    return;
+  }
+  // No thread could be made or the queue could not grow: released here.
   Release();
   --GReleasesUnderWay;
+  GReleasesUnderWay.notify_all();
 }
 
 Int64 ReleasesUnderWay() noexcept { return GReleasesUnderWay.load(); }

@@ -63,14 +63,15 @@ Ref<IyObjectCrusher> ObjectCrusher();
 void StartObjectCrusher();
 void StopObjectCrusher() noexcept;
 
-// Runs Release at once on a short-lived thread of its own at low priority
-// (nice 10), for a block or structure large enough that giving its pages
-// back takes milliseconds: the calling thread (a stopped run on its way
-// out, or the main thread) goes on at once, and unlike CrushLater nothing
+// Runs Release soon on the process's release thread at low priority (nice
+// 10; made at the first release, it runs the releases one after another),
+// for a block or structure large enough that giving its pages back takes
+// milliseconds: the calling thread (a stopped run on its way out, or the
+// main thread) only queues it and goes on, and unlike CrushLater nothing
 // waits for a quiet period, so runs stopped one after another never hold
-// a document's worth of memory each. Where no thread can be made, Release
-// runs on the calling thread. Release must not raise, and is copied: it
-// should hold what it frees by pointer.
+// a document's worth of memory each. Where the thread cannot be made,
+// Release runs on the calling thread. Release must not raise; it should
+// hold what it frees by pointer.
 void ReleaseAside(std::function<void()> Release) noexcept;
 // The releases ReleaseAside began that have not ended yet.
 Int64 ReleasesUnderWay() noexcept;

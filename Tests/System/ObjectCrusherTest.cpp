@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "System/ObjectCrusher_y.h"
 
@@ -89,6 +91,31 @@ TEST(ObjectCrusher, ReleaseAsideRunsAtOnceOnALowPriorityThread) {
   const auto End = std::chrono::steady_clock::now() + 5000ms;
   while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(ReleasesUnderWay(), 0);
+}
+
+// Releases handed aside one after another run in turn on the one release
+// thread, each after the one before has ended, and none on the caller.
+TEST(ObjectCrusher, ReleasesAsideRunInTurnOnOneThread) {
+  std::atomic<bool> Go{false};
+  std::mutex Lock;
+  std::vector<std::pair<int, std::thread::id>> Ran;
+  for (int I = 0; I < 3; ++I)
+    ReleaseAside([&, I] {
+      while (!Go.load()) std::this_thread::sleep_for(1ms);
+      std::lock_guard<std::mutex> G(Lock);
+      Ran.emplace_back(I, std::this_thread::get_id());
+    });
+  EXPECT_EQ(ReleasesUnderWay(), 3);
+  Go = true;
+  const auto End = std::chrono::steady_clock::now() + 5000ms;
+  while (ReleasesUnderWay() != 0 && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(ReleasesUnderWay(), 0);
+  ASSERT_EQ(Ran.size(), 3u);
+  for (int I = 0; I < 3; ++I) {
+    EXPECT_EQ(Ran[I].first, I);
+    EXPECT_EQ(Ran[I].second, Ran[0].second);
+  }
+  EXPECT_NE(Ran[0].second, std::this_thread::get_id());
 }
 
 // Shutting the crusher down waits for a release aside still under way: what
