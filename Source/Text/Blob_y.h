@@ -103,11 +103,7 @@ class CyBlobByMemory : public CyObject, public virtual IyBlob {
   const std::string& Data() const noexcept { return _Data; }
   void Append(const void* P, Int64 Count) { _Data.append(static_cast<const char*>(P), static_cast<size_t>(Count)); }
   // Room for Count more bytes, so that appending them copies nothing twice.
-  // A large room is made present at once (its whole 2 MB ranges as huge
-  // pages where the system allows), instead of a page fault for each of
-  // its pages as it is written: such a room is mostly fresh memory, and a
-  // fault costs tens of microseconds on some machines.
-  void Reserve(size_t Count);
+  void Reserve(size_t Count) { _Data.reserve(_Data.size() + Count); }
 
  private:
   std::string _Data;

@@ -114,20 +114,6 @@ TEST(Blob, OverAFIFOReadsWithoutConsuming) {
   EXPECT_EQ(FIFO->getReaderCount(), 0);
 }
 
-TEST(Blob, InMemoryRoomMadeAheadKeepsTheValueAndTakesWhatFollows) {
-  // Rooms below and above the size made present at once; the large one
-  // spans whole 2 MB ranges. A second request for less room changes nothing.
-  for (const size_t Room : {size_t(1000), size_t(5) << 20}) {
-    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    Blob->Append("head", 4);
-    Blob->Reserve(Room);
-    Blob->Reserve(10);
-    const std::string Tail = Pattern(Room);
-    Blob->Append(Tail.data(), static_cast<Int64>(Tail.size()));
-    EXPECT_EQ(Blob->Data(), "head" + Tail) << Room;
-  }
-}
-
 TEST(TemporaryFile, MissingFolderRaisesTheSystemsMessage) {
   const char* Old = std::getenv("TMPDIR");
   std::string Saved = Old ? Old : "";
