@@ -738,11 +738,30 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
     return Out;
   }();
   static const String* const AttributeName = CyXMLSyntaxElement::VocabularyName(u"attribute");
-  // The rules that ask an element of a name whose children changed, and
-  // one whose parent changed.
+  // Per compositor name, the rule of each kind but the last that asks an
+  // element of that name (at most one), or none: the rules that ask an
+  // element whose children changed, and one whose parent changed, are
+  // found by name once, not by going through all rules.
+  struct TyRulesOfName {
+    const String* Name;
+    std::array<int8_t, kRepeated> Rule;
+  };
+  static const std::array<TyRulesOfName, Compositors.size()> RulesOfName = [] {
+    std::array<TyRulesOfName, Compositors.size()> Out{};
+    for (size_t C = 0; C < Compositors.size(); ++C) {
+      Out[C].Name = CyXMLSyntaxElement::VocabularyName(Compositors[C]);
+      Out[C].Rule.fill(-1);
+      for (size_t I = 0; I < Rules.size(); ++I)
+        if (Rules[I].Kind != kRepeated && RuleNames[I] == Out[C].Name) Out[C].Rule[Rules[I].Kind] = int8_t(I);
+    }
+    return Out;
+  }();
   const auto RulesFor = [](const String* Name, TyKind Kind, auto&& Each) {
-    for (size_t I = 0; I < Rules.size(); ++I)
-      if (Rules[I].Kind == Kind && RuleNames[I] == Name) Each(I);
+    for (const TyRulesOfName& Of : RulesOfName)
+      if (Of.Name == Name) {
+        if (Of.Rule[Kind] >= 0) Each(static_cast<size_t>(Of.Rule[Kind]));
+        return;
+      }
   };
   // What each rule asks next, in any order and perhaps more than once (a
   // round's changes do not depend on the order they are made in, and what
