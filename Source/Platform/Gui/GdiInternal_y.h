@@ -185,6 +185,33 @@ struct TyDC {
   // Pen and Smooth set.
   QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
   void EndTextPainter() { TextPainter().End(); }
+
+  // Glyph runs held back by a text batch (BeginTextBatch): one entry per
+  // font, colour and smoothing, in the order of their first run, each
+  // with a bound of its glyphs' pixels. FlushTextBatch draws them in that
+  // order; every other write or read of the surface (SurfaceToWrite,
+  // SurfaceToRead), a new bitmap, RestoreDC and DeleteDC run it first.
+  struct TyHeldRun {
+    QRawFont Font;
+    QRgb Pen = 0;
+    bool Smooth = false;
+    std::vector<quint32> Glyphs;
+    std::vector<QPointF> Positions;
+    QRect Ink;
+  };
+  std::vector<TyHeldRun> HeldRuns;  // the first HeldCount are in use
+  size_t HeldCount = 0;
+  QRegion HeldClip;  // the clip every held run is drawn with
+  int TextBatch = 0;
+  // Holds Count glyphs of Font in colour Pen under Clip, Ink their pixels'
+  // bound: with the held run of the same look, unless glyphs held after
+  // that run meet Ink (the earlier glyphs are drawn first then).
+  void HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
+                  const QPointF* Positions, size_t Count, const QRect& Ink);
+  void FlushTextBatch() {
+    if (HeldCount > 0) DrawHeldRuns();
+  }
+  void DrawHeldRuns();
   // The effective clip of text output on a surface of Bounds: the region
   // made for the last output while the clip and the surface's size stay.
   const QRegion& TextClip(const QRect& Bounds);

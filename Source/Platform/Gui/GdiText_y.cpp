@@ -367,15 +367,23 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   // A memory device context, and one on a window's client surface (whose
   // picture ends its painters before it is replaced), keeps this painter
   // for the runs that follow (plain fills and lines between them too).
+  const bool Kept =
+      DC->Kind == TyDCKind::Memory || (DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface);
+  // Inside a text batch the glyphs are held and drawn later, grouped by
+  // font and colour (a painter call per colour of a row instead of one per
+  // run); only with the kept painter and without a clip of the call's own.
+  const bool Hold = DC->TextBatch > 0 && Kept && !ExtraClip;
+  const QRgb Pen = ToRgb(DC->State.TextColor);
+  if (!Hold) DC->FlushTextBatch();
   std::optional<QPainter> OwnPainter;
-  if (DC->Kind != TyDCKind::Memory && !(DC->Kind == TyDCKind::Window && DC->WindowSurface == &DC->Window->Surface)) {
+  if (!Kept) {
     OwnPainter.emplace(S);
     OwnPainter->setClipRegion(Clip);
-    OwnPainter->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+    OwnPainter->setPen(QColor::fromRgb(Pen));
     OwnPainter->setRenderHint(QPainter::TextAntialiasing, F.Smooth);
     OwnPainter->setRenderHint(QPainter::Antialiasing, false);
   }
-  QPainter& P = OwnPainter ? *OwnPainter : DC->KeptTextPainter(S, Clip, ToRgb(DC->State.TextColor), F.Smooth);
+  QPainter* P = OwnPainter ? &*OwnPainter : Hold ? nullptr : &DC->KeptTextPainter(S, Clip, Pen, F.Smooth);
   // The glyphs and positions of a run, in arrays kept from call to call:
   // a coloured row is a dozen runs, and growing fresh lists for each cost
   // more allocations than it drew glyphs. The run reads them in place; a
@@ -384,7 +392,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   static thread_local std::vector<QPointF> Positions;
   Glyphs.clear(), Positions.clear();
   int RunFont = -1;
-  QRect Ink;  // the glyphs' pixels
+  QRect Ink, RunInk;  // the glyphs' pixels, of the call and of the font run
   // One glyph run per thread for every call: a new one makes a raw font of
   // its own (an allocation that cost as much as a short run's glyphs). It
   // lets go of the font and the arrays when the call ends (the empty raw
@@ -393,7 +401,13 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   static thread_local const QRawFont NoFont;
   auto Flush = [&]() {
     if (Glyphs.empty()) return;
-    Run.setRawFont(RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1]);
+    const QRawFont& Raw = RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1];
+    if (Hold) {
+      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(), RunInk);
+      Glyphs.clear(), Positions.clear(), RunInk = QRect();
+      return;
+    }
+    Run.setRawFont(Raw);
     const int N = static_cast<int>(Glyphs.size());
     if (DC->Kind == TyDCKind::Printer) {
       Run.setGlyphIndexes(QList<quint32>(Glyphs.begin(), Glyphs.end()));
@@ -401,9 +415,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     } else {
       Run.setRawData(Glyphs.data(), Positions.data(), N);
     }
-    P.drawGlyphRun(QPointF(0, 0), Run);
+    P->drawGlyphRun(QPointF(0, 0), Run);
     if (DC->Kind == TyDCKind::Printer) PrinterAddTextLayer(DC, Run, Clip);
-    Glyphs.clear(), Positions.clear();
+    Glyphs.clear(), Positions.clear(), RunInk = QRect();
   };
   int X = Origin.x();
   for (int I = 0; I < Count; ++I) {
@@ -417,14 +431,18 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
       Glyphs.push_back(G.Glyph);
       Positions.emplace_back(X, Baseline);
-      Ink |= QRect(QPoint(X + G.InkLeft, Baseline + G.InkTop), QPoint(X + G.InkRight - 1, Baseline + G.InkBottom - 1));
+      const QRect GlyphInk(QPoint(X + G.InkLeft, Baseline + G.InkTop),
+                           QPoint(X + G.InkRight - 1, Baseline + G.InkBottom - 1));
+      Ink |= GlyphInk, RunInk |= GlyphInk;
     }
     X += Width;
   }
   DC->NoteDrawn(Ink.intersected(Clip.boundingRect()).intersected(S->rect()));
   Flush();
-  Run.setRawFont(NoFont);
-  Run.setRawData(nullptr, nullptr, 0);
+  if (!Hold) {
+    Run.setRawFont(NoFont);
+    Run.setRawData(nullptr, nullptr, 0);
+  }
   if (OwnPainter) OwnPainter->end();
   if (!Font->Log.lfUnderline && !Font->Log.lfStrikeOut) return;
   TyGdiBrush Line;
@@ -437,6 +455,67 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   if (Font->Log.lfStrikeOut)
     FillDeviceRect(DC, QRect(Origin.x(), Baseline - F.StrikePos, Total, F.LineThickness), &Line, false);
   DC->State.Clip = Saved, DC->State.HasClip = HadClip;
+}
+
+void TyDC::HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
+                      const QPointF* Positions, size_t Count, const QRect& Ink) {
+  if (HeldCount > 0 && !(Clip == HeldClip)) DrawHeldRuns();
+  size_t At = HeldCount;
+  for (size_t I = 0; I < HeldCount; ++I) {
+    const TyHeldRun& R = HeldRuns[I];
+    if (R.Pen == Pen && R.Smooth == Smooth && R.Font == Font) {
+      At = I;
+      break;
+    }
+  }
+  // Glyphs whose pixels may meet keep their order: joining an earlier run
+  // would draw these glyphs before those held after it.
+  for (size_t I = At + 1; I < HeldCount; ++I) {
+    if (HeldRuns[I].Ink.intersects(Ink)) {
+      DrawHeldRuns();
+      At = 0;
+      break;
+    }
+  }
+  if (At == HeldCount) {
+    if (HeldRuns.size() <= At) HeldRuns.emplace_back();
+    TyHeldRun& R = HeldRuns[At];
+    R.Font = Font, R.Pen = Pen, R.Smooth = Smooth;
+    R.Glyphs.clear(), R.Positions.clear(), R.Ink = QRect();
+    if (HeldCount == 0) HeldClip = Clip;
+    ++HeldCount;
+  }
+  TyHeldRun& R = HeldRuns[At];
+  R.Glyphs.insert(R.Glyphs.end(), Glyphs, Glyphs + Count);
+  R.Positions.insert(R.Positions.end(), Positions, Positions + Count);
+  R.Ink |= Ink;
+}
+
+void TyDC::DrawHeldRuns() {
+  const size_t Count = HeldCount;
+  HeldCount = 0;
+  QImage* S = SurfaceForText();
+  if (!S) return;
+  static thread_local QGlyphRun Run;
+  static thread_local const QRawFont NoFont;
+  for (size_t I = 0; I < Count; ++I) {
+    TyHeldRun& R = HeldRuns[I];
+    QPainter& P = KeptTextPainter(S, HeldClip, R.Pen, R.Smooth);
+    Run.setRawFont(R.Font);
+    Run.setRawData(R.Glyphs.data(), R.Positions.data(), static_cast<int>(R.Glyphs.size()));
+    P.drawGlyphRun(QPointF(0, 0), Run);
+  }
+  Run.setRawFont(NoFont);
+  Run.setRawData(nullptr, nullptr, 0);
+}
+
+void BeginTextBatch(HDC DC) {
+  if (DC) ++DC->TextBatch;
+}
+
+void EndTextBatch(HDC DC) {
+  if (!DC || DC->TextBatch == 0) return;
+  if (--DC->TextBatch == 0) DC->FlushTextBatch();
 }
 
 // The device top-left of a run of width Total drawn at (X, Y) with the

@@ -32,6 +32,7 @@ QImage* TyDC::SurfaceToDraw(const QRect& R) {
 }
 
 QImage* TyDC::SurfaceToWrite(const QRect& R) {
+  FlushTextBatch();
   QImage* S = SurfaceForText();
   // A picture shared with a copy is made the DC's own by the write, away
   // from the painter's view of it.
@@ -61,6 +62,7 @@ TyKeptTextPainter& TyDC::TextPainter() {
 }
 
 QImage* TyDC::SurfaceToRead() {
+  FlushTextBatch();
   EndTextPainter();
   return SurfaceForText();
 }
@@ -371,6 +373,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     case TyGdiKind::Bitmap:
       // A bitmap belongs to one memory device context at a time.
       if (DC->Kind != TyDCKind::Memory || (Object->Selected > 0 && S.Bitmap != Object)) return nullptr;
+      DC->FlushTextBatch();
       DC->EndTextPainter();
       return Swap(S.Bitmap, static_cast<TyGdiBitmap*>(Object));
   }
@@ -438,6 +441,7 @@ void ClearRecordingLog(TyDC* DC) {
 BOOL DeleteDC(HDC DC) {
   if (!DC || DC->Kind == TyDCKind::Window) return 0;
   if (DC->Kind == TyDCKind::Printer) DestroyPrinterJob(DC);
+  DC->FlushTextBatch();
   DC->EndTextPainter();
   FreeDCState(DC);
   delete DC;
@@ -495,6 +499,7 @@ BOOL RestoreDC(HDC DC, int SavedDC) {
   const int Count = static_cast<int>(DC->Saved.size());
   const int Level = SavedDC < 0 ? Count + 1 + SavedDC : SavedDC;
   if (Level < 1 || Level > Count) return 0;
+  DC->FlushTextBatch();
   DC->EndTextPainter();
   DropState(DC->State);
   DC->State = DC->Saved[Level - 1];

@@ -259,6 +259,13 @@ BOOL GetTextAdvances(HDC DC, const Char* Text, int Count, Integer* Advances);
 BOOL GetTextFaceW(HDC DC, String& Face);
 BOOL TextOutW(HDC DC, int X, int Y, const Char* Text, int Count);
 BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Char* Text, int Count, const Integer* Dx);
+// A text batch: between the two calls (they nest) the glyphs of text
+// outputs on DC may be held back and drawn together per font and colour,
+// in fewer painter calls, with the same pixels: glyphs whose pixels may
+// meet keep their order, and any other use of the surface draws what is
+// held first. EndTextBatch of the outermost bracket draws the rest.
+void BeginTextBatch(HDC DC);
+void EndTextBatch(HDC DC);
 // Expands tabs to the next of the tab positions (pixels from Origin; past
 // the last, or with none, every 8 average characters); answers the extent,
 // height in the high word and width in the low word.

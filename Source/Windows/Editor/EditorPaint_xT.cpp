@@ -5,6 +5,7 @@
 #include "Coloring/LineColorings_y.h"
 #include "Coloring/ThemeRenderer_y.h"
 #include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "Platform/Gui/Theme_y.h"
@@ -313,6 +314,13 @@ void TxEditor::PaintLine(Integer L) {
   const Ref<TxLineIterator> It = LC->CreateLineIterator(From);
   const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
   auto PaintRows = [&] {
+    // The runs of a row hold their glyphs back and draw those of one colour
+    // together (the same pixels in fewer painter calls).
+    struct TyBatch {
+      HDC DC;
+      explicit TyBatch(HDC D) : DC(D) { BeginTextBatch(DC); }
+      ~TyBatch() { EndTextBatch(DC); }
+    } Batch(_Canvas->getDC());
     for (It->First(); !It->getIsDone(); It->Next()) {
       const Integer I = It->getRow();
       if (I < U || I > V) continue;

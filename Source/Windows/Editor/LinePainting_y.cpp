@@ -15,8 +15,9 @@ Integer LinePaintingI32(Int64 V) { return static_cast<Integer>(V); }
 }  // namespace
 
 void FillCanvasRect(const Ref<IxCanvas>& Canvas, TColor Color, const TRect& Rect) {
-  Canvas->getBrush()->setColor(Color);
-  Canvas->getBrush()->setStyle(TBrushStyle::bsSolid);
+  const Ref<IxBrush> Brush = Canvas->getBrush();
+  Brush->setColor(Color);
+  Brush->setStyle(TBrushStyle::bsSolid);
   Canvas->getPen()->setColor(Color);
   Canvas->DrawRect(Rect);
 }
@@ -64,8 +65,9 @@ void TxLineIteratorBackgroundPainter::Paint(const Ref<IxCanvas>& Canvas, Integer
 }
 
 void TxLineIteratorTextPainter::Paint(const Ref<IxCanvas>& Canvas, Integer Y0, Integer) {
-  Canvas->getFont()->setColor(_FGColors[size_t(_Head)]);
-  Canvas->getFont()->setStyle(static_cast<TFontStyles>(_Styles[size_t(_Head)] & ~StyleUnderlineFlags));
+  const Ref<IxFont> Font = Canvas->getFont();
+  Font->setColor(_FGColors[size_t(_Head)]);
+  Font->setStyle(static_cast<TFontStyles>(_Styles[size_t(_Head)] & ~StyleUnderlineFlags));
   // The cell after the last character is the text's terminating zero: the
   // canvas shows it as the pilcrow or a space.
   Canvas->DrawText(TPoint{RunLeft(), Y0}, _TextUTF16 + _Head - 1, _Tail - _Head, _WrapInfo->getdXs().data() + _Head,

@@ -2,6 +2,9 @@
 // glyphs at the caller's positions, fallback fonts, surrogates, heights.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "GuiTestSupport.h"
@@ -266,6 +269,75 @@ TEST(GdiTextClip, ConsecutiveOutputsFollowTheirClip) {
   }
   SelectObject(B.DC, GetStockObject(SYSTEM_FONT));
   DeleteObject(F);
+}
+
+// Runs drawn inside a text batch (held, then drawn per font and colour)
+// give the pixels of the same runs drawn one by one: glyphs packed so
+// closely that neighbours of other colours share pixels, the same colour
+// coming back after others, a glyph from a fallback face, a bold face, a
+// run with an opaque background and a clip changed between runs.
+TEST(GdiTextBatch, HeldRunsGiveThePixelsOfSingleRuns) {
+  struct Run {
+    const char16_t* Text;
+    COLORREF Colour;
+    int Advance;  // per unit; glyphs overlap where it is below their width
+    bool Bold = false, Opaque = false;
+    int ClipRight = 0;  // a clip of columns 0 .. ClipRight from this run on (0: none)
+  };
+  const COLORREF Red = RGB(200, 0, 0), Blue = RGB(0, 0, 220), Green = RGB(0, 140, 0);
+  const std::vector<Run> Runs = {
+      {u"<mw", Red, 6},   {u"_WM", Blue, 6},
+      {u"mw", Red, 5},    {u"x=\u05D0", Green, 9},
+      {u"abc", Red, 9},   {u"WW", Blue, 9, true},
+      {u"def", Green, 9}, {u"ghi", Red, 9, false, true},
+      {u"MM", Blue, 7},   {u"jkl", Red, 9, false, false, 300},
+      {u"mno", Green, 9},
+  };
+  for (const uint8_t Quality : {NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY}) {
+    auto Font = [&](bool Bold) {
+      TLogFont L;
+      L.lfFaceName = u"DejaVu Sans Mono", L.lfHeight = -16, L.lfQuality = Quality;
+      L.lfWeight = Bold ? 700 : 400;
+      return CreateFontIndirectW(L);
+    };
+    const HFONT Regular = Font(false), Bold = Font(true);
+    // Each run at its place in the row, drawn in the order given.
+    std::vector<int> Xs;
+    for (int X = 2; const Run& R : Runs)
+      Xs.push_back(X), X += static_cast<int>(std::char_traits<char16_t>::length(R.Text)) * R.Advance;
+    auto Draw = [&](const std::vector<size_t>& Order, bool Batch) {
+      auto B = std::make_unique<TyBitmapDC>(400, 24);
+      B->Clear();
+      SetBkColor(B->DC, RGB(255, 255, 160));
+      if (Batch) BeginTextBatch(B->DC);
+      for (const size_t I : Order) {
+        const Run& R = Runs[I];
+        SelectObject(B->DC, R.Bold ? Bold : Regular);
+        SetTextColor(B->DC, R.Colour);
+        SetBkMode(B->DC, R.Opaque ? OPAQUE : TRANSPARENT);
+        if (R.ClipRight > 0) IntersectClipRect(B->DC, 0, 0, R.ClipRight, 24);
+        const int N = static_cast<int>(std::char_traits<char16_t>::length(R.Text));
+        const std::vector<Integer> Dx(size_t(N), R.Advance);
+        ExtTextOutW(B->DC, Xs[I], 2, 0, nullptr, R.Text, N, Dx.data());
+      }
+      if (Batch) EndTextBatch(B->DC);
+      std::vector<COLORREF> P;
+      for (int Y = 0; Y < 24; ++Y)
+        for (int X = 0; X < 400; ++X) P.push_back(GetPixel(B->DC, X, Y));
+      SelectObject(B->DC, GetStockObject(SYSTEM_FONT));
+      return P;
+    };
+    std::vector<size_t> All(Runs.size());
+    for (size_t I = 0; I < All.size(); ++I) All[I] = I;
+    const std::vector<COLORREF> Single = Draw(All, false);
+    EXPECT_GE(std::set<COLORREF>(Single.begin(), Single.end()).size(), 5u);
+    EXPECT_EQ(Draw(All, true), Single) << int(Quality);
+    // The fixture tells the order of glyphs that share pixels: the second
+    // red run drawn before the blue run it overlaps gives other pixels.
+    EXPECT_NE(Draw({0, 2, 1}, false), Draw({0, 1, 2}, false)) << int(Quality);
+    DeleteObject(Regular);
+    DeleteObject(Bold);
+  }
 }
 
 }  // namespace
