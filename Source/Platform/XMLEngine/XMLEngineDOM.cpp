@@ -1224,17 +1224,14 @@ class TyLineStarts {
     size_t I = From;
 #if defined(__SSE2__)
     const __m128i Feed = _mm_set1_epi8('\n');
-    for (; End - I >= 16; I += 16) {
-      unsigned Hits = unsigned(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), Feed)));
-      const size_t Here = size_t(std::popcount(Hits));
-      if (Here < Count) {
-        Count -= Here;
-        continue;
-      }
-      for (; Count > 1; --Count) Hits &= Hits - 1;
-      return I + size_t(std::countr_zero(Hits)) + 1;
-    }
+    // Lines are mostly longer than sixteen bytes: the feeds of a chunk are
+    // taken one by one (a population count is a library call without the
+    // processor's instruction).
+    for (; End - I >= 16; I += 16)
+      for (unsigned Hits = unsigned(
+               _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), Feed)));
+           Hits; Hits &= Hits - 1)
+        if (--Count == 0) return I + size_t(std::countr_zero(Hits)) + 1;
 #endif
     for (; I < End; ++I)
       if (Bytes[I] == '\n' && --Count == 0) return I + 1;
