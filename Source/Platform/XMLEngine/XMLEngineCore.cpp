@@ -153,6 +153,47 @@ bool SameStep(xmlNodePtr A, xmlNodePtr B, bool Generic) {
   return A->ns == B->ns || (A->ns && B->ns && xmlStrEqual(A->ns->prefix, B->ns->prefix));
 }
 }  // namespace
+}  // namespace
+
+int CountSameStepBefore(xmlNodePtr Node, TyNodePathMemo& Memo) {
+  xmlNodePtr Parent = Node->parent;
+  const bool Generic = Node->ns && !Node->ns->prefix;
+  // Counted on from the last node named under the same parent when Node
+  // follows it, else from the first child.
+  int Before = 0;
+  xmlNodePtr From = nullptr;
+  if (Parent && Parent == Memo.Parent && Memo.Node && SameStep(Node, Memo.Node, Generic) &&
+      SameStep(Memo.Node, Node, Memo.Node->ns && !Memo.Node->ns->prefix)) {
+    xmlNodePtr T = Memo.Node;
+    int Count = Memo.Before;
+    while (T && T != Node) {
+      if (SameStep(Node, T, Generic)) ++Count;
+      T = T->next;
+    }
+    if (T == Node) {
+      Before = Count;
+      From = Memo.Node;
+    }
+  }
+  if (!From) {
+    for (xmlNodePtr T = Node->prev; T; T = T->prev)
+      if (SameStep(Node, T, Generic)) ++Before;
+  }
+  if (Parent != Memo.Parent) Memo.ParentPath.clear();
+  Memo.Parent = Parent;
+  Memo.Node = Node;
+  Memo.Before = Before;
+  return Before;
+}
+
+void PrimeNodePath(TyNodePathMemo& Memo, xmlNodePtr Node, int Before) {
+  if (Node && Node->type == XML_ELEMENT_NODE && Memo.Parent && Node->parent == Memo.Parent) {
+    Memo.Node = Node;
+    Memo.Before = Before;
+  }
+}
+
+namespace {
 
 // The XPath of an element or attribute in libxml2's form ("/a/b[2]/@c":
 // a position where siblings share the name), through Memo.
@@ -189,27 +230,7 @@ String NodePathOf(xmlNodePtr Node, TyNodePathMemo& Memo) {
   const bool Generic = Node->ns && !Node->ns->prefix;
   String Name = Generic ? String(u"*") : U16(Node->name);
   if (Node->ns && Node->ns->prefix) Name = U16(Node->ns->prefix) + u":" + Name;
-  // Same-step siblings before Node: counted on from the last node named
-  // under the same parent when Node follows it, else from the first child.
-  int Before = 0;
-  xmlNodePtr From = nullptr;
-  if (Parent && Parent == Memo.Parent && Memo.Node && SameStep(Node, Memo.Node, Generic) &&
-      SameStep(Memo.Node, Node, Memo.Node->ns && !Memo.Node->ns->prefix)) {
-    xmlNodePtr T = Memo.Node;
-    int Count = Memo.Before;
-    while (T && T != Node) {
-      if (SameStep(Node, T, Generic)) ++Count;
-      T = T->next;
-    }
-    if (T == Node) {
-      Before = Count;
-      From = Memo.Node;
-    }
-  }
-  if (!From) {
-    for (xmlNodePtr T = Node->prev; T; T = T->prev)
-      if (SameStep(Node, T, Generic)) ++Before;
-  }
+  const int Before = CountSameStepBefore(Node, Memo);
   int Index = Before > 0 ? Before + 1 : 0;
   if (Index == 0)
     for (xmlNodePtr T = Node->next; T; T = T->next)
@@ -217,10 +238,7 @@ String NodePathOf(xmlNodePtr Node, TyNodePathMemo& Memo) {
         Index = 1;
         break;
       }
-  Memo.Parent = Parent;
   Memo.ParentPath = ParentPath;
-  Memo.Node = Node;
-  Memo.Before = Before;
   return Join(Index > 0 ? Name + u"[" + U16(std::to_string(Index)) + u"]" : Name);
 }
 

@@ -62,6 +62,16 @@ struct TyNodePathMemo {
   int Before = 0;
 };
 
+// The siblings before Node (an element) that a path counts for its
+// position (its name, or any element when a default namespace makes its
+// step "*"), counted on from Memo's last node when Node follows it under
+// the same parent. Memo then holds Node.
+int CountSameStepBefore(xmlNodePtr Node, TyNodePathMemo& Memo);
+// Hands Memo the count of Node's same-step siblings before it, found
+// earlier (while the siblings were recent in memory), when Memo already
+// names Node's parent: the path of Node then walks no sibling.
+void PrimeNodePath(TyNodePathMemo& Memo, xmlNodePtr Node, int Before);
+
 // Collects the libraries' messages on this thread while it lives.
 class TyErrorCollector {
  public:
@@ -344,6 +354,8 @@ class TyValidationInParse {
   xmlNodePtr _Node = nullptr;
   TyPending _Pending = TyPending::None;
   std::vector<TyKept> _Kept;
+  // The last kept error's element and its count of earlier siblings.
+  TyNodePathMemo _KeptPaths;
   bool _Broken = false;
 };
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache();

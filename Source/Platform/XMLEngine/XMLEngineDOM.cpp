@@ -5,9 +5,14 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -1180,24 +1185,64 @@ bool CyEngineDocument::MultipleErrorMessages() {
 
 namespace {
 // Where each line of a document's bytes begins (after a UTF-8 byte-order
-// mark), found in one pass when the first error needs it: a document with
-// many errors is not scanned again from its start for each of them.
+// mark). Errors mostly come in the order of their lines: a cursor goes on
+// from the last line asked for, counting line feeds sixteen bytes at a
+// time, so a document with many errors is gone through once and no table
+// of every line is made. The first line asked for before the cursor makes
+// the table (in one pass) that answers every later question.
 class TyLineStarts {
  public:
-  explicit TyLineStarts(std::string_view Bytes) : _Bytes(Bytes) {}
+  explicit TyLineStarts(std::string_view Bytes)
+      : _Bytes(Bytes), _First(Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0), _At(_First) {}
   // The offset of line Line's first byte (1-based); the end of the bytes
   // past the last line.
   size_t Of(Integer Line) {
-    if (_Starts.empty()) {
-      _Starts.push_back(_Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
-      for (size_t P = _Starts.front(); (P = _Bytes.find('\n', P)) != std::string_view::npos;) _Starts.push_back(++P);
+    if (Line <= 1) return _First;
+    if (!_Starts.empty() || Line < _Line) return FromTable(Line);
+    if (Line > _Line) {
+      const size_t Start = PastFeeds(_At, static_cast<size_t>(Line - _Line));
+      if (Start == std::string_view::npos) return _Bytes.size();
+      _At = Start;
+      _Line = Line;
     }
-    if (Line <= 0) return _Starts.front();
-    return static_cast<size_t>(Line) <= _Starts.size() ? _Starts[static_cast<size_t>(Line) - 1] : _Bytes.size();
+    return _At;
   }
 
  private:
+  size_t FromTable(Integer Line) {
+    if (_Starts.empty()) {
+      _Starts.push_back(_First);
+      for (size_t P = _First; (P = _Bytes.find('\n', P)) != std::string_view::npos;) _Starts.push_back(++P);
+    }
+    return static_cast<size_t>(Line) <= _Starts.size() ? _Starts[static_cast<size_t>(Line) - 1] : _Bytes.size();
+  }
+  // The offset after the Count-th line feed at or after From; npos when
+  // the bytes have fewer.
+  size_t PastFeeds(size_t From, size_t Count) const {
+    const char* const Bytes = _Bytes.data();
+    const size_t End = _Bytes.size();
+    size_t I = From;
+#if defined(__SSE2__)
+    const __m128i Feed = _mm_set1_epi8('\n');
+    // Lines are mostly longer than sixteen bytes: the feeds of a chunk are
+    // taken one by one (a population count is a library call without the
+    // processor's instruction).
+    for (; End - I >= 16; I += 16)
+      for (unsigned Hits = unsigned(
+               _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), Feed)));
+           Hits; Hits &= Hits - 1)
+        if (--Count == 0) return I + size_t(std::countr_zero(Hits)) + 1;
+#endif
+    for (; I < End; ++I)
+      if (Bytes[I] == '\n' && --Count == 0) return I + 1;
+    return std::string_view::npos;
+  }
+
   std::string_view _Bytes;
+  size_t _First;
+  // The cursor: line _Line begins at _At.
+  Integer _Line = 1;
+  size_t _At;
   std::vector<size_t> _Starts;
 };
 

@@ -641,6 +641,10 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
 struct TyValidationInParse::TyKept {
   xmlError Error{};
   xmlNodePtr Node = nullptr;
+  // The siblings before Node its path counts, counted while the parse has
+  // them fresh in memory (after it, the count walks a large document's
+  // nodes from memory once more).
+  int Before = 0;
 };
 
 std::unique_ptr<TyValidationInParse> TyValidationInParse::Begin(const Ref<IyObject>& Cache) {
@@ -685,6 +689,7 @@ void TyValidationInParse::Keep(void* Self, xmlErrorPtr E) {
   }
   TyKept& K = V->_Kept.back();
   K.Node = V->_Node;
+  if (K.Node && K.Node->type == XML_ELEMENT_NODE) K.Before = CountSameStepBefore(K.Node, V->_KeptPaths);
   xmlCopyError(E, &K.Error);
   // A text the copy could not keep would change the message.
   if ((E->message && !K.Error.message) || (E->str1 && !K.Error.str1) || (E->str2 && !K.Error.str2) ||
@@ -749,6 +754,7 @@ bool TyValidationInParse::Replay(xmlDocPtr Doc) {
   TyErrorCollector* Collector = TyErrorCollector::Current();
   for (TyKept& K : _Kept) {
     Scope.Set(K.Node);
+    if (Collector && K.Node && K.Node->type == XML_ELEMENT_NODE) PrimeNodePath(Collector->PathMemo, K.Node, K.Before);
     CollectError(Collector, &K.Error);
   }
   return true;

@@ -38,6 +38,16 @@ Ref<IXMLDOMParseError2> Err(const Ref<IXMLDOMDocument2>& D) {
 
 class XMLEngineTest : public TempFolderTest {};
 
+// Runs Body on a thread registered as a runner's worker with a run started.
+void OnWorker(const std::function<void(TyXYZ30ThreadID)>& Body) {
+  std::thread([&] {
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    CyXYZ30::Start(ID);
+    Body(ID);
+    CyXYZ30::Remove(ID);
+  }).join();
+}
+
 TEST_F(XMLEngineTest, InternalSubsetEntitiesAndDefaults) {
   Ref<IXMLDOMDocument2> D = NewDoc();
   ASSERT_TRUE(LoadText(D,
@@ -733,12 +743,56 @@ TEST_F(XMLEngineTest, ErrorsNameTheirNodesByPosition) {
     Ref<IXMLDOMDocument2> D = NewDoc();
     D->_Set_schemas(Ref<IyObject>(S));
     ASSERT_TRUE(LoadText(D, C.Text, URL("p.xml"))) << C.Text;
-    const auto E = QueryOrRaise<IXMLDOMParseError2>(D->validate());
-    const Ref<IXMLDOMParseErrorCollection> All = E->Get_allErrors();
-    std::vector<String> Got;
-    for (Integer I = 0; I < All->Get_length(); ++I) Got.push_back(All->Get_item(I)->Get_errorXPath());
-    EXPECT_EQ(Got, C.XPaths) << C.Text;
+    auto XPaths = [](const Ref<IXMLDOMParseError>& Error) {
+      const Ref<IXMLDOMParseErrorCollection> All = QueryOrRaise<IXMLDOMParseError2>(Error)->Get_allErrors();
+      std::vector<String> Got;
+      for (Integer I = 0; I < All->Get_length(); ++I) Got.push_back(All->Get_item(I)->Get_errorXPath());
+      return Got;
+    };
+    EXPECT_EQ(XPaths(D->validate()), C.XPaths) << C.Text;
+    // A worker's load validates while it parses and counts the positions
+    // as the nodes come: the same paths.
+    std::vector<String> InParse;
+    OnWorker([&](TyXYZ30ThreadID) {
+      Ref<IXMLDOMDocument2> L = NewDoc(false, true);
+      L->_Set_schemas(Ref<IyObject>(S));
+      EXPECT_FALSE(LoadText(L, C.Text, URL("p.xml"))) << C.Text;
+      InParse = XPaths(L->Get_parseError());
+    });
+    EXPECT_EQ(InParse, C.XPaths) << C.Text;
   }
+}
+
+// A validity error names its element by line and the column of the name
+// in its start tag, counted in UTF-16 units (a character of two units
+// before it on the line), on whichever line: also an element's error at
+// the end of its content, which comes after the errors of later lines.
+TEST_F(XMLEngineTest, ValidityErrorsFindTheirColumnsOnEveryLine) {
+  Put("c.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+      "<xs:sequence><xs:element name='g' maxOccurs='unbounded'><xs:complexType><xs:sequence>"
+      "<xs:element name='h'><xs:complexType><xs:attribute name='n' type='xs:integer'/></xs:complexType>"
+      "</xs:element><xs:element name='i'/></xs:sequence></xs:complexType></xs:element></xs:sequence>"
+      "</xs:complexType></xs:element></xs:schema>");
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+  S->add(u"", URL("c.xsd"));
+  const std::string Text =
+      "<r>\n<g>\n<!--\xF0\x9D\x84\x9E--><h n='x'/>\n</g>\n<g><h/><i/></g>\n  <g><h n='y'/><i/></g>\n</r>";
+  auto Places = [&] {
+    Ref<IXMLDOMDocument2> D = NewDoc(false, true);
+    D->_Set_schemas(Ref<IyObject>(S));
+    EXPECT_FALSE(LoadText(D, Text, URL("c.xml")));
+    std::vector<std::string> R;
+    const Ref<IXMLDOMParseErrorCollection> All = Err(D)->Get_allErrors();
+    for (Integer I = 0; I < All->Get_length(); ++I)
+      R.push_back(std::to_string(All->Get_item(I)->Get_line()) + ":" + std::to_string(All->Get_item(I)->Get_linepos()));
+    return R;
+  };
+  const std::vector<std::string> Expected = {"3:11", "2:2", "6:7"};
+  EXPECT_EQ(Places(), Expected);
+  std::vector<std::string> OnWorkerPlaces;
+  OnWorker([&](TyXYZ30ThreadID) { OnWorkerPlaces = Places(); });
+  EXPECT_EQ(OnWorkerPlaces, Expected);
 }
 
 TEST_F(XMLEngineTest, ValidityErrorsDeepInALongListNameTheDocument) {
@@ -786,16 +840,6 @@ std::vector<std::string> ValidationOutcome(const Ref<IXMLDOMParseError>& Error) 
     for (Integer P = 0; P < E->Get_errorParametersCount(); ++P) R.back() += " [" + U8(E->errorParameters(P)) + "]";
   }
   return R;
-}
-
-// Runs Body on a thread registered as a runner's worker with a run started.
-void OnWorker(const std::function<void(TyXYZ30ThreadID)>& Body) {
-  std::thread([&] {
-    const TyXYZ30ThreadID ID = CyXYZ30::Add();
-    CyXYZ30::Start(ID);
-    Body(ID);
-    CyXYZ30::Remove(ID);
-  }).join();
 }
 
 // A runner's worker validates a parsed tree as a stream of events, which it
