@@ -5,6 +5,7 @@
 //   suite's set-up or tear-down) runs longer than the seconds in the
 //   environment variable TAVRIX_TEST_TIMEOUT, and says which one it was.
 //   Unset, empty or not a positive number: no limit (a binary run by hand).
+// - ListingTests, whether the binary only lists its cases.
 // - TestRunResult, the exit code: TestRunSkippedCode when every case that
 //   ran was skipped and none failed, so that ctest shows the entry as
 //   skipped (its SKIP_RETURN_CODE) instead of passed.
@@ -21,6 +22,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// True when the binary only lists its cases (--gtest_list_tests, as ctest's
+// discovery runs it, without the entries' environment): a runner then
+// starts no display, server or Java host. InitGoogleTest takes the flag out
+// of argv, so this asks GoogleTest, after InitGoogleTest.
+inline bool ListingTests() { return GTEST_FLAG_GET(list_tests); }
 
 class TyTestWatchdog final : public ::testing::EmptyTestEventListener {
  public:

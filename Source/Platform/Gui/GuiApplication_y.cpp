@@ -2,10 +2,13 @@
 #include "Platform/Gui/GuiApplication_y.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Wrappers64_y.h"
@@ -26,6 +29,30 @@ static std::unique_ptr<QApplication>& Application() {
   return App;
 }
 
+// The thread that opens the session bus while the windows are made; a
+// joining thread, so that an exit that skips StopGuiApplication still waits
+// for it instead of ending the process with the thread running.
+static std::jthread& SessionBusOpener() {
+  static std::jthread Opener;
+  return Opener;
+}
+
+// The accessibility bridge asks for the session bus when the first window
+// is shown and waits for the connection; without a running bus that
+// attempt (a launcher program forked from the whole process, which fails)
+// held the main thread some 30 ms before the first paint. Asked here on a
+// thread of its own, the connection (or its failure, which the bus module
+// keeps too) is made while the layout is read and the windows are built,
+// and the bridge takes it as made; a caller that comes before it is done
+// waits for the rest of the same attempt.
+static void OpenSessionBusAside() {
+  try {
+    SessionBusOpener() = std::jthread([] { QDBusConnection::sessionBus(); });
+  } catch (const std::system_error&) {
+    // No thread: the bridge asks on the main thread at the first show.
+  }
+}
+
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options) {
   if (Application()) return;
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -44,13 +71,18 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   InstallApplicationEvents();
   ProbeClipboardOwner();
   // Headless runs keep the headless host (tests install their own).
-  if (!Options.Headless) RegisterGuiUserInterfaceHost();
+  if (!Options.Headless) {
+    RegisterGuiUserInterfaceHost();
+    OpenSessionBusAside();
+  }
 }
 
 void StopGuiApplication() {
   ReleaseHintWindow();
   UnregisterGuiUserInterfaceHost();
   RemoveEventLoop();
+  // The bus opened aside is done before the application object goes.
+  if (SessionBusOpener().joinable()) SessionBusOpener().join();
   Application().reset();
 }
 

@@ -12,8 +12,11 @@ struct TyGuiStartOptions {
 
 // Turns the platform's own high-DPI scaling off (the system scales by its
 // own rules) and creates the application; on a display it registers the
-// GUI's user-interface host (TaskDialog_y.h). Call once, from main.
+// GUI's user-interface host (TaskDialog_y.h) and opens the session bus on a
+// thread of its own (the accessibility bridge's connection, made while the
+// first windows are built). Call once, from main.
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options);
+// Waits for the session bus opened aside, then ends the application.
 void StopGuiApplication();
 bool GuiApplicationRunning();
 // Whether one of the application's windows is the active window of the

@@ -168,8 +168,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
   TyTestWatchdog::AtTimeout([] { Server().Stop(); });
-  bool Listing = false;
-  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  const bool Listing = ListingTests();
   if (Listing) return RUN_ALL_TESTS();
   Server().Start("1024x768x24");
   TyTempFolder WmHome;

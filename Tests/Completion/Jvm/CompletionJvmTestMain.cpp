@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
@@ -16,8 +15,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
-  bool Listing = false;
-  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  const bool Listing = ListingTests();
   if (Listing) return RUN_ALL_TESTS();
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
@@ -13,8 +12,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  bool Listing = false;
-  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  const bool Listing = ListingTests();
   if (Listing) return RUN_ALL_TESTS();
   // The platform (with its screens) and the pinned fonts of this binary.
   setenv("QT_QPA_PLATFORM", TAVRIX_GUI_PLATFORM, 1);

@@ -2,8 +2,6 @@
 // of the process before the tests and destroys it after them.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
@@ -13,8 +11,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
-  bool Listing = false;
-  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  const bool Listing = ListingTests();
   RunStartup(StartupUpToXMLProcessor);
   if (!Listing) {
     TyJavaHostSettings Settings;
