@@ -274,8 +274,8 @@ inline void SavePPM(const TyGrab& G, const std::string& Path) {
 
 // A window manager on the display, started with a configuration folder of
 // its own (no user files read); Start answers once the manager has claimed
-// the screen (_NET_SUPPORTING_WM_CHECK on the root window), false when
-// openbox is missing or does not come up.
+// the screen (_NET_SUPPORTING_WM_CHECK on the root window) and shown a window
+// of its own, false when openbox is missing or does not come up.
 class TyWindowManager {
  public:
   bool Start(const std::string& Display, const std::filesystem::path& Home) {
@@ -316,6 +316,7 @@ class TyWindowManager {
         free(R);
         if (!Up) std::this_thread::sleep_for(50ms);
       }
+      if (Up) Up = ManagesAWindow(C, Root);
     }
     xcb_disconnect(C);
     if (!Up) Stop();
@@ -330,6 +331,35 @@ class TyWindowManager {
   ~TyWindowManager() { Stop(); }
 
  private:
+  // The check window is set before the manager has finished starting, and a
+  // window mapped in between has its map request dropped (a test's first
+  // window then never shows). A small probe window is mapped, and unmapped
+  // and mapped again while it stays unanswered, until the manager has shown
+  // it: from then on the manager serves map requests.
+  static bool ManagesAWindow(xcb_connection_t* C, xcb_window_t Root) {
+    const xcb_window_t W = xcb_generate_id(C);
+    xcb_create_window(C, XCB_COPY_FROM_PARENT, W, Root, 0, 0, 8, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    bool Shown = false;
+    const auto End = TyClock::now() + 20s;
+    while (!Shown && TyClock::now() < End) {
+      xcb_map_window(C, W);
+      xcb_flush(C);
+      const auto Next = TyClock::now() + 250ms;
+      while (!Shown && TyClock::now() < Next) {
+        xcb_get_window_attributes_reply_t* A =
+            xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, W), nullptr);
+        Shown = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(A);
+        if (!Shown) std::this_thread::sleep_for(10ms);
+      }
+      if (!Shown) xcb_unmap_window(C, W);
+    }
+    xcb_destroy_window(C, W);
+    xcb_flush(C);
+    return Shown;
+  }
+
   pid_t _Pid = 0;
 };
 
