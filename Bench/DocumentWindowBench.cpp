@@ -506,11 +506,19 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     double WorkerCPU = 0;
     TyXYZ30ThreadID ID = 0;
     std::atomic<bool> Done{false};
+    std::string Failure;
     std::thread Worker([&] {
       RunAsRunnerWorker();
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
-      Data = Task->CalcData();
+      // A run that fails (the text changed under it: a key of an earlier
+      // benchmark arriving late through the server) fails the round, not
+      // the program.
+      try {
+        Data = Task->CalcData();
+      } catch (const std::exception& Ex) {
+        Failure = Ex.what();
+      }
       timespec Ts{};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Ts);
       WorkerCPU = Ts.tv_sec * 1e3 + Ts.tv_nsec / 1e6;
@@ -519,6 +527,13 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // The run may call the main thread (the editor's text is taken there).
     ServeWhileWaiting(Done);
     Worker.join();
+    if (!Data) {
+      CyXYZ30::Remove(ID);
+      static std::string Message;
+      Message = "the run failed: " + Failure;
+      State.SkipWithError(Message.c_str());
+      break;
+    }
     const auto Computed = TyWallClock::now();
     Data->Ready();
     const auto End = TyWallClock::now();
