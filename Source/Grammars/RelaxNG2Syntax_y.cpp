@@ -1,34 +1,16 @@
 #include "Grammars/RelaxNG2Syntax_y.h"
 
-#include <new>
-#include <utility>
-
 #include "Grammars/GrammarSources_y.h"
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
 #include "Grammars/RelaxNGLoader_y.h"
 #include "IO/URL_y.h"
 #include "IO/URLGUI_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
 
 namespace {
 Ref<IyXMLErr> ErrorAt(StringView URL, StringView Reason) {
   return New<CyXMLErr>(Ref<IyXMLLocation>(New<CyXMLLocation>(URL)), Reason, errError);
-}
-
-// The pattern tree and the schema's tree (a handle and a node for each of
-// tens of thousands of elements in a large grammar) are freed on the
-// release thread once the syntax is written: nothing reads them any more,
-// and the conversion is over meanwhile. The kept translations' syntax
-// elements go before the writer's tree, which follows them on that thread.
-void ReleasePatternsAside(Ref<CyRef2DefineCache>&& Cache, Ref<IXMLDOMElement>&& Schema) noexcept {
-  struct TyHeld {
-    Ref<CyRef2DefineCache> Cache;
-    Ref<IXMLDOMElement> Schema;
-  };
-  auto* Held = new (std::nothrow) TyHeld{std::move(Cache), std::move(Schema)};
-  if (Held) ReleaseAside([Held] { delete Held; });
 }
 }  // namespace
 
@@ -56,21 +38,20 @@ bool CyRelaxNG2Syntax::TranslateURL(StringView Version, StringView NamespaceURI,
     DoOpen(NamespaceURI, BaseSchemaURL);
     Ref<IyFastStringDictionary> LoadedURLs;
     Ref<IyFastStringAssoc> NamespacePrefixes;
-    Ref<IXMLDOMElement> Schema = LoadSimplifiedRelaxNGSchema(BaseSchemaURL, InputStream, LoadedURLs, NamespacePrefixes);
+    const Ref<IXMLDOMElement> Schema =
+        LoadSimplifiedRelaxNGSchema(BaseSchemaURL, InputStream, LoadedURLs, NamespacePrefixes);
     const Ref<IxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(
         XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version, NamespaceURI, BaseSchemaURL, StringView(), swRelaxNGSchema);
     if (!IsRelaxNGElement(Schema, u"grammar"))
       throw QuillException(u"Cannot find grammar in Relax NG Schema \"%s\".",
                            {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(BaseSchemaURL)});
-    Ref<CyRef2DefineCache> Cache = New<CyRef2DefineCache>(Schema);
-    {
-      const Ref<CyGrammarVisitor> Visitor = New<CyGrammarVisitor>(Cache, Writer);
-      Visitor->CreateFakeComplexTypes();
-      TyVisitedNodes Visited = 0;
-      Visitor->VisitNode(nullptr, Cache->Root(), Bit(SearchAttributes) | Bit(SearchElements), 0, Visited);
-      Visitor->ClearComplexTypes();
-      Visitor->CreateRealComplexTypes();
-    }
+    const Ref<CyRef2DefineCache> Cache = New<CyRef2DefineCache>(Schema);
+    const Ref<CyGrammarVisitor> Visitor = New<CyGrammarVisitor>(Cache, Writer);
+    Visitor->CreateFakeComplexTypes();
+    TyVisitedNodes Visited = 0;
+    Visitor->VisitNode(nullptr, Cache->Root(), Bit(SearchAttributes) | Bit(SearchElements), 0, Visited);
+    Visitor->ClearComplexTypes();
+    Visitor->CreateRealComplexTypes();
     for (Integer I = 0; I < NamespacePrefixes->getCount(); ++I) {
       const String URI = NamespacePrefixes->getIDs(I);
       Writer->CreateNamespacePrefix(URI, NamespacePrefixes->getValuesByIndex(I));
@@ -82,7 +63,6 @@ bool CyRelaxNG2Syntax::TranslateURL(StringView Version, StringView NamespaceURI,
     for (Integer I = 0; I < LoadedURLs->getCount(); ++I) Writer->CreateSchema(LoadedURLs->getValues(I));
     DoClose(NamespaceURI, BaseSchemaURL);
     Writer->Flush();
-    ReleasePatternsAside(std::move(Cache), std::move(Schema));
     return true;
   } catch (const std::exception& E) {
     XMLErr = ErrorAt(BaseSchemaURL, ExceptionMessageW(E));
