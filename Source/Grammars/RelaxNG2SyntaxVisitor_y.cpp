@@ -1,5 +1,6 @@
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -224,7 +225,10 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
                        const String* NS, const String* Name) -> TyRelaxNGPattern& {
     while (!Grammars.empty() && Grammars.back().second >= Depth) Grammars.pop_back();
     TyRelaxNGPattern& P = Make(Node, Kind);
-    if (NS) _NamespaceAttributes.push_back(*NS);
+    if (NS) {
+      _NamespaceAttributes.push_back(*NS);
+      if (Kind == rkName) P.NameNS = *NS;
+    }
     if (P.Kind == rkElement) _Elements.push_back(&P);
     if (P.Kind == rkRef) {
       if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
@@ -359,7 +363,7 @@ Integer CyRef2DefineCache::ElementNumber(TyRelaxNGPattern& Pattern) {
 
 const String& CyRef2DefineCache::PatternName(TyRelaxNGPattern& Pattern) {
   if (!Pattern.HasPatternName) {
-    Pattern.PatternName = GetPatternName(Pattern.Node);
+    Pattern.PatternName = GetPatternName(Pattern);
     Pattern.HasPatternName = true;
   }
   return Pattern.PatternName;
@@ -401,14 +405,17 @@ void CyRef2DefineCache::Leave(TyRelaxNGPattern& Define) {
 // ---------------------------------------------------------------------------
 // Names and lookups
 
-String GetPatternName(const Ref<IXMLDOMNode>& Pattern) {
-  const Ref<IXMLDOMNode> NameNode = FirstChild(Pattern, RelaxNGNamespace, u"name");
-  if (!NameNode) return {};
-  const String Text_ = NameNode->Get_text();
+String GetPatternName(const TyRelaxNGPattern& Pattern) {
+  // The Relax NG children in document order: the first name among them is
+  // the first name child element.
+  const auto Name = std::find_if(Pattern.Children.begin(), Pattern.Children.end(),
+                                 [](const TyRelaxNGPattern* C) { return C->Kind == rkName; });
+  if (Name == Pattern.Children.end()) return {};
+  const String Text_ = (*Name)->Node->Get_text();
   String Prefix, Local;
   SplitQName(Text_, Prefix, Local);
   if (!Prefix.empty()) throw QuillException(u"Unexpected error \"%s\".", {u"node has prefix: " + Text_});
-  const String NS = AttributeOf(NameNode, u"ns");
+  const String& NS = (*Name)->NameNS;
   return NS.empty() ? Local : u"{" + NS + u"}" + Local;
 }
 

@@ -121,6 +121,9 @@ struct TyRelaxNGPattern {
   Integer Number = 0;
   // A Relax NG element of an unknown name: its name (for the error).
   String LocalName;
+  // A name pattern's ns attribute as the walk that made it read it (empty
+  // when absent).
+  String NameNS;
   // Found when first asked.
   String PatternName, TypeName;
   bool HasPatternName = false, HasTypeName = false, HasDocumentation = false, HasAttributeType = false;
@@ -182,8 +185,9 @@ class CyRef2DefineCache : public CyObject {
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or
-// "local"); empty for one named by a name class.
-String GetPatternName(const Ref<IXMLDOMNode>& Pattern);
+// "local"); empty for one named by a name class. From the pattern tree:
+// the first name child's text and the ns its pattern kept.
+String GetPatternName(const TyRelaxNGPattern& Pattern);
 // The define a parentRef names in the grammar around its own.
 Ref<IXMLDOMNode> FindParentDefine(const Ref<IXMLDOMNode>& ParentRef);
 
