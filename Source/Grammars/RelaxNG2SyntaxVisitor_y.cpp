@@ -197,7 +197,8 @@ TyRelaxNGKind KindOfNode(const Ref<IXMLDOMNode>& Node) {
 }  // namespace
 
 TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind) {
-  TyRelaxNGPattern& P = _Patterns.emplace_back();
+  if (_PatternCount % PatternsPerBlock == 0) _Blocks.push_back(std::make_unique<TyRelaxNGPattern[]>(PatternsPerBlock));
+  TyRelaxNGPattern& P = PatternAt(_PatternCount++);
   P.Node = Node;
   _ByNode.emplace(Node.get(), &P);
   P.Kind = Kind;
@@ -283,7 +284,8 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   for (TyRelaxNGPattern* E : _Elements) E->Number = ++_Numbered;
   // A parentRef's define is found once; one that is missing fails where
   // the walk meets it.
-  for (TyRelaxNGPattern& P : _Patterns) {
+  for (size_t I = 0; I < _PatternCount; ++I) {
+    TyRelaxNGPattern& P = PatternAt(I);
     if (P.Kind != rkParentRef) continue;
     try {
       P.Define = &PatternOf(FindParentDefine(P.Node));
@@ -301,8 +303,8 @@ bool CyRef2DefineCache::HasReferenceLoopWithoutElement() const {
   // cycle among them.
   std::unordered_map<const TyRelaxNGPattern*, size_t> Index;
   std::vector<const TyRelaxNGPattern*> Defines;
-  for (const TyRelaxNGPattern& P : _Patterns)
-    if (P.Kind == rkDefine) {
+  for (size_t I = 0; I < _PatternCount; ++I)
+    if (const TyRelaxNGPattern& P = PatternAt(I); P.Kind == rkDefine) {
       Index.emplace(&P, Defines.size());
       Defines.push_back(&P);
     }

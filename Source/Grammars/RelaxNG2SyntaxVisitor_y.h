@@ -28,7 +28,6 @@
 // lookups expand each ref once.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -173,7 +172,15 @@ class CyRef2DefineCache : public CyObject {
 
  private:
   TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind);
-  std::deque<TyRelaxNGPattern> _Patterns;
+  // The patterns in the order made, in blocks that never move (a pattern
+  // stays where it is); a block holds many, so that the patterns of a large
+  // schema take few allocations.
+  static constexpr size_t PatternsPerBlock = 128;
+  std::vector<std::unique_ptr<TyRelaxNGPattern[]>> _Blocks;
+  size_t _PatternCount = 0;
+  TyRelaxNGPattern& PatternAt(size_t Index) const {
+    return _Blocks[Index / PatternsPerBlock][Index % PatternsPerBlock];
+  }
   TyRelaxNGPattern* _Root = nullptr;
   std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;
   std::vector<TyRelaxNGPattern*> _Elements;
