@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "Grammars/RelaxNGLoader_y.h"
 #include "System/Format_y.h"
@@ -200,7 +201,7 @@ TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxN
   if (_PatternCount % PatternsPerBlock == 0) _Blocks.push_back(std::make_unique<TyRelaxNGPattern[]>(PatternsPerBlock));
   TyRelaxNGPattern& P = PatternAt(_PatternCount++);
   P.Node = Node;
-  _ByNode.emplace(Node.get(), &P);
+  _ByNode.emplace_back(Node.get(), &P);
   P.Kind = Kind;
   // The name of a Relax NG element the walk does not know, for its error.
   if (Kind == rkUnknown) P.LocalName = Node->Get_baseName();
@@ -275,6 +276,8 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
     };
     Below(Below, *_Root, 1);
   }
+  std::sort(_ByNode.begin(), _ByNode.end(),
+            [](const auto& A, const auto& B) { return std::less<const IXMLDOMNode*>()(A.first, B.first); });
   for (const TyRefToResolve& R : Refs) {
     const auto& Map = Defines[R.Grammar];
     const auto Found = Map.find(R.Name);
@@ -345,17 +348,23 @@ bool CyRef2DefineCache::HasReferenceLoopWithoutElement() const {
   return false;
 }
 
+TyRelaxNGPattern* CyRef2DefineCache::Find(const IXMLDOMNode* Node) const {
+  const auto At = std::lower_bound(_ByNode.begin(), _ByNode.end(), Node, [](const auto& Entry, const IXMLDOMNode* N) {
+    return std::less<const IXMLDOMNode*>()(Entry.first, N);
+  });
+  return At != _ByNode.end() && At->first == Node ? At->second : nullptr;
+}
+
 TyRelaxNGPattern& CyRef2DefineCache::PatternOf(const Ref<IXMLDOMNode>& Node) {
-  const auto Found = _ByNode.find(Node.get());
-  if (Found == _ByNode.end()) throw QuillException(u"The node is not part of the schema.");
-  return *Found->second;
+  TyRelaxNGPattern* Found = Find(Node.get());
+  if (!Found) throw QuillException(u"The node is not part of the schema.");
+  return *Found;
 }
 
 TyRelaxNGPattern& CyRef2DefineCache::DefineOf(const Ref<IXMLDOMNode>& RefNode) {
-  const auto Found = _ByNode.find(RefNode.get());
-  if (Found == _ByNode.end() || !Found->second->Define)
-    throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
-  return *Found->second->Define;
+  TyRelaxNGPattern* Found = Find(RefNode.get());
+  if (!Found || !Found->Define) throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
+  return *Found->Define;
 }
 Integer CyRef2DefineCache::ElementNumber(TyRelaxNGPattern& Pattern) {
   // Attribute patterns are numbered when first asked, after the elements.

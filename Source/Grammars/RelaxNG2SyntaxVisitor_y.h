@@ -30,7 +30,7 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
@@ -182,7 +182,10 @@ class CyRef2DefineCache : public CyObject {
     return _Blocks[Index / PatternsPerBlock][Index % PatternsPerBlock];
   }
   TyRelaxNGPattern* _Root = nullptr;
-  std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;
+  // Each element's pattern, sorted by the element's handle once the walk
+  // is done (looked up by a binary search).
+  std::vector<std::pair<const IXMLDOMNode*, TyRelaxNGPattern*>> _ByNode;
+  TyRelaxNGPattern* Find(const IXMLDOMNode* Node) const;
   std::vector<TyRelaxNGPattern*> _Elements;
   Integer _Numbered = 0;
   std::vector<TyRelaxNGPattern*> _Active;
