@@ -1,7 +1,6 @@
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -213,7 +212,7 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   // grammar's direct defines by name (a later one of a name wins), the refs
   // with the grammar around each and the name they refer to, the element
   // patterns in document order.
-  std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
+  std::unordered_map<const TyRelaxNGPattern*, std::unordered_map<String, TyRelaxNGPattern*>> Defines;
   struct TyRefToResolve {
     TyRelaxNGPattern* Ref;
     TyRelaxNGPattern* Grammar;
