@@ -1,7 +1,8 @@
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
 
-#include <map>
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
 #include "Grammars/RelaxNGLoader_y.h"
 #include "System/Format_y.h"
@@ -196,9 +197,10 @@ TyRelaxNGKind KindOfNode(const Ref<IXMLDOMNode>& Node) {
 }  // namespace
 
 TyRelaxNGPattern& CyRef2DefineCache::Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind) {
-  TyRelaxNGPattern& P = _Patterns.emplace_back();
+  if (_PatternCount % PatternsPerBlock == 0) _Blocks.push_back(std::make_unique<TyRelaxNGPattern[]>(PatternsPerBlock));
+  TyRelaxNGPattern& P = PatternAt(_PatternCount++);
   P.Node = Node;
-  _ByNode.emplace(Node.get(), &P);
+  _ByNode.emplace_back(Node.get(), &P);
   P.Kind = Kind;
   // The name of a Relax NG element the walk does not know, for its error.
   if (Kind == rkUnknown) P.LocalName = Node->Get_baseName();
@@ -210,7 +212,7 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   // grammar's direct defines by name (a later one of a name wins), the refs
   // with the grammar around each and the name they refer to, the element
   // patterns in document order.
-  std::unordered_map<const TyRelaxNGPattern*, std::map<String, TyRelaxNGPattern*>> Defines;
+  std::unordered_map<const TyRelaxNGPattern*, std::unordered_map<String, TyRelaxNGPattern*>> Defines;
   struct TyRefToResolve {
     TyRelaxNGPattern* Ref;
     TyRelaxNGPattern* Grammar;
@@ -224,7 +226,10 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
                        const String* NS, const String* Name) -> TyRelaxNGPattern& {
     while (!Grammars.empty() && Grammars.back().second >= Depth) Grammars.pop_back();
     TyRelaxNGPattern& P = Make(Node, Kind);
-    if (NS) _NamespaceAttributes.push_back(*NS);
+    if (NS) {
+      _NamespaceAttributes.push_back(*NS);
+      if (Kind == rkName) P.NameNS = *NS;
+    }
     if (P.Kind == rkElement) _Elements.push_back(&P);
     if (P.Kind == rkRef) {
       if (Grammars.empty()) throw QuillException(u"Cannot find grammar.");
@@ -270,6 +275,8 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
     };
     Below(Below, *_Root, 1);
   }
+  std::sort(_ByNode.begin(), _ByNode.end(),
+            [](const auto& A, const auto& B) { return std::less<const IXMLDOMNode*>()(A.first, B.first); });
   for (const TyRefToResolve& R : Refs) {
     const auto& Map = Defines[R.Grammar];
     const auto Found = Map.find(R.Name);
@@ -279,7 +286,8 @@ CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
   for (TyRelaxNGPattern* E : _Elements) E->Number = ++_Numbered;
   // A parentRef's define is found once; one that is missing fails where
   // the walk meets it.
-  for (TyRelaxNGPattern& P : _Patterns) {
+  for (size_t I = 0; I < _PatternCount; ++I) {
+    TyRelaxNGPattern& P = PatternAt(I);
     if (P.Kind != rkParentRef) continue;
     try {
       P.Define = &PatternOf(FindParentDefine(P.Node));
@@ -297,8 +305,8 @@ bool CyRef2DefineCache::HasReferenceLoopWithoutElement() const {
   // cycle among them.
   std::unordered_map<const TyRelaxNGPattern*, size_t> Index;
   std::vector<const TyRelaxNGPattern*> Defines;
-  for (const TyRelaxNGPattern& P : _Patterns)
-    if (P.Kind == rkDefine) {
+  for (size_t I = 0; I < _PatternCount; ++I)
+    if (const TyRelaxNGPattern& P = PatternAt(I); P.Kind == rkDefine) {
       Index.emplace(&P, Defines.size());
       Defines.push_back(&P);
     }
@@ -339,17 +347,23 @@ bool CyRef2DefineCache::HasReferenceLoopWithoutElement() const {
   return false;
 }
 
+TyRelaxNGPattern* CyRef2DefineCache::Find(const IXMLDOMNode* Node) const {
+  const auto At = std::lower_bound(_ByNode.begin(), _ByNode.end(), Node, [](const auto& Entry, const IXMLDOMNode* N) {
+    return std::less<const IXMLDOMNode*>()(Entry.first, N);
+  });
+  return At != _ByNode.end() && At->first == Node ? At->second : nullptr;
+}
+
 TyRelaxNGPattern& CyRef2DefineCache::PatternOf(const Ref<IXMLDOMNode>& Node) {
-  const auto Found = _ByNode.find(Node.get());
-  if (Found == _ByNode.end()) throw QuillException(u"The node is not part of the schema.");
-  return *Found->second;
+  TyRelaxNGPattern* Found = Find(Node.get());
+  if (!Found) throw QuillException(u"The node is not part of the schema.");
+  return *Found;
 }
 
 TyRelaxNGPattern& CyRef2DefineCache::DefineOf(const Ref<IXMLDOMNode>& RefNode) {
-  const auto Found = _ByNode.find(RefNode.get());
-  if (Found == _ByNode.end() || !Found->second->Define)
-    throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
-  return *Found->second->Define;
+  TyRelaxNGPattern* Found = Find(RefNode.get());
+  if (!Found || !Found->Define) throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
+  return *Found->Define;
 }
 Integer CyRef2DefineCache::ElementNumber(TyRelaxNGPattern& Pattern) {
   // Attribute patterns are numbered when first asked, after the elements.
@@ -359,7 +373,7 @@ Integer CyRef2DefineCache::ElementNumber(TyRelaxNGPattern& Pattern) {
 
 const String& CyRef2DefineCache::PatternName(TyRelaxNGPattern& Pattern) {
   if (!Pattern.HasPatternName) {
-    Pattern.PatternName = GetPatternName(Pattern.Node);
+    Pattern.PatternName = GetPatternName(Pattern);
     Pattern.HasPatternName = true;
   }
   return Pattern.PatternName;
@@ -401,14 +415,17 @@ void CyRef2DefineCache::Leave(TyRelaxNGPattern& Define) {
 // ---------------------------------------------------------------------------
 // Names and lookups
 
-String GetPatternName(const Ref<IXMLDOMNode>& Pattern) {
-  const Ref<IXMLDOMNode> NameNode = FirstChild(Pattern, RelaxNGNamespace, u"name");
-  if (!NameNode) return {};
-  const String Text_ = NameNode->Get_text();
+String GetPatternName(const TyRelaxNGPattern& Pattern) {
+  // The Relax NG children in document order: the first name among them is
+  // the first name child element.
+  const auto Name = std::find_if(Pattern.Children.begin(), Pattern.Children.end(),
+                                 [](const TyRelaxNGPattern* C) { return C->Kind == rkName; });
+  if (Name == Pattern.Children.end()) return {};
+  const String Text_ = (*Name)->Node->Get_text();
   String Prefix, Local;
   SplitQName(Text_, Prefix, Local);
   if (!Prefix.empty()) throw QuillException(u"Unexpected error \"%s\".", {u"node has prefix: " + Text_});
-  const String NS = AttributeOf(NameNode, u"ns");
+  const String& NS = (*Name)->NameNS;
   return NS.empty() ? Local : u"{" + NS + u"}" + Local;
 }
 

@@ -28,10 +28,9 @@
 // lookups expand each ref once.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
@@ -121,6 +120,9 @@ struct TyRelaxNGPattern {
   Integer Number = 0;
   // A Relax NG element of an unknown name: its name (for the error).
   String LocalName;
+  // A name pattern's ns attribute as the walk that made it read it (empty
+  // when absent).
+  String NameNS;
   // Found when first asked.
   String PatternName, TypeName;
   bool HasPatternName = false, HasTypeName = false, HasDocumentation = false, HasAttributeType = false;
@@ -170,9 +172,20 @@ class CyRef2DefineCache : public CyObject {
 
  private:
   TyRelaxNGPattern& Make(const Ref<IXMLDOMNode>& Node, TyRelaxNGKind Kind);
-  std::deque<TyRelaxNGPattern> _Patterns;
+  // The patterns in the order made, in blocks that never move (a pattern
+  // stays where it is); a block holds many, so that the patterns of a large
+  // schema take few allocations.
+  static constexpr size_t PatternsPerBlock = 128;
+  std::vector<std::unique_ptr<TyRelaxNGPattern[]>> _Blocks;
+  size_t _PatternCount = 0;
+  TyRelaxNGPattern& PatternAt(size_t Index) const {
+    return _Blocks[Index / PatternsPerBlock][Index % PatternsPerBlock];
+  }
   TyRelaxNGPattern* _Root = nullptr;
-  std::unordered_map<const IXMLDOMNode*, TyRelaxNGPattern*> _ByNode;
+  // Each element's pattern, sorted by the element's handle once the walk
+  // is done (looked up by a binary search).
+  std::vector<std::pair<const IXMLDOMNode*, TyRelaxNGPattern*>> _ByNode;
+  TyRelaxNGPattern* Find(const IXMLDOMNode* Node) const;
   std::vector<TyRelaxNGPattern*> _Elements;
   Integer _Numbered = 0;
   std::vector<TyRelaxNGPattern*> _Active;
@@ -182,8 +195,9 @@ class CyRef2DefineCache : public CyObject {
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or
-// "local"); empty for one named by a name class.
-String GetPatternName(const Ref<IXMLDOMNode>& Pattern);
+// "local"); empty for one named by a name class. From the pattern tree:
+// the first name child's text and the ns its pattern kept.
+String GetPatternName(const TyRelaxNGPattern& Pattern);
 // The define a parentRef names in the grammar around its own.
 Ref<IXMLDOMNode> FindParentDefine(const Ref<IXMLDOMNode>& ParentRef);
 

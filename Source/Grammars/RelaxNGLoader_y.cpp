@@ -145,6 +145,35 @@ Ref<IXMLDOMNode> NewRelaxNGElement(const Ref<IXMLDOMNode>& Near, StringView Loca
   return Near->Get_ownerDocument()->createNode(TyDOMVariant(Integer(NODE_ELEMENT)), LocalName, RelaxNGNamespace);
 }
 
+// Moves Source's children, in order, to Target before Before (at the end
+// without one). Target is in the tree: each child goes straight to its new
+// place (an insert takes a node out of its parent), never set aside as a
+// detached node first.
+void MoveChildrenWithinTree(const Ref<IXMLDOMNode>& Source, const Ref<IXMLDOMNode>& Target,
+                            const Ref<IXMLDOMNode>& Before) {
+  const TyDOMVariant At = Before ? TyDOMVariant(Ref<IyObject>(Before)) : TyDOMVariant();
+  while (const Ref<IXMLDOMNode> C = Source->Get_firstChild()) Target->insertBefore(C, At);
+}
+
+// Node's children wrapped in a new Relax NG element named Name. The
+// wrapper is put in first and the children move into it where it stands,
+// so no child's namespaces are worked out outside the tree and again when
+// the wrapper goes in.
+void WrapChildren(const Ref<IXMLDOMNode>& Node, StringView Name) {
+  const Ref<IXMLDOMNode> Wrapper = NewRelaxNGElement(Node, Name);
+  Node->appendChild(Wrapper);
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C && C.get() != Wrapper.get(); C = Node->Get_firstChild())
+    Wrapper->appendChild(C);
+}
+
+// Puts Node's children in its place and takes it out.
+void DissolveElement(const Ref<IXMLDOMNode>& Node) {
+  const Ref<IXMLDOMNode> Parent = Node->Get_parentNode();
+  if (!Parent) throw QuillException(u"Cannot replace node by children.");
+  MoveChildrenWithinTree(Node, Parent, Node);
+  Parent->removeChild(Node);
+}
+
 // A Relax NG element named Name that takes over the attributes (namespace
 // declarations first, so that prefixed attributes find theirs) and the
 // children of Old, and Old's place below an element parent. A document
@@ -266,9 +295,9 @@ class TyRelaxNGLoader {
             return true;
           });
       ResolveQualifiedNames(Names);
-      for (const Ref<IXMLDOMNode>& Div : Found[2]) ReplaceXMLDOMNodeByChildren(Div);
-      for (const Ref<IXMLDOMNode>& Define : Found[3]) WrapXMLDOMChildren(Define, u"group", RelaxNGNamespace);
-      for (const Ref<IXMLDOMNode>& Mixed : Found[4]) WrapXMLDOMChildren(Mixed, u"group", RelaxNGNamespace);
+      for (const Ref<IXMLDOMNode>& Div : Found[2]) DissolveElement(Div);
+      for (const Ref<IXMLDOMNode>& Define : Found[3]) WrapChildren(Define, u"group");
+      for (const Ref<IXMLDOMNode>& Mixed : Found[4]) WrapChildren(Mixed, u"group");
       MixedToInterleave(Found[4]);
       TyNodes Grammars;
       if (IsRelaxNGElement(R, u"grammar")) Grammars.push_back(R);
@@ -419,13 +448,13 @@ class TyRelaxNGLoader {
     const String C = !C1.empty() ? C1 : C2;
     if (!C.empty()) {
       if (C != u"choice" && C != u"interleave") throw QuillException(u"Cannot combine.");
-      MoveXMLDOMChildren(L, E, nullptr);
+      MoveChildrenWithinTree(L, E, nullptr);
       RemoveXMLDOMNode(L);
-      WrapXMLDOMChildren(E, C, RelaxNGNamespace);
+      WrapChildren(E, C);
     } else {
       RemoveXMLDOMChildren(E);
       CopyXMLDOMAttributes(L, E);
-      MoveXMLDOMChildren(L, E, nullptr);
+      MoveChildrenWithinTree(L, E, nullptr);
       RemoveXMLDOMNode(L);
     }
   }
