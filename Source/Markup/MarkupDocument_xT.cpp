@@ -11,6 +11,7 @@
 #include "System/Exceptions_y.h"
 #include "System/FileVersion_y.h"
 #include "System/WorkerPool_y.h"
+#include "System/XYZ30_y.h"
 #include "Text/Markup_xT.h"
 #include "TextBuffer/TextListPreload_y.h"
 
@@ -20,10 +21,16 @@ constexpr StringView Unit = u"Source\\Text\\Markup_xT";
 
 Integer I32(Int64 V) noexcept { return static_cast<Integer>(V); }
 
-// Holds the write side of a lock for a scope.
+// Holds the write side of a lock for a scope. The background runs bound to
+// the lock (a validation of this text) are stopped first: whatever they
+// computed is stale once the text changes, and their workers leave while
+// the change is made.
 class TyWriteLock {
  public:
-  explicit TyWriteLock(IyLock* Lock) : _Lock(Lock) { _Lock->EnterWriteLock(); }
+  explicit TyWriteLock(IyLock* Lock) : _Lock(Lock) {
+    CyXYZ30::StopBound(Lock);
+    _Lock->EnterWriteLock();
+  }
   ~TyWriteLock() { _Lock->LeaveWriteLock(); }
   TyWriteLock(const TyWriteLock&) = delete;
   TyWriteLock& operator=(const TyWriteLock&) = delete;

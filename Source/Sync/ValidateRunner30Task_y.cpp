@@ -20,21 +20,28 @@ CyValidateRunner30Task::CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* 
     : _Editor(Editor), _XMLErrorBar(XMLErrorBar), _XMLValidator(New<CyXMLValidator>()) {}
 
 void CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype) {
+  const void* TextLock = _Editor ? _Editor->getMarkupDocument()->getLock().get() : nullptr;
   std::lock_guard<std::mutex> L(_InputLock);
   _URL = URL;
   _Filetype = Filetype;
+  _TextLock = TextLock;
 }
 
 Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   Ref<IyURL> URL;
   Ref<IyFiletype> Filetype;
+  const void* TextLock = nullptr;
   {
     std::lock_guard<std::mutex> L(_InputLock);
     URL = _URL;
     Filetype = _Filetype;
+    TextLock = _TextLock;
   }
   const Int64 RunnersID = CyXYZ30::Start();
   _RunnersID = RunnersID;
+  // An edit of the text ends the run as it begins, not at the run's next
+  // read of a block or look at the registry after the edit.
+  if (TextLock) CyXYZ30::Bind(TextLock);
   GetRunnerTracer30()->Start(u"%d %s %s", TyFormatArgs{RunnersID, u"Validate", URLText(URL)});
   Ref<IyXMLErrCluster> Cluster;
   if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXSLTStylesheet) {

@@ -48,6 +48,9 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
   std::mutex _InputLock;
   Ref<IyURL> _URL;
   Ref<IyFiletype> _Filetype;
+  // The lock of the editor's text, which each run is bound to (an edit
+  // stops the run); nil without an editor.
+  const void* _TextLock = nullptr;
 };
 
 class CyValidateRunner30TaskData final : public CyObject, public virtual IyRunner30TaskData {

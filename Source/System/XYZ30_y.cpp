@@ -23,7 +23,20 @@ class TyXYZ30Member {
   Int64 Start() {
     std::lock_guard<std::mutex> L(_CriticalSection);
     _Running = true;
+    _Bound = nullptr;
     return ++_RunnersID;
+  }
+  void Bind(const void* Key) {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    _Bound = Key;
+  }
+  // Stops the run when it is running and bound to Key; whether it did.
+  bool StopBound(const void* Key) {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    if (!_Running || _Bound != Key) return false;
+    _Running = false;
+    ++_RunnersID;
+    return true;
   }
   void Stop() {
     std::lock_guard<std::mutex> L(_CriticalSection);
@@ -48,6 +61,7 @@ class TyXYZ30Member {
   std::mutex _CriticalSection;
   Int64 _RunnersID = -1;
   bool _Running = false;
+  const void* _Bound = nullptr;
 };
 
 // Made on first use and never freed, so that a worker still ending while the
@@ -67,6 +81,23 @@ TyXYZ30Member& Entry(TyXYZ30Registry& R, TyXYZ30ThreadID ThreadID) {
   const auto I = R.Members.find(ThreadID);
   yAssert(I != R.Members.end(), XYZ30Unit, AssertNoEntry);
   return *I->second;
+}
+
+// A run that gave way to the stopping thread (a background worker at a
+// higher nice value) leaves at that thread's priority: its way out is
+// short, and the stopping thread (the main thread handling an edit) waits
+// for the next run, which the worker starts at its own priority again.
+// Lowering another thread's nice value needs the right to (root or
+// RLIMIT_NICE); without it the worker leaves at its own. Called under the
+// registry lock, under which a worker's TyXYZ30MainPriority decides whether
+// to give its own raise back, so the two never cross.
+void RaiseForWayOut(TyXYZ30ThreadID ThreadID) {
+  const TyXYZ30ThreadID Self = CyXYZ30::CurrentThreadID();
+  if (ThreadID == Self) return;
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(Self));
+  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID)) : Own;
+  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID), Own);
 }
 
 void CheckRun(TyXYZ30ThreadID ThreadID) {
@@ -106,20 +137,21 @@ void CyXYZ30::Stop(TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
   std::lock_guard<std::mutex> L(R.Lock);
   Entry(R, ThreadID).Stop();
-  // A run that gave way to the stopping thread (a background worker at a
-  // higher nice value) leaves at that thread's priority: its way out is
-  // short, and the stopping thread (the main thread handling an edit) waits
-  // for the next run, which the worker starts at its own priority again.
-  // Lowering another thread's nice value needs the right to (root or
-  // RLIMIT_NICE); without it the worker leaves at its own. The raise is made
-  // under the registry lock, under which a worker's TyXYZ30MainPriority
-  // decides whether to give its own raise back, so the two never cross.
-  const TyXYZ30ThreadID Self = CurrentThreadID();
-  if (ThreadID == Self) return;
-  errno = 0;
-  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(Self));
-  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID)) : Own;
-  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID), Own);
+  RaiseForWayOut(ThreadID);
+}
+
+void CyXYZ30::Bind(const void* Key, TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  Entry(R, ThreadID).Bind(Key);
+}
+
+void CyXYZ30::StopBound(const void* Key) {
+  if (!Key) return;
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  for (const auto& [ThreadID, Member] : R.Members)
+    if (Member->StopBound(Key)) RaiseForWayOut(ThreadID);
 }
 
 void CyXYZ30::Stop() {

@@ -68,6 +68,15 @@ struct CyXYZ30 {
   // caller's (where the system allows it) so that it leaves the stopped
   // run promptly; a background worker lowers itself again for its next run.
   static void Stop(TyXYZ30ThreadID ThreadID);
+  // Binds the thread's current run to Key (a document's lock): a later
+  // StopBound(Key) stops it. The binding ends with the run (the next Start).
+  static void Bind(const void* Key, TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Stops every run bound to Key that is still running, as Stop(ThreadID)
+  // stops one (the worker raised for its way out); nothing when none is.
+  // A document's writer calls it before it waits for the lock: a run over
+  // the text it is about to change is stale, and its worker leaves while
+  // the change is made instead of after it.
+  static void StopBound(const void* Key);
   // Stops the calling thread's own run. A thread without an entry (the main
   // thread, a worker of no runner reading an editor) has no run to stop:
   // nothing happens.

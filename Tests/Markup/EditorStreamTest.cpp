@@ -8,6 +8,7 @@
 
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "MarkupTestSupport.h"
+#include "System/XYZ30_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "XML/Filetype_y.h"
 
@@ -146,6 +147,31 @@ TEST(EditorStreams, AChangeStopsTheReaderWithAMessage) {
   const Ref<IyRewindableInputStream> M = New<CyEditorRewindableInputStream__MAIN_THREAD__>(D);
   D->setText(At(D, 1, 1), At(D, 1, 1), u"y");
   EXPECT_EQ(ReadAll(M), "\xEF\xBB\xBF<xa>\n</a>");
+}
+
+// A run bound to the document's lock is stopped by the edit itself, before
+// the change is made; a run bound to another document's goes on.
+TEST(EditorStreams, AnEditStopsTheRunsBoundToItsDocument) {
+  const Ref<IxMarkupDocument> D = Document(u"<a/>", u"\n", false, UTF8Encoding());
+  const Ref<IxMarkupDocument> Other = Document(u"<b/>", u"\n", false, UTF8Encoding());
+  TyXYZ30ThreadID Worker = 0, Bystander = 0;
+  Int64 Run = -1, Unrelated = -1;
+  std::thread([&] {
+    Worker = CyXYZ30::Add();
+    Run = CyXYZ30::Start();
+    CyXYZ30::Bind(D->getLock().get());
+  }).join();
+  std::thread([&] {
+    Bystander = CyXYZ30::Add();
+    Unrelated = CyXYZ30::Start();
+    CyXYZ30::Bind(Other->getLock().get());
+  }).join();
+  EXPECT_TRUE(CyXYZ30::Display(Run, Worker));
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
+  EXPECT_FALSE(CyXYZ30::Display(Run, Worker));
+  EXPECT_TRUE(CyXYZ30::Display(Unrelated, Bystander));
+  CyXYZ30::Remove(Worker);
+  CyXYZ30::Remove(Bystander);
 }
 
 TEST(EditorStreams, AWorkerThatCannotReadAtOnceIsToldItSkipped) {

@@ -93,6 +93,36 @@ TEST(RunRegistry, AWorkerStopsItsOwnRun) {
   EXPECT_TRUE(Raised);
 }
 
+// Runs bound to a key (a document's lock) are stopped by the key alone:
+// only the running ones bound to it, and a run's binding ends with it.
+TEST(RunRegistry, StopBoundStopsTheRunningRunsOfItsKey) {
+  const int A = 0, B = 0;
+  const TyXYZ30ThreadID First = 0x7fffff01, Second = 0x7fffff02, Third = 0x7fffff03;
+  for (TyXYZ30ThreadID T : {First, Second, Third}) CyXYZ30::Add(T);
+  const Int64 RunA = CyXYZ30::Start(First), RunB = CyXYZ30::Start(Second), RunNone = CyXYZ30::Start(Third);
+  CyXYZ30::Bind(&A, First);
+  CyXYZ30::Bind(&B, Second);
+  CyXYZ30::StopBound(nullptr);
+  CyXYZ30::StopBound(&A);
+  EXPECT_FALSE(CyXYZ30::Display(RunA, First));
+  EXPECT_TRUE(CyXYZ30::Display(RunB, Second)) << "bound to another key";
+  EXPECT_TRUE(CyXYZ30::Display(RunNone, Third)) << "bound to none";
+  OnRegistryWorker([&] { EXPECT_THROW(CyXYZ30::Check(First), CyXYZ30StoppedException); });
+  // A stopped run is not stopped again: its number stays where the stop
+  // left it.
+  CyXYZ30::StopBound(&A);
+  EXPECT_TRUE(CyXYZ30::Display(RunA + 1, First));
+  // The next run is bound to nothing until it binds itself.
+  const Int64 Next = CyXYZ30::Start(First);
+  CyXYZ30::StopBound(&A);
+  EXPECT_TRUE(CyXYZ30::Display(Next, First));
+  CyXYZ30::Bind(&A, First);
+  CyXYZ30::StopBound(&A);
+  EXPECT_FALSE(CyXYZ30::Display(Next, First));
+  EXPECT_THROW(CyXYZ30::Bind(&A, 0x7fffff04), EAssertionFailed) << "no entry";
+  for (TyXYZ30ThreadID T : {First, Second, Third}) CyXYZ30::Remove(T);
+}
+
 // Misuse on a thread that has no entry.
 TEST(RunRegistry, AThreadWithoutAnEntryIsAnAssertion) {
   const TyXYZ30ThreadID Nobody = 0x7ffffff0;
