@@ -21,14 +21,16 @@ constexpr StringView Unit = u"Source\\Text\\Markup_xT";
 
 Integer I32(Int64 V) noexcept { return static_cast<Integer>(V); }
 
-// Holds the write side of a lock for a scope. The background runs bound to
-// the lock (a validation of this text) are stopped first: whatever they
-// computed is stale once the text changes, and their workers leave while
-// the change is made.
+// Holds the write side of a lock for a scope. When the text is going to
+// change (Changes), the background runs bound to the lock (a validation of
+// this text) are stopped first: whatever they computed is stale once the
+// text changes, and their workers leave while the change is made. An edit
+// refused (a read-only document) leaves the run going: nothing would start
+// it again.
 class TyWriteLock {
  public:
-  explicit TyWriteLock(IyLock* Lock) : _Lock(Lock) {
-    CyXYZ30::StopBound(Lock);
+  TyWriteLock(IyLock* Lock, bool Changes) : _Lock(Lock) {
+    if (Changes) CyXYZ30::StopBound(Lock);
     _Lock->EnterWriteLock();
   }
   ~TyWriteLock() { _Lock->LeaveWriteLock(); }
@@ -657,7 +659,7 @@ void TxMarkupDocument::setText(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref
 
 void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
                                        const Ref<IxTextListRD>& TextList) {
-  TyWriteLock Lock(_TextListLock.get());
+  TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly);
   if (_IsReadOnly) return;
   yAssert(TextList && TextList->getCount() >= 1, Unit, 310);
   const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
@@ -780,7 +782,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
 }
 
 void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) {
-  TyWriteLock Lock(_TextListLock.get());
+  TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly && !Markers.empty());
   yAssert(_MarkupSnapshots->getDirection() == edNormal, Unit, 320);
   if (_IsReadOnly || Markers.empty()) return;
   CheckLine(Line, 321);
@@ -834,7 +836,7 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
 
 Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastStringList>& Source,
                                             const Ref<IyFastStringList>& Target, TyArrayOfInt64 TargetUniqueIDs) {
-  TyWriteLock Lock(_TextListLock.get());
+  TyWriteLock Lock(_TextListLock.get(), true);
   const Integer k = Source->getCount();
   yAssert(k >= 1 && Target->getCount() == k, Unit, 330);
   CheckLine(Line, 331);

@@ -150,7 +150,9 @@ TEST(EditorStreams, AChangeStopsTheReaderWithAMessage) {
 }
 
 // A run bound to the document's lock is stopped by the edit itself, before
-// the change is made; a run bound to another document's goes on.
+// the change is made; a run bound to another document's goes on, and so
+// does one whose document refuses the edit (read-only: no edit would start
+// a new run).
 TEST(EditorStreams, AnEditStopsTheRunsBoundToItsDocument) {
   const Ref<IxMarkupDocument> D = Document(u"<a/>", u"\n", false, UTF8Encoding());
   const Ref<IxMarkupDocument> Other = Document(u"<b/>", u"\n", false, UTF8Encoding());
@@ -167,6 +169,10 @@ TEST(EditorStreams, AnEditStopsTheRunsBoundToItsDocument) {
     CyXYZ30::Bind(Other->getLock().get());
   }).join();
   EXPECT_TRUE(CyXYZ30::Display(Run, Worker));
+  D->setIsReadOnly(true);
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
+  EXPECT_TRUE(CyXYZ30::Display(Run, Worker));
+  D->setIsReadOnly(false);
   D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
   EXPECT_FALSE(CyXYZ30::Display(Run, Worker));
   EXPECT_TRUE(CyXYZ30::Display(Unrelated, Bystander));
