@@ -31,14 +31,14 @@ const char* const DocBookDocument =
     "</article>\n";
 
 // The box around the pixels that differ between two grabs of one window in
-// rows [Y0, Y1); Count 0 when none differ.
+// rows [Y0, Y1) and columns [Left, Right); Count 0 when none differ.
 struct TyDiffBox {
   int X0 = 1 << 30, Y0 = 1 << 30, X1 = -1, Y1 = -1, Count = 0;
 };
-TyDiffBox DiffBox(const TyGrab& A, const TyGrab& B, int Y0, int Y1, int Right) {
+TyDiffBox DiffBox(const TyGrab& A, const TyGrab& B, int Y0, int Y1, int Right, int Left = 0) {
   TyDiffBox D;
   for (int Y = std::max(0, Y0); Y < std::min({Y1, A.Height, B.Height}); ++Y)
-    for (int X = 0; X < std::min({Right, A.Width, B.Width}); ++X)
+    for (int X = std::max(0, Left); X < std::min({Right, A.Width, B.Width}); ++X)
       if (A.At(X, Y) != B.At(X, Y)) {
         D.X0 = std::min(D.X0, X), D.Y0 = std::min(D.Y0, Y);
         D.X1 = std::max(D.X1, X), D.Y1 = std::max(D.Y1, Y);
@@ -297,7 +297,10 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
   // Enter between the tags: the end tag moves to a line of its own at the
   // start tag's indentation; "X" typed lands one unit deeper between them.
   Xdotool({"key", "Return"});
-  const TyGrab Split = GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 4; });
+  GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 4; });
+  // The rest of the Enter's paint (the gutter) lands before the picture the
+  // typed character is told from.
+  const TyGrab Split = SteadyGrab(W);
   const auto SplitLines = MarkupLines(Split, Right);
   ASSERT_EQ(SplitLines.size(), 4u) << "Enter did not move the end tag to a line of its own";
   const auto StartTag = MarkupExtent(Split, SplitLines[1], Right);
@@ -305,12 +308,15 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
   EXPECT_NEAR(EndTag.first, StartTag.first, 2) << "the end tag is not at the start tag's indentation";
   EXPECT_GT(SplitLines[2].first - SplitLines[1].second, (SplitLines[1].second - SplitLines[1].first))
       << "no empty line between the tags";
+  // The typed character is looked for from the start tag's column on: the
+  // gutter's marker bar may change meanwhile (the validation of the edit),
+  // and a caret left of the start tag shows no change there either.
   Xdotool({"key", "X"});
   const TyGrab Typed = GrabUntil(W, 10s, [&](const TyGrab& G) {
-    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right).Count > 0;
+    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, StartTag.first).Count > 0;
   });
   KeepScreen("completion-enter-indented");
-  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right);
+  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, StartTag.first);
   ASSERT_GT(X.Count, 0) << "the caret is not on the line between the tags";
   EXPECT_GT(X.X0, StartTag.first + 2 * CharWidth) << "the caret is not indented deeper than the start tag";
 }

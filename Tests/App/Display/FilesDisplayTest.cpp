@@ -276,10 +276,21 @@ TEST_F(FilesDisplay, AFileChangedOnDiskIsAskedBeforeItIsOverwritten) {
   Start({File.string()}, Root / "docs");
   const xcb_window_t W = WindowWith(File.filename().string());
   ASSERT_NE(W, 0u) << "no window for the file";
-  SteadyGrab(W);
+  const TyGrab Opened = SteadyGrab(W);
+  // The document is changed first and the file on disk after: an unchanged
+  // document whose file changed is reloaded unasked when its window is
+  // activated, which the typing's focus would race.
+  Focus(W);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "x"});
+  // The activation's look at the file has run once the window shows the
+  // focus (its caret) or the typed character; the second is in well after.
+  for (int I = 0; I < 100 && Screen->Grab(W) == Opened; ++I) std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(1s);
+  if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
+    SavePPM(SteadyGrab(W), std::string(Folder) + "/changed-typed.ppm");
   const std::string Other = "<other>written meanwhile</other>\n";
   std::ofstream(File, std::ios::binary) << Other;
-  TypeAndClose(W, "changed-typed.ppm");
+  Screen->SendDeleteWindow(W);
   AnswerBox("Return", "changed-save-changes.ppm");  // Yes: save
   const TyGrab Question = AnswerBox("alt+n", "changed-question.ppm");
   EXPECT_TRUE(ShowsText(Question));
