@@ -44,6 +44,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -467,7 +468,8 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // collected) and its result shown on the main thread (the errors improved,
 // 1,000 markers made); the quiet period is not part of it. Beside it: the
 // engine's library called directly on the same bytes in memory (parse,
-// schema compiled, document validated, each error reported to a handler
+// read a piece at a time as the engine reads a large document, schema
+// compiled, document validated, each error reported to a handler
 // that counts it). Both on a thread at the runner's worker's priority, each
 // round after the previous round's memory is back (the run's tree freed
 // aside, the reference's freed after its time), in fresh memory, real time.
@@ -764,6 +766,20 @@ BENCHMARK(BM_EditorStreamBlock)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark:
 
 void BareSchemaError(void* Count, const xmlError*) { ++*static_cast<int*>(Count); }
 
+// The bytes handed to the library a piece at a time, as the program's
+// engine reads a large document (its memory input would first copy them).
+struct TyBareReader {
+  const std::string& Bytes;
+  size_t At = 0;
+};
+int BareRead(void* Context, char* Buffer, int Length) {
+  auto& R = *static_cast<TyBareReader*>(Context);
+  const size_t N = std::min(R.Bytes.size() - R.At, static_cast<size_t>(Length));
+  std::memcpy(Buffer, R.Bytes.data() + R.At, N);
+  R.At += N;
+  return static_cast<int>(N);
+}
+
 // The bytes of a file of the bench's folder.
 std::string WindowBenchBytes(const char* Name) {
   std::ifstream F(WindowBenchPath(Name), std::ios::binary);
@@ -801,8 +817,8 @@ void BM_BareEngineValidation(benchmark::State& State) {
       // No URL, as the program's validation hides the document's: with one
       // the library walks back over the earlier nodes for every error
       // (looking for an inclusion boundary), minutes for 1,000 errors.
-      xmlDocPtr Doc =
-          xmlReadMemory(Copy.data(), int(Copy.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+      TyBareReader Reader{Copy};
+      xmlDocPtr Doc = xmlReadIO(BareRead, nullptr, &Reader, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
       xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
       xmlSchemaPtr Schema = xmlSchemaParse(P);
       xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);
