@@ -625,8 +625,13 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   std::vector<double> StopTimes;
   // Types a character with no run under way and takes it back: the
   // keystroke's own time, which the edit costs whether a run goes on or
-  // not (0 when it was not made or taken back).
-  auto IdleKeystroke = [&]() -> TyWallClock::duration {
+  // not (0 when it was not made or taken back). It comes after the same
+  // pause as the run's keystroke, events served meanwhile: a key typed
+  // after a pause finds the processor's caches cold and takes about five
+  // times one typed right after the last (0.41 against 0.09 ms here), so a
+  // reference typed at once would count that on the run's side.
+  auto IdleKeystroke = [&](std::chrono::milliseconds Pause) -> TyWallClock::duration {
+    ServeUntil(TyWallClock::now() + Pause);
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
     const auto Begin = TyWallClock::now();
     E->KeyPressEvent(u'a', 0);
@@ -638,7 +643,10 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   };
   std::vector<double> IdleTimes, WithKeystroke;
   for (auto _ : State) {
-    const TyWallClock::duration Idle = IdleKeystroke();
+    // The run is interrupted 30 to 180 ms after it began, before the 10 MB
+    // document's run would end by itself.
+    const std::chrono::milliseconds Pause(30 + 15 * (Round++ % 11));
+    const TyWallClock::duration Idle = IdleKeystroke(Pause);
     if (Idle == TyWallClock::duration{}) {
       State.SkipWithError("the edit was not made or taken back");
       break;
@@ -669,9 +677,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
       Left = TyWallClock::now();
       Done = true;
     });
-    // The run is interrupted 30 to 180 ms after it began, before the 10 MB
-    // document's run would end by itself.
-    const auto Until = TyWallClock::now() + std::chrono::milliseconds(30 + 15 * (Round++ % 11));
+    const auto Until = TyWallClock::now() + Pause;
     ServeUntil(Until);
     while (ID == 0) ProcessGuiEvents();
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();

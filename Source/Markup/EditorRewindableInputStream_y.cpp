@@ -93,8 +93,8 @@ namespace {
 // The most UTF-8 bytes one UTF-16 unit takes (a pair takes four for two).
 constexpr Int64 UTF8BytesPerUnit = 3;
 
-// Encodes Count units at P as UTF-8 at Out, which has room for
-// UTF8BytesPerUnit bytes a unit; answers the bytes written, -1 for a lone
+// Encodes Count units at P as UTF-8 at Out, which has room for their
+// bytes (UnitsUTF8Bytes); answers the bytes written, -1 for a lone
 // surrogate (which the checking encoder reports instead). Text is mostly
 // ASCII: sixteen units are narrowed at a time wherever they all are.
 Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
@@ -136,6 +136,40 @@ Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
     }
   }
   return O - Out;
+}
+
+// The UTF-8 bytes of Count units at P as EncodeUnitsUTF8 writes them (a
+// lone surrogate, which it refuses, counts as two). Text is mostly ASCII:
+// sixteen units are counted at a time wherever they all are.
+Int64 UnitsUTF8Bytes(const Char* P, Int64 Count) {
+  Int64 Bytes = Count, I = 0;
+  while (I < Count) {
+#if defined(__SSE2__)
+    const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; Count - I >= 16; I += 16) {
+      const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+      const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
+        break;
+    }
+    if (I == Count) break;
+#endif
+    const uint32_t C = P[I++];
+    Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
+  }
+  return Bytes;
+}
+
+// Makes V hold N elements whose values the caller writes next: room that
+// must grow is made afresh (with some to spare for the next blocks) rather
+// than moved, as nothing of the last block is kept.
+template <typename T>
+void SizeForOverwrite(std::vector<T>& V, size_t N) {
+  if (V.capacity() < N) {
+    V.clear();
+    V.reserve(N + N / 4);
+  }
+  V.resize(N);
 }
 
 // The units encoded between two looks at whether the run was stopped: a
@@ -207,7 +241,7 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
     // A UTF-8 block is copied into room the stream keeps from block to
     // block; another encoding's into a block of its own for its encoder.
     if (_UTF8) {
-      _Units.resize(static_cast<size_t>(LinesUTF16Count(_TextItems, _Line, Last, _NL)));
+      SizeForOverwrite(_Units, static_cast<size_t>(LinesUTF16Count(_TextItems, _Line, Last, _NL)));
       CopyLinesUTF16(_TextItems, _Line, Last, _NL, _Units.data());
     } else {
       Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);
@@ -218,11 +252,14 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   _Line = Last + 1;
   if (_UTF8) {
     const Int64 Units = Int64(_Units.size());
-    if (UTF8BytesPerUnit * Units <= Count) {
+    // Straight into the caller's room when the block fits there (counted
+    // exactly only when the most it could take does not fit); else through
+    // the stream's own room, from which the reads take it piece by piece.
+    const Int64 Bytes = UTF8BytesPerUnit * Units <= Count ? 0 : UnitsUTF8Bytes(_Units.data(), Units);
+    if (Bytes <= Count) {
       if (const Int64 N = EncodeUnitsUTF8Stoppable(_Units.data(), Units, static_cast<uint8_t*>(P)); N >= 0) return N;
     } else {
-      if (_Buffer.size() < static_cast<size_t>(UTF8BytesPerUnit * Units))
-        _Buffer.resize(static_cast<size_t>(UTF8BytesPerUnit * Units));
+      SizeForOverwrite(_Buffer, static_cast<size_t>(Bytes));
       if (const Int64 N = EncodeUnitsUTF8Stoppable(_Units.data(), Units, _Buffer.data()); N >= 0) {
         _BufferAt = 0;
         _BufferEnd = static_cast<size_t>(N);

@@ -1,6 +1,7 @@
 #include "Sync/ValidateRunner30Task_y.h"
 
 #include "Sync/XMLErrClusterImprover_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
@@ -43,6 +44,12 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   // read of a block or look at the registry after the edit.
   if (TextLock) CyXYZ30::Bind(TextLock);
   GetRunnerTracer30()->Start(u"%d %s %s", TyFormatArgs{RunnersID, u"Validate", URLText(URL)});
+  // A large tree of an earlier run (one stopped by the last keystroke, say)
+  // may still be being freed on the release thread, in this worker's heap:
+  // the run's allocations and those frees would take the heap's lock from
+  // each other at every block, and the run, and a stop of it, take many
+  // times as long. The run waits for them first; an edit still stops it.
+  WaitForReleasesAside(std::chrono::seconds(1), [] { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(); });
   Ref<IyXMLErrCluster> Cluster;
   if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXSLTStylesheet) {
     // A stylesheet is validated through the main stylesheet of the

@@ -140,9 +140,17 @@ namespace {
 struct TyReleaseQueue {
   std::mutex Lock;
   std::condition_variable Arrived;
-  std::deque<std::function<void()>> Work;
+  // Each release with the moment it was handed.
+  std::deque<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> Work;
   bool Started = false;
 };
+
+// How long a release waits after it was handed before it begins. The
+// thread that hands one (a stopped run on its way out) still frees and
+// allocates its own smaller structures for a millisecond or two, in the
+// heap where the release frees: begun at once, the two take the heap's lock
+// from each other at every block and the way out took up to 20 ms instead.
+constexpr std::chrono::milliseconds ReleaseStartDelay{5};
 TyReleaseQueue& ReleaseQueue() {
   static TyReleaseQueue* const Q = new TyReleaseQueue();
   return *Q;
@@ -156,13 +164,12 @@ void RunReleases(TyReleaseQueue& Q) {
   std::unique_lock<std::mutex> L(Q.Lock);
   for (;;) {
     Q.Arrived.wait(L, [&] { return !Q.Work.empty(); });
-    std::function<void()> Release = std::move(Q.Work.front());
+    const auto Handed = Q.Work.front().first;
+    std::function<void()> Release = std::move(Q.Work.front().second);
     Q.Work.pop_front();
     L.unlock();
-    // The thread that handed the release (a stopped run on its way out)
-    // goes on first: woken by it, this thread would otherwise take the
-    // processor from it for the first part of a large free.
-    std::this_thread::yield();
+    // The thread that handed the release goes on first, to its end.
+    std::this_thread::sleep_until(Handed + ReleaseStartDelay);
     Release();
     Release = nullptr;
     --GReleasesUnderWay;
@@ -182,7 +189,7 @@ void ReleaseAside(std::function<void()> Release) noexcept {
       std::thread([&Q] { RunReleases(Q); }).detach();
       Q.Started = true;
     }
-    Q.Work.push_back(std::move(Release));
+    Q.Work.emplace_back(std::chrono::steady_clock::now(), std::move(Release));
     Queued = true;
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
@@ -198,3 +205,11 @@ void ReleaseAside(std::function<void()> Release) noexcept {
 }
 
 Int64 ReleasesUnderWay() noexcept { return GReleasesUnderWay.load(); }
+
+void WaitForReleasesAside(std::chrono::milliseconds Most, const std::function<void()>& Poll) {
+  const auto Until = std::chrono::steady_clock::now() + Most;
+  while (GReleasesUnderWay.load() > 0 && std::chrono::steady_clock::now() < Until) {
+    if (Poll) Poll();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}

@@ -75,3 +75,9 @@ void StopObjectCrusher() noexcept;
 void ReleaseAside(std::function<void()> Release) noexcept;
 // The releases ReleaseAside began that have not ended yet.
 Int64 ReleasesUnderWay() noexcept;
+// Waits until no release is under way or Most has passed, calling Poll
+// every fraction of a millisecond meanwhile (it may raise to end the
+// wait). A thread about to allocate much where a release frees (a runner's
+// worker, whose last tree the release thread frees) waits so: the two
+// would otherwise take the heap's lock from each other at every block.
+void WaitForReleasesAside(std::chrono::milliseconds Most, const std::function<void()>& Poll);

@@ -31,12 +31,15 @@ std::string SavedBytes(const Ref<IxMarkupDocument>& D, bool BOM, const Ref<IyEnc
   return R;
 }
 
-// All bytes of a stream, and the sizes of its Reads.
+// All bytes of a stream, and the sizes of its Reads. No Read may write past
+// the room it was given.
 std::string ReadAll(const Ref<IyRewindableInputStream>& S, std::vector<Int64>* Sizes = nullptr, Int64 Chunk = 1 << 20) {
-  std::string R, Buffer(static_cast<size_t>(Chunk), '\0');
+  constexpr size_t Guard = 64;
+  std::string R, Buffer(static_cast<size_t>(Chunk) + Guard, '\x5A');
   for (Int64 N; (N = S->Read(Buffer.data(), Chunk)) > 0;) {
     R.append(Buffer.data(), static_cast<size_t>(N));
     if (Sizes) Sizes->push_back(N);
+    EXPECT_EQ(Buffer.substr(static_cast<size_t>(Chunk)), std::string(Guard, '\x5A')) << "written past the room";
   }
   return R;
 }
@@ -83,6 +86,12 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
     }
     Safe->Rewind();
     EXPECT_EQ(ReadAll(Safe, nullptr, 3), Expected) << "small Reads";
+    // Room for the bytes exactly or for one less: less than the most the
+    // units could take.
+    for (const Int64 Less : {0, 1}) {
+      Safe->Rewind();
+      EXPECT_EQ(ReadAll(Safe, nullptr, std::max<Int64>(1, Int64(Expected.size()) - Less)), Expected) << Less;
+    }
   }
 }
 

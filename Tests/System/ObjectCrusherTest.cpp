@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -71,9 +72,10 @@ TEST(ObjectCrusher, StoppingReleasesWhatWaitsOnTheStoppingThread) {
   EXPECT_EQ(Global.load(), std::this_thread::get_id());
 }
 
-// A release aside runs at once on a thread of its own below the caller's
-// priority, and is counted until it has ended.
-TEST(ObjectCrusher, ReleaseAsideRunsAtOnceOnALowPriorityThread) {
+// A release aside runs soon (once the thread that handed it has gone on) on
+// a thread of its own below the caller's priority, and is counted until it
+// has ended.
+TEST(ObjectCrusher, ReleaseAsideRunsSoonOnALowPriorityThread) {
   std::atomic<std::thread::id> Where{};
   std::atomic<int> Nice{-100};
   std::atomic<bool> Go{false};
@@ -116,6 +118,34 @@ TEST(ObjectCrusher, ReleasesAsideRunInTurnOnOneThread) {
     EXPECT_EQ(Ran[I].second, Ran[0].second);
   }
   EXPECT_NE(Ran[0].second, std::this_thread::get_id());
+}
+
+// A thread about to allocate much waits for the releases under way, its
+// poll asked meanwhile: the wait ends when they have ended, when the poll
+// raises (a stopped run) or when the most time allowed has passed.
+TEST(ObjectCrusher, AWaitForReleasesEndsWithThemByItsPollOrInTime) {
+  std::atomic<bool> Go{false};
+  ReleaseAside([&] {
+    while (!Go.load()) std::this_thread::sleep_for(1ms);
+  });
+  int Polls = 0;
+  EXPECT_THROW(WaitForReleasesAside(5000ms,
+                                    [&] {
+                                      if (++Polls == 3) throw std::runtime_error("stopped");
+                                    }),
+               std::runtime_error);
+  EXPECT_EQ(Polls, 3);
+  WaitForReleasesAside(20ms, nullptr);
+  EXPECT_EQ(ReleasesUnderWay(), 1) << "the time allowed passed first";
+  Polls = 0;
+  WaitForReleasesAside(5000ms, [&] {
+    if (++Polls == 2) Go = true;
+  });
+  EXPECT_EQ(ReleasesUnderWay(), 0);
+  EXPECT_GE(Polls, 2);
+  Polls = 0;
+  WaitForReleasesAside(5000ms, [&] { ++Polls; });
+  EXPECT_EQ(Polls, 0) << "nothing under way: no wait";
 }
 
 // Shutting the crusher down waits for a release aside still under way: what

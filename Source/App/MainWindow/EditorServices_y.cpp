@@ -86,11 +86,14 @@ void WireEditorInput(TxEditor& Editor) {
   E->SuspendRedraw = [E](bool Suspend) {
     if (E->HandleAllocated()) SendMessageW(E->Handle(), WM_SETREDRAW, Suspend ? 0 : 1, 0);
   };
-  // Outside the window's client area the pointer is nowhere.
+  // The pointer as the window's last mouse event left it: the window hears
+  // of every move over it and of the pointer leaving it, and asking the
+  // display server instead costs a round trip on every keystroke and paint.
+  // Outside the window's client area (a drag held past its edge) the
+  // pointer is nowhere.
   E->MouseClientPosition = [E] {
     TPoint P{};
-    if (!E->HandleAllocated() || !GetCursorPos(&P)) return TPoint{-1, -1};
-    P = E->TWinControl::ScreenToClient(P);
+    if (!E->HandleAllocated() || !E->getLastMousePosition(P)) return TPoint{-1, -1};
     const TRect R = E->ClientRect();
     if (P.X < R.Left || P.Y < R.Top || P.X >= R.Right || P.Y >= R.Bottom) return TPoint{-1, -1};
     return P;

@@ -318,7 +318,15 @@ class TyValidationInParse {
   // Nil when Cache cannot validate this way (not this engine's cache, an
   // empty one, a schema that does not compile, no memory): the caller then
   // validates the parsed tree with ValidateAgainstCache, which reports why.
-  static std::unique_ptr<TyValidationInParse> Begin(const Ref<IyObject>& Cache);
+  // Frees the validator's state (its name dictionary and node records: a
+  // millisecond or more after a large document). On a runner's worker this
+  // happens on the release thread, so that a stopped run leaves, and a
+  // finished one gives its result, without waiting for it.
+  struct TyRelease {
+    void operator()(TyValidationInParse* V) const noexcept;
+  };
+  using TyOwner = std::unique_ptr<TyValidationInParse, TyRelease>;
+  static TyOwner Begin(const Ref<IyObject>& Cache);
   ~TyValidationInParse();
   TyValidationInParse(const TyValidationInParse&) = delete;
   TyValidationInParse& operator=(const TyValidationInParse&) = delete;

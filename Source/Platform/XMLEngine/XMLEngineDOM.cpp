@@ -1588,7 +1588,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     // the exact scan, which also counts lines, runs only where it may find
     // one.
     const TyMarkupPrecheck Precheck = PrecheckMarkup(Bytes, MayValidateInParse, &Budget.Stopped);
-    std::unique_ptr<TyValidationInParse> InParse;
+    TyValidationInParse::TyOwner InParse;
     if (MayValidateInParse && !Precheck.Doctype && !Budget.Stopped) InParse = TyValidationInParse::Begin(*Schemas);
     if (InParse) HookValidation(Ctxt->sax, Budget, InParse.get());
     if (const Integer Line =

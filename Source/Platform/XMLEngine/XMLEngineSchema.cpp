@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/XYZ30_y.h"
 
 namespace xmlengine {
@@ -647,10 +648,16 @@ struct TyValidationInParse::TyKept {
   int Before = 0;
 };
 
-std::unique_ptr<TyValidationInParse> TyValidationInParse::Begin(const Ref<IyObject>& Cache) {
+void TyValidationInParse::TyRelease::operator()(TyValidationInParse* V) const noexcept {
+  if (!V) return;
+  if (OnRunnerWorker()) ReleaseAside([V] { delete V; });
+  else delete V;
+}
+
+TyValidationInParse::TyOwner TyValidationInParse::Begin(const Ref<IyObject>& Cache) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
   if (!C || C->Get_length() == 0) return nullptr;
-  std::unique_ptr<TyValidationInParse> V;
+  TyOwner V;
   xmlSchemaPtr Schema = nullptr;
   try {
     V.reset(new TyValidationInParse);

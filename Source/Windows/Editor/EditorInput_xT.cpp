@@ -214,10 +214,10 @@ void TxEditor::LeftButtonUpEvent(bool, Integer, Integer, TxShiftState) {
 }
 
 void TxEditor::MouseMoveEvent(bool, Integer X, Integer Y, TxShiftState) {
-  if (getIsBinary()) return;
   _MouseKnown = true;
   _MouseX = X;
   _MouseY = Y;
+  if (getIsBinary()) return;
   if (HoldsMouseCapture()) {
     if (_SelectionExpander) _SelectionExpander->MoveCaret(MapWindowPointToMarkupPoint(X, Y));
     return;

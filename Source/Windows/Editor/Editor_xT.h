@@ -554,6 +554,13 @@ class TxEditor : public CyObject,
   // The pointer in window coordinates (the window base sets it; nil: the
   // pointer is outside).
   std::function<TPoint()> MouseClientPosition;
+  // Where the window's last mouse event left the pointer, in window
+  // coordinates; false before any and once the pointer left the window.
+  bool getLastMousePosition(TPoint& Point) const {
+    if (!_MouseKnown) return false;
+    Point = TPoint{_MouseX, _MouseY};
+    return true;
+  }
   // Asks for a full repaint later (the window's invalid region); the hook
   // replaces the window call, and the count is kept for both.
   virtual void Invalidate();

@@ -425,10 +425,15 @@ TEST_F(MainWindow, EditorsGetThePointerGutterZoomAndResizeServices) {
   EXPECT_EQ(GutterColumnAt(E, FoldX), 2);
   EXPECT_EQ(GutterColumnAt(E, Gutter - 2), -1);
   EXPECT_EQ(GutterColumnAt(E, Gutter + 40), -1);
-  // The pointer's position for the gutter's hover marks, none outside.
-  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{FoldX, Line2}));
+  // The pointer's position for the gutter's hover marks, as the last move
+  // left it; none past the window's edge or once the pointer left it.
+  InjectMouse(&E, 2, 0, TPoint{FoldX, Line2});
   EXPECT_EQ(E.MouseClientPosition().X, FoldX);
-  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{-10, Line2}));
+  InjectMouse(&E, 2, 0, TPoint{-10, Line2});
+  EXPECT_EQ(E.MouseClientPosition().X, -1);
+  InjectMouse(&E, 2, 0, TPoint{3, Line2});
+  EXPECT_EQ(E.MouseClientPosition().X, 3);
+  E.Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(E.MouseClientPosition().X, -1);
 
   InjectMouse(&E, 0, 1, TPoint{3, Row / 2});  // line 1's number
