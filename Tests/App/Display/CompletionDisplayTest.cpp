@@ -308,15 +308,19 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
   EXPECT_NEAR(EndTag.first, StartTag.first, 2) << "the end tag is not at the start tag's indentation";
   EXPECT_GT(SplitLines[2].first - SplitLines[1].second, (SplitLines[1].second - SplitLines[1].first))
       << "no empty line between the tags";
-  // The typed character is looked for from the start tag's column on: the
-  // gutter's marker bar may change meanwhile (the validation of the edit),
-  // and a caret left of the start tag shows no change there either.
+  // The typed character is looked for from the middle of the start tag's
+  // first column on: the gutter's marker bar may change meanwhile (the
+  // validation of the edit), and so may the indentation guide that joins
+  // the two tags down the left edge of that column, painted as the line
+  // between them gets its text. A caret left of the start tag, or one not
+  // indented past it, still fails below.
   Xdotool({"key", "X"});
+  const int From = StartTag.first + CharWidth / 2;
   const TyGrab Typed = GrabUntil(W, 10s, [&](const TyGrab& G) {
-    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, StartTag.first).Count > 0;
+    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, From).Count > 0;
   });
   KeepScreen("completion-enter-indented");
-  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, StartTag.first);
+  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right, From);
   ASSERT_GT(X.Count, 0) << "the caret is not on the line between the tags";
   EXPECT_GT(X.X0, StartTag.first + 2 * CharWidth) << "the caret is not indented deeper than the start tag";
 }
