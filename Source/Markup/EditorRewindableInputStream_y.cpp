@@ -93,25 +93,40 @@ namespace {
 // The most UTF-8 bytes one UTF-16 unit takes (a pair takes four for two).
 constexpr Int64 UTF8BytesPerUnit = 3;
 
+// Where the run of ASCII units from I on ends, sixteen units at a time (a
+// run's last fewer than sixteen units and the first non-ASCII unit are left
+// to the caller); with Out, the run is written there narrowed, one byte a
+// unit. Text is mostly ASCII.
+Int64 ASCIIRunEnd(const Char* P, Int64 I, Int64 Count, uint8_t* Out = nullptr) {
+#if defined(__SSE2__)
+  const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; Count - I >= 16; I += 16) {
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
+      break;
+    if (Out) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(A, B));
+      Out += 16;
+    }
+  }
+#else
+  (void)P, (void)Count, (void)Out;
+#endif
+  return I;
+}
+
 // Encodes Count units at P as UTF-8 at Out, which has room for their
 // bytes (UnitsUTF8Bytes); answers the bytes written, -1 for a lone
-// surrogate (which the checking encoder reports instead). Text is mostly
-// ASCII: sixteen units are narrowed at a time wherever they all are.
+// surrogate (which the checking encoder reports instead).
 Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
   uint8_t* O = Out;
   Int64 I = 0;
   while (I < Count) {
-#if defined(__SSE2__)
-    const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; Count - I >= 16; I += 16, O += 16) {
-      const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
-      const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
-        break;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(O), _mm_packus_epi16(A, B));
-    }
+    const Int64 End = ASCIIRunEnd(P, I, Count, O);
+    O += End - I;
+    I = End;
     if (I == Count) break;
-#endif
     uint32_t C = P[I++];
     if (C < 0x80) {
       *O++ = static_cast<uint8_t>(C);
@@ -139,21 +154,12 @@ Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
 }
 
 // The UTF-8 bytes of Count units at P as EncodeUnitsUTF8 writes them (a
-// lone surrogate, which it refuses, counts as two). Text is mostly ASCII:
-// sixteen units are counted at a time wherever they all are.
+// lone surrogate, which it refuses, counts as two).
 Int64 UnitsUTF8Bytes(const Char* P, Int64 Count) {
   Int64 Bytes = Count, I = 0;
   while (I < Count) {
-#if defined(__SSE2__)
-    const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; Count - I >= 16; I += 16) {
-      const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
-      const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I + 8));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), High), _mm_setzero_si128())) != 0xFFFF)
-        break;
-    }
+    I = ASCIIRunEnd(P, I, Count);
     if (I == Count) break;
-#endif
     const uint32_t C = P[I++];
     Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
   }

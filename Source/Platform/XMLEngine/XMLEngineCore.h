@@ -315,9 +315,6 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
 // events).
 class TyValidationInParse {
  public:
-  // Nil when Cache cannot validate this way (not this engine's cache, an
-  // empty one, a schema that does not compile, no memory): the caller then
-  // validates the parsed tree with ValidateAgainstCache, which reports why.
   // Frees the validator's state (its name dictionary and node records: a
   // millisecond or more after a large document). On a runner's worker this
   // happens on the release thread, so that a stopped run leaves, and a
@@ -326,6 +323,9 @@ class TyValidationInParse {
     void operator()(TyValidationInParse* V) const noexcept;
   };
   using TyOwner = std::unique_ptr<TyValidationInParse, TyRelease>;
+  // Nil when Cache cannot validate this way (not this engine's cache, an
+  // empty one, a schema that does not compile, no memory): the caller then
+  // validates the parsed tree with ValidateAgainstCache, which reports why.
   static TyOwner Begin(const Ref<IyObject>& Cache);
   ~TyValidationInParse();
   TyValidationInParse(const TyValidationInParse&) = delete;
