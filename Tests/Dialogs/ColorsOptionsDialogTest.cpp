@@ -29,8 +29,18 @@ class ColorsDialog : public ColoringFixture {
   static TColor TextBackground() { return Item(u"Editor", u"Text")->getBackgroundColor(); }
   static TModalResult Show(const std::function<TModalResult(TxColorsOptionsDialog*)>& While) {
     TxColorsOptionsDialog* D = GetColorsOptionsDialog();
-    PostToMainThread([D, While] { D->SetModalResult(While(D)); });
+    WhenModal(D, While);
     return D->ShowModal();
+  }
+  // Runs While once the dialog is in its modal loop: a wait while the
+  // dialog is made and shown may serve the posted work before that (the
+  // dialog not yet filled in, and its answer then cleared as the loop
+  // begins, so that the loop never ends).
+  static void WhenModal(TxColorsOptionsDialog* D, const std::function<TModalResult(TxColorsOptionsDialog*)>& While) {
+    PostToMainThread([D, While] {
+      if (D->Modal()) D->SetModalResult(While(D));
+      else WhenModal(D, While);
+    });
   }
 };
 
