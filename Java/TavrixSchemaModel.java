@@ -1,13 +1,13 @@
 import java.io.FileNotFoundException;
 import java.io.FilterInputStream;
 import java.io.IOException;
-import java.util.ArrayList;
 import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HashMap;
 import java.util.IdentityHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
-import java.util.function.Supplier;
 import org.apache.xerces.dom.DOMInputImpl;
 import org.apache.xerces.impl.xs.XMLSchemaLoader;
 import org.apache.xerces.xs.StringList;
@@ -188,10 +188,7 @@ public final class TavrixSchemaModel {
       return this;
     }
 
-    Fields append(Fields other) {
-      out.append(other.out);
-      return this;
-    }
+    int length() { return out.length(); }
 
     @Override public String toString() { return out.toString(); }
   }
@@ -199,9 +196,17 @@ public final class TavrixSchemaModel {
   // --------------------------------------------------------------- writer
   private static final class Writer {
     private final XSModel model;
-    private final List<Fields> records = new ArrayList<>();
+    // The records' fields, each record's in one run, in the order they are
+    // made: a record is written once the ids it names are known, so that no
+    // other record's fields come between its own. Its run by id.
+    private final Fields body = new Fields(1 << 16);
+    private int[] starts = new int[1024];
+    private int[] ends = new int[1024];
+    private int count;
     private final IdentityHashMap<Object, Integer> ids = new IdentityHashMap<>();
-    private final ArrayDeque<Runnable> pending = new ArrayDeque<>();
+    // The components given an id by once whose records are not made yet,
+    // in the order of their ids.
+    private final ArrayDeque<Object> pending = new ArrayDeque<>();
     // The records of element particles and attribute uses, by declaration and
     // then by the fields the particle or use adds to it.
     private final IdentityHashMap<Object, HashMap<String, Integer>> alike = new IdentityHashMap<>();
@@ -209,7 +214,7 @@ public final class TavrixSchemaModel {
     Writer(XSModel model) { this.model = model; }
 
     String write() {
-      Fields head = new Fields(1 << 16).integer(0);
+      Fields head = new Fields(1 << 12).integer(0);
       List<XSNamespaceItem> schemas = new ArrayList<>();
       XSNamespaceItemList items = model.getNamespaceItems();
       for (int i = 0; i < items.getLength(); ++i) {
@@ -229,49 +234,78 @@ public final class TavrixSchemaModel {
         StringList l = item.getDocumentLocations();
         for (int i = 0; i < l.getLength(); ++i) locations.add(l.item(i));
         head.strings(locations);
-        List<Integer> attributes = new ArrayList<>();
         XSNamedMap m = item.getComponents(XSConstants.ATTRIBUTE_DECLARATION);
-        for (int i = 0; i < m.getLength(); ++i) attributes.add(globalAttribute((XSAttributeDeclaration) m.item(i)));
-        head.integers(attributes);
-        List<Integer> elements = new ArrayList<>();
+        head.integer(m.getLength());
+        for (int i = 0; i < m.getLength(); ++i) head.integer(globalAttribute((XSAttributeDeclaration) m.item(i)));
         m = item.getComponents(XSConstants.ELEMENT_DECLARATION);
-        for (int i = 0; i < m.getLength(); ++i) elements.add(globalElement((XSElementDeclaration) m.item(i)));
-        head.integers(elements);
-        List<Integer> types = new ArrayList<>();
+        head.integer(m.getLength());
+        for (int i = 0; i < m.getLength(); ++i) head.integer(globalElement((XSElementDeclaration) m.item(i)));
         m = item.getComponents(XSConstants.TYPE_DEFINITION);
-        for (int i = 0; i < m.getLength(); ++i) types.add(type((XSTypeDefinition) m.item(i)));
-        head.integers(types);
+        head.integer(m.getLength());
+        for (int i = 0; i < m.getLength(); ++i) head.integer(type((XSTypeDefinition) m.item(i)));
       }
-      while (!pending.isEmpty()) pending.poll().run();
-      head.integer(records.size());
-      for (Fields r : records) head.append(r);
-      records.clear();
-      return head.toString();
+      while (!pending.isEmpty()) make(pending.poll());
+      head.integer(count);
+      // The records in id order.
+      String records = body.toString();
+      StringBuilder text = new StringBuilder(head.length() + records.length());
+      text.append(head.toString());
+      for (int id = 0; id < count; ++id) text.append(records, starts[id], ends[id]);
+      return text.toString();
     }
 
     private int reserve() {
-      records.add(null);
-      return records.size() - 1;
+      if (count == starts.length) {
+        starts = Arrays.copyOf(starts, count * 2);
+        ends = Arrays.copyOf(ends, count * 2);
+      }
+      return count++;
     }
 
+    /** Begins the record of id in the body. */
+    private Fields begin(int id) {
+      starts[id] = body.length();
+      return body;
+    }
+
+    private void end(int id) { ends[id] = body.length(); }
+
     /** The id of a component written once, its record made when the queue reaches it. */
-    private int once(Object component, java.util.function.Function<Object, Fields> make) {
+    private int once(Object component) {
       Integer known = ids.get(component);
       if (known != null) return known;
       int id = reserve();
       ids.put(component, id);
-      pending.add(() -> records.set(id, make.apply(component)));
+      pending.add(component);
       return id;
     }
 
-    /** The id of the record of declaration with the fields variant adds, made once. */
-    private int alike(Object declaration, String variant, Supplier<Fields> make) {
+    /** The record of a component once gave an id: a type, a global element or a global attribute. */
+    private void make(Object component) {
+      int id = ids.get(component);
+      if (component instanceof XSTypeDefinition) {
+        typeRecord(id, (XSTypeDefinition) component);
+      } else if (component instanceof XSElementDeclaration) {
+        begin(id);
+        element((XSElementDeclaration) component, false, 1, 1);
+        end(id);
+      } else {
+        begin(id);
+        attribute((XSAttributeDeclaration) component, null);
+        end(id);
+      }
+    }
+
+    /** The id of the record of declaration with the fields variant adds; write makes it the first time. */
+    private int alike(Object declaration, String variant, Runnable write) {
       HashMap<String, Integer> known = alike.computeIfAbsent(declaration, d -> new HashMap<>());
       Integer id = known.get(variant);
       if (id != null) return id;
       int made = reserve();
       known.put(variant, made);
-      records.set(made, make.get());
+      begin(made);
+      write.run();
+      end(made);
       return made;
     }
 
@@ -288,7 +322,7 @@ public final class TavrixSchemaModel {
     // ------------------------------------------------------------- types
     private int type(XSTypeDefinition t) {
       if (t == null) return -1;
-      return once(t, o -> typeRecord((XSTypeDefinition) o));
+      return once(t);
     }
 
     private static boolean builtIn(XSTypeDefinition t) { return XSD.equals(t.getNamespace()); }
@@ -299,13 +333,12 @@ public final class TavrixSchemaModel {
       return at instanceof XSSimpleTypeDefinition ? (XSSimpleTypeDefinition) at : null;
     }
 
-    private Fields typeRecord(XSTypeDefinition t) {
-      Fields f = new Fields().integer(1);
+    private void typeRecord(int id, XSTypeDefinition t) {
       boolean complex = t.getTypeCategory() == XSTypeDefinition.COMPLEX_TYPE;
-      f.integer(complex ? 0x2400 : 0x2200).string(t.getAnonymous() ? "" : t.getName()).string(t.getNamespace());
       XSComplexTypeDefinition ct = complex ? (XSComplexTypeDefinition) t : null;
       XSSimpleTypeDefinition st = complex ? ct.getSimpleType() : (XSSimpleTypeDefinition) t;
-      f.string(complex ? firstAnnotation(ct.getAnnotations()) : firstAnnotation(st.getAnnotations()));
+      // The ids first, in the order they have always been given: the bases,
+      // the content model, the attribute uses (the last two make records).
       List<Integer> bases = new ArrayList<>();
       int derivedBy;
       XSTypeDefinition base = t.getBaseType();
@@ -325,21 +358,25 @@ public final class TavrixSchemaModel {
         derivedBy = 4;
         if (!root) bases.add(type(base));
       }
-      f.integers(bases);
-      f.integer(st == null ? -1 : st.getVariety() - 1).integer(derivedBy);
-      facets(f, st);
+      int contentModel = -1;
+      List<Integer> attributes = null;
       if (complex) {
-        f.integer(ct.getContentType());
         XSParticle p = ct.getParticle();
         boolean model = ct.getContentType() == XSComplexTypeDefinition.CONTENTTYPE_ELEMENT
                         || ct.getContentType() == XSComplexTypeDefinition.CONTENTTYPE_MIXED;
-        f.integer(model && p != null ? particle(p, t.getNamespace()) : model ? emptyGroup() : -1);
-        List<Integer> attributes = new ArrayList<>();
+        contentModel = model && p != null ? particle(p, t.getNamespace()) : model ? emptyGroup() : -1;
+        attributes = new ArrayList<>();
         XSObjectList uses = ct.getAttributeUses();
         for (int i = 0; i < uses.getLength(); ++i) attributes.add(attributeUse((XSAttributeUse) uses.item(i)));
-        f.integers(attributes);
       }
-      return f;
+      Fields f = begin(id).integer(1);
+      f.integer(complex ? 0x2400 : 0x2200).string(t.getAnonymous() ? "" : t.getName()).string(t.getNamespace());
+      f.string(complex ? firstAnnotation(ct.getAnnotations()) : firstAnnotation(st.getAnnotations()));
+      f.integers(bases);
+      f.integer(st == null ? -1 : st.getVariety() - 1).integer(derivedBy);
+      facets(f, st);
+      if (complex) f.integer(ct.getContentType()).integer(contentModel).integers(attributes);
+      end(id);
     }
 
     /** Length, minLength, maxLength, totalDigits, fractionDigits, the bounds, enumerations, patterns. */
@@ -388,13 +425,12 @@ public final class TavrixSchemaModel {
     }
 
     // ---------------------------------------------------------- elements
-    private int globalElement(XSElementDeclaration e) {
-      return once(e, o -> element((XSElementDeclaration) o, false, 1, 1));
-    }
+    private int globalElement(XSElementDeclaration e) { return once(e); }
 
+    /** An element's fields, written to the body. */
     @SuppressWarnings("deprecation")
-    private Fields element(XSElementDeclaration e, boolean reference, int min, int max) {
-      Fields f = new Fields().integer(2);
+    private void element(XSElementDeclaration e, boolean reference, int min, int max) {
+      Fields f = body.integer(2);
       f.string(e.getName()).string(e.getNamespace()).string(annotation(e.getAnnotation()));
       f.integer(type(e.getTypeDefinition()));
       f.string(constraint(e.getConstraintType(), e.getConstraintValue(), XSConstants.VC_DEFAULT));
@@ -402,13 +438,10 @@ public final class TavrixSchemaModel {
       XSElementDeclaration head = e.getSubstitutionGroupAffiliation();
       f.integer(head == null ? -1 : globalElement(head));
       f.flag(e.getAbstract()).flag(reference).integer(min).integer(max);
-      return f;
     }
 
     // ---------------------------------------------------------- attributes
-    private int globalAttribute(XSAttributeDeclaration a) {
-      return once(a, o -> attribute((XSAttributeDeclaration) o, null));
-    }
+    private int globalAttribute(XSAttributeDeclaration a) { return once(a); }
 
     @SuppressWarnings("deprecation")
     private int attributeUse(XSAttributeUse u) {
@@ -418,9 +451,10 @@ public final class TavrixSchemaModel {
       return alike(u.getAttrDeclaration(), variant, () -> attribute(u.getAttrDeclaration(), u));
     }
 
+    /** An attribute's fields, written to the body. */
     @SuppressWarnings("deprecation")
-    private Fields attribute(XSAttributeDeclaration a, XSAttributeUse use) {
-      Fields f = new Fields().integer(3);
+    private void attribute(XSAttributeDeclaration a, XSAttributeUse use) {
+      Fields f = body.integer(3);
       f.string(a.getName()).string(a.getNamespace()).string(annotation(a.getAnnotation()));
       f.integer(type(a.getTypeDefinition()));
       boolean own = use != null && use.getConstraintType() != XSConstants.VC_NONE;
@@ -429,13 +463,13 @@ public final class TavrixSchemaModel {
       f.string(constraint(kind, value, XSConstants.VC_DEFAULT)).string(constraint(kind, value, XSConstants.VC_FIXED));
       f.integer(use != null && use.getRequired() ? 2 : 0);
       f.flag(use != null && a.getScope() == XSConstants.SCOPE_GLOBAL);
-      return f;
     }
 
     // ----------------------------------------------------------- particles
     private int emptyGroup() {
       int id = reserve();
-      records.set(id, new Fields().integer(4).integer(0x4103).integer(1).integer(1).integer(0));
+      begin(id).integer(4).integer(0x4103).integer(1).integer(1).integer(0);
+      end(id);
       return id;
     }
 
@@ -465,7 +499,8 @@ public final class TavrixSchemaModel {
           List<Integer> children = new ArrayList<>();
           XSObjectList ps = g.getParticles();
           for (int i = 0; i < ps.getLength(); ++i) children.add(particle((XSParticle) ps.item(i), ownerNamespace));
-          records.set(id, new Fields().integer(4).integer(kind).integer(min).integer(max).integers(children));
+          begin(id).integer(4).integer(kind).integer(min).integer(max).integers(children);
+          end(id);
           return id;
         }
         default: {
@@ -487,7 +522,8 @@ public final class TavrixSchemaModel {
             namespaces.addAll(entries);
           }
           int id = reserve();
-          records.set(id, new Fields().integer(5).integer(min).integer(max).string(schema).strings(namespaces));
+          begin(id).integer(5).integer(min).integer(max).string(schema).strings(namespaces);
+          end(id);
           return id;
         }
       }
