@@ -418,10 +418,10 @@ class CyXercesSchemaModelLoader final : public CyObject, public virtual IySchema
     const TJavaMethodID Method = Env->GetStaticMethodID(
         Class, "load", "(Ljava/lang/String;Ljava/lang/String;LTavrixResolver;)Ljava/lang/String;");
     const Ref<IyJavaString> URL = Env->NativeStringToJavaString(BaseURL);
-    // A text without CR LF pairs goes over as it is, not copied first.
-    const Ref<IyJavaString> Document = Text.find(u'\r') == StringView::npos
-                                           ? Env->NewString(Text.data(), Integer(Text.size()))
-                                           : Env->NativeStringToJavaString(Text);
+    // The text goes over as it is, not copied first: its CR LF pairs (the
+    // engine's text puts one after each node at the top) are line ends the
+    // compiler's reading makes one LF, as the copy would have.
+    const Ref<IyJavaString> Document = Env->NewString(Text.data(), Integer(Text.size()));
     TJavaValue Arguments[3];
     Arguments[0].l = URL->getID();
     Arguments[1].l = Document->getID();
