@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
@@ -137,15 +138,20 @@ static bool PatternAt(HDC DC, const TyGdiBrush* B, int X, int Y, COLORREF& C) {
   return true;
 }
 
-// Sets Count pixels from To on to Pixel, eight at a time (a plain loop of
-// single stores is what the compiler makes of std::fill here, and a screen
-// of background fills is a large part of every paint).
+// Sets Count pixels from To on to Pixel. A screen of background fills is
+// most of the bytes a paint writes: the C library's fill of 32-bit wide
+// characters does it as a 32-bit memset, with the widest stores the
+// processor has and, for a long row, string stores that take whole cache
+// lines without reading them first. A loop of eight-pixel stores took
+// twice as long for a window's background, and three times as long when
+// the surface was no longer in the cache. A few pixels are set one by one.
 static void FillPixels(QRgb* To, size_t Count, QRgb Pixel) {
-  typedef QRgb TyEight __attribute__((vector_size(8 * sizeof(QRgb))));
-  const TyEight Eight = {Pixel, Pixel, Pixel, Pixel, Pixel, Pixel, Pixel, Pixel};
-  size_t I = 0;
-  for (; I + 8 <= Count; I += 8) std::memcpy(To + I, &Eight, sizeof Eight);
-  for (; I < Count; ++I) To[I] = Pixel;
+  static_assert(sizeof(wchar_t) == sizeof(QRgb), "a wide character holds one pixel");
+  if (Count < 16) {
+    for (size_t I = 0; I < Count; ++I) To[I] = Pixel;
+    return;
+  }
+  std::wmemset(reinterpret_cast<wchar_t*>(To), static_cast<wchar_t>(Pixel), Count);
 }
 
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {

@@ -3,7 +3,9 @@
 // raster operations, clipping and saved states.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "GuiTestSupport.h"
 
@@ -99,20 +101,29 @@ TEST(GdiAreas, RectangleAndFillRectEdges) {
   DeleteObject(Brush);
 }
 
-// Solid fills are written several pixels at a time: every width around
-// that step, from every start, covers exactly its columns.
+// Solid fills are written several pixels at a time, a short span pixel by
+// pixel and a long one by the library's block fill: every width around those
+// steps, from every start, covers exactly its columns with exactly the
+// brush's colour (one whose bytes all differ, so no byte is taken for
+// another).
 TEST(GdiAreas, SolidFillCoversExactlyItsColumnsAtEveryWidth) {
-  TyBitmapDC B(32, 2);
-  HBRUSH Brush = CreateSolidBrush(Red);
-  for (int Left = 0; Left < 4; ++Left)
-    for (int Width = 0; Width <= 19; ++Width) {
+  constexpr int Wide = 400;
+  const COLORREF Colour = RGB(0x12, 0x9A, 0xF4);
+  TyBitmapDC B(Wide, 2);
+  HBRUSH Brush = CreateSolidBrush(Colour);
+  std::vector<int> Widths;
+  for (int Width = 0; Width <= 19; ++Width) Widths.push_back(Width);
+  for (int Width : {31, 32, 33, 63, 64, 65, 255, 256, 257, Wide - 5}) Widths.push_back(Width);
+  for (int Left = 0; Left < 5; ++Left)
+    for (int Width : Widths) {
       B.Clear();
       const TRect R{Left, 0, Left + Width, 1};
       FillRect(B.DC, &R, Brush);
       const std::string Expected = std::string(size_t(Left), '.') + std::string(size_t(Width), 'X') +
-                                   std::string(size_t(32 - Left - Width), '.');
-      EXPECT_EQ(B.Row(0, 0, 32, Red), Expected) << Left << "+" << Width;
-      EXPECT_EQ(B.Count(0, 1, 32, 2, Red), 0);
+                                   std::string(size_t(Wide - Left - Width), '.');
+      EXPECT_EQ(B.Row(0, 0, Wide, Colour), Expected) << Left << "+" << Width;
+      EXPECT_EQ(B.Count(0, 0, Wide, 1, White), Wide - Width) << Left << "+" << Width;
+      EXPECT_EQ(B.Count(0, 1, Wide, 2, White), Wide) << Left << "+" << Width;
     }
   DeleteObject(Brush);
 }
