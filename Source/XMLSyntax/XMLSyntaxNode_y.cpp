@@ -210,24 +210,31 @@ const String* SharedName(StringView Name) {
 }  // namespace
 
 namespace {
-// A block of elements: its header counts the elements alive in it, plus
-// one while a thread still places elements in it. Blocks are aligned to
-// BlockSize (an element finds its block by its address) and hold a little
-// less (BlockRoom), leaving the heap room for the next block's header, so
-// that blocks made one after another lie side by side: a tree built again
-// takes the same pages the last one freed. An aligned block costs the heap
-// a request of twice its size; at 32 KB that stays below the C library's
-// mapping threshold (128 KB), so blocks always come from the heap, which
-// keeps what the last tree freed. Above it, a heap whose free end happens
-// to be short maps every block afresh and unmaps it at its free, so each
-// build of a large tree faults in all its pages again.
+// A block of elements: its header counts the elements alive in it, plus one
+// while a thread still places elements in it (see TyBlock). Blocks are
+// aligned to BlockSize (an element finds its block by its address) and hold
+// a little less (BlockRoom), leaving the heap room for the next block's
+// header, so that blocks made one after another lie side by side: a tree
+// built again takes the same pages the last one freed. An aligned block
+// costs the heap a request of twice its size; at 32 KB that stays below the
+// C library's mapping threshold (128 KB), so blocks always come from the
+// heap, which keeps what the last tree freed. Above it, a heap whose free
+// end happens to be short maps every block afresh and unmaps it at its free,
+// so each build of a large tree faults in all its pages again.
 constexpr size_t BlockSize = size_t(32) << 10, BlockRoom = BlockSize - 64, LargestInBlock = size_t(2) << 10;
+// More pieces than a block can hand out (its room in the smallest), plus
+// the building thread's hold.
+constexpr size_t BlockReserve = BlockRoom / alignof(std::max_align_t) + 1;
+// The building thread counts a new block as holding the whole reserve and
+// gives back what it did not hand out when it moves on, so that handing
+// out a piece takes no atomic step; pieces freed meanwhile (on any thread)
+// cannot bring the count to 0 before that.
 struct alignas(64) TyBlock {
-  std::atomic<size_t> Holds{1};
+  std::atomic<size_t> Holds{BlockReserve};
 };
 
-void ReleaseBlock(TyBlock* Block) noexcept {
-  if (Block->Holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+void ReleaseBlock(TyBlock* Block, size_t Count) noexcept {
+  if (Block->Holds.fetch_sub(Count, std::memory_order_acq_rel) != Count) return;
   Block->~TyBlock();
   std::free(Block);
 }
@@ -236,9 +243,12 @@ struct TyBlockCursor {
   TyBlock* Block = nullptr;
   char* Next = nullptr;
   char* End = nullptr;
-  ~TyBlockCursor() {
-    if (Block) ReleaseBlock(Block);
+  // The pieces handed out from Block.
+  size_t Given = 0;
+  void Leave() noexcept {
+    if (Block) ReleaseBlock(Block, BlockReserve - Given);
   }
+  ~TyBlockCursor() { Leave(); }
 };
 thread_local TyBlockCursor BlockCursor;
 }  // namespace
@@ -250,21 +260,22 @@ void* AllocateSyntaxRoom(size_t Size) {
   if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
     void* Memory = nullptr;
     if (posix_memalign(&Memory, BlockSize, BlockRoom) != 0) throw std::bad_alloc();
-    if (Cursor.Block) ReleaseBlock(Cursor.Block);
+    Cursor.Leave();
     Cursor.Block = new (Memory) TyBlock;
     Cursor.Next = static_cast<char*>(Memory) + sizeof(TyBlock);
     Cursor.End = static_cast<char*>(Memory) + BlockRoom;
+    Cursor.Given = 0;
   }
   void* Element = Cursor.Next;
   Cursor.Next += Size;
-  Cursor.Block->Holds.fetch_add(1, std::memory_order_relaxed);
+  ++Cursor.Given;
   return Element;
 }
 
 void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept {
   if (!Pointer) return;
   if (Size > LargestInBlock) return ::operator delete(Pointer);
-  ReleaseBlock(reinterpret_cast<TyBlock*>(reinterpret_cast<uintptr_t>(Pointer) & ~(BlockSize - 1)));
+  ReleaseBlock(reinterpret_cast<TyBlock*>(reinterpret_cast<uintptr_t>(Pointer) & ~(BlockSize - 1)), 1);
 }
 
 const String* CyXMLSyntaxElement::VocabularyName(StringView Name) { return SharedName(Name); }
