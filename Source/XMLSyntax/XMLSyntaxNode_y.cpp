@@ -388,10 +388,18 @@ void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& C
   for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
     if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
   MakeCopy();
+  const auto At = [&] { return _Children.begin() + static_cast<std::ptrdiff_t>(std::min(Index, _Children.size())); };
+  if (!Child->_Parent) {
+    // A free element (most are new): nothing held it that lets it go here.
+    _Children.insert(At(), Child);
+    Child->_Parent = this;
+    return;
+  }
+  // Child may be held by the list it leaves alone.
   const Ref<CyXMLSyntaxElement> Keep = Child;
   if (Child->_Parent == this && Child->IndexInParent() < Index) --Index;
   Child->Detach();
-  _Children.insert(_Children.begin() + static_cast<std::ptrdiff_t>(std::min(Index, _Children.size())), Child);
+  _Children.insert(At(), Child);
   Child->_Parent = this;
 }
 
