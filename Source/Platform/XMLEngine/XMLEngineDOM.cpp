@@ -597,6 +597,19 @@ Ref<IXMLDOMNode> CyEngineNode::cloneNode(bool Deep) {
 bool CyEngineNode::hasChildNodes() { return Get_childNodes()->Get_length() > 0; }
 
 namespace {
+// Text as U16 would give it, in Out's room: an ASCII text (the names and
+// values of a grammar's markup mostly are) is widened where Out's last
+// value was, without a new allocation for each element walked.
+void AssignU16(String& Out, const xmlChar* Text) {
+  const size_t Length = Text ? std::strlen(reinterpret_cast<const char*>(Text)) : 0;
+  if (!std::all_of(Text, Text + Length, [](xmlChar C) { return C < 0x80; })) {
+    Out = U16(Text);
+    return;
+  }
+  Out.resize(Length);
+  std::copy(Text, Text + Length, Out.begin());
+}
+
 // Pre-order over the elements below Top; Each(Node, NameIndex, Depth)
 // answers whether to enter the node's children. The next node is read
 // after Each returns, so children Each added are walked too.
@@ -680,7 +693,7 @@ void CyEngineNode::WalkElementAttributes(
         if (!Values[I] && std::strcmp(Wanted[I].c_str(), reinterpret_cast<const char*>(A->name)) == 0) {
           // A value of one text node is read where it is.
           const xmlNode* Only = A->children;
-          if (Only && !Only->next && Only->type == XML_TEXT_NODE) Texts[I] = U16(Only->content);
+          if (Only && !Only->next && Only->type == XML_TEXT_NODE) AssignU16(Texts[I], Only->content);
           else Texts[I] = TextContent(reinterpret_cast<xmlNodePtr>(A));
           Values[I] = &Texts[I];
           break;
