@@ -1157,6 +1157,10 @@ CyEngineDocument::~CyEngineDocument() noexcept {
 }
 
 void CyEngineDocument::ReleaseIfUnreached(xmlNodePtr Node) {
+  // Without detached branches there is nothing to free, and the way up
+  // (the nodes of a large tree are far apart) is not taken: a tree's
+  // handles mostly go while it is whole.
+  if (_Orphans.empty()) return;
   xmlNodePtr Top = Node;
   while (Top->parent) Top = Top->parent;
   if (Top->type == XML_DOCUMENT_NODE || !_Orphans.count(Top)) return;
