@@ -410,30 +410,41 @@ size_t CyXMLSyntaxElement::IndexInParent() const {
   RaiseAssertion(u"XMLSyntaxNode_y", XMLSyntaxNodeAssertLine1);
 }
 
-void CyXMLSyntaxElement::Remove() {
-  if (!_Parent) throw QuillException(u"Cannot remove node.");
-  const Ref<CyXMLSyntaxElement> Keep(this);
-  Detach();
-}
+void CyXMLSyntaxElement::Remove() { TakeOut(); }
 
-void CyXMLSyntaxElement::ReplaceByChildren() {
-  if (!_Parent) throw QuillException(u"Cannot replace node by children.");
-  const Ref<CyXMLSyntaxElement> Keep(this);
-  MakeCopy();
-  // The children go in this element's place in one step: they come from
-  // below it, so none can hold the parent.
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::TakeOut() {
+  if (!_Parent) throw QuillException(u"Cannot remove node.");
+  // The parent's reference moves to the caller: no count changes.
   auto& Siblings = _Parent->_Children;
   const auto At = Siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent());
+  Ref<CyXMLSyntaxElement> Held = std::move(*At);
+  Siblings.erase(At);
+  _Parent = nullptr;
+  return Held;
+}
+
+void CyXMLSyntaxElement::ReplaceByChildren() { TakeOutLeavingChildren(); }
+
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::TakeOutLeavingChildren() {
+  if (!_Parent) throw QuillException(u"Cannot replace node by children.");
+  MakeCopy();
+  // The children go in this element's place in one step: they come from
+  // below it, so none can hold the parent. The parent's reference to this
+  // element moves to the caller.
+  auto& Siblings = _Parent->_Children;
+  const auto At = Siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent());
+  Ref<CyXMLSyntaxElement> Held = std::move(*At);
   for (const auto& Child : _Children) Child->_Parent = _Parent;
   TyChildren Moved = std::move(_Children);
   _Children.clear();
   _Parent = nullptr;
   if (Moved.empty()) {
     Siblings.erase(At);
-    return;
+    return Held;
   }
   *At = std::move(Moved.front());
   Siblings.insert(At + 1, std::make_move_iterator(Moved.begin() + 1), std::make_move_iterator(Moved.end()));
+  return Held;
 }
 
 void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {

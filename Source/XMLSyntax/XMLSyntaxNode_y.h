@@ -112,12 +112,17 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // Takes this element out of its parent; raises "Cannot remove node."
   // without a parent.
   void Remove();
+  // The same, answering the reference the parent held, so that a caller
+  // who keeps the element takes none of its own.
+  Ref<CyXMLSyntaxElement> TakeOut();
   // Takes out every child of that name in one pass (their subtrees go
   // with them).
   void RemoveChildrenNamed(StringView Name);
   // Moves the children into the parent just before this element, then
   // removes it; raises "Cannot replace node by children." without a parent.
   void ReplaceByChildren();
+  // The same, answering the reference the parent held (as TakeOut).
+  Ref<CyXMLSyntaxElement> TakeOutLeavingChildren();
   // Puts Other in this element's place; raises without a parent.
   void ReplaceWith(const Ref<CyXMLSyntaxElement>& Other);
   size_t IndexInParent() const;

@@ -837,18 +837,18 @@ void TxXMLSyntaxWriter::Simplify(TyFound& Found) {
       for (CyXMLSyntaxElement* E : Selected) E->SelectMark = false;
       for (CyXMLSyntaxElement* E : Selected) {
         CyXMLSyntaxElement* Parent = E->Parent();
-        TakenOut.emplace_back(E);
+        // The parent's reference to it is what keeps it.
         if (Rules[R].Kind == kEmpty || Rules[R].Kind == kRepeated) {
           // Its subtree goes with it.
           E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
-          E->Remove();
+          TakenOut.push_back(E->TakeOut());
           ChildrenChanged(Parent);
           continue;
         }
         E->PassMark = true;
         Moved.clear();
         for (const auto& Child : E->Children()) Moved.push_back(Child.get());
-        E->ReplaceByChildren();
+        TakenOut.push_back(E->TakeOutLeavingChildren());
         ChildrenChanged(Parent);
         bool TookAttributes = false;
         for (CyXMLSyntaxElement* Child : Moved) {
