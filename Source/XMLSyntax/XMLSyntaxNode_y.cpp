@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -447,19 +448,23 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::TakeOutLeavingChildren() {
   return Held;
 }
 
-void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
+void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) { TakeOutFor(Other); }
+
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::TakeOutFor(const Ref<CyXMLSyntaxElement>& Other) {
   if (!_Parent) throw QuillException(u"Cannot replace node.");
-  const Ref<CyXMLSyntaxElement> Keep(this);
   if (!Other->_Parent && Other->_Children.empty() && !Other->_Original) {
     // A free element without children holds nothing of the tree: it takes
-    // this one's place in the list directly.
-    _Parent->_Children[IndexInParent()] = Other;
+    // this one's place in the list directly, and the parent's reference
+    // to this one moves to the caller.
+    Ref<CyXMLSyntaxElement> Held = std::exchange(_Parent->_Children[IndexInParent()], Other);
     Other->_Parent = _Parent;
     _Parent = nullptr;
-    return;
+    return Held;
   }
+  Ref<CyXMLSyntaxElement> Held(this);
   _Parent->InsertAt(IndexInParent(), Other);
   Detach();
+  return Held;
 }
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {

@@ -125,6 +125,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   Ref<CyXMLSyntaxElement> TakeOutLeavingChildren();
   // Puts Other in this element's place; raises without a parent.
   void ReplaceWith(const Ref<CyXMLSyntaxElement>& Other);
+  // The same, answering the reference the parent held (as TakeOut).
+  Ref<CyXMLSyntaxElement> TakeOutFor(const Ref<CyXMLSyntaxElement>& Other);
   size_t IndexInParent() const;
   Ref<CyXMLSyntaxElement> Clone(bool Deep) const;
   // A deep copy whose elements without children are pending copies

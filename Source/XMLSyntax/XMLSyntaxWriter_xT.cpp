@@ -643,9 +643,8 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
       const auto& Children = E->Children();
       if (E->PassMark || Children.empty() || !std::all_of(Children.begin(), Children.end(), IsNIL)) continue;
       E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
-      Replaced.emplace_back(E);
       NILs.push_back(Make(u"NIL"));
-      E->ReplaceWith(NILs.back());
+      Replaced.push_back(E->TakeOutFor(NILs.back()));
     }
   // A choice with a placeholder among its branches is optional.
   std::vector<CyXMLSyntaxElement*>& Optionals = Found.Compositors[2];
