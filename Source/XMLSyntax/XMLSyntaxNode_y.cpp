@@ -385,6 +385,16 @@ void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) {
   InsertAt(_Children.size(), Child);
 }
 
+void CyXMLSyntaxElement::Append(Ref<CyXMLSyntaxElement>&& Child) {
+  if (!Child || Child->_Parent) return Append(static_cast<const Ref<CyXMLSyntaxElement>&>(Child));
+  MakeCopy();
+  for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
+    if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
+  CyXMLSyntaxElement* Free = Child.get();
+  _Children.push_back(std::move(Child));
+  Free->_Parent = this;
+}
+
 void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {
   for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
     if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");

@@ -108,6 +108,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   CyXMLSyntaxElement* Parent() const { return _Parent; }
   // Appends Child, taking it out of its present parent first.
   void Append(const Ref<CyXMLSyntaxElement>& Child);
+  // The same for a reference handed over: a free element's goes into the
+  // list as it is.
+  void Append(Ref<CyXMLSyntaxElement>&& Child);
   void InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child);
   // Takes this element out of its parent; raises "Cannot remove node."
   // without a parent.
