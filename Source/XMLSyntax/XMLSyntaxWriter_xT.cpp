@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
@@ -961,13 +962,14 @@ void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
       uint32_t& Choice = Chosen[Met[I]];
       const CyXMLSyntaxElement* E = Later.Particles[Choice - 1].E;
       Choice = 0;
-      const Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*E, false);
-      FLAT->Append(Copy);
+      Ref<CyXMLSyntaxElement> Copy = CyXMLSyntaxElement::Copy(*E, false);
+      // The list holds the copy from here on.
+      const CyXMLSyntaxElement* Listed = Copy.get();
+      FLAT->Append(std::move(Copy));
       // In document order the list comes after the type's subtree, and
       // before the list of a type that holds it and ends there too.
       if (RankOf(E) == 2)
-        Later.FLATElements.push_back(
-            {{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Met[I], Copy.get()});
+        Later.FLATElements.push_back({{2 * uint64_t(Type.End) - 1, -int64_t(Type.Start), uint32_t(I)}, Met[I], Listed});
     }
   }
 }
