@@ -257,7 +257,17 @@ TEST_F(XMLEngineTest, ATextOfElevenMegabytesLoads) {
 // A large document held in memory is parsed as it is read, never copied
 // whole first: a copy of 8 MB would cost 2,048 fresh pages before the
 // parse reads a byte (and a stopped run could not notice its stop during
-// it). Long element names keep the tree small beside the bytes.
+// it). Long element names keep the tree small beside the bytes. The pages
+// are not counted under the address sanitizer: its allocator holds freed
+// blocks back, so every temporary block the parse makes (one for each long
+// name it reads) is fresh memory there, more pages than a copy would fault.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_ENGINE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_ENGINE_TEST_ASAN 1
+#endif
+#endif
 TEST_F(XMLEngineTest, ALargeDocumentHeldInMemoryIsNotCopiedWhole) {
   const std::string Name(1000, 'n');
   std::string Text = "<r>\n";
@@ -269,7 +279,9 @@ TEST_F(XMLEngineTest, ALargeDocumentHeldInMemoryIsNotCopiedWhole) {
   getrusage(RUSAGE_THREAD, &Before);
   EXPECT_TRUE(XMLEngine()->Load(D, Held, TyXMLLoadPolicy{URL("big.xml"), u""}));
   getrusage(RUSAGE_THREAD, &After);
+#if !defined(TAVRIX_ENGINE_TEST_ASAN)
   EXPECT_LT(After.ru_minflt - Before.ru_minflt, long(Text.size() / 4096 / 2));
+#endif
   EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), Integer((Text.size() - 8) / (Name.size() + 4)));
 }
 
