@@ -36,7 +36,6 @@
 #include <cstdio>
 #include <map>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "App/Commands/Files_y.h"
@@ -121,11 +120,13 @@ double PressForMenu(char Letter, FDone Done) {
   return Ms;
 }
 
-// The finished picture of each menu, per document state: the grab that
-// stays the same for 30 ms, at the menu's second opening.
-const std::vector<uint8_t>& MenuPicture(int Documents, char Letter) {
-  static std::map<std::pair<int, char>, std::vector<uint8_t>> Pictures;
-  std::vector<uint8_t>& P = Pictures[{Documents, Letter}];
+// The finished picture of a menu in the round's document state: the grab
+// that stays the same for 30 ms, at the menu's second opening. Taken anew
+// in every round: the File menu lists the recent files, whose order the
+// other states' rounds change.
+using TyMenuPictures = std::map<char, std::vector<uint8_t>>;
+const std::vector<uint8_t>& MenuPicture(TyMenuPictures& Pictures, char Letter) {
+  std::vector<uint8_t>& P = Pictures[Letter];
   if (!P.empty()) return P;
   // A menu whose items are made as it first opens shows them from the
   // next opening on: the first opening is not the picture.
@@ -171,13 +172,14 @@ void BM_AltLetterToPaintedMenu(benchmark::State& State) {
   // The pointer away from the window: no item is hot.
   In.MoveTo(1010, 760);
   Settle(std::chrono::milliseconds(50));
-  for (const char* L = MenuLetters; *L; ++L) MenuPicture(Documents, *L);
+  TyMenuPictures Pictures;
+  for (const char* L = MenuLetters; *L; ++L) MenuPicture(Pictures, *L);
   std::vector<double> Times;
   int Unseen = 0;
   size_t Press = 0;
   for (auto _ : State) {
     const char Letter = MenuLetters[Press++ % (sizeof MenuLetters - 1)];
-    const std::vector<uint8_t>& Picture = MenuPicture(Documents, Letter);
+    const std::vector<uint8_t>& Picture = MenuPicture(Pictures, Letter);
     const double Ms = PressForMenu(Letter, [&](const std::vector<uint8_t>& G) { return G == Picture; });
     if (Ms < 0) {
       std::fprintf(stderr, "the menu of Alt+%c did not reach the server\n", Letter);
