@@ -556,7 +556,12 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     ProcessGuiEvents();
     // A skipped round ends here: the timer must not run again after it.
     if (!Marked) {
-      State.SkipWithError("the run did not mark the document's first 100 errors");
+      // What it marked instead is told, to show why.
+      static std::string Message;
+      Message = "the run did not mark the document's first 100 errors: " + std::to_string(Markers) + " markers" +
+                (Markers ? ", the first: " + CharToUTF8Lenient(FirstMarker(*E)->getXMLErr()->getReason().substr(0, 120))
+                         : std::string());
+      State.SkipWithError(Message.c_str());
       break;
     }
     State.ResumeTiming();
