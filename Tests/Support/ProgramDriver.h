@@ -335,7 +335,10 @@ class TyWindowManager {
   // window mapped in between has its map request dropped (a test's first
   // window then never shows). A small probe window is mapped, and unmapped
   // and mapped again while it stays unanswered, until the manager has shown
-  // it: from then on the manager serves map requests.
+  // it in a frame of its own: from then on the manager serves map requests.
+  // Shown alone is not enough: a manager stopped earlier on the same server
+  // leaves its check window's mark on the root, and with no manager running
+  // a window maps at once, straight on the root.
   static bool ManagesAWindow(xcb_connection_t* C, xcb_window_t Root) {
     const xcb_window_t W = xcb_generate_id(C);
     xcb_create_window(C, XCB_COPY_FROM_PARENT, W, Root, 0, 0, 8, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -351,6 +354,11 @@ class TyWindowManager {
             xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, W), nullptr);
         Shown = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
         free(A);
+        if (Shown) {
+          xcb_query_tree_reply_t* T = xcb_query_tree_reply(C, xcb_query_tree(C, W), nullptr);
+          Shown = T && T->parent != Root;
+          free(T);
+        }
         if (!Shown) std::this_thread::sleep_for(10ms);
       }
       if (!Shown) xcb_unmap_window(C, W);
