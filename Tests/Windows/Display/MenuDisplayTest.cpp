@@ -142,8 +142,7 @@ class MenuDisplay : public TyWindowManagerSuite<MenuDisplay> {
     SetActionBarStyle(TyActionBarStyle{});
     RemoveActionDispatch();
   }
-  // One window manager for the suite (a second one would find the first's
-  // marks on the root window and not wait).
+  // An action in the manager that counts its runs in Runs.
   TActionW* Action(StringView Caption, StringView Hint, TShortCut Shortcut, int& Runs) {
     auto A = std::make_unique<TActionW>();
     A->Name = String(Caption);
