@@ -256,6 +256,9 @@ thread_local TyBlockCursor BlockCursor;
 
 void* AllocateSyntaxRoom(size_t Size) {
   if (Size > LargestInBlock) return ::operator new(Size);
+  // Every piece takes room (at least one alignment step), so a block never
+  // hands out more pieces than its reserve counts.
+  if (Size == 0) Size = 1;
   Size = (Size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
   TyBlockCursor& Cursor = BlockCursor;
   if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
@@ -387,17 +390,20 @@ void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) {
 
 void CyXMLSyntaxElement::Append(Ref<CyXMLSyntaxElement>&& Child) {
   if (!Child || Child->_Parent) return Append(static_cast<const Ref<CyXMLSyntaxElement>&>(Child));
+  RefuseInsertingAnAncestor(Child.get());
   MakeCopy();
-  for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
-    if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
   CyXMLSyntaxElement* Free = Child.get();
   _Children.push_back(std::move(Child));
   Free->_Parent = this;
 }
 
-void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {
+void CyXMLSyntaxElement::RefuseInsertingAnAncestor(const CyXMLSyntaxElement* Child) const {
   for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
-    if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
+    if (A == Child) throw QuillException(u"Cannot insert a node into itself.");
+}
+
+void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {
+  RefuseInsertingAnAncestor(Child.get());
   MakeCopy();
   const auto At = [&] { return _Children.begin() + static_cast<std::ptrdiff_t>(std::min(Index, _Children.size())); };
   if (!Child->_Parent) {

@@ -211,6 +211,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
 
  private:
   void Detach();
+  // Raises "Cannot insert a node into itself." when Child is this element
+  // or one above it.
+  void RefuseInsertingAnAncestor(const CyXMLSyntaxElement* Child) const;
   // Asks memory for what writing reads of this element.
   void Prefetch() const {
     __builtin_prefetch(&_Name);
