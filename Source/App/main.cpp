@@ -144,7 +144,8 @@ void PreloadCommandLineDocuments() {
 // their Java objects on first use, so it never waits for this class
 // loading, nor for the host's start. The XSLT processors come first: their
 // Java start loads most of what the XPath processors need too. A failure
-// here is the asker's to meet again and report.
+// here is the asker's to meet again and report. While the command line's
+// large files load, this waits for them.
 std::function<void()> WarmJavaProcessors() {
   String Version;
   try {
@@ -153,6 +154,10 @@ std::function<void()> WarmJavaProcessors() {
     return {};
   }
   return [Version] {
+    // A large file named on the command line is still loading: its load
+    // comes first (the window waits for it, and the load's workers use every
+    // core); the processors' classes load and compile after it.
+    WaitForTextListPreloads(std::chrono::seconds(20));
     try {
       const Ref<IyXSLTProcessorManager> XSLT = XSLT10ProcessorManagerInstance();
       const Ref<IyXPathProcessorManager> XPath = CyProcessorSelector::GetXPathProcessorManager(Version);

@@ -162,6 +162,12 @@ bool TakeTextListPreload(const Ref<IyURL>& URL, TxTextList& Into, bool& BOM, Ref
   return true;
 }
 
+bool WaitForTextListPreloads(std::chrono::milliseconds Limit) noexcept {
+  TyPreloads& R = Preloads();
+  std::unique_lock<std::mutex> L(R.Lock);
+  return R.Changed.wait_for(L, Limit, [&] { return !R.Running; });
+}
+
 void DiscardTextListPreloads() noexcept {
   TyPreloads& R = Preloads();
   std::vector<std::shared_ptr<TyPreload>> Dropped;

@@ -14,6 +14,7 @@
 // those never taken are dropped by DiscardTextListPreloads.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "TextBuffer/TextList_xT.h"
@@ -34,6 +35,11 @@ void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs);
 // False when there is no such preload or the file changed: the caller loads.
 bool TakeTextListPreload(const Ref<IyURL>& URL, TxTextList& Into, bool& BOM, Ref<IyEncoding>& Encoding,
                          bool& EncodingFixed, String& MIME, String& NL);
+
+// Waits until no preload runs any more (all done, stopped or none begun),
+// at most Limit; true when none runs. For work that can wait for the
+// loads, so as not to take processor time from them.
+bool WaitForTextListPreloads(std::chrono::milliseconds Limit) noexcept;
 
 // Stops the preloads not begun yet, waits for the running one and drops
 // every preload not taken.

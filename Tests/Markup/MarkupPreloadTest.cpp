@@ -1,6 +1,8 @@
 // A document that opens a file loaded ahead (TextBuffer/TextListPreload_y)
 // ends up exactly as if it had loaded the file itself.
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "Markup/MarkupTestSupport.h"
 #include "Support/TempFolder.h"
@@ -129,6 +131,25 @@ TEST_F(MarkupPreload, OnlyAPlainLoadOfALargeLocalFileTakesAPreload) {
   StartTextListPreloads({PreloadURL(Big)});
   DiscardTextListPreloads();
   EXPECT_FALSE(TakePreload(PreloadURL(Big)));
+}
+
+// Work that waits for the loads: with none running it goes on at once; a
+// waiter is woken when the running loads end (several files in turn), and
+// waiting takes nothing away from the documents.
+TEST_F(MarkupPreload, AWaitForThePreloadsEndsWithThem) {
+  EXPECT_TRUE(WaitForTextListPreloads(std::chrono::milliseconds(0)));
+  std::vector<Ref<IyURL>> URLs;
+  for (const char* Name : {"a.xml", "b.xml", "c.xml"}) {
+    std::ofstream(Dir / Name, std::ios::binary) << PreloadText();
+    URLs.push_back(PreloadURL(Dir / Name));
+  }
+  StartTextListPreloads(URLs);
+  std::atomic<bool> Woken{false};
+  std::thread Waiter([&] { Woken = WaitForTextListPreloads(std::chrono::seconds(60)); });
+  Waiter.join();
+  EXPECT_TRUE(Woken);
+  EXPECT_TRUE(WaitForTextListPreloads(std::chrono::milliseconds(0)));
+  for (const Ref<IyURL>& URL : URLs) EXPECT_TRUE(TakePreload(URL));
 }
 
 }  // namespace
