@@ -28,13 +28,21 @@ struct TyArgv {
 
 }  // namespace
 
+void CloseInheritedDescriptors(posix_spawn_file_actions_t& Actions) {
+  posix_spawn_file_actions_addclosefrom_np(&Actions, STDERR_FILENO + 1);
+}
+
 namespace {
 
 void SpawnAndReap(const std::string& File, bool SearchPath, StringView Name, const std::vector<String>& Arguments) {
   TyArgv Argv(Arguments);
   pid_t Child = 0;
-  const int Error = SearchPath ? posix_spawnp(&Child, File.c_str(), nullptr, nullptr, Argv.Pointers.data(), environ)
-                               : posix_spawn(&Child, File.c_str(), nullptr, nullptr, Argv.Pointers.data(), environ);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  CloseInheritedDescriptors(Actions);
+  const int Error = SearchPath ? posix_spawnp(&Child, File.c_str(), &Actions, nullptr, Argv.Pointers.data(), environ)
+                               : posix_spawn(&Child, File.c_str(), &Actions, nullptr, Argv.Pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
   if (Error != 0)
     throw QuillException(u"Cannot start \"%s\": %s.", {String(Name), UTF8ToCharLenient(std::strerror(Error))});
   std::thread([Child] {
@@ -65,6 +73,7 @@ bool ReadProcessOutput(const std::vector<String>& Arguments, std::string& Output
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  CloseInheritedDescriptors(Actions);
   TyArgv Argv(Arguments);
   pid_t Child = 0;
   const int Error = posix_spawnp(&Child, Argv.Pointers[0], &Actions, nullptr, Argv.Pointers.data(), environ);

@@ -1,6 +1,10 @@
 // Other programs started by the program: each argument passed as it is (no
-// shell, no splitting), the environment inherited, the child reaped.
+// shell, no splitting), the environment inherited, the child reaped. A
+// child gets standard input, output and error and no other descriptor of
+// the program's.
 #pragma once
+
+#include <spawn.h>
 
 #include <string>
 #include <vector>
@@ -20,3 +24,8 @@ void StartProcessFile(StringView File, const std::vector<String>& Arguments);
 // output (its error output discarded); false when it could not start or did
 // not exit with status 0.
 bool ReadProcessOutput(const std::vector<String>& Arguments, std::string& Output);
+// Adds to Actions the closing of every descriptor above standard error.
+// Descriptors made without close-on-exec (a library's pipe to a helper it
+// forked, whose reader waits until every writer has closed it) would
+// otherwise reach a long-lived child, which would hold them for its life.
+void CloseInheritedDescriptors(posix_spawn_file_actions_t& Actions);

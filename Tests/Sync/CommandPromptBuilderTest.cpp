@@ -3,6 +3,8 @@
 // back with the program's own command-line parser. The child is this test
 // program again, told through the environment to run only the helper case.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -102,6 +104,42 @@ TEST(CommandPromptBuilder, StartedChildReadsAValueWithBlanksAsOneOption) {
   Read << In.rdbuf();
   EXPECT_EQ(Read.str(), "parameters 1\nerrors 0\nnew-project no\nproject " +
                             CharToUTF8Lenient(CommandLineFileToURL(Project, u"/")->getToStr()) + "\n");
+}
+
+// A child gets the standard three descriptors and none of the program's
+// others: a pipe made without close-on-exec (as a library's pipe to a helper
+// it forked) stays the program's, so its reader sees the end once the
+// program closes its write end, whatever the child does meanwhile.
+TEST(CommandPromptBuilder, AChildInheritsNoDescriptorBeyondTheStandardThree) {
+  int Pipe[2];
+  ASSERT_EQ(0, pipe(Pipe));
+  // The child tells which of the pipe's two descriptors it has.
+  const std::string Ask = "for F in " + std::to_string(Pipe[0]) + " " + std::to_string(Pipe[1]) +
+                          "; do if [ -e /proc/$$/fd/$F ]; then echo held; else echo free; fi; done";
+  std::string Listed;
+  ASSERT_TRUE(ReadProcessOutput({u"sh", u"-c", UTF8ToCharStrict(Ask)}, Listed));
+  EXPECT_EQ("free\nfree\n", Listed);
+  // A child left running (a browser, a second instance) does not hold the
+  // write end either: the reader sees the end at once.
+  TyTempFolder Dir;
+  const std::filesystem::path Out = Dir / "fds";
+  StartProcess({u"sh", u"-c",
+                UTF8ToCharStrict("{ " + Ask + "; } > '" + Out.string() + ".part'; mv '" + Out.string() + ".part' '" +
+                                 Out.string() + "'; sleep 3")});
+  for (auto End = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < End && !std::filesystem::exists(Out);)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(Out));
+  std::ifstream In(Out);
+  std::stringstream Seen;
+  Seen << In.rdbuf();
+  EXPECT_EQ("free\nfree\n", Seen.str());
+  close(Pipe[1]);
+  pollfd Read{Pipe[0], POLLIN, 0};
+  ASSERT_EQ(1, poll(&Read, 1, 2000)) << "the child holds the pipe's write end";
+  char Byte = 0;
+  EXPECT_EQ(0, read(Pipe[0], &Byte, 1));
+  close(Pipe[0]);
 }
 
 TEST(CommandPromptBuilder, StartFailureIsReported) {

@@ -412,6 +412,9 @@ bool OpenURLWithDesktopHandler(StringView URL, String& Error) {
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 2);
+  // The opener (and the browser it may leave running) gets no other
+  // descriptor of the program's.
+  posix_spawn_file_actions_addclosefrom_np(&Actions, 3);
   pid_t Child = 0;
   const char* Argv[] = {"xdg-open", U.c_str(), nullptr};
   const int Started = posix_spawnp(&Child, "xdg-open", &Actions, nullptr, const_cast<char**>(Argv), environ);
