@@ -35,7 +35,8 @@ using TyClock = std::chrono::steady_clock;
 
 // ------------------------------------------------------------ processes
 // Starts Args with Env; standard output and error go to Output when given,
-// and the process starts in Folder when given.
+// and the process starts in Folder when given. It inherits no descriptor
+// beyond the standard three.
 inline pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
                           const std::string& Output = "", const std::string& Folder = "") {
   std::vector<char*> Argv, Envp;
@@ -50,6 +51,9 @@ inline pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vecto
     posix_spawn_file_actions_adddup2(&Actions, 1, 2);
   }
   if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
+  // Nothing else the test process holds reaches the program (see
+  // TiedChild.h: a pipe another thread has open at this moment).
+  posix_spawn_file_actions_addclosefrom_np(&Actions, 3);
   pid_t Pid = 0;
   const int Rc = posix_spawnp(&Pid, Args[0].c_str(), &Actions, nullptr, Argv.data(), Envp.data());
   posix_spawn_file_actions_destroy(&Actions);

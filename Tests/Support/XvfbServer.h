@@ -24,7 +24,10 @@ class TyXvfbServer {
     const std::string Fd = std::to_string(Pipe[1]);
     const char* Argv[] = {"Xvfb",         "-displayfd", Fd.c_str(), "-screen",  "0",
                           Screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
-    _Pid = SpawnTiedChild("/usr/bin/Xvfb", const_cast<char**>(Argv), environ, [&] { close(Pipe[0]); });
+    // The write end is the one descriptor the server keeps beyond the
+    // standard three.
+    _Pid = SpawnTiedChild(
+        "/usr/bin/Xvfb", const_cast<char**>(Argv), environ, [] {}, Pipe[1]);
     close(Pipe[1]);
     if (_Pid <= 0) {
       close(Pipe[0]);

@@ -162,9 +162,16 @@ TEST_F(ToolDialogsDisplay, SetupConfirmedStoresTheScenarioRow) {
   KeepSteady(D, "setup-xslt");
   Key("Return");
   WaitGone(D, 5s);
+  // The program writes the project's files after the dialog has gone: the
+  // row is waited for.
   std::string Scenarios;
-  for (const auto& [Name, Bytes] : ToolDialogsFilesBelow(Root / "config"))
-    if (Name.ends_with("Scenarios.xml")) Scenarios = Bytes;
+  const auto End = TyClock::now() + 20s;
+  do {
+    for (const auto& [Name, Bytes] : ToolDialogsFilesBelow(Root / "config"))
+      if (Name.ends_with("Scenarios.xml")) Scenarios = Bytes;
+    if (Scenarios.find("t.xsl") != std::string::npos && Scenarios.find("in.xml") != std::string::npos) break;
+    std::this_thread::sleep_for(100ms);
+  } while (TyClock::now() < End && !ChildEnded());
   EXPECT_NE(Scenarios.find("t.xsl"), std::string::npos) << Scenarios;
   EXPECT_NE(Scenarios.find("in.xml"), std::string::npos) << Scenarios;
   Quit(W);
