@@ -190,7 +190,12 @@ class TyProgramFixture : public ::testing::Test {
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     const pid_t P = SpawnProgram(Argv, Environment());
     ASSERT_GT(P, 0);
-    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
+    const auto Status = WaitExit(P, 20s);
+    // One still running (a --sync whose change never came) is ended: left
+    // running, it would act on a window of a later test when the change
+    // comes after all.
+    if (!Status) KillAndReap(P);
+    ASSERT_EQ(Status, std::optional<int>(0)) << Argv[1] << (Status ? "" : ": no end within 20 s");
   }
   // The document window of the file, once shown.
   xcb_window_t DocumentWindow(const std::filesystem::path& File) {
