@@ -1,5 +1,7 @@
 #include "Sync/SyncManager30_y.h"
 
+#include <utility>
+
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
@@ -75,19 +77,25 @@ void CySyncManager30::StartSynchronization(TxEditor* Editor, TyXMLErrorBar* XMLE
 void CySyncManager30::StopSynchronization() {
   CyXYZ30::MUST_BE_MAIN_THREAD(SyncManagerUnit, MainThreadLine);
   if (!_Editor) return;
-  _Editor->LeaveLockFocus();
-  SyncManagerTracer30Instance()->StopSynchronization(FiletypeOf(*_Editor));
+  // The manager lets go of the editor first, and is done with it before
+  // the runner's end: that end waits for the worker while serving the main
+  // thread's queue, and a routine there may stop synchronizing again (a
+  // second close of the window) and then free the editor. Such a stop finds
+  // nothing left to stop.
+  TxEditor* const Editor = std::exchange(_Editor, nullptr);
+  TyXMLErrorBar* const XMLErrorBar = std::exchange(_XMLErrorBar, nullptr);
+  Editor->LeaveLockFocus();
+  SyncManagerTracer30Instance()->StopSynchronization(FiletypeOf(*Editor));
   // Stopping the run first lets the worker end at its next read; the
-  // runner's end waits for it and drops its queued results.
+  // runner's end waits for it, and its results are dropped, not shown.
   _Runner30->Stop();
-  _Runner30 = New<CyRunner30NIL>();
-  _Task = nullptr;
-  _Editor->OnMoveToEx = nullptr;
-  _Editor->OnTextChanged = nullptr;
-  _Editor->DestroyAllMarkers();
-  if (_XMLErrorBar) _XMLErrorBar->Close();
-  _Editor = nullptr;
-  _XMLErrorBar = nullptr;
+  Editor->OnMoveToEx = nullptr;
+  Editor->OnTextChanged = nullptr;
+  Editor->DestroyAllMarkers();
+  if (XMLErrorBar) XMLErrorBar->Close();
+  Ref<IyRunner30> Ending = std::exchange(_Runner30, New<CyRunner30NIL>());
+  const Ref<CyValidateRunner30Task> Task = std::exchange(_Task, nullptr);
+  Ending = nullptr;
 }
 
 void CySyncManager30::MoveToExEvent() {

@@ -158,6 +158,28 @@ TEST_F(BackgroundValidation, StoppingEndsTheRunAndALateResultIsNeverShown) {
   ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
 }
 
+// A stop reached again while the first waits for the runner's worker (a
+// second close of the window, served by that wait) finds nothing to stop;
+// the first still ends everything, and a later start works.
+TEST_F(BackgroundValidation, AStopReachedAgainWhileTheRunnerEndsFindsNothingToStop) {
+  Ref<TxEditor> E = Open("s.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  int Again = 0;
+  PostToMainThread([&] {
+    ++Again;
+    SyncManager30Instance()->StopSynchronization();
+  });
+  SyncManager30Instance()->StopSynchronization();
+  EXPECT_EQ(1, Again);
+  EXPECT_EQ(Markers(E), 0);
+  EXPECT_FALSE(E->OnTextChanged);
+  EXPECT_FALSE(E->OnMoveToEx);
+  EXPECT_FALSE(SyncManager30Instance()->getIsValidating());
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+}
+
 // The task by itself on a registered worker: a result whose run was stopped
 // is dropped, and a failed computation is one error with its message.
 TEST_F(BackgroundValidation, StaleResultsAreDroppedAndFailuresAreOneError) {
