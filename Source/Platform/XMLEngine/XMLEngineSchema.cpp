@@ -185,9 +185,7 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
       E.URL = U8(*U);
       TyPolicyScope Scope(TyXMLLoadPolicy{*U, String()}, true);
       E.Bytes = ReadResource(E.URL);
-      Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
-      D->loadXML(U16(E.Bytes));
-      E.Document = D;
+      // The schema's document is made when get() first asks for it.
     } else if (auto* O = std::get_if<Ref<IyObject>>(&Schema); O && *O) {
       if (auto* Other = dynamic_cast<CyEngineSchemaCache*>(O->get())) {
         for (const TySchemaEntry& X : Other->_Entries) Put(X);
@@ -213,10 +211,20 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
                      {Target, U16(E.URL), E.NamespaceURI}),
           XML_E_SCHEMA);
     Put(E);
+    // A cache of this one schema validates with the compile just made: the
+    // same bytes, URL and documents would compile to the same schema again.
+    if (_Entries.size() == 1) _Combined = std::move(C);
   }
   Ref<IXMLDOMNode> get(StringView NamespaceURI) override {
-    for (const TySchemaEntry& E : _Entries)
-      if (E.NamespaceURI == NamespaceURI) return E.Document;
+    for (TySchemaEntry& E : _Entries)
+      if (E.NamespaceURI == NamespaceURI) {
+        if (!E.Document) {
+          const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+          D->loadXML(U16(E.Bytes));
+          E.Document = D;
+        }
+        return E.Document;
+      }
     return nullptr;
   }
   void remove(StringView NamespaceURI) override {
