@@ -1,5 +1,7 @@
 #include "Settings/XMLDOMNodeViews_y.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -13,6 +15,17 @@ namespace {
 
 std::mutex SyntaxesMutex;
 std::map<String, Ref<IxXMLSyntax>> Syntaxes;
+
+// The shapes of lists by place, kept per thread: the declarations' objects
+// work out their types on first use, so no two threads share them. A
+// thread's shapes learnt before the last ClearSettingsDeclarations are
+// dropped on its next use.
+std::atomic<uint64_t> DeclarationsGeneration{0};
+struct TyShapeCache {
+  uint64_t Generation = 0;
+  std::map<String, CySettingsNodeList::TyShape> Shapes;
+};
+thread_local TyShapeCache ShapeCache;
 
 Ref<IxXMLSyntax> SyntaxOf(StringView NamespaceURI) {
   if (!NamespaceURI.starts_with(SettingsNamespaceBase)) return nullptr;
@@ -133,8 +146,14 @@ Ref<IyElement> SettingsDeclaration(const Ref<IXMLDOMNode>& Node) {
 }
 
 void ClearSettingsDeclarations() {
-  std::lock_guard Lock(SyntaxesMutex);
-  Syntaxes.clear();
+  {
+    std::lock_guard Lock(SyntaxesMutex);
+    Syntaxes.clear();
+    DeclarationsGeneration.fetch_add(1, std::memory_order_acq_rel);
+  }
+  // The caller's own shapes go now (shut-down runs this on the main thread,
+  // whose shapes would otherwise outlive the settings layer).
+  ShapeCache.Shapes.clear();
 }
 
 // ---------------------------------------------------------------- atom
@@ -181,19 +200,66 @@ void CyXMLDOMNodeObject::setValues(Integer Index, StringView Value) {
 
 // ---------------------------------------------------------------- list
 
-CySettingsNodeList::CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOMNode(XMLDOMNode) {
+namespace {
+
+// Where a settings element is: its document's namespace and the names from
+// the root down. Empty for a node outside a document (no shape is kept for
+// it).
+String PlaceOf(const Ref<IXMLDOMNode>& Node) {
+  if (!Node || Node->Get_nodeType() != NODE_ELEMENT) return {};
+  std::vector<String> Names;
+  Ref<IXMLDOMNode> N = Node, Root;
+  for (; N && N->Get_nodeType() == NODE_ELEMENT; N = N->Get_parentNode()) {
+    Names.push_back(N->Get_baseName());
+    Root = N;
+  }
+  if (!N || N->Get_nodeType() != NODE_DOCUMENT) return {};
+  String Place = Root->Get_namespaceURI();
+  for (size_t I = Names.size(); I-- > 0;) Place += u'\n' + Names[I];
+  return Place;
+}
+
+CySettingsNodeList::TyShape LearnShape(const Ref<IXMLDOMNode>& XMLDOMNode) {
+  CySettingsNodeList::TyShape Shape;
   try {
     const std::vector<Ref<IyElement>> Items = ChildDeclarations(SettingsDeclaration(XMLDOMNode));
-    if (Items.empty()) return;
-    _ItemDeclaration = Items.front();
-    if (ComplexTypeOf(_ItemDeclaration)) _Fields = ChildDeclarations(_ItemDeclaration);
-    for (const Ref<IyElement>& F : _Fields)
-      if (ComplexTypeOf(F)) _AllSimple = false;
+    if (Items.empty()) return Shape;
+    Shape.ItemDeclaration = Items.front();
+    if (ComplexTypeOf(Shape.ItemDeclaration)) Shape.Fields = ChildDeclarations(Shape.ItemDeclaration);
+    for (const Ref<IyElement>& F : Shape.Fields)
+      if (ComplexTypeOf(F)) Shape.AllSimple = false;
   } catch (const std::exception&) {
-    _ItemDeclaration = nullptr;
-    _Fields.clear();
-    _AllSimple = true;
+    return CySettingsNodeList::TyShape();
   }
+  return Shape;
+}
+
+CySettingsNodeList::TyShape ShapeOf(const Ref<IXMLDOMNode>& XMLDOMNode) {
+  String Place;
+  try {
+    Place = PlaceOf(XMLDOMNode);
+  } catch (const std::exception&) {
+  }
+  if (Place.empty()) return LearnShape(XMLDOMNode);
+  TyShapeCache& Cache = ShapeCache;
+  const uint64_t Generation = DeclarationsGeneration.load(std::memory_order_acquire);
+  if (Cache.Generation != Generation) {
+    Cache.Shapes.clear();
+    Cache.Generation = Generation;
+  }
+  if (const auto It = Cache.Shapes.find(Place); It != Cache.Shapes.end()) return It->second;
+  CySettingsNodeList::TyShape Shape = LearnShape(XMLDOMNode);
+  Cache.Shapes.emplace(std::move(Place), Shape);
+  return Shape;
+}
+
+}  // namespace
+
+CySettingsNodeList::CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOMNode(XMLDOMNode) {
+  TyShape Shape = ShapeOf(XMLDOMNode);
+  _ItemDeclaration = std::move(Shape.ItemDeclaration);
+  _Fields = std::move(Shape.Fields);
+  _AllSimple = Shape.AllSimple;
 }
 
 CySettingsNodeList::CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode, TyShape Shape)

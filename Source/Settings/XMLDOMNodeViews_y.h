@@ -34,7 +34,8 @@
 // a settings document, a schema that cannot be read, a name the schema
 // lacks). Syntaxes are read once per schema and kept for the process.
 Ref<IyElement> SettingsDeclaration(const Ref<IXMLDOMNode>& Node);
-// Forgets the kept syntaxes (shut-down; tests that change schemas).
+// Forgets the kept syntaxes and the lists' shapes learnt from them
+// (shut-down; tests that change schemas).
 void ClearSettingsDeclarations();
 
 class CyXMLDOMNodeAtom final : public CyCustomStringAtom {
@@ -63,7 +64,10 @@ class CyXMLDOMNodeObject final : public CyCustomStringObject {
 class CySettingsNodeList final : public CyCustomStringList {
  public:
   // The shape of the rows: the row's declaration, the fields' declarations
-  // and whether none of them is complex.
+  // and whether none of them is complex. A list learns it from the schema
+  // once per place (the namespace of its document and the names from the
+  // root down) and thread: lists over the same element, made again on each
+  // update of the actions and menus over them, share it.
   struct TyShape {
     Ref<IyElement> ItemDeclaration;
     std::vector<Ref<IyElement>> Fields;

@@ -127,6 +127,13 @@ class XMLDOMNodeViewsComplex : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearSettingsDeclarations();
+    WriteSchema("");
+    WriteBytes(Dir / "Custom.xml",
+               SettingsText("Custom", "custom", "<row><name>n</name><value><b>x</b></value></row>"));
+  }
+  void TearDown() override { ClearSettingsDeclarations(); }
+  // The schema: rows of a name and a complex value, then ExtraFields.
+  void WriteSchema(const std::string& ExtraFields) {
     WriteBytes(Dir / "Custom.xsd",
                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns='http://tavrix.invalid/settings/Custom' "
                "targetNamespace='http://tavrix.invalid/settings/Custom' elementFormDefault='qualified'>"
@@ -135,14 +142,12 @@ class XMLDOMNodeViewsComplex : public ::testing::Test {
                "<xs:element name='name' type='xs:string'/>"
                "<xs:element name='value'><xs:complexType><xs:sequence>"
                "<xs:element name='b' type='xs:string' minOccurs='0' maxOccurs='unbounded'/>"
-               "</xs:sequence></xs:complexType></xs:element>"
-               "</xs:sequence></xs:complexType></xs:element>"
-               "</xs:sequence><xs:attribute name='version' type='xs:string' fixed='1'/></xs:complexType></xs:element>"
-               "</xs:schema>");
-    WriteBytes(Dir / "Custom.xml",
-               SettingsText("Custom", "custom", "<row><name>n</name><value><b>x</b></value></row>"));
+               "</xs:sequence></xs:complexType></xs:element>" +
+                   ExtraFields +
+                   "</xs:sequence></xs:complexType></xs:element>"
+                   "</xs:sequence><xs:attribute name='version' type='xs:string' fixed='1'/></xs:complexType>"
+                   "</xs:element></xs:schema>");
   }
-  void TearDown() override { ClearSettingsDeclarations(); }
 
   TyTempFolder Dir;
   TyDefaultsScope Scope{Dir.Path()};
@@ -162,6 +167,36 @@ TEST_F(XMLDOMNodeViewsComplex, ComplexFieldsReadAsMarkupAndRefuseWhatDoesNotPars
   L->InsertAtEnd({u"m", u"<b>q</b>"});
   EXPECT_EQ(L->getValueByName(1, u"value"), u"<b>q</b>");
   EXPECT_EQ(L->getValueByName(1, u"name"), u"m");
+}
+
+// A list's shape is learnt once per place and kept with the syntaxes: a
+// second list over the same element, or over the same element of another
+// copy of the file, has it without the schema being read again; a list at
+// another place learns its own; forgetting the syntaxes forgets the shapes,
+// so a changed schema shows after it.
+TEST_F(XMLDOMNodeViewsComplex, ShapesAreKeptPerPlaceUntilTheSyntaxesAreForgotten) {
+  const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadSettings(SettingsDefaultsURL(), u"Custom.xml");
+  EXPECT_EQ(New<CySettingsNodeList>(D->selectSingleNode(u"/VX:custom"))->getCount1(), 2);
+  // The schema changes on disk: the row gets a third field.
+  WriteSchema("<xs:element name='note' type='xs:string' minOccurs='0'/>");
+  // Kept: the same place in a copy of the document, and a place below it
+  // whose shape comes from the kept syntax.
+  const Ref<IXMLDOMNode> Copy = D->cloneNode(true);
+  const Ref<CySettingsNodeList> Kept = New<CySettingsNodeList>(Copy->selectSingleNode(u"/VX:custom"));
+  EXPECT_EQ(Kept->getCount1(), 2);
+  const Ref<CySettingsNodeList> Values = New<CySettingsNodeList>(D->selectSingleNode(u"/VX:custom/VX:row/VX:value"));
+  ASSERT_NE(Values->getItemDeclaration(), nullptr);
+  EXPECT_EQ(Values->getItemDeclaration()->getLocalName(), u"b");
+  EXPECT_EQ(Values->getCount1(), 1);
+  // A node outside any document has no place and no declaration.
+  const Ref<IXMLDOMNode> Loose = D->selectSingleNode(u"/VX:custom")->cloneNode(true);
+  EXPECT_EQ(New<CySettingsNodeList>(Loose)->getItemDeclaration(), nullptr);
+  // Forgotten: the next list reads the changed schema.
+  ClearSettingsDeclarations();
+  const Ref<CySettingsNodeList> Fresh = New<CySettingsNodeList>(D->selectSingleNode(u"/VX:custom"));
+  EXPECT_EQ(Fresh->getCount1(), 3);
+  Fresh->InsertAtEnd({u"m", u"<b>q</b>", u"n"});
+  EXPECT_EQ(Fresh->getValueByName(1, u"note"), u"n");
 }
 
 }  // namespace
