@@ -35,9 +35,9 @@ struct TyHelper {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    // Nothing else of this process's: a pipe another thread has open (the
-    // session bus's launcher) must not stay open for the helper's lifetime.
+    // Nothing else of this process's (the pipe's reading end neither): a
+    // pipe another thread has open (the session bus's launcher) must not
+    // stay open for the helper's lifetime.
     posix_spawn_file_actions_addclosefrom_np(&Actions, 3);
     if (posix_spawn(&Pid, "/proc/self/exe", &Actions, nullptr, Argv.data(), environ) != 0) Pid = 0;
     posix_spawn_file_actions_destroy(&Actions);
