@@ -186,13 +186,6 @@ int CountSameStepBefore(xmlNodePtr Node, TyNodePathMemo& Memo) {
   return Before;
 }
 
-void PrimeNodePath(TyNodePathMemo& Memo, xmlNodePtr Node, int Before) {
-  if (Node && Node->type == XML_ELEMENT_NODE && Memo.Parent && Node->parent == Memo.Parent) {
-    Memo.Node = Node;
-    Memo.Before = Before;
-  }
-}
-
 namespace {
 
 // The XPath of an element or attribute in libxml2's form ("/a/b[2]/@c":

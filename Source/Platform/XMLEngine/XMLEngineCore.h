@@ -67,10 +67,6 @@ struct TyNodePathMemo {
 // step "*"), counted on from Memo's last node when Node follows it under
 // the same parent. Memo then holds Node.
 int CountSameStepBefore(xmlNodePtr Node, TyNodePathMemo& Memo);
-// Hands Memo the count of Node's same-step siblings before it, found
-// earlier (while the siblings were recent in memory), when Memo already
-// names Node's parent: the path of Node then walks no sibling.
-void PrimeNodePath(TyNodePathMemo& Memo, xmlNodePtr Node, int Before);
 
 // Collects the libraries' messages on this thread while it lives.
 class TyErrorCollector {
@@ -295,77 +291,6 @@ xmlDocPtr DocOf(CyEngineDocument* D);
 // current collector.
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
 
-// A worker's schema validation that runs inside the parse that builds the
-// tree, instead of over the tree afterwards: the validator hears what a walk
-// over the finished tree would give it (ValidateAgainstCache's stream of
-// events), in the same order, while the tree builder makes the nodes, so
-// the tree is gone through once. The parser's handlers call it around the
-// tree builder's: Flush before the builder's start tag, end tag, comment and
-// processing instruction, Started after the builder's start tag (whose
-// element is the context's node then), Ending before the builder's end tag,
-// Characters and CData before the builder's text and CDATA. Character data
-// reaches the validator as the finished text and CDATA nodes (the parser
-// hands it in pieces, the tree joins adjacent pieces): a pending one is
-// taken from the tree when the next node begins.
-// The validator's errors are kept with the element it was at and named
-// only after the parse (Replay): an element's line past 65,535 and its
-// path's position come from nodes the parse has not made yet.
-// None of the calls raises; only a document without a DOCTYPE is validated
-// this way (an entity's content would reach the tree without the parser's
-// events).
-class TyValidationInParse {
- public:
-  // Frees the validator's state (its name dictionary and node records: a
-  // millisecond or more after a large document). On a runner's worker this
-  // happens on the release thread, so that a stopped run leaves, and a
-  // finished one gives its result, without waiting for it.
-  struct TyRelease {
-    void operator()(TyValidationInParse* V) const noexcept;
-  };
-  using TyOwner = std::unique_ptr<TyValidationInParse, TyRelease>;
-  // Nil when Cache cannot validate this way (not this engine's cache, an
-  // empty one, a schema that does not compile, no memory): the caller then
-  // validates the parsed tree with ValidateAgainstCache, which reports why.
-  static TyOwner Begin(const Ref<IyObject>& Cache);
-  ~TyValidationInParse();
-  TyValidationInParse(const TyValidationInParse&) = delete;
-  TyValidationInParse& operator=(const TyValidationInParse&) = delete;
-
-  void Flush(xmlParserCtxtPtr C) noexcept;
-  void Started(xmlParserCtxtPtr C, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI, int NbNs,
-               const xmlChar** Ns, int NbAttributes, int NbDefaulted, const xmlChar** Attributes) noexcept;
-  void Ending(xmlParserCtxtPtr C, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) noexcept;
-  void Characters(xmlParserCtxtPtr C) noexcept;
-  void CData(xmlParserCtxtPtr C) noexcept;
-
-  // After a parse that built Doc whole: the errors go to the current
-  // collector as ValidateAgainstCache would have reported them. False when
-  // they do not stand: the tree is then validated with ValidateAgainstCache
-  // (a schema whose ID values may repeat in Doc, which only the library's
-  // own walk over the tree finds; or errors that could not be kept). Raises
-  // CyXYZ30StoppedException when the worker's run was stopped meanwhile.
-  bool Replay(xmlDocPtr Doc);
-
- private:
-  struct TyKept;
-  TyValidationInParse() = default;
-  static void Keep(void* Self, xmlErrorPtr E);
-  enum class TyPending { None, Text, CData };
-  xmlSchemaValidCtxtPtr _Valid = nullptr;
-  xmlSchemaSAXPlugPtr _Plug = nullptr;
-  xmlSAXHandlerPtr _Sax = nullptr;
-  void* _Ctx = nullptr;
-  // The cache whose combined schema the validator uses, kept while it does.
-  Ref<IyObject> _Cache;
-  std::set<std::string> _IDAttributeNames;
-  // The element the validator is at: the last one begun or ended.
-  xmlNodePtr _Node = nullptr;
-  TyPending _Pending = TyPending::None;
-  std::vector<TyKept> _Kept;
-  // The last kept error's element and its count of earlier siblings.
-  TyNodePathMemo _KeptPaths;
-  bool _Broken = false;
-};
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache();
 Ref<IXSLTemplate> NewXSLTemplate();
 Ref<ISAXXMLReader> NewSAXReader();

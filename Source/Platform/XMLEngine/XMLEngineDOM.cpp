@@ -1342,10 +1342,6 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   TyRunStopPoll Poll;
   bool Stopped = false;
-  // A worker's schema validation in the parse, and the tree builder's
-  // handlers its hooks call.
-  TyValidationInParse* Validation = nullptr;
-  xmlSAXHandler Builder{};
 };
 // The elements between two looks at the stop poll (a clock read): a
 // stopped run ends its parse within some tens of microseconds of parsing
@@ -1393,7 +1389,6 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     xmlStopParser(C);
     return;
   }
-  if (B->Validation) B->Validation->Flush(C);
   if (NbAttributes + NbDefaulted <= 16) {
     B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
   } else {
@@ -1409,67 +1404,8 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     if (Tail.Element) Tail.Element->properties = Tail.First;
     Tail = TyAttributeTail();
   }
-  if (B->Validation) B->Validation->Started(C, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
 }
 
-// The parse's handlers while a schema validation runs in it: each tells the
-// validation what comes, then hands the event to the tree builder.
-TyAttributeBudget& BudgetOf(void* Ctx) {
-  return *static_cast<TyAttributeBudget*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private);
-}
-void EndInParse(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->Ending(static_cast<xmlParserCtxtPtr>(Ctx), Local, Prefix, URI);
-  B.Builder.endElementNs(Ctx, Local, Prefix, URI);
-}
-void CharactersInParse(void* Ctx, const xmlChar* Text, int Length) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->Characters(static_cast<xmlParserCtxtPtr>(Ctx));
-  B.Builder.characters(Ctx, Text, Length);
-}
-void WhiteSpaceInParse(void* Ctx, const xmlChar* Text, int Length) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->Characters(static_cast<xmlParserCtxtPtr>(Ctx));
-  B.Builder.ignorableWhitespace(Ctx, Text, Length);
-}
-void CDataInParse(void* Ctx, const xmlChar* Text, int Length) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->CData(static_cast<xmlParserCtxtPtr>(Ctx));
-  B.Builder.cdataBlock(Ctx, Text, Length);
-}
-void CommentInParse(void* Ctx, const xmlChar* Text) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->Flush(static_cast<xmlParserCtxtPtr>(Ctx));
-  B.Builder.comment(Ctx, Text);
-}
-void InstructionInParse(void* Ctx, const xmlChar* Target, const xmlChar* Data) {
-  TyAttributeBudget& B = BudgetOf(Ctx);
-  B.Validation->Flush(static_cast<xmlParserCtxtPtr>(Ctx));
-  B.Builder.processingInstruction(Ctx, Target, Data);
-}
-
-// Puts the validation's hooks around the tree builder's handlers of Sax.
-// Text and white space keep sharing one handler where they did (the parser
-// then never tells white space apart).
-void HookValidation(xmlSAXHandlerPtr Sax, TyAttributeBudget& B, TyValidationInParse* Validation) {
-  B.Validation = Validation;
-  B.Builder = *Sax;
-  if (Sax->endElementNs) Sax->endElementNs = EndInParse;
-  const bool Shared = Sax->ignorableWhitespace == Sax->characters;
-  if (Sax->characters) Sax->characters = CharactersInParse;
-  if (Sax->ignorableWhitespace) Sax->ignorableWhitespace = Shared ? CharactersInParse : WhiteSpaceInParse;
-  if (Sax->cdataBlock) Sax->cdataBlock = CDataInParse;
-  if (Sax->comment) Sax->comment = CommentInParse;
-  if (Sax->processingInstruction) Sax->processingInstruction = InstructionInParse;
-}
-
-// Whether Bytes begin with markup in an encoding in which ASCII stands for
-// itself (a UTF-8 byte order mark aside), so that a look for "<!DOCTYPE"
-// over the bytes finds one.
-bool BeginsAsASCIIMarkup(std::string_view Bytes) {
-  const size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  return Bytes.size() > Start + 1 && Bytes[Start] == '<' && Bytes[Start + 1] != 0;
-}
 }  // namespace
 
 void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL,
@@ -1595,19 +1531,11 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
-    // A runner's worker validates a document without a DOCTYPE against its
-    // schemas while the parse builds the tree (TyValidationInParse).
-    const auto* Schemas = std::get_if<Ref<IyObject>>(&_Schemas);
-    const bool MayValidateInParse =
-        _ValidateOnParse && Schemas && *Schemas && BeginsAsASCIIMarkup(Bytes) && OnRunnerWorker();
     // A run stopped during the scans ends as one stopped during the parse.
     // The quick look rules out a crowded start tag in nearly every document;
     // the exact scan, which also counts lines, runs only where it may find
     // one.
-    const TyMarkupPrecheck Precheck = PrecheckMarkup(Bytes, MayValidateInParse, &Budget.Stopped);
-    TyValidationInParse::TyOwner InParse;
-    if (MayValidateInParse && !Precheck.Doctype && !Budget.Stopped) InParse = TyValidationInParse::Begin(*Schemas);
-    if (InParse) HookValidation(Ctxt->sax, Budget, InParse.get());
+    const TyMarkupPrecheck Precheck = PrecheckMarkup(Bytes, false, &Budget.Stopped);
     if (const Integer Line =
             Precheck.MayBeCrowded && !Budget.Stopped ? LineOfCrowdedStartTag(Bytes, &Budget.Stopped) : 0)
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
@@ -1619,16 +1547,10 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
         NewDoc = xmlCtxtReadIO(Ctxt, ReadFromBytes, nullptr, &Reader, DocumentURL, Encoding, Options);
         if (!Budget.Stopped && !Budget.Exceeded && ReadingHitPieceBound(Collector)) {
           // Read again from memory, as from the start: nothing of the
-          // first reading stays (its tree, errors, budget and the
-          // validation under way; the tree is validated after the parse).
+          // first reading stays (its tree, errors and budget).
           if (NewDoc && OnRunnerWorker()) FreeTreeLater(NewDoc);
           else if (NewDoc) xmlFreeDoc(NewDoc);
           NewDoc = nullptr;
-          if (InParse) {
-            *Ctxt->sax = Budget.Builder;
-            Budget.Validation = nullptr;
-            InParse.reset();
-          }
           Budget.Left = AttributeTextAllowance + 2 * static_cast<Int64>(Bytes.size());
           Budget.Line = 0;
           Budget.UntilRunCheck = 0;
@@ -1688,7 +1610,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       if (!Failed) {
         if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
           try {
-            if (!InParse || !InParse->Replay(NewDoc)) ValidateAgainstCache(*S, NewDoc);
+            ValidateAgainstCache(*S, NewDoc);
           } catch (const CyXYZ30StoppedException&) {
             // A stopped run leaves no outcome and no tree.
             FreeTreeLater(NewDoc);

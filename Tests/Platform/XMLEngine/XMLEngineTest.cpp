@@ -762,16 +762,16 @@ TEST_F(XMLEngineTest, ErrorsNameTheirNodesByPosition) {
       return Got;
     };
     EXPECT_EQ(XPaths(D->validate()), C.XPaths) << C.Text;
-    // A worker's load validates while it parses and counts the positions
-    // as the nodes come: the same paths.
-    std::vector<String> InParse;
+    // A worker's load validates with its stoppable walk over the tree:
+    // the same paths.
+    std::vector<String> OnTheWorker;
     OnWorker([&](TyXYZ30ThreadID) {
       Ref<IXMLDOMDocument2> L = NewDoc(false, true);
       L->_Set_schemas(Ref<IyObject>(S));
       EXPECT_FALSE(LoadText(L, C.Text, URL("p.xml"))) << C.Text;
-      InParse = XPaths(L->Get_parseError());
+      OnTheWorker = XPaths(L->Get_parseError());
     });
-    EXPECT_EQ(InParse, C.XPaths) << C.Text;
+    EXPECT_EQ(OnTheWorker, C.XPaths) << C.Text;
   }
 }
 
