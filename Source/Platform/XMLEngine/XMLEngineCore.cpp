@@ -612,6 +612,45 @@ size_t FastTagEnd(const char* Bytes, size_t I, size_t End, size_t* Equals) {
   return End;
 }
 
+// The bytes a start tag with more than MaxAttributesPerElement attributes
+// spans at least: each attribute takes a space, a name, '=' and two quotes.
+// No '<' can stand inside a tag, so such a tag leaves at least this many
+// bytes between its '<' and the next.
+constexpr size_t CrowdedTagBytes = 5 * (MaxAttributesPerElement + 1);
+
+// Whether, from the '<' at Begin on, every run of bytes between two '<'
+// (and after the last) is shorter than a crowded tag: then no start tag
+// from there on can be crowded. One pass, sixteen bytes at a time, with no
+// work per tag (a document of short tags has one every few dozen bytes).
+// Asks the run registry before each block of Block bytes.
+bool NoRoomForCrowdedTag(const char* Bytes, size_t Begin, size_t End, size_t Block, bool* Stopped) {
+  size_t Last = Begin;
+  size_t I = Begin;
+  for (size_t BlockBegin = Begin; BlockBegin < End; BlockBegin += Block) {
+    if (Stopped && RunStopped()) {
+      *Stopped = true;
+      return false;
+    }
+    const size_t BlockEnd = std::min(End, BlockBegin + Block);
+#if defined(__SSE2__)
+    const __m128i Open = _mm_set1_epi8('<');
+    for (; BlockEnd - I >= 16; I += 16) {
+      const unsigned M = unsigned(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + I)), Open)));
+      if (!M) continue;
+      if (I + size_t(std::countr_zero(M)) - Last >= CrowdedTagBytes) return false;
+      Last = I + 31 - size_t(std::countl_zero(M));
+    }
+#endif
+    for (; I < BlockEnd; ++I) {
+      if (Bytes[I] != '<') continue;
+      if (I - Last >= CrowdedTagBytes) return false;
+      Last = I;
+    }
+  }
+  return End - Last < CrowdedTagBytes;
+}
+
 }  // namespace
 
 TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype, bool* Stopped) {
@@ -632,6 +671,29 @@ TyMarkupPrecheck PrecheckMarkup(std::string_view Text, bool AskDoctype, bool* St
     return End - I >= Prefix.size() && std::equal(Prefix.begin(), Prefix.end(), Bytes + I);
   };
   size_t I = 0;
+  if (!AskDoctype) {
+    // The prolog tag by tag, up to the first element: a document type
+    // declaration may add attributes (defaults, entities), so it calls for
+    // the exact scan. From the element on, the lengths between tags alone
+    // rule out a crowded tag in nearly every document; where they do not
+    // (a long text, comment or tag), the tag-by-tag look below decides.
+    size_t Element = End;
+    for (size_t At = 0; (At = FindByte(Bytes, At, End, '<')) < End;) {
+      const char Next = At + 1 < End ? Bytes[At + 1] : '\0';
+      if (Next == '?') {
+        At = PastText(Bytes, At + 2, End, "?>");
+      } else if (Starts(At, "<!--")) {
+        At = PastText(Bytes, At + 4, End, "-->");
+      } else if (Next != '!' && Next != '/') {
+        Element = At;
+        break;
+      } else {
+        break;
+      }
+    }
+    if (Element < End && NoRoomForCrowdedTag(Bytes, Element, End, Block, Stopped)) return R;
+    if (Stopped && *Stopped) return R;
+  }
   for (size_t BlockBegin = 0; BlockBegin < End; BlockBegin += Block) {
     if (Stopped && RunStopped()) {
       *Stopped = true;

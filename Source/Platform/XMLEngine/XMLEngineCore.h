@@ -205,7 +205,10 @@ constexpr size_t MaxAttributesPerElement = 10000;
 // line count; documents it does not read alike (UTF-16, a document type
 // declaration, whose internal subset the exact scan reads too) are
 // answered "may", so that the exact scan, which also finds the tag's line,
-// runs only where it can find something.
+// runs only where it can find something. When "<!DOCTYPE" is not asked for,
+// a cheaper look comes first: past the prolog, a document in which no two
+// '<' are as far apart as a crowded tag is long (five bytes an attribute)
+// has none, and the tag-by-tag reading is left for the rest.
 struct TyMarkupPrecheck {
   bool Doctype = false;
   bool MayBeCrowded = false;

@@ -659,6 +659,13 @@ TEST(XMLEngineVersionTest, NamesTheRealLibraries) {
   EXPECT_NE(V.find(u", libxslt 1."), String::npos);
 }
 
+// Text, Count times over.
+std::string Repeated(const std::string& Text, int Count) {
+  std::string R;
+  for (int I = 0; I < Count; ++I) R += Text;
+  return R;
+}
+
 // One start tag of Count attributes a0='0', a1='1', ...
 std::string CrowdedTag(int Count) {
   std::string T = "<e";
@@ -688,6 +695,7 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
   } Cases[] = {
       {"<r>\n\n" + CrowdedTag(10001) + "</r>", 3},
       {"<!-- <e a='1'> -->\n<r>" + CrowdedTag(100000) + "</r>", 2},
+      {"<?xml version='1.0'?>\n<!-- c -->\n<r>" + Repeated("<x a='1'/>\n", 1000) + CrowdedTag(10001) + "</r>", 1003},
       {"<!DOCTYPE r [\n<!ENTITY x \"" + CrowdedTag(10001) + "\">]>\n<r>&x;</r>", 2},
       {"<!DOCTYPE r [\n\n<!ENTITY x \"&#60;e/>&#60;" + CrowdedTag(10001).substr(1) + "\">]>\n<r>&x;</r>", 3},
       {UTF16, 1},
@@ -696,6 +704,13 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
     EXPECT_FALSE(LoadText(D, C.Text, Put("crowded.xml", "")));
     EXPECT_EQ(Err(D)->Get_reason(), u"An element has more than 10000 attributes.\r\n");
     EXPECT_EQ(Err(D)->Get_line(), C.Line);
+  }
+  // Long stretches without a tag (text, a comment, a tag of many short
+  // attributes) under the bound load as any other document.
+  for (const std::string& Text :
+       {"<r>" + std::string(200000, 'x') + "<e/></r>", "<r><!--" + std::string(200000, 'c') + "--></r>",
+        "<r>" + Repeated("<x a='1'/>", 100) + CrowdedTag(10000) + "</r>"}) {
+    EXPECT_TRUE(LoadText(D, Text, Put("long.xml", ""))) << CharToUTF8Lenient(Err(D)->Get_reason());
   }
   // A schema and a document a load reads as an external entity alike.
   Put("crowded.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + CrowdedTag(10001) + "</xs:schema>");
