@@ -1405,7 +1405,6 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     Tail = TyAttributeTail();
   }
 }
-
 }  // namespace
 
 void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL,
