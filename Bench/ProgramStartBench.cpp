@@ -12,13 +12,20 @@
 //   loaded.
 // Both are whole processes in fresh memory, timed in turn in real time
 // with the page cache warm (the loads' workers take part); the child is
-// killed untimed after each side. Documents: the text store's 100 MB
+// killed untimed after each side. Ours is watched through the server's
+// reports (a window mapped, the window's pixels drawn): the window is
+// grabbed only after it was drawn, so the watch takes next to no time from
+// the start it measures, as the reference's look at its output file takes
+// none (a grab of the whole window every few milliseconds took about half
+// a core from it). Documents: the text store's 100 MB
 // document and a 100 KB one cut from its start (Arg 0: 100 KB, 1: 100 MB).
 // Aims: ours within 1.5 times the reference for 100 KB, 1.2 times for
 // 100 MB (the counter "ratio").
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 
 #include <chrono>
 #include <cstdio>
@@ -109,22 +116,95 @@ bool ShowsDocument(const TyGrab& G) {
   return Paper > G.Pixels.size() / 4 && Tags > 50;
 }
 
+// What the server reports on a connection of its own: top-level windows
+// mapped, and the pixels of one watched window drawn (the DAMAGE
+// extension, which counts drawing into the window's children too).
+class TyPaintWatch {
+ public:
+  explicit TyPaintWatch(const std::string& Display) : _C(xcb_connect(Display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(_C)) return;
+    const xcb_query_extension_reply_t* E = xcb_get_extension_data(_C, &xcb_damage_id);
+    if (!E || !E->present) return;
+    _DamageEvent = E->first_event;
+    xcb_damage_query_version_reply_t* V =
+        xcb_damage_query_version_reply(_C, xcb_damage_query_version(_C, 1, 1), nullptr);
+    _Ok = V != nullptr;
+    free(V);
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(_C)).data->root;
+    const uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(_C, Root, XCB_CW_EVENT_MASK, &Mask);
+    xcb_flush(_C);
+  }
+  ~TyPaintWatch() { xcb_disconnect(_C); }
+  TyPaintWatch(const TyPaintWatch&) = delete;
+  TyPaintWatch& operator=(const TyPaintWatch&) = delete;
+  bool Ok() const { return _Ok && xcb_connection_has_error(_C) == 0; }
+  // Reports the drawing into W from now on.
+  void Watch(xcb_window_t W) {
+    _Damage = xcb_generate_id(_C);
+    xcb_damage_create(_C, _Damage, W, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    Sync();
+  }
+  // Waits for a report or for Limit; true on a report. A report of drawing
+  // is taken before this returns (the next drawing reports again), and the
+  // server has seen that before any grab the caller makes afterwards.
+  bool Wait(std::chrono::milliseconds Limit) {
+    if (Drain()) return true;
+    pollfd P{xcb_get_file_descriptor(_C), POLLIN, 0};
+    return poll(&P, 1, static_cast<int>(Limit.count())) > 0 && Drain();
+  }
+
+ private:
+  bool Drain() {
+    bool Reported = false, Drawn = false;
+    while (xcb_generic_event_t* E = xcb_poll_for_event(_C)) {
+      const uint8_t Type = E->response_type & 0x7F;
+      Drawn |= _Damage != 0 && Type == _DamageEvent + XCB_DAMAGE_NOTIFY;
+      Reported |= Type == XCB_MAP_NOTIFY || Type == _DamageEvent + XCB_DAMAGE_NOTIFY;
+      free(E);
+    }
+    if (Drawn) {
+      xcb_damage_subtract(_C, _Damage, XCB_NONE, XCB_NONE);
+      Sync();
+    }
+    return Reported;
+  }
+  // A round trip: every request sent so far has been carried out.
+  void Sync() { free(xcb_get_input_focus_reply(_C, xcb_get_input_focus(_C), nullptr)); }
+
+  xcb_connection_t* _C;
+  uint8_t _DamageEvent = 0;
+  xcb_damage_damage_t _Damage = 0;
+  bool _Ok = false;
+};
+
 // Seconds from spawning `tavrix File` to its window's first paint with the
-// document (or 120 s).
+// document (or 120 s; -1 when the server reports no drawing).
 double OursOnce(TyScreen& Screen, const std::string& File, int Run) {
   const std::string Name = std::filesystem::path(File).filename().string();
+  TyPaintWatch Watch(BenchDisplay::Server().Display());
+  if (!Watch.Ok()) return -1;
   const auto T0 = TyRealClock::now();
   const pid_t P = SpawnProgram({TAVRIX_PROGRAM, File}, World().Environment(),
                                (World().Root / ("ours" + std::to_string(Run) + ".log")).string());
   double Seconds = 120;
   const auto End = T0 + std::chrono::seconds(120);
+  xcb_window_t Window = 0;
   while (TyRealClock::now() < End) {
-    const auto Found = Screen.Windows([&](const std::string& T) { return T.find(Name) != std::string::npos; });
-    if (!Found.empty() && ShowsDocument(Screen.Grab(Found.front()))) {
+    if (Window == 0) {
+      const auto Found = Screen.Windows([&](const std::string& T) { return T.find(Name) != std::string::npos; });
+      if (!Found.empty()) Window = Found.front(), Watch.Watch(Window);
+    }
+    // The window may have been drawn before it was watched: it is looked
+    // at once when found, then after each drawing.
+    if (Window != 0 && ShowsDocument(Screen.Grab(Window))) {
       Seconds = std::chrono::duration<double>(TyRealClock::now() - T0).count();
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // A window mapped wakes the search at once; the title may come a
+    // little after the map, so the search looks again every 10 ms all the
+    // same, and a watched window is grabbed every 50 ms even unreported.
+    Watch.Wait(std::chrono::milliseconds(Window == 0 ? 10 : 50));
   }
   KillAndReap(P);
   return Seconds;
@@ -157,12 +237,19 @@ void BM_StartWithDocument(benchmark::State& State) {
   static int Runs = 0;
   // The warm-up: the first start of the home builds its caches.
   if (Runs == 0) {
-    OursOnce(Screen, File, ++Runs);
+    if (OursOnce(Screen, File, ++Runs) < 0) {
+      State.SkipWithError("the X server reports no drawing (no DAMAGE extension)");
+      return;
+    }
     ReferenceOnce(File, ++Runs);
   }
   double Ours = 0, Reference = 0;
   for (auto _ : State) {
     const double O = OursOnce(Screen, File, ++Runs);
+    if (O < 0) {
+      State.SkipWithError("the X server reports no drawing (no DAMAGE extension)");
+      return;
+    }
     const double R = ReferenceOnce(File, ++Runs);
     State.SetIterationTime(O);
     Ours += O;

@@ -20,7 +20,7 @@ PACKAGES=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb openbox
   xdotool xcompmgr
-  libxcb-xtest0-dev libxcb-xfixes0-dev
+  libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   python3-xmlschema python3-lxml
   w3c-sgml-lib
   libcurl4-openssl-dev libssh2-1-dev libzip-dev
