@@ -162,8 +162,11 @@ int CountSameStepBefore(xmlNodePtr Node, TyNodePathMemo& Memo) {
   // follows it, else from the first child.
   int Before = 0;
   xmlNodePtr From = nullptr;
-  if (Parent && Parent == Memo.Parent && Memo.Node && SameStep(Node, Memo.Node, Generic) &&
-      SameStep(Memo.Node, Node, Memo.Node->ns && !Memo.Node->ns->prefix)) {
+  if (Node == Memo.Counted) {
+    Before = Memo.CountedBefore;
+    From = Node;
+  } else if (Parent && Parent == Memo.Parent && Memo.Node && SameStep(Node, Memo.Node, Generic) &&
+             SameStep(Memo.Node, Node, Memo.Node->ns && !Memo.Node->ns->prefix)) {
     xmlNodePtr T = Memo.Node;
     int Count = Memo.Before;
     while (T && T != Node) {

@@ -60,6 +60,11 @@ struct TyNodePathMemo {
   // Siblings before Node that share its name (its own kind when it has a
   // default namespace, which the path writes as "*").
   int Before = 0;
+  // A node whose siblings before it were counted already, while they were
+  // at hand in the processor's cache, and their count: it is not counted
+  // again.
+  xmlNodePtr Counted = nullptr;
+  int CountedBefore = 0;
 };
 
 // The siblings before Node (an element) that a path counts for its
@@ -293,6 +298,51 @@ xmlDocPtr DocOf(CyEngineDocument* D);
 // Validates the document against a schema cache; the messages go to the
 // current collector.
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
+
+// Validates a document against a schema cache on a thread of its own while
+// a runner's worker parses it, a few elements behind the parse: a run's
+// validation then ends shortly after its parse instead of walking the whole
+// tree afterwards. The parse hands over each element as its start tag is
+// built and as its end tag is read; the validating thread reads no more of
+// the tree than those have finished (the attributes and namespaces of a
+// started element, the children before a started element, the whole content
+// of an ended one). It begins at the root element, and only when the
+// document has no DTD (whose validation comes first and whose entities and
+// defaults change the tree). Its errors are named and handed to the
+// worker's collector after its end, in the order they came, as
+// ValidateAgainstCache hands them over.
+class TyValidationFollower {
+ public:
+  // Nil where a load is validated after its parse: off a runner's worker,
+  // for an empty cache or a schema that does not compile (the validation
+  // then reports it), and for a schema that may give an attribute an ID
+  // type (repeated IDs are found by a look over the whole tree first).
+  static std::unique_ptr<TyValidationFollower> For(const Ref<IyObject>& Cache);
+  ~TyValidationFollower();
+  TyValidationFollower(const TyValidationFollower&) = delete;
+  TyValidationFollower& operator=(const TyValidationFollower&) = delete;
+  // The parsing thread: N's start tag was built (its root's start begins
+  // the validation when the document has no DTD), or its end tag was read.
+  void Started(xmlNodePtr N);
+  void Ended(xmlNodePtr N);
+  // The parsing thread: the parse is over; no element follows.
+  void EndOfElements();
+  // Ends the validation at once, whatever it reached; the tree may then be
+  // changed or freed. Any thread but the validating one.
+  void Abandon();
+  // After a well-formed parse: waits for the validation's end and hands its
+  // errors to the current collector; raises CyXYZ30StoppedException when
+  // the worker's run was stopped meanwhile. False (nothing handed over)
+  // when the validation never began or could not follow the parse: the
+  // tree is then validated by ValidateAgainstCache.
+  bool Finish(xmlDocPtr Doc);
+  // What the two threads share (the engine's schema unit's own).
+  struct TyState;
+
+ private:
+  explicit TyValidationFollower(std::unique_ptr<TyState> State);
+  std::unique_ptr<TyState> _State;
+};
 
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache();
 Ref<IXSLTemplate> NewXSLTemplate();

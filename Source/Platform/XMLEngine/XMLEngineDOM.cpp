@@ -1342,6 +1342,10 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   TyRunStopPoll Poll;
   bool Stopped = false;
+  // The validation that follows the parse (nil: none), and the tree
+  // builder's end tag handler.
+  TyValidationFollower* Follower = nullptr;
+  endElementNsSAX2Func NextEnd = nullptr;
 };
 // The elements between two looks at the stop poll (a clock read): a
 // stopped run ends its parse within some tens of microseconds of parsing
@@ -1389,6 +1393,7 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     xmlStopParser(C);
     return;
   }
+  const xmlNodePtr Parent = C->node;
   if (NbAttributes + NbDefaulted <= 16) {
     B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
   } else {
@@ -1404,6 +1409,17 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     if (Tail.Element) Tail.Element->properties = Tail.First;
     Tail = TyAttributeTail();
   }
+  // The element built (the current node unchanged: none) is handed to the
+  // validation with its attributes in their order.
+  if (B->Follower && C->node && C->node != Parent) B->Follower->Started(C->node);
+}
+
+void FollowEndTag(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
+  auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  auto* B = static_cast<TyAttributeBudget*>(C->_private);
+  const xmlNodePtr Closed = C->node;
+  B->NextEnd(Ctx, Local, Prefix, URI);
+  if (Closed && C->node != Closed) B->Follower->Ended(Closed);
 }
 }  // namespace
 
@@ -1530,6 +1546,16 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
+    // A runner's worker validates the tree on a thread of its own while the
+    // parse builds it.
+    std::unique_ptr<TyValidationFollower> Follower;
+    if (_ValidateOnParse)
+      if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) Follower = TyValidationFollower::For(*S);
+    if (Follower) {
+      Budget.Follower = Follower.get();
+      Budget.NextEnd = Ctxt->sax->endElementNs;
+      Ctxt->sax->endElementNs = FollowEndTag;
+    }
     // A run stopped during the scans ends as one stopped during the parse.
     // The quick look rules out a crowded start tag in nearly every document;
     // the exact scan, which also counts lines, runs only where it may find
@@ -1546,7 +1572,13 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
         NewDoc = xmlCtxtReadIO(Ctxt, ReadFromBytes, nullptr, &Reader, DocumentURL, Encoding, Options);
         if (!Budget.Stopped && !Budget.Exceeded && ReadingHitPieceBound(Collector)) {
           // Read again from memory, as from the start: nothing of the
-          // first reading stays (its tree, errors and budget).
+          // first reading stays (its tree, errors, budget and the
+          // validation that followed it, which then runs after the parse).
+          if (Follower) {
+            Follower.reset();
+            Budget.Follower = nullptr;
+            Ctxt->sax->endElementNs = Budget.NextEnd;
+          }
           if (NewDoc && OnRunnerWorker()) FreeTreeLater(NewDoc);
           else if (NewDoc) xmlFreeDoc(NewDoc);
           NewDoc = nullptr;
@@ -1578,6 +1610,8 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
     // well-formed: a load fails on them as on any other fatal error.
     bool WellFormed = NewDoc && Ctxt->wellFormed && Ctxt->nsWellFormed;
     xmlFreeParserCtxt(Ctxt);
+    // The validation of a tree the parse did not finish is of no use.
+    if (Follower && (!WellFormed || Budget.Stopped || Budget.Exceeded)) Follower->Abandon();
     if (Budget.Stopped) {
       // The worker's run was stopped during the parse: no outcome at all.
       FreeTreeLater(NewDoc);
@@ -1596,6 +1630,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       }
     }
     if (!Failed && _ValidateOnParse && NewDoc && RunStopped()) {
+      if (Follower) Follower->Abandon();
       FreeTreeLater(NewDoc);
       throw CyXYZ30StoppedException();
     }
@@ -1609,7 +1644,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       if (!Failed) {
         if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
           try {
-            ValidateAgainstCache(*S, NewDoc);
+            if (!Follower || !Follower->Finish(NewDoc)) ValidateAgainstCache(*S, NewDoc);
           } catch (const CyXYZ30StoppedException&) {
             // A stopped run leaves no outcome and no tree.
             FreeTreeLater(NewDoc);
@@ -1622,6 +1657,9 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
         }
       }
     }
+    // Whatever the validation that followed the parse reached, it uses the
+    // tree no more.
+    if (Follower) Follower->Abandon();
     if (Failed) {
       Errors = Collector.ResourceFailures;
       for (const TyEngineError& E : Collector.Errors)

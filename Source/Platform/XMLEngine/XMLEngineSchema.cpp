@@ -9,10 +9,12 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
@@ -479,45 +481,27 @@ std::pair<const xmlChar*, const xmlChar*> EventAttributeValue(xmlAttrPtr A, std:
 // stopped (the library's own walk over a tree cannot be interrupted).
 // Every error names the element the walk is at through the validated-node
 // scope: for an attribute, a start tag, a text or the content's end, the
-// element whose node the tree's validation would have named.
+// element whose node the tree's validation would have named. A walk given a
+// quit flag asks it instead of the run registry (a thread of no runner).
 class TyValidationWalk {
  public:
-  TyValidationWalk(xmlSAXHandlerPtr Sax, void* Ctx) : _Sax(Sax), _Ctx(Ctx) {}
+  TyValidationWalk(xmlSAXHandlerPtr Sax, void* Ctx, const std::atomic<bool>* Quit = nullptr)
+      : _Sax(Sax), _Ctx(Ctx), _Quit(Quit) {}
   // False when the run was stopped before the walk ended.
-  bool Walk(xmlNodePtr Root) {
-    for (xmlNodePtr N = Root; N;) {
+  bool Walk(xmlNodePtr First) { return WalkUntil(First, nullptr); }
+  // The siblings from First up to (not including) Until.
+  bool WalkUntil(xmlNodePtr First, xmlNodePtr Until) {
+    for (xmlNodePtr N = First; N && N != Until;) {
       if (!Visit(N)) return false;
       N = N->next;
     }
     return true;
   }
-
- private:
-  bool Visit(xmlNodePtr N) {
-    switch (N->type) {
-      case XML_ELEMENT_NODE:
-        return Element(N);
-      case XML_TEXT_NODE:
-        // Character content is the element's that holds it (also after a
-        // child of that element).
-        _Node.Set(N->parent);
-        if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
-        return true;
-      case XML_CDATA_SECTION_NODE:
-        _Node.Set(N->parent);
-        if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
-        return true;
-      case XML_ENTITY_REF_NODE:
-        // Content an API put into the tree: its replacement text counts.
-        return Walk(N->children && N->children->type == XML_ENTITY_DECL ? N->children->children : nullptr);
-      default:
-        return true;
-    }
-  }
-  bool Element(xmlNodePtr N) {
+  // The events of an element's start tag (false: stopped), and of its end.
+  bool Start(xmlNodePtr N) {
     if (--_UntilCheck <= 0) {
       _UntilCheck = ElementsPerStopCheck;
-      if (_Poll.Stopped()) return false;
+      if (_Quit ? _Quit->load(std::memory_order_relaxed) : _Poll.Stopped()) return false;
     }
     // The start tag's arrays are the walk's own, kept from element to
     // element: the handler has copied what it keeps before the children
@@ -544,19 +528,44 @@ class TyValidationWalk {
       _Attributes.insert(_Attributes.end(),
                          {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V, End});
     }
-    const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
-    const xmlChar* URI = N->ns ? N->ns->href : nullptr;
     _Node.Set(N);
-    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(_Ns.size() / 2), _Ns.data(),
-                         static_cast<int>(Count), 0, _Attributes.data());
-    if (!Walk(N->children)) return false;
-    _Node.Set(N);
-    _Sax->endElementNs(_Ctx, N->name, Prefix, URI);
+    _Sax->startElementNs(_Ctx, N->name, N->ns ? N->ns->prefix : nullptr, N->ns ? N->ns->href : nullptr,
+                         static_cast<int>(_Ns.size() / 2), _Ns.data(), static_cast<int>(Count), 0, _Attributes.data());
     return true;
+  }
+  void End(xmlNodePtr N) {
+    _Node.Set(N);
+    _Sax->endElementNs(_Ctx, N->name, N->ns ? N->ns->prefix : nullptr, N->ns ? N->ns->href : nullptr);
+  }
+
+ private:
+  bool Visit(xmlNodePtr N) {
+    switch (N->type) {
+      case XML_ELEMENT_NODE:
+        if (!Start(N) || !Walk(N->children)) return false;
+        End(N);
+        return true;
+      case XML_TEXT_NODE:
+        // Character content is the element's that holds it (also after a
+        // child of that element).
+        _Node.Set(N->parent);
+        if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_CDATA_SECTION_NODE:
+        _Node.Set(N->parent);
+        if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_ENTITY_REF_NODE:
+        // Content an API put into the tree: its replacement text counts.
+        return Walk(N->children && N->children->type == XML_ENTITY_DECL ? N->children->children : nullptr);
+      default:
+        return true;
+    }
   }
 
   xmlSAXHandlerPtr _Sax;
   void* _Ctx;
+  const std::atomic<bool>* _Quit;
   TyValidatedNodeScope _Node;
   int _UntilCheck = ElementsPerStopCheck;
   TyRunStopPoll _Poll;
@@ -643,6 +652,261 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   }
   xmlSchemaFreeValidCtxt(V);
   if (Stopped) throw CyXYZ30StoppedException();
+}
+
+struct TyValidationFollower::TyState {
+  xmlSchemaPtr Schema = nullptr;
+  // The elements handed over, in the order of their tags: a node's address,
+  // with its lowest bit set for an end tag. The parse waits when the ring is
+  // full; the validation, when it has caught up.
+  static constexpr size_t RingSize = size_t(1) << 14;
+  std::unique_ptr<uintptr_t[]> Ring = std::make_unique<uintptr_t[]>(RingSize);
+  // The parsing thread's: the elements written, and Read as last seen.
+  // Each thread's counters lie on cache lines of their own: a line that
+  // one thread writes for every element and the other reads passes between
+  // their processors' caches each time.
+  alignas(64) size_t Written = 0;
+  size_t ReadSeen = 0;
+  TyRunStopPoll Poll;
+  bool Began = false, Declined = false;
+  std::thread Thread;
+  // Written, published in steps; the elements the validation took.
+  alignas(64) std::atomic<size_t> Published{0};
+  alignas(64) std::atomic<size_t> Read{0};
+  alignas(64) std::atomic<bool> Ended{false}, Quit{false}, Done{false};
+  // The validating thread's outcome, read after it was joined.
+  bool Lost = false, Stopped = false;
+  std::exception_ptr Failure;
+  std::vector<xmlError> Errors;
+  // Of each error's element, the siblings before it its path counts
+  // (-1: no element), through Memo.
+  std::vector<int> Befores;
+  TyNodePathMemo Memo;
+  ~TyState() {
+    for (xmlError& E : Errors) xmlResetError(&E);
+  }
+};
+
+namespace {
+// The elements between two publications of the parse's progress.
+constexpr size_t ElementsPerPublication = 64;
+// The pause of a thread that waits for the other.
+constexpr auto FollowerPause = std::chrono::microseconds(20);
+
+// The validating thread: feeds the elements handed over to the validator,
+// with the nodes before each (texts, and elements the parse made without
+// handing them over) and the rest of each element's content at its end.
+void FollowParse(TyValidationFollower::TyState& S) {
+  using TyState = TyValidationFollower::TyState;
+  xmlSchemaValidCtxtPtr V = nullptr;
+  xmlSchemaSAXPlugPtr Plug = nullptr;
+  try {
+    V = xmlSchemaNewValidCtxt(S.Schema);
+    if (!V) throw std::bad_alloc();
+    // An error is kept as the library gives it, with the element the
+    // validation was at; it is named after the end, from the whole tree.
+    xmlSchemaSetValidStructuredErrors(
+        V,
+        [](void* Data, xmlErrorPtr E) {
+          if (!E || E->level == XML_ERR_NONE) return;
+          xmlError Copy{};
+          if (xmlCopyError(E, &Copy) != 0) return;
+          if (!Copy.node && Copy.domain == XML_FROM_SCHEMASV) Copy.node = TyValidatedNodeScope::Current();
+          Copy.ctxt = nullptr;
+          auto* S = static_cast<TyState*>(Data);
+          // Nothing may leave through the library: an error that cannot be
+          // kept sends the tree to the validation after the parse.
+          try {
+            S->Errors.push_back(Copy);
+          } catch (...) {
+            xmlResetError(&Copy);
+            S->Lost = true;
+            return;
+          }
+          // The element's place among its siblings is counted now: they
+          // were just validated, so they are in the processor's cache
+          // (after the parse, counting them again reads most of a large
+          // tree from memory). Only siblings before it are read, which
+          // the parse has finished.
+          const auto N = static_cast<xmlNodePtr>(Copy.node);
+          try {
+            S->Befores.push_back(N && N->type == XML_ELEMENT_NODE ? CountSameStepBefore(N, S->Memo) : -1);
+          } catch (...) {
+            S->Lost = true;
+          }
+        },
+        &S);
+    xmlSAXHandlerPtr Sax = nullptr;
+    void* Ctx = nullptr;
+    Plug = xmlSchemaSAXPlug(V, &Sax, &Ctx);
+    if (!Plug) throw std::bad_alloc();
+    TyValidationWalk W(Sax, Ctx, &S.Quit);
+    // The open elements, each with its last child walked (nil: none yet).
+    struct TyOpen {
+      xmlNodePtr Node, Last;
+    };
+    std::vector<TyOpen> Open;
+    bool RootSeen = false;
+    size_t R = 0;
+    for (bool Going = true; Going;) {
+      const size_t P = S.Published.load(std::memory_order_acquire);
+      if (R == P) {
+        if (S.Quit.load(std::memory_order_relaxed)) {
+          S.Stopped = true;
+          break;
+        }
+        if (S.Ended.load(std::memory_order_acquire)) {
+          if (R == S.Published.load(std::memory_order_acquire)) break;
+          continue;
+        }
+        std::this_thread::sleep_for(FollowerPause);
+        continue;
+      }
+      for (; R < P; ++R) {
+        const uintptr_t E = S.Ring[R & (TyState::RingSize - 1)];
+        const auto N = reinterpret_cast<xmlNodePtr>(E & ~uintptr_t(1));
+        bool Ok = true;
+        if (E & 1) {
+          if (Open.empty() || Open.back().Node != N) {
+            S.Lost = true;
+          } else {
+            Ok = W.Walk(Open.back().Last ? Open.back().Last->next : N->children);
+            if (Ok) W.End(N);
+            Open.pop_back();
+          }
+        } else if (Open.empty() ? RootSeen : N->parent != Open.back().Node) {
+          S.Lost = true;
+        } else {
+          if (!Open.empty()) {
+            TyOpen& Up = Open.back();
+            Ok = W.WalkUntil(Up.Last ? Up.Last->next : Up.Node->children, N);
+            Up.Last = N;
+          }
+          RootSeen = true;
+          Ok = Ok && W.Start(N);
+          Open.push_back({N, nullptr});
+        }
+        if (!Ok) S.Stopped = true;
+        if (S.Lost || S.Stopped) {
+          Going = false;
+          break;
+        }
+      }
+      S.Read.store(R, std::memory_order_release);
+    }
+    // A parse that ended well-formed closed every element it began.
+    if (!S.Stopped && !S.Lost && (!RootSeen || !Open.empty()) && !S.Quit.load(std::memory_order_relaxed)) S.Lost = true;
+  } catch (...) {
+    S.Failure = std::current_exception();
+  }
+  if (Plug) xmlSchemaSAXUnplug(Plug);
+  if (V) xmlSchemaFreeValidCtxt(V);
+  S.Done.store(true, std::memory_order_release);
+}
+
+void Hand(TyValidationFollower::TyState& S, uintptr_t E) {
+  using TyState = TyValidationFollower::TyState;
+  if (S.Written - S.ReadSeen >= TyState::RingSize) {
+    S.Published.store(S.Written, std::memory_order_release);
+    for (;;) {
+      S.ReadSeen = S.Read.load(std::memory_order_acquire);
+      if (S.Written - S.ReadSeen < TyState::RingSize) break;
+      // A validation that ended reads no more; a stopped run's parse
+      // leaves at its next look at the registry.
+      if (S.Done.load(std::memory_order_acquire) || S.Quit.load(std::memory_order_relaxed)) return;
+      if (S.Poll.Stopped()) {
+        S.Quit.store(true, std::memory_order_relaxed);
+        return;
+      }
+      std::this_thread::sleep_for(FollowerPause);
+    }
+  }
+  S.Ring[S.Written & (TyState::RingSize - 1)] = E;
+  if (++S.Written % ElementsPerPublication == 0) S.Published.store(S.Written, std::memory_order_release);
+}
+}  // namespace
+
+TyValidationFollower::TyValidationFollower(std::unique_ptr<TyState> State) : _State(std::move(State)) {}
+
+TyValidationFollower::~TyValidationFollower() { Abandon(); }
+
+std::unique_ptr<TyValidationFollower> TyValidationFollower::For(const Ref<IyObject>& Cache) {
+  auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
+  if (!C || C->Get_length() == 0 || !OnRunnerWorker()) return nullptr;
+  auto S = std::make_unique<TyState>();
+  try {
+    if (!C->IDAttributeNames().empty()) return nullptr;
+    S->Schema = C->Combined();
+  } catch (const EXMLEngineError&) {
+    return nullptr;
+  }
+  return std::unique_ptr<TyValidationFollower>(new TyValidationFollower(std::move(S)));
+}
+
+void TyValidationFollower::Started(xmlNodePtr N) {
+  TyState& S = *_State;
+  if (!S.Began) {
+    // The root element of a document without a DTD begins the validation;
+    // nothing else does.
+    if (S.Declined) return;
+    const xmlDocPtr D = N->doc;
+    S.Declined = true;
+    if (!D || D->intSubset || D->extSubset || N->parent != reinterpret_cast<xmlNodePtr>(D)) return;
+    try {
+      S.Thread = std::thread(FollowParse, std::ref(S));
+    } catch (const std::system_error&) {
+      return;
+    }
+    S.Began = true;
+  }
+  Hand(S, reinterpret_cast<uintptr_t>(N));
+}
+
+void TyValidationFollower::Ended(xmlNodePtr N) {
+  if (_State->Began) Hand(*_State, reinterpret_cast<uintptr_t>(N) | 1);
+}
+
+void TyValidationFollower::EndOfElements() {
+  TyState& S = *_State;
+  if (!S.Began) return;
+  S.Published.store(S.Written, std::memory_order_release);
+  S.Ended.store(true, std::memory_order_release);
+}
+
+void TyValidationFollower::Abandon() {
+  TyState& S = *_State;
+  if (!S.Thread.joinable()) return;
+  S.Quit.store(true, std::memory_order_relaxed);
+  S.Ended.store(true, std::memory_order_release);
+  S.Thread.join();
+}
+
+bool TyValidationFollower::Finish(xmlDocPtr Doc) {
+  TyState& S = *_State;
+  if (!S.Began || !S.Thread.joinable()) return false;
+  EndOfElements();
+  // The validation ends shortly after the parse; an edit meanwhile ends it
+  // at its next element.
+  TyRunStopPoll Poll;
+  while (!S.Done.load(std::memory_order_acquire)) {
+    if (!S.Quit.load(std::memory_order_relaxed) && Poll.Stopped()) S.Quit.store(true, std::memory_order_relaxed);
+    std::this_thread::sleep_for(FollowerPause);
+  }
+  S.Thread.join();
+  if (S.Failure) std::rethrow_exception(S.Failure);
+  if (S.Stopped) throw CyXYZ30StoppedException();
+  if (S.Lost) return false;
+  const TyHiddenDocumentURL Hidden(Doc);
+  TyErrorCollector* Collector = TyErrorCollector::Current();
+  for (size_t I = 0; I < S.Errors.size(); ++I) {
+    if (Collector && S.Befores[I] >= 0) {
+      Collector->PathMemo.Counted = static_cast<xmlNodePtr>(S.Errors[I].node);
+      Collector->PathMemo.CountedBefore = S.Befores[I];
+    }
+    CollectError(Collector, &S.Errors[I]);
+  }
+  if (Collector) Collector->PathMemo.Counted = nullptr;
+  return true;
 }
 
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache() { return New<CyEngineSchemaCache>(); }

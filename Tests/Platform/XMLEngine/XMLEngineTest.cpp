@@ -36,7 +36,17 @@ Ref<IXMLDOMParseError2> Err(const Ref<IXMLDOMDocument2>& D) {
   return QueryOrRaise<IXMLDOMParseError2>(D->Get_parseError());
 }
 
-class XMLEngineTest : public TempFolderTest {};
+class XMLEngineTest : public TempFolderTest {
+ protected:
+  // A schema cache of one schema without a target namespace, written to
+  // the folder as Name.
+  Ref<IXMLDOMSchemaCollection2> CacheOf(const char* Name, const std::string& XSD) {
+    Put(Name, XSD);
+    Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+    S->add(u"", URL(Name));
+    return S;
+  }
+};
 
 // Runs Body on a thread registered as a runner's worker with a run started.
 void OnWorker(const std::function<void(TyXYZ30ThreadID)>& Body) {
@@ -795,14 +805,13 @@ TEST_F(XMLEngineTest, ErrorsNameTheirNodesByPosition) {
 // before it on the line), on whichever line: also an element's error at
 // the end of its content, which comes after the errors of later lines.
 TEST_F(XMLEngineTest, ValidityErrorsFindTheirColumnsOnEveryLine) {
-  Put("c.xsd",
-      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
-      "<xs:sequence><xs:element name='g' maxOccurs='unbounded'><xs:complexType><xs:sequence>"
-      "<xs:element name='h'><xs:complexType><xs:attribute name='n' type='xs:integer'/></xs:complexType>"
-      "</xs:element><xs:element name='i'/></xs:sequence></xs:complexType></xs:element></xs:sequence>"
-      "</xs:complexType></xs:element></xs:schema>");
-  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
-  S->add(u"", URL("c.xsd"));
+  const Ref<IXMLDOMSchemaCollection2> S =
+      CacheOf("c.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+              "<xs:sequence><xs:element name='g' maxOccurs='unbounded'><xs:complexType><xs:sequence>"
+              "<xs:element name='h'><xs:complexType><xs:attribute name='n' type='xs:integer'/></xs:complexType>"
+              "</xs:element><xs:element name='i'/></xs:sequence></xs:complexType></xs:element></xs:sequence>"
+              "</xs:complexType></xs:element></xs:schema>");
   const std::string Text =
       "<r>\n<g>\n<!--\xF0\x9D\x84\x9E--><h n='x'/>\n</g>\n<g><h/><i/></g>\n  <g><h n='y'/><i/></g>\n</r>";
   auto Places = [&] {
@@ -1039,6 +1048,65 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
                                                 "running with a repeated ID: 2 errors", "big tree: stopped",
                                                 "small tree: 1 errors", "big tree with IDs: stopped",
                                                 "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
+}
+
+// A worker's load validates on a thread of its own while the parse builds
+// the tree. A stop at any moment (in the parse, with the validation behind
+// it, or in the validation's tail after the parse) ends the load with the
+// stop, and the document holds nothing of it; a load that was not stopped
+// reports every error. Validating each text against a pattern makes the
+// validation slower than the parse, so that the parse waits for it and
+// stops land in its tail too.
+TEST_F(XMLEngineTest, AStoppedRunLeavesAValidatingLoadAtAnyMoment) {
+  const Ref<IXMLDOMSchemaCollection2> S =
+      CacheOf("p.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+              "<xs:sequence><xs:element name='a' maxOccurs='unbounded'><xs:simpleType><xs:restriction base='xs:string'>"
+              "<xs:pattern value='([0-9]+[.-])*[0-9]+'/></xs:restriction></xs:simpleType></xs:element></xs:sequence>"
+              "</xs:complexType></xs:element></xs:schema>");
+  std::string Text = "<r>\n", Value;
+  for (int I = 0; I < 16; ++I) Value += "10.20-";
+  int Invalid = 0;
+  for (int I = 0; I < 40000; ++I) {
+    const bool Bad = I % 4000 == 3999;
+    Invalid += Bad;
+    Text += "<a>" + Value + (Bad ? "x" : "30") + "</a>\n";
+  }
+  Text += "</r>";
+  // The stops come at parts of the time a whole load took (the first load,
+  // not stopped): from the start to past its end.
+  std::vector<std::string> Outcomes;
+  std::chrono::steady_clock::duration Whole{};
+  for (const double Part : {-1.0, 0.0, 0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 1.0, 1.2, 2.0}) {
+    OnWorker([&](TyXYZ30ThreadID ID) {
+      std::thread Stopper;
+      const auto Begin = std::chrono::steady_clock::now();
+      if (Part >= 0)
+        Stopper = std::thread([ID, Delay = std::chrono::duration_cast<std::chrono::microseconds>(Whole * Part)] {
+          std::this_thread::sleep_for(Delay);
+          CyXYZ30::Stop(ID);
+        });
+      Ref<IXMLDOMDocument2> D = NewDoc(false, true);
+      D->_Set_schemas(Ref<IyObject>(S));
+      std::string Outcome;
+      try {
+        EXPECT_FALSE(LoadText(D, Text, URL("p.xml")));
+        const Ref<IXMLDOMParseErrorCollection> All = Err(D)->Get_allErrors();
+        Outcome = std::to_string(All->Get_length()) + " errors, the last " +
+                  U8(All->Get_item(All->Get_length() - 1)->Get_errorXPath());
+      } catch (const CyXYZ30StoppedException&) {
+        Outcome = "stopped";
+        EXPECT_FALSE(D->Get_documentElement());
+      }
+      if (Part < 0) Whole = std::chrono::steady_clock::now() - Begin;
+      if (Stopper.joinable()) Stopper.join();
+      Outcomes.push_back(Outcome);
+    });
+  }
+  const std::string All = std::to_string(Invalid) + " errors, the last /r/a[40000]";
+  ASSERT_EQ(Outcomes.front(), All);
+  EXPECT_EQ(Outcomes[1], "stopped");
+  for (const std::string& O : Outcomes) EXPECT_TRUE(O == All || O == "stopped") << O;
 }
 
 // A stopped run's load raises the stop, never a failed document, whether
