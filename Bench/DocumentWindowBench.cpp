@@ -449,7 +449,7 @@ BENCHMARK(BM_InputSequenceValidating)
 // stops it) to the worker leaving the run, less the same keystroke's own
 // time measured with no run in the same round,
 // ready to wait again. The run is interrupted at a different point in each
-// round (30 to 180 ms after it began: reading, parsing or validating).
+// round (20 to 90 ms after it began: reading, parsing or validating).
 // Beside it: one 10,000-line block of the same document copied and encoded
 // through the editor stream a run reads (the whole stream read on a worker,
 // its time divided by its blocks). Real time, manual timing.
@@ -648,12 +648,12 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   };
   std::vector<double> IdleTimes, WithKeystroke;
   for (auto _ : State) {
-    // The run is interrupted 30 to 180 ms after it began, before the 10 MB
-    // document's run would end by itself.
-    const std::chrono::milliseconds Pause(30 + 15 * (Round++ % 11));
+    // The run is interrupted 20 to 90 ms after it began, before the 10 MB
+    // document's run would end by itself (it takes about 110 ms).
+    const std::chrono::milliseconds Pause(20 + 7 * (Round++ % 11));
     const TyWallClock::duration Idle = IdleKeystroke(Pause);
     if (Idle == TyWallClock::duration{}) {
-      State.SkipWithError("the edit was not made or taken back");
+      State.SkipWithError("the keystroke with no run was not made or taken back");
       break;
     }
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
@@ -711,7 +711,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     In.Key(K.Back, false);
     // A skipped round ends here: the timer must not run again after it.
     if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) {
-      State.SkipWithError("the edit was not made or taken back");
+      State.SkipWithError("the keystroke that stopped the run was not made or taken back");
       break;
     }
     // The Backspace took back the character typed at the end: the text has

@@ -8,8 +8,11 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -674,6 +677,8 @@ struct TyValidationFollower::TyState {
   alignas(64) std::atomic<size_t> Published{0};
   alignas(64) std::atomic<size_t> Read{0};
   alignas(64) std::atomic<bool> Ended{false}, Quit{false}, Done{false};
+  // The validating thread's ID (0 until it runs).
+  std::atomic<TyXYZ30ThreadID> ThreadID{0};
   // The validating thread's outcome, read after it was joined.
   bool Lost = false, Stopped = false;
   std::exception_ptr Failure;
@@ -698,6 +703,7 @@ constexpr auto FollowerPause = std::chrono::microseconds(20);
 // handing them over) and the rest of each element's content at its end.
 void FollowParse(TyValidationFollower::TyState& S) {
   using TyState = TyValidationFollower::TyState;
+  S.ThreadID.store(CyXYZ30::CurrentThreadID(), std::memory_order_release);
   xmlSchemaValidCtxtPtr V = nullptr;
   xmlSchemaSAXPlugPtr Plug = nullptr;
   try {
@@ -804,6 +810,22 @@ void FollowParse(TyValidationFollower::TyState& S) {
   S.Done.store(true, std::memory_order_release);
 }
 
+// Ends the validation at its next element. It leaves at the priority of
+// the thread that ends it: a stopped worker leaves at the stopping thread's
+// (the main thread's), which a validating thread at the worker's own low
+// priority would have to wait for behind the main thread's work. Lowering
+// another thread's nice value needs the right to (root or RLIMIT_NICE);
+// without it the validation leaves at its own.
+void Quit(TyValidationFollower::TyState& S) {
+  S.Quit.store(true, std::memory_order_relaxed);
+  const TyXYZ30ThreadID Follower = S.ThreadID.load(std::memory_order_acquire);
+  if (Follower == 0) return;
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()));
+  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(Follower)) : Own;
+  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(Follower), Own);
+}
+
 void Hand(TyValidationFollower::TyState& S, uintptr_t E) {
   using TyState = TyValidationFollower::TyState;
   if (S.Written - S.ReadSeen >= TyState::RingSize) {
@@ -815,7 +837,7 @@ void Hand(TyValidationFollower::TyState& S, uintptr_t E) {
       // leaves at its next look at the registry.
       if (S.Done.load(std::memory_order_acquire) || S.Quit.load(std::memory_order_relaxed)) return;
       if (S.Poll.Stopped()) {
-        S.Quit.store(true, std::memory_order_relaxed);
+        Quit(S);
         return;
       }
       std::this_thread::sleep_for(FollowerPause);
@@ -876,7 +898,7 @@ void TyValidationFollower::EndOfElements() {
 void TyValidationFollower::Abandon() {
   TyState& S = *_State;
   if (!S.Thread.joinable()) return;
-  S.Quit.store(true, std::memory_order_relaxed);
+  Quit(S);
   S.Ended.store(true, std::memory_order_release);
   S.Thread.join();
 }
@@ -889,7 +911,7 @@ bool TyValidationFollower::Finish(xmlDocPtr Doc) {
   // at its next element.
   TyRunStopPoll Poll;
   while (!S.Done.load(std::memory_order_acquire)) {
-    if (!S.Quit.load(std::memory_order_relaxed) && Poll.Stopped()) S.Quit.store(true, std::memory_order_relaxed);
+    if (!S.Quit.load(std::memory_order_relaxed) && Poll.Stopped()) Quit(S);
     std::this_thread::sleep_for(FollowerPause);
   }
   S.Thread.join();
