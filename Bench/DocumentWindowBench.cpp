@@ -545,9 +545,9 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // the label shows the first one's reason, which names the processor's
     // own wording.
     const bool Marked = Markers == 100;
-    if (Marked)
-      State.SetLabel(
-          CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
+    const Ref<IxMarkupMarker> First = FirstMarker(*E);
+    const String FirstReason = First ? First->getXMLErr()->getReason() : String();
+    if (Marked) State.SetLabel(CharToUTF8Lenient(Processor.Name() + u": " + FirstReason.substr(0, 40)));
     CyXYZ30::Remove(ID);
     State.SetIterationTime(std::chrono::duration<double>(End - Begin).count());
     WorkerCPUTotal += WorkerCPU;
@@ -556,11 +556,11 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     ProcessGuiEvents();
     // A skipped round ends here: the timer must not run again after it.
     if (!Marked) {
-      // What it marked instead is told, to show why.
+      // What it marked instead is told, to show why (taken before the
+      // markers went).
       static std::string Message;
       Message = "the run did not mark the document's first 100 errors: " + std::to_string(Markers) + " markers" +
-                (Markers ? ", the first: " + CharToUTF8Lenient(FirstMarker(*E)->getXMLErr()->getReason().substr(0, 120))
-                         : std::string());
+                (Markers ? ", the first: " + CharToUTF8Lenient(FirstReason.substr(0, 120)) : std::string());
       State.SkipWithError(Message.c_str());
       break;
     }
