@@ -818,8 +818,9 @@ void FollowParse(TyValidationFollower::TyState& S) {
 // without it the validation leaves at its own.
 void Quit(TyValidationFollower::TyState& S) {
   S.Quit.store(true, std::memory_order_relaxed);
+  // A thread that has ended may have given its ID to another.
   const TyXYZ30ThreadID Follower = S.ThreadID.load(std::memory_order_acquire);
-  if (Follower == 0) return;
+  if (Follower == 0 || S.Done.load(std::memory_order_acquire)) return;
   errno = 0;
   const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()));
   const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(Follower)) : Own;
