@@ -91,14 +91,7 @@ TyXYZ30Member& Entry(TyXYZ30Registry& R, TyXYZ30ThreadID ThreadID) {
 // RLIMIT_NICE); without it the worker leaves at its own. Called under the
 // registry lock, under which a worker's TyXYZ30MainPriority decides whether
 // to give its own raise back, so the two never cross.
-void RaiseForWayOut(TyXYZ30ThreadID ThreadID) {
-  const TyXYZ30ThreadID Self = CyXYZ30::CurrentThreadID();
-  if (ThreadID == Self) return;
-  errno = 0;
-  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(Self));
-  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID)) : Own;
-  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID), Own);
-}
+void RaiseForWayOut(TyXYZ30ThreadID ThreadID) { CyXYZ30::RaiseToCallersPriority(ThreadID); }
 
 void CheckRun(TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
@@ -180,6 +173,15 @@ bool CyXYZ30::Contains(TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
   std::lock_guard<std::mutex> L(R.Lock);
   return R.Members.count(ThreadID) == 1;
+}
+
+void CyXYZ30::RaiseToCallersPriority(TyXYZ30ThreadID ThreadID) {
+  const TyXYZ30ThreadID Self = CurrentThreadID();
+  if (ThreadID == Self) return;
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(Self));
+  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID)) : Own;
+  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadID), Own);
 }
 
 void CyXYZ30::MUST_BE_MAIN_THREAD(StringView Unit, Integer Line) { yAssert(IsProcessMainThread(), Unit, Line); }

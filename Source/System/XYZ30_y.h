@@ -68,6 +68,11 @@ struct CyXYZ30 {
   // caller's (where the system allows it) so that it leaves the stopped
   // run promptly; a background worker lowers itself again for its next run.
   static void Stop(TyXYZ30ThreadID ThreadID);
+  // Raises a thread at a higher nice value than the caller to the caller's
+  // (where the system allows it: root or RLIMIT_NICE), so that a thread
+  // told to leave its work does so at the priority of the one waiting for
+  // it; nothing for the calling thread itself.
+  static void RaiseToCallersPriority(TyXYZ30ThreadID ThreadID);
   // Binds the thread's current run to Key (a document's lock): a later
   // StopBound(Key) stops it. The binding ends with the run (the next Start).
   static void Bind(const void* Key, TyXYZ30ThreadID ThreadID = CurrentThreadID());

@@ -8,11 +8,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -671,7 +668,8 @@ struct TyValidationFollower::TyState {
   alignas(64) size_t Written = 0;
   size_t ReadSeen = 0;
   TyRunStopPoll Poll;
-  bool Began = false, Declined = false;
+  // Whether the root element came (the validation began or was declined).
+  bool Began = false, Decided = false;
   std::thread Thread;
   // Written, published in steps; the elements the validation took.
   alignas(64) std::atomic<size_t> Published{0};
@@ -813,18 +811,12 @@ void FollowParse(TyValidationFollower::TyState& S) {
 // Ends the validation at its next element. It leaves at the priority of
 // the thread that ends it: a stopped worker leaves at the stopping thread's
 // (the main thread's), which a validating thread at the worker's own low
-// priority would have to wait for behind the main thread's work. Lowering
-// another thread's nice value needs the right to (root or RLIMIT_NICE);
-// without it the validation leaves at its own.
+// priority would have to wait for behind the main thread's work.
 void Quit(TyValidationFollower::TyState& S) {
   S.Quit.store(true, std::memory_order_relaxed);
   // A thread that has ended may have given its ID to another.
   const TyXYZ30ThreadID Follower = S.ThreadID.load(std::memory_order_acquire);
-  if (Follower == 0 || S.Done.load(std::memory_order_acquire)) return;
-  errno = 0;
-  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()));
-  const int Theirs = errno == 0 ? getpriority(PRIO_PROCESS, static_cast<id_t>(Follower)) : Own;
-  if (errno == 0 && Theirs > Own) setpriority(PRIO_PROCESS, static_cast<id_t>(Follower), Own);
+  if (Follower != 0 && !S.Done.load(std::memory_order_acquire)) CyXYZ30::RaiseToCallersPriority(Follower);
 }
 
 void Hand(TyValidationFollower::TyState& S, uintptr_t E) {
@@ -871,9 +863,9 @@ void TyValidationFollower::Started(xmlNodePtr N) {
   if (!S.Began) {
     // The root element of a document without a DTD begins the validation;
     // nothing else does.
-    if (S.Declined) return;
+    if (S.Decided) return;
     const xmlDocPtr D = N->doc;
-    S.Declined = true;
+    S.Decided = true;
     if (!D || D->intSubset || D->extSubset || N->parent != reinterpret_cast<xmlNodePtr>(D)) return;
     try {
       S.Thread = std::thread(FollowParse, std::ref(S));
