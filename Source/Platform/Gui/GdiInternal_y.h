@@ -187,27 +187,42 @@ struct TyDC {
   void EndTextPainter() { TextPainter().End(); }
 
   // Glyph runs held back by a text batch (BeginTextBatch): one entry per
-  // font, colour and smoothing, in the order of their first run, each
-  // with a bound of its glyphs' pixels. FlushTextBatch draws them in that
-  // order; every other write or read of the surface (SurfaceToWrite,
-  // SurfaceToRead), a new bitmap, RestoreDC and DeleteDC run it first.
+  // font, colour and smoothing (more than one when glyphs of that look
+  // must come after others they meet), drawn in order by FlushTextBatch.
+  // Every read of the surface (SurfaceToRead), a write that meets held
+  // glyphs (SurfaceToWrite), a new bitmap, RestoreDC and DeleteDC run it
+  // first; a write elsewhere leaves them held, so a batch can span the
+  // rows of a whole paint with their backgrounds filled between.
   struct TyHeldRun {
     QRawFont Font;
     QRgb Pen = 0;
     bool Smooth = false;
     std::vector<quint32> Glyphs;
     std::vector<QPointF> Positions;
-    QRect Ink;
   };
   std::vector<TyHeldRun> HeldRuns;  // the first HeldCount are in use
   size_t HeldCount = 0;
   QRegion HeldClip;  // the clip every held run is drawn with
+  // The bound of the pixels of each held piece (one HoldGlyphs call), the
+  // entry it went to, and the largest bottom of it and the pieces before:
+  // the pieces come row by row, so a look for pixels that meet a rectangle
+  // stops at the first piece whose earlier pieces all end above it.
+  struct TyHeldInk {
+    QRect Ink;
+    size_t Run;
+    int MaxBottom;
+  };
+  std::vector<TyHeldInk> HeldInks;
   int TextBatch = 0;
   // Holds Count glyphs of Font in colour Pen under Clip, Ink their pixels'
-  // bound: with the held run of the same look, unless glyphs held after
-  // that run meet Ink (the earlier glyphs are drawn first then).
+  // bound: with the latest held entry of the same look, unless glyphs held
+  // in a later entry meet Ink (a new entry is begun then, drawn after
+  // them), so glyphs whose pixels meet keep their order.
   void HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
                   const QPointF* Positions, size_t Count, const QRect& Ink);
+  // Whether glyphs held in an entry after entry After meet R (After = -1:
+  // in any entry). Past a bounded look it answers yes.
+  bool HeldInkMeets(const QRect& R, std::ptrdiff_t After) const;
   void FlushTextBatch() {
     if (HeldCount > 0) DrawHeldRuns();
   }
@@ -229,6 +244,7 @@ struct TyDC {
   // text painter on: the raster painter writes straight into the picture
   // and keeps nothing of it, so fills and lines between text runs need not
   // end it.
+  // Held glyphs that meet R are drawn first; others stay held.
   QImage* SurfaceToWrite(const QRect& R);
   QImage* SurfaceToRead();
   // The surface without ending the kept text painter: for text output and

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -392,7 +393,16 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   static thread_local std::vector<QPointF> Positions;
   Glyphs.clear(), Positions.clear();
   int RunFont = -1;
-  QRect Ink, RunInk;  // the glyphs' pixels, of the call and of the font run
+  // The bound of the glyphs' pixels, of the call and of the font run, kept
+  // as plain edges (a rectangle union per glyph cost more than its lookup).
+  struct TyInk {
+    int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
+    void Add(int L, int T, int R, int B) {
+      if (R < L || B < T) return;
+      Left = std::min(Left, L), Top = std::min(Top, T), Right = std::max(Right, R), Bottom = std::max(Bottom, B);
+    }
+    QRect Rect() const { return Right < Left ? QRect() : QRect(QPoint(Left, Top), QPoint(Right, Bottom)); }
+  } Ink, RunInk;
   // One glyph run per thread for every call: a new one makes a raw font of
   // its own (an allocation that cost as much as a short run's glyphs). It
   // lets go of the font and the arrays when the call ends (the empty raw
@@ -403,8 +413,8 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     if (Glyphs.empty()) return;
     const QRawFont& Raw = RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1];
     if (Hold) {
-      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(), RunInk);
-      Glyphs.clear(), Positions.clear(), RunInk = QRect();
+      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(), RunInk.Rect());
+      Glyphs.clear(), Positions.clear(), RunInk = TyInk();
       return;
     }
     Run.setRawFont(Raw);
@@ -417,7 +427,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     }
     P->drawGlyphRun(QPointF(0, 0), Run);
     if (DC->Kind == TyDCKind::Printer) PrinterAddTextLayer(DC, Run, Clip);
-    Glyphs.clear(), Positions.clear(), RunInk = QRect();
+    Glyphs.clear(), Positions.clear(), RunInk = TyInk();
   };
   int X = Origin.x();
   for (int I = 0; I < Count; ++I) {
@@ -431,13 +441,12 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
       Glyphs.push_back(G.Glyph);
       Positions.emplace_back(X, Baseline);
-      const QRect GlyphInk(QPoint(X + G.InkLeft, Baseline + G.InkTop),
-                           QPoint(X + G.InkRight - 1, Baseline + G.InkBottom - 1));
-      Ink |= GlyphInk, RunInk |= GlyphInk;
+      const int L = X + G.InkLeft, T = Baseline + G.InkTop, R = X + G.InkRight - 1, B = Baseline + G.InkBottom - 1;
+      Ink.Add(L, T, R, B), RunInk.Add(L, T, R, B);
     }
     X += Width;
   }
-  DC->NoteDrawn(Ink.intersected(Clip.boundingRect()).intersected(S->rect()));
+  DC->NoteDrawn(Ink.Rect().intersected(Clip.boundingRect()).intersected(S->rect()));
   Flush();
   if (!Hold) {
     Run.setRawFont(NoFont);
@@ -460,40 +469,57 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
 void TyDC::HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
                       const QPointF* Positions, size_t Count, const QRect& Ink) {
   if (HeldCount > 0 && !(Clip == HeldClip)) DrawHeldRuns();
+  // A batch over a whole paint holds a few entries per colour: more than
+  // this many are drawn before another is begun.
+  constexpr size_t MaxHeldRuns = 64, MaxHeldInks = 8192;
+  if (HeldInks.size() >= MaxHeldInks) DrawHeldRuns();
   size_t At = HeldCount;
-  for (size_t I = 0; I < HeldCount; ++I) {
+  for (size_t I = HeldCount; I-- > 0;) {
     const TyHeldRun& R = HeldRuns[I];
     if (R.Pen == Pen && R.Smooth == Smooth && R.Font == Font) {
       At = I;
       break;
     }
   }
-  // Glyphs whose pixels may meet keep their order: joining an earlier run
-  // would draw these glyphs before those held after it.
-  for (size_t I = At + 1; I < HeldCount; ++I) {
-    if (HeldRuns[I].Ink.intersects(Ink)) {
-      DrawHeldRuns();
-      At = 0;
-      break;
-    }
-  }
+  // Joining an entry would draw these glyphs before those of the entries
+  // held after it: where their pixels may meet, a new entry comes last.
+  if (At + 1 < HeldCount && HeldInkMeets(Ink, static_cast<std::ptrdiff_t>(At))) At = HeldCount;
   if (At == HeldCount) {
+    if (HeldCount == MaxHeldRuns) DrawHeldRuns(), At = 0;
     if (HeldRuns.size() <= At) HeldRuns.emplace_back();
     TyHeldRun& R = HeldRuns[At];
     R.Font = Font, R.Pen = Pen, R.Smooth = Smooth;
-    R.Glyphs.clear(), R.Positions.clear(), R.Ink = QRect();
+    R.Glyphs.clear(), R.Positions.clear();
     if (HeldCount == 0) HeldClip = Clip;
     ++HeldCount;
   }
   TyHeldRun& R = HeldRuns[At];
   R.Glyphs.insert(R.Glyphs.end(), Glyphs, Glyphs + Count);
   R.Positions.insert(R.Positions.end(), Positions, Positions + Count);
-  R.Ink |= Ink;
+  if (Ink.isEmpty()) return;
+  const int Below = HeldInks.empty() ? Ink.bottom() : std::max(HeldInks.back().MaxBottom, Ink.bottom());
+  HeldInks.push_back({Ink, At, Below});
+}
+
+bool TyDC::HeldInkMeets(const QRect& R, std::ptrdiff_t After) const {
+  if (R.isEmpty()) return false;
+  // A few rows of pieces are looked at; a longer look counts as a meeting
+  // (the held glyphs are drawn first, which is always right).
+  constexpr size_t MaxLook = 512;
+  size_t Looked = 0;
+  for (size_t I = HeldInks.size(); I-- > 0;) {
+    const TyHeldInk& H = HeldInks[I];
+    if (H.MaxBottom < R.top()) return false;
+    if (++Looked > MaxLook) return true;
+    if (static_cast<std::ptrdiff_t>(H.Run) > After && H.Ink.intersects(R)) return true;
+  }
+  return false;
 }
 
 void TyDC::DrawHeldRuns() {
   const size_t Count = HeldCount;
   HeldCount = 0;
+  HeldInks.clear();
   QImage* S = SurfaceForText();
   if (!S) return;
   static thread_local QGlyphRun Run;

@@ -33,7 +33,8 @@ QImage* TyDC::SurfaceToDraw(const QRect& R) {
 }
 
 QImage* TyDC::SurfaceToWrite(const QRect& R) {
-  FlushTextBatch();
+  // A plain store of pixels that meets no held glyph may come before them.
+  if (HeldCount > 0 && HeldInkMeets(R, -1)) DrawHeldRuns();
   QImage* S = SurfaceForText();
   // A picture shared with a copy is made the DC's own by the write, away
   // from the painter's view of it.
@@ -956,7 +957,8 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int Sourc
   const QPoint SourceDevice = ToDevice(Source, SourceX, SourceY);
   if (Code == (SRCCOPY >> 16)) {
     // A copy only reads the source's pixels, which a kept text painter has
-    // written through already: it stays.
+    // written through already: it stays (glyphs still held are drawn).
+    Source->FlushTextBatch();
     const QImage* SourceImage = Source->SurfaceForText();
     if (!SourceImage) return 0;
     CopyDevice(Dest, R, SourceImage, SourceDevice - R.topLeft());

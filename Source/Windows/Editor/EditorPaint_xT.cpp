@@ -34,6 +34,17 @@ bool EditorPaintWrapped(TxTextOptions Options) { return (Options & TextOptionBit
 // Opens the canvas for painting and closes it on every path.
 using TyEditorPaintBracket = TyCanvasPaintGuard;
 
+// Holds the glyphs drawn on a device context while it lives and draws those
+// of one colour together at its end (the same pixels in fewer painter
+// calls; the device keeps glyphs whose pixels meet in their order).
+struct TyEditorTextBatch {
+  HDC DC;
+  explicit TyEditorTextBatch(HDC D) : DC(D) { BeginTextBatch(DC); }
+  ~TyEditorTextBatch() { EndTextBatch(DC); }
+  TyEditorTextBatch(const TyEditorTextBatch&) = delete;
+  TyEditorTextBatch& operator=(const TyEditorTextBatch&) = delete;
+};
+
 // The line arrays of the gutter and guide keys a pass replaced, taken by the
 // next key formed: a pass runs at every typed character and caret move, and
 // growing a fresh array for the window's lines each time cost more than
@@ -176,6 +187,11 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   const bool WasPaintingRange = _PaintingLineRange;
   _PaintingLineRange = WasPaintingRange || L2 > L1;
   try {
+    // The lines' glyphs, line numbers among them, are held over the whole
+    // pass: a colour is drawn in a few painter calls for the window, not a
+    // few per row.
+    TyEditorPaintBracket Bracket(_Canvas);
+    TyEditorTextBatch Batch(_Canvas->getDC());
     for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
     UpdateVisualGuideLines();
   } catch (...) {
@@ -315,12 +331,8 @@ void TxEditor::PaintLine(Integer L) {
   const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
   auto PaintRows = [&] {
     // The runs of a row hold their glyphs back and draw those of one colour
-    // together (the same pixels in fewer painter calls).
-    struct TyBatch {
-      HDC DC;
-      explicit TyBatch(HDC D) : DC(D) { BeginTextBatch(DC); }
-      ~TyBatch() { EndTextBatch(DC); }
-    } Batch(_Canvas->getDC());
+    // together.
+    TyEditorTextBatch Batch(_Canvas->getDC());
     for (It->First(); !It->getIsDone(); It->Next()) {
       const Integer I = It->getRow();
       if (I < U || I > V) continue;

@@ -271,6 +271,14 @@ TEST(GdiTextClip, ConsecutiveOutputsFollowTheirClip) {
   DeleteObject(F);
 }
 
+// The pixels of a device's Width × Height top-left corner, row by row.
+std::vector<COLORREF> PixelsOf(HDC DC, int Width, int Height) {
+  std::vector<COLORREF> P;
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) P.push_back(GetPixel(DC, X, Y));
+  return P;
+}
+
 // Runs drawn inside a text batch (held, then drawn per font and colour)
 // give the pixels of the same runs drawn one by one: glyphs packed so
 // closely that neighbours of other colours share pixels, the same colour
@@ -321,9 +329,7 @@ TEST(GdiTextBatch, HeldRunsGiveThePixelsOfSingleRuns) {
         ExtTextOutW(B->DC, Xs[I], 2, 0, nullptr, R.Text, N, Dx.data());
       }
       if (Batch) EndTextBatch(B->DC);
-      std::vector<COLORREF> P;
-      for (int Y = 0; Y < 24; ++Y)
-        for (int X = 0; X < 400; ++X) P.push_back(GetPixel(B->DC, X, Y));
+      const std::vector<COLORREF> P = PixelsOf(B->DC, 400, 24);
       SelectObject(B->DC, GetStockObject(SYSTEM_FONT));
       return P;
     };
@@ -337,6 +343,74 @@ TEST(GdiTextBatch, HeldRunsGiveThePixelsOfSingleRuns) {
     EXPECT_NE(Draw({0, 2, 1}, false), Draw({0, 1, 2}, false)) << int(Quality);
     DeleteObject(Regular);
     DeleteObject(Bold);
+  }
+}
+
+// A batch over rows of text with their backgrounds filled between them (as
+// an editor paints a window) gives the pixels of the same steps done one by
+// one: a fill beside held glyphs leaves them held, a fill over them covers
+// them, and a copy from the device shows them.
+TEST(GdiTextBatch, FillsAndCopiesBetweenHeldRunsKeepTheOrder) {
+  for (const uint8_t Quality : {NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY}) {
+    TLogFont L;
+    L.lfFaceName = u"DejaVu Sans Mono", L.lfHeight = -16, L.lfQuality = Quality;
+    const HFONT Font = CreateFontIndirectW(L);
+    const COLORREF Red = RGB(200, 0, 0), Blue = RGB(0, 0, 220), Grey = RGB(230, 230, 230);
+    auto Fill = [](HDC DC, int L, int T, int R, int B, COLORREF C) {
+      const TRect Rect{L, T, R, B};
+      HBRUSH Brush = CreateSolidBrush(C);
+      FillRect(DC, &Rect, Brush);
+      DeleteObject(Brush);
+    };
+    auto Text = [](HDC DC, int X, int Y, const char16_t* T, COLORREF C, int Advance) {
+      const int N = static_cast<int>(std::char_traits<char16_t>::length(T));
+      const std::vector<Integer> Dx(size_t(N), Advance);
+      SetTextColor(DC, C);
+      ExtTextOutW(DC, X, Y, 0, nullptr, T, N, Dx.data());
+    };
+    // What a copy of the device's pixels showed in the middle of the paint.
+    std::vector<COLORREF> Copied;
+    auto Draw = [&](bool Batch) {
+      auto B = std::make_unique<TyBitmapDC>(200, 80);
+      auto Copy = std::make_unique<TyBitmapDC>(200, 20);
+      B->Clear();
+      SelectObject(B->DC, Font);
+      SetBkMode(B->DC, TRANSPARENT);
+      if (Batch) BeginTextBatch(B->DC);
+      for (int Row = 0; Row < 3; ++Row) {
+        const int Y = Row * 20;
+        // The row's background, then runs of two colours packed so closely
+        // that neighbours share pixels.
+        Fill(B->DC, 0, Y, 200, Y + 20, Row == 1 ? Grey : RGB(255, 255, 255));
+        Text(B->DC, 4, Y + 2, u"<ab", Red, 7);
+        Text(B->DC, 25, Y + 2, u"cd>", Blue, 7);
+        Text(B->DC, 46, Y + 2, u"ef", Red, 7);
+      }
+      // A copy of the third row while its glyphs may still be held.
+      BitBlt(Copy->DC, 0, 0, 200, 20, B->DC, 0, 40, SRCCOPY);
+      Copied = PixelsOf(Copy->DC, 200, 20);
+      // A fill over the middle of the first row's glyphs and a line across
+      // the second's: both must come after the glyphs they cover.
+      Fill(B->DC, 20, 4, 40, 14, RGB(0, 160, 0));
+      HPEN Pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+      const HGDIOBJ Old = SelectObject(B->DC, Pen);
+      MoveToEx(B->DC, 0, 30, nullptr);
+      LineTo(B->DC, 200, 30);
+      SelectObject(B->DC, Old);
+      DeleteObject(Pen);
+      Text(B->DC, 60, 42, u"gh", Blue, 7);
+      if (Batch) EndTextBatch(B->DC);
+      const std::vector<COLORREF> P = PixelsOf(B->DC, 200, 80);
+      SelectObject(B->DC, GetStockObject(SYSTEM_FONT));
+      return P;
+    };
+    const std::vector<COLORREF> Single = Draw(false);
+    const std::vector<COLORREF> SingleCopy = Copied;
+    EXPECT_GE(std::set<COLORREF>(Single.begin(), Single.end()).size(), 5u);
+    EXPECT_NE(std::set<COLORREF>(SingleCopy.begin(), SingleCopy.end()).size(), 1u) << "the copy shows glyphs";
+    EXPECT_EQ(Draw(true), Single) << int(Quality);
+    EXPECT_EQ(Copied, SingleCopy) << int(Quality);
+    DeleteObject(Font);
   }
 }
 
