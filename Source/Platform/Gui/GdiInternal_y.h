@@ -66,6 +66,12 @@ struct TyGlyph {
   // The glyph's ink from its pen position on the baseline, whole pixels
   // rounded outwards (right and bottom exclusive).
   int16_t InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+  // The pixels the glyph sets when drawn at a whole-pixel pen position on an
+  // opaque 32-bit picture, from that position (right and bottom inclusive;
+  // none when ExactRight < ExactLeft). Known once the glyph was drawn for
+  // it (TyFontFace::LookupMeasured).
+  int16_t ExactLeft = 0, ExactTop = 0, ExactRight = -1, ExactBottom = -1;
+  bool ExactKnown = false;
 };
 
 struct TyFontFace {
@@ -88,6 +94,10 @@ struct TyFontFace {
 
   // The glyph of code point C (for the missing glyph: Glyph 0 of the font).
   const TyGlyph& Lookup(uint32_t C);
+  // The same with its exact pixels known: held glyphs whose pixels do not
+  // meet need not keep their order, and the outward-rounded ink of
+  // neighbouring glyphs nearly always meets.
+  const TyGlyph& LookupMeasured(uint32_t C);
   const QRawFont& RawOf(const TyGlyph& G) const { return G.FontIndex == 0 ? Raw : Fallbacks[G.FontIndex - 1]; }
 };
 

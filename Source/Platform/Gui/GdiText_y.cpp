@@ -221,6 +221,55 @@ const TyGlyph& TyFontFace::Lookup(uint32_t C) {
   return *Slot = G;
 }
 
+// Finds the pixels glyph G of F sets when drawn at a whole-pixel pen position
+// on an opaque 32-bit picture with the settings of a device's text painter:
+// it is drawn once white on black and once black on white (a faint edge may
+// round to the ground's own value on one of them), and every pixel that
+// changed counts.
+static void MeasureInk(const TyFontFace& F, TyGlyph& G) {
+  G.ExactKnown = true;
+  const int Margin = F.Em + 4;
+  const int Width = G.InkRight - G.InkLeft + 2 * Margin, Height = G.InkBottom - G.InkTop + 2 * Margin;
+  const int PenX = Margin - G.InkLeft, PenY = Margin - G.InkTop;
+  static thread_local QImage Scratch;
+  if (Scratch.width() < Width || Scratch.height() < Height)
+    Scratch = QImage(std::max(Width, Scratch.width()), std::max(Height, Scratch.height()), QImage::Format_RGB32);
+  int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
+  for (const bool Dark : {false, true}) {
+    const QRgb Ground = Dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    Scratch.fill(Ground);
+    {
+      QPainter P(&Scratch);
+      P.setRenderHint(QPainter::Antialiasing, false);
+      P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+      P.setPen(QColor::fromRgb(Dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0)));
+      const quint32 Index = G.Glyph;
+      const QPointF At(PenX, PenY);
+      QGlyphRun Run;
+      Run.setRawFont(F.RawOf(G));
+      Run.setRawData(&Index, &At, 1);
+      P.drawGlyphRun(QPointF(0, 0), Run);
+    }
+    for (int Y = 0; Y < Height; ++Y) {
+      const QRgb* Row = reinterpret_cast<const QRgb*>(Scratch.constScanLine(Y));
+      for (int X = 0; X < Width; ++X) {
+        if (Row[X] == Ground) continue;
+        Left = std::min(Left, X - PenX), Right = std::max(Right, X - PenX);
+        Top = std::min(Top, Y - PenY), Bottom = std::max(Bottom, Y - PenY);
+      }
+    }
+  }
+  if (Right < Left) return;
+  auto Pixel = [](int V) { return static_cast<int16_t>(std::clamp(V, -32000, 32000)); };
+  G.ExactLeft = Pixel(Left), G.ExactTop = Pixel(Top), G.ExactRight = Pixel(Right), G.ExactBottom = Pixel(Bottom);
+}
+
+const TyGlyph& TyFontFace::LookupMeasured(uint32_t C) {
+  const TyGlyph& G = Lookup(C);
+  if (!G.ExactKnown && !Fake) MeasureInk(*this, const_cast<TyGlyph&>(G));
+  return G;
+}
+
 // The realised face of the font selected in DC, cached per look.
 static TyFontFace& FaceOf(HDC DC) {
   TyGdiFont* Font = SelectedFont(DC);
@@ -374,6 +423,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   // font and colour (a painter call per colour of a row instead of one per
   // run); only with the kept painter and without a clip of the call's own.
   const bool Hold = DC->TextBatch > 0 && Kept && !ExtraClip;
+  // Held glyphs on an opaque 32-bit picture are told apart by the pixels
+  // they set, others by their ink rounded outwards.
+  const bool Exact = Hold && S->format() == QImage::Format_RGB32;
   const QRgb Pen = ToRgb(DC->State.TextColor);
   if (!Hold) DC->FlushTextBatch();
   std::optional<QPainter> OwnPainter;
@@ -402,7 +454,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       Left = std::min(Left, L), Top = std::min(Top, T), Right = std::max(Right, R), Bottom = std::max(Bottom, B);
     }
     QRect Rect() const { return Right < Left ? QRect() : QRect(QPoint(Left, Top), QPoint(Right, Bottom)); }
-  } Ink, RunInk;
+  } Ink, RunInk, ExactInk;
   // One glyph run per thread for every call: a new one makes a raw font of
   // its own (an allocation that cost as much as a short run's glyphs). It
   // lets go of the font and the arrays when the call ends (the empty raw
@@ -413,8 +465,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     if (Glyphs.empty()) return;
     const QRawFont& Raw = RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1];
     if (Hold) {
-      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(), RunInk.Rect());
-      Glyphs.clear(), Positions.clear(), RunInk = TyInk();
+      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(),
+                     Exact ? ExactInk.Rect() : RunInk.Rect());
+      Glyphs.clear(), Positions.clear(), RunInk = TyInk(), ExactInk = TyInk();
       return;
     }
     Run.setRawFont(Raw);
@@ -435,7 +488,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     uint32_t CP = C;
     int Width = Adv[I];
     if (IsHigh(C) && I + 1 < Count && IsLow(Text[I + 1])) CP = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
-    const TyGlyph& G = F.Lookup(CP);
+    const TyGlyph& G = Exact ? F.LookupMeasured(CP) : F.Lookup(CP);
     if (CP > 0xFFFF) Width += Adv[++I];
     if (C != u' ' && C != u'\t') {
       if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
@@ -443,6 +496,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       Positions.emplace_back(X, Baseline);
       const int L = X + G.InkLeft, T = Baseline + G.InkTop, R = X + G.InkRight - 1, B = Baseline + G.InkBottom - 1;
       Ink.Add(L, T, R, B), RunInk.Add(L, T, R, B);
+      if (Exact) ExactInk.Add(X + G.ExactLeft, Baseline + G.ExactTop, X + G.ExactRight, Baseline + G.ExactBottom);
     }
     X += Width;
   }
