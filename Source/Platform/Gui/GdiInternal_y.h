@@ -203,12 +203,24 @@ struct TyDC {
   // glyphs (SurfaceToWrite), a new bitmap, RestoreDC and DeleteDC run it
   // first; a write elsewhere leaves them held, so a batch can span the
   // rows of a whole paint with their backgrounds filled between.
+  // The pixels one held glyph sets, from its pen position (TyGlyph's exact
+  // ink).
+  struct TyGlyphInk {
+    int16_t Left, Top, Right, Bottom;
+  };
   struct TyHeldRun {
     QRawFont Font;
+    // The face and its font (0 the face's own, else a fallback) Font is:
+    // the key of the run's glyph pictures (DrawHeldRuns).
+    const TyFontFace* Face = nullptr;
+    int FontIndex = 0;
     QRgb Pen = 0;
     bool Smooth = false;
     std::vector<quint32> Glyphs;
     std::vector<QPointF> Positions;
+    // Each glyph's exact ink, while every glyph of the entry has it.
+    std::vector<TyGlyphInk> Inks;
+    bool InksKnown = true;
   };
   std::vector<TyHeldRun> HeldRuns;  // the first HeldCount are in use
   size_t HeldCount = 0;
@@ -228,8 +240,11 @@ struct TyDC {
   // bound: with the latest held entry of the same look, unless glyphs held
   // in a later entry meet Ink (a new entry is begun then, drawn after
   // them), so glyphs whose pixels meet keep their order.
-  void HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
-                  const QPointF* Positions, size_t Count, const QRect& Ink);
+  // Face and FontIndex say which font Font is; Inks, when given, the exact
+  // ink of each glyph.
+  void HoldGlyphs(const QRawFont& Font, const TyFontFace* Face, int FontIndex, QRgb Pen, bool Smooth,
+                  const QRegion& Clip, const quint32* Glyphs, const QPointF* Positions, const TyGlyphInk* Inks,
+                  size_t Count, const QRect& Ink);
   // Whether glyphs held in an entry after entry After meet R (After = -1:
   // in any entry). Past a bounded look it answers yes.
   bool HeldInkMeets(const QRect& R, std::ptrdiff_t After) const;

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "Platform/Gui/FontFamilies_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
@@ -443,7 +445,8 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   // printer keeps its runs for the page's text layer, so it gets copies.
   static thread_local std::vector<quint32> Glyphs;
   static thread_local std::vector<QPointF> Positions;
-  Glyphs.clear(), Positions.clear();
+  static thread_local std::vector<TyDC::TyGlyphInk> GlyphInks;
+  Glyphs.clear(), Positions.clear(), GlyphInks.clear();
   int RunFont = -1;
   // The bound of the glyphs' pixels, of the call and of the font run, kept
   // as plain edges (a rectangle union per glyph cost more than its lookup).
@@ -465,9 +468,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     if (Glyphs.empty()) return;
     const QRawFont& Raw = RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1];
     if (Hold) {
-      DC->HoldGlyphs(Raw, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(), Glyphs.size(),
-                     Exact ? ExactInk.Rect() : RunInk.Rect());
-      Glyphs.clear(), Positions.clear(), RunInk = TyInk(), ExactInk = TyInk();
+      DC->HoldGlyphs(Raw, &F, RunFont, Pen, F.Smooth, Clip, Glyphs.data(), Positions.data(),
+                     Exact ? GlyphInks.data() : nullptr, Glyphs.size(), Exact ? ExactInk.Rect() : RunInk.Rect());
+      Glyphs.clear(), Positions.clear(), GlyphInks.clear(), RunInk = TyInk(), ExactInk = TyInk();
       return;
     }
     Run.setRawFont(Raw);
@@ -496,7 +499,10 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       Positions.emplace_back(X, Baseline);
       const int L = X + G.InkLeft, T = Baseline + G.InkTop, R = X + G.InkRight - 1, B = Baseline + G.InkBottom - 1;
       Ink.Add(L, T, R, B), RunInk.Add(L, T, R, B);
-      if (Exact) ExactInk.Add(X + G.ExactLeft, Baseline + G.ExactTop, X + G.ExactRight, Baseline + G.ExactBottom);
+      if (Exact) {
+        ExactInk.Add(X + G.ExactLeft, Baseline + G.ExactTop, X + G.ExactRight, Baseline + G.ExactBottom);
+        GlyphInks.push_back({G.ExactLeft, G.ExactTop, G.ExactRight, G.ExactBottom});
+      }
     }
     X += Width;
   }
@@ -520,8 +526,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   DC->State.Clip = Saved, DC->State.HasClip = HadClip;
 }
 
-void TyDC::HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion& Clip, const quint32* Glyphs,
-                      const QPointF* Positions, size_t Count, const QRect& Ink) {
+void TyDC::HoldGlyphs(const QRawFont& Font, const TyFontFace* Face, int FontIndex, QRgb Pen, bool Smooth,
+                      const QRegion& Clip, const quint32* Glyphs, const QPointF* Positions, const TyGlyphInk* Inks,
+                      size_t Count, const QRect& Ink) {
   if (HeldCount > 0 && !(Clip == HeldClip)) DrawHeldRuns();
   // A batch over a whole paint holds a few entries per colour: more than
   // this many are drawn before another is begun.
@@ -542,14 +549,16 @@ void TyDC::HoldGlyphs(const QRawFont& Font, QRgb Pen, bool Smooth, const QRegion
     if (HeldCount == MaxHeldRuns) DrawHeldRuns(), At = 0;
     if (HeldRuns.size() <= At) HeldRuns.emplace_back();
     TyHeldRun& R = HeldRuns[At];
-    R.Font = Font, R.Pen = Pen, R.Smooth = Smooth;
-    R.Glyphs.clear(), R.Positions.clear();
+    R.Font = Font, R.Face = Face, R.FontIndex = FontIndex, R.Pen = Pen, R.Smooth = Smooth;
+    R.Glyphs.clear(), R.Positions.clear(), R.Inks.clear(), R.InksKnown = true;
     if (HeldCount == 0) HeldClip = Clip;
     ++HeldCount;
   }
   TyHeldRun& R = HeldRuns[At];
   R.Glyphs.insert(R.Glyphs.end(), Glyphs, Glyphs + Count);
   R.Positions.insert(R.Positions.end(), Positions, Positions + Count);
+  if (R.InksKnown && Inks) R.Inks.insert(R.Inks.end(), Inks, Inks + Count);
+  else R.InksKnown = false, R.Inks.clear();
   if (Ink.isEmpty()) return;
   const int Below = HeldInks.empty() ? Ink.bottom() : std::max(HeldInks.back().MaxBottom, Ink.bottom());
   HeldInks.push_back({Ink, At, Below});
@@ -570,6 +579,66 @@ bool TyDC::HeldInkMeets(const QRect& R, std::ptrdiff_t After) const {
   return false;
 }
 
+namespace {
+
+// A glyph's pixels as drawn on a ground of one colour in one pen colour,
+// over its exact ink: what the painter would write there over that ground.
+struct TyGlyphPicture {
+  int Uses = 0;  // made at the second use; the first is drawn by the painter
+  std::vector<QRgb> Pixels;
+};
+
+struct TyGlyphPictureKey {
+  const TyFontFace* Face;
+  int FontIndex;
+  quint32 Glyph;
+  QRgb Pen, Ground;
+  bool Smooth;
+  bool operator==(const TyGlyphPictureKey& O) const {
+    return Face == O.Face && FontIndex == O.FontIndex && Glyph == O.Glyph && Pen == O.Pen && Ground == O.Ground &&
+           Smooth == O.Smooth;
+  }
+};
+
+struct TyGlyphPictureHash {
+  size_t operator()(const TyGlyphPictureKey& K) const {
+    size_t H = std::hash<const void*>()(K.Face);
+    for (const uint64_t V :
+         {uint64_t(K.FontIndex), uint64_t(K.Glyph), uint64_t(K.Pen), uint64_t(K.Ground), uint64_t(K.Smooth)})
+      H = (H ^ std::hash<uint64_t>()(V)) * 0x9E3779B97F4A7C15ull;
+    return H;
+  }
+};
+
+// The pictures of the glyphs a thread drew more than once; dropped whole
+// when they grow past a few thousand (a screen shows a few hundred).
+thread_local std::unordered_map<TyGlyphPictureKey, TyGlyphPicture, TyGlyphPictureHash> GlyphPictures;
+constexpr size_t MaxGlyphPictures = 4096;
+
+// Draws glyph Index of Font at pen position (PenX, PenY) on a picture of
+// Width × Height filled with Ground, the way a device's text painter does.
+void DrawGlyphOnGround(std::vector<QRgb>& Pixels, const QRawFont& Font, quint32 Index, bool Smooth, QRgb Pen,
+                       QRgb Ground, int Width, int Height, int PenX, int PenY) {
+  QImage Scratch(Width, Height, QImage::Format_RGB32);
+  Scratch.fill(Ground);
+  {
+    QPainter P(&Scratch);
+    P.setRenderHint(QPainter::Antialiasing, false);
+    P.setRenderHint(QPainter::TextAntialiasing, Smooth);
+    P.setPen(QColor::fromRgb(Pen));
+    const QPointF At(PenX, PenY);
+    QGlyphRun Run;
+    Run.setRawFont(Font);
+    Run.setRawData(&Index, &At, 1);
+    P.drawGlyphRun(QPointF(0, 0), Run);
+  }
+  Pixels.resize(size_t(Width) * size_t(Height));
+  for (int Y = 0; Y < Height; ++Y)
+    std::memcpy(Pixels.data() + size_t(Y) * size_t(Width), Scratch.constScanLine(Y), size_t(Width) * sizeof(QRgb));
+}
+
+}  // namespace
+
 void TyDC::DrawHeldRuns() {
   const size_t Count = HeldCount;
   HeldCount = 0;
@@ -578,11 +647,77 @@ void TyDC::DrawHeldRuns() {
   if (!S) return;
   static thread_local QGlyphRun Run;
   static thread_local const QRawFont NoFont;
+  // A glyph whose exact ink lies on pixels of one colour inside the clip (a
+  // row's background, nothing drawn there yet) is the same every time: its
+  // picture over that colour is copied in, which is the painter's own
+  // result at a fraction of its blending. The rest go to the painter in
+  // their order, and a glyph that meets one of them waits for it.
+  QRect Bounds = S->rect();
+  const bool Pictures = S->format() == QImage::Format_RGB32 && HeldClip.rectCount() <= 1;
+  if (Pictures) Bounds &= HeldClip.boundingRect();
+  static thread_local std::vector<quint32> Painted;
+  static thread_local std::vector<QPointF> PaintedAt;
+  static thread_local std::vector<QRect> Waiting;
+  uchar* Bits = nullptr;
+  qsizetype Stride = 0;
   for (size_t I = 0; I < Count; ++I) {
     TyHeldRun& R = HeldRuns[I];
+    const quint32* Glyphs = R.Glyphs.data();
+    const QPointF* Positions = R.Positions.data();
+    size_t N = R.Glyphs.size();
+    if (Pictures && R.InksKnown && R.Face && N > 0) {
+      if (!Bits) Bits = S->bits(), Stride = S->bytesPerLine();
+      Painted.clear(), PaintedAt.clear(), Waiting.clear();
+      for (size_t K = 0; K < N; ++K) {
+        const TyGlyphInk& E = R.Inks[K];
+        if (E.Right < E.Left) continue;  // sets no pixel
+        const int X = static_cast<int>(Positions[K].x()), Y = static_cast<int>(Positions[K].y());
+        const QRect Box(QPoint(X + E.Left, Y + E.Top), QPoint(X + E.Right, Y + E.Bottom));
+        auto ToPainter = [&] {
+          Painted.push_back(Glyphs[K]), PaintedAt.push_back(Positions[K]);
+          Waiting.push_back(Box);
+        };
+        bool Meets = !Bounds.contains(Box);
+        for (size_t W = 0; !Meets && W < Waiting.size(); ++W) Meets = Waiting[W].intersects(Box);
+        if (Meets) {
+          ToPainter();
+          continue;
+        }
+        const QRgb Ground = reinterpret_cast<const QRgb*>(Bits + Box.top() * Stride)[Box.left()];
+        bool Plain = true;
+        for (int Row = Box.top(); Plain && Row <= Box.bottom(); ++Row) {
+          const QRgb* P = reinterpret_cast<const QRgb*>(Bits + Row * Stride);
+          for (int Col = Box.left(); Col <= Box.right(); ++Col)
+            if (P[Col] != Ground) {
+              Plain = false;
+              break;
+            }
+        }
+        if (!Plain) {
+          ToPainter();
+          continue;
+        }
+        if (GlyphPictures.size() >= MaxGlyphPictures) GlyphPictures.clear();
+        TyGlyphPicture& G = GlyphPictures[{R.Face, R.FontIndex, Glyphs[K], R.Pen, Ground, R.Smooth}];
+        if (G.Pixels.empty()) {
+          if (++G.Uses < 2) {
+            ToPainter();
+            continue;
+          }
+          DrawGlyphOnGround(G.Pixels, R.Font, Glyphs[K], R.Smooth, R.Pen, Ground, Box.width(), Box.height(), -E.Left,
+                            -E.Top);
+        }
+        const int Width = Box.width();
+        for (int Row = 0; Row < Box.height(); ++Row)
+          std::memcpy(reinterpret_cast<QRgb*>(Bits + (Box.top() + Row) * Stride) + Box.left(),
+                      G.Pixels.data() + size_t(Row) * size_t(Width), size_t(Width) * sizeof(QRgb));
+      }
+      Glyphs = Painted.data(), Positions = PaintedAt.data(), N = Painted.size();
+      if (N == 0) continue;
+    }
     QPainter& P = KeptTextPainter(S, HeldClip, R.Pen, R.Smooth);
     Run.setRawFont(R.Font);
-    Run.setRawData(R.Glyphs.data(), R.Positions.data(), static_cast<int>(R.Glyphs.size()));
+    Run.setRawData(Glyphs, Positions, static_cast<int>(N));
     P.drawGlyphRun(QPointF(0, 0), Run);
   }
   Run.setRawFont(NoFont);

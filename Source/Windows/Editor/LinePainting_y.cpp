@@ -65,9 +65,17 @@ void TxLineIteratorBackgroundPainter::Paint(const Ref<IxCanvas>& Canvas, Integer
 }
 
 void TxLineIteratorTextPainter::Paint(const Ref<IxCanvas>& Canvas, Integer Y0, Integer) {
+  const TFontStyles Style = static_cast<TFontStyles>(_Styles[size_t(_Head)] & ~StyleUnderlineFlags);
+  // A run of blanks in a plain style sets no pixel while blanks are not
+  // shown (the indentation, the space between attributes): it is not drawn.
+  if (Style == 0 && !Canvas->getIsWhitespaceVisible()) {
+    Integer K = _Head;
+    while (K < _Tail && (_TextUTF16[K - 1] == u' ' || _TextUTF16[K - 1] == u'\t' || _TextUTF16[K - 1] == 0)) ++K;
+    if (K == _Tail) return;
+  }
   const Ref<IxFont> Font = Canvas->getFont();
   Font->setColor(_FGColors[size_t(_Head)]);
-  Font->setStyle(static_cast<TFontStyles>(_Styles[size_t(_Head)] & ~StyleUnderlineFlags));
+  Font->setStyle(Style);
   // The cell after the last character is the text's terminating zero: the
   // canvas shows it as the pilcrow or a space.
   Canvas->DrawText(TPoint{RunLeft(), Y0}, _TextUTF16 + _Head - 1, _Tail - _Head, _WrapInfo->getdXs().data() + _Head,

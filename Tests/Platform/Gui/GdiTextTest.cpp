@@ -371,17 +371,21 @@ TEST(GdiTextBatch, FillsAndCopiesBetweenHeldRunsKeepTheOrder) {
     // What a copy of the device's pixels showed in the middle of the paint.
     std::vector<COLORREF> Copied;
     auto Draw = [&](bool Batch) {
-      auto B = std::make_unique<TyBitmapDC>(200, 80);
+      auto B = std::make_unique<TyBitmapDC>(200, 120);
       auto Copy = std::make_unique<TyBitmapDC>(200, 20);
       B->Clear();
       SelectObject(B->DC, Font);
       SetBkMode(B->DC, TRANSPARENT);
       if (Batch) BeginTextBatch(B->DC);
-      for (int Row = 0; Row < 3; ++Row) {
+      // Rows of the same runs: from the second on a ground, glyphs that lie
+      // on plain ground are copied from their pictures; the last row is cut
+      // by a clip through its glyphs.
+      for (int Row = 0; Row < 5; ++Row) {
         const int Y = Row * 20;
+        if (Row == 4) IntersectClipRect(B->DC, 0, 0, 33, 120);
         // The row's background, then runs of two colours packed so closely
         // that neighbours share pixels.
-        Fill(B->DC, 0, Y, 200, Y + 20, Row == 1 ? Grey : RGB(255, 255, 255));
+        Fill(B->DC, 0, Y, 200, Y + 20, Row % 2 == 1 ? Grey : RGB(255, 255, 255));
         Text(B->DC, 4, Y + 2, u"<ab", Red, 7);
         Text(B->DC, 25, Y + 2, u"cd>", Blue, 7);
         Text(B->DC, 46, Y + 2, u"ef", Red, 7);
@@ -400,7 +404,8 @@ TEST(GdiTextBatch, FillsAndCopiesBetweenHeldRunsKeepTheOrder) {
       DeleteObject(Pen);
       Text(B->DC, 60, 42, u"gh", Blue, 7);
       if (Batch) EndTextBatch(B->DC);
-      const std::vector<COLORREF> P = PixelsOf(B->DC, 200, 80);
+      SelectClipRect(B->DC, nullptr);
+      const std::vector<COLORREF> P = PixelsOf(B->DC, 200, 120);
       SelectObject(B->DC, GetStockObject(SYSTEM_FONT));
       return P;
     };
