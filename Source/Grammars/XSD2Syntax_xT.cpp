@@ -1,16 +1,21 @@
 #include "Grammars/XSD2Syntax_xT.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "Grammars/GrammarSources_y.h"
 #include "Grammars/XSD2SyntaxPrefixCollector_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLs_y.h"
 #include "System/NoPeekMessageW_y.h"
 #include "System/String_y.h"
 #include "System/Utf_y.h"
+#include "Text/Streams_y.h"
+#include "XML/InMemoryInputStream_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/Resolver_y.h"
@@ -40,6 +45,22 @@ std::vector<Ref<IXMLDOMNode>> Select(const Ref<IXMLDOMDocument2>& Document, Stri
   for (Ref<IXMLDOMNode> N = List ? List->nextNode() : nullptr; N; N = List->nextNode()) Nodes.push_back(N);
   return Nodes;
 }
+
+// The XML Schema 1.1 attributes (by element) and elements the compiler
+// does not take.
+constexpr std::pair<StringView, StringView> XMLSchema11Attributes[] = {
+    {u"any", u"notNamespace"},
+    {u"any", u"notQName"},
+    {u"anyAttribute", u"notQName"},
+    {u"attribute", u"inheritable"},
+    {u"attribute", u"targetNamespace"},
+    {u"complexType", u"defaultAttributesApply"},
+    {u"element", u"targetNamespace"},
+    {u"schema", u"defaultAttributes"},
+    {u"schema", u"xpathDefaultNamespace"},
+};
+constexpr StringView XMLSchema11Elements[] = {u"alternative",      u"assert",      u"assertion", u"defaultOpenContent",
+                                              u"explicitTimezone", u"openContent", u"override"};
 
 // Trimmed, with every line break and tab one space.
 String NormalizeTargetNamespace(StringView Text) {
@@ -211,18 +232,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       Changed = true;
     }
   // XML Schema 1.1 attributes and elements are left out.
-  static const std::pair<StringView, StringView> Attributes[] = {
-      {u"any", u"notNamespace"},
-      {u"any", u"notQName"},
-      {u"anyAttribute", u"notQName"},
-      {u"attribute", u"inheritable"},
-      {u"attribute", u"targetNamespace"},
-      {u"complexType", u"defaultAttributesApply"},
-      {u"element", u"targetNamespace"},
-      {u"schema", u"defaultAttributes"},
-      {u"schema", u"xpathDefaultNamespace"},
-  };
-  for (const auto& [Element, Name] : Attributes) {
+  for (const auto& [Element, Name] : XMLSchema11Attributes) {
     if (!HoldsElement(Element) || !HoldsAttribute(Name)) continue;
     if (Name == u"targetNamespace" && TargetNamespaceOnRootOnly) continue;
     for (const Ref<IXMLDOMNode>& Node :
@@ -234,8 +244,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       }
     }
   }
-  for (StringView Element : {u"alternative", u"assert", u"assertion", u"defaultOpenContent", u"explicitTimezone",
-                             u"openContent", u"override"}) {
+  for (StringView Element : XMLSchema11Elements) {
     if (!HoldsElement(Element)) continue;
     for (const Ref<IXMLDOMNode>& Node : Select(Document, u"/descendant::xs:" + String(Element)))
       if (const Ref<IXMLDOMNode> Parent = Node->Get_parentNode()) {
@@ -244,6 +253,186 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       }
   }
   return Changed;
+}
+
+namespace {
+
+// Reads the main document without building its tree, in one pass of the
+// engine's reader, and finds what the conversion takes from its tree: the
+// target namespace and the namespace declarations of its element. It also
+// tells whether the document needs its tree after all: when the repair
+// may change it (every construct the repair looks for is noted, a choice
+// as soon as it has no child element), when it holds annotations (their
+// white space only texts, which the tree drops, reach the compiler's
+// annotation texts), or when the reading fails (the tree's load then
+// reports the error).
+class TyMainDocumentScan final : public CyObject, public virtual ISAXContentHandler {
+ public:
+  bool NeedsDocument = false;
+  bool HasRoot = false;
+  String TargetNamespace;
+  std::map<String, String> Prefixes;
+
+  HRESULT putDocumentLocator(const Ref<ISAXLocator>&) override { return S_OK; }
+  HRESULT startDocument() override { return S_OK; }
+  HRESULT endDocument() override { return S_OK; }
+  HRESULT startPrefixMapping(StringView Prefix, StringView URI) override {
+    // Of two declarations for one URI the later one counts, as where they
+    // are read from the tree.
+    if (!HasRoot) Prefixes[String(URI)] = String(Prefix);
+    return S_OK;
+  }
+  HRESULT endPrefixMapping(StringView) override { return S_OK; }
+  HRESULT startElement(StringView NamespaceURI, StringView LocalName, StringView,
+                       const Ref<ISAXAttributes>& Attributes) override {
+    if (!_Open.empty()) _Open.back() = false;
+    _Open.push_back(false);
+    if (!HasRoot) {
+      HasRoot = true;
+      Root(Attributes);
+    }
+    if (NamespaceURI == XMLSchemaNamespaceURI) Schema(LocalName, Attributes);
+    // Nothing more to find once the tree is needed: the reading ends here.
+    return NeedsDocument ? E_FAIL : S_OK;
+  }
+  HRESULT endElement(StringView, StringView, StringView) override {
+    if (_Open.back()) NeedsDocument = true;
+    _Open.pop_back();
+    return NeedsDocument ? E_FAIL : S_OK;
+  }
+  HRESULT characters(StringView) override { return S_OK; }
+  HRESULT ignorableWhitespace(StringView) override { return S_OK; }
+  HRESULT processingInstruction(StringView, StringView) override { return S_OK; }
+  HRESULT skippedEntity(StringView) override { return S_OK; }
+
+ private:
+  // The value of the attribute of that local name and no namespace; false
+  // when the element has none.
+  static bool Find(const Ref<ISAXAttributes>& Attributes, StringView Name, String* Value = nullptr) {
+    const Integer Count = Attributes ? Attributes->getLength() : 0;
+    for (Integer I = 0; I < Count; ++I) {
+      StringView URI, Local, QName;
+      String URIText, LocalText;
+      if (!Attributes->getNameViews(I, URI, Local, QName)) {
+        URIText = Attributes->getURI(I);
+        LocalText = Attributes->getLocalName(I);
+        URI = URIText;
+        Local = LocalText;
+      }
+      if (!URI.empty() || Local != Name) continue;
+      if (Value) *Value = Attributes->getValue(I);
+      return true;
+    }
+    return false;
+  }
+  void Root(const Ref<ISAXAttributes>& Attributes) {
+    String Value;
+    if (!Find(Attributes, u"targetNamespace", &Value)) return;
+    // The repair takes out a target namespace that is empty or the
+    // instance namespace.
+    if (Value.empty() || Value == NamespaceXMLSchemaInstance) NeedsDocument = true;
+    TargetNamespace = NormalizeTargetNamespace(Value);
+  }
+  void Schema(StringView Name, const Ref<ISAXAttributes>& Attributes) {
+    // What the repair changes, and annotations.
+    static constexpr StringView Taken[] = {u"annotation", u"whiteSpace"};
+    if (std::find(std::begin(Taken), std::end(Taken), Name) != std::end(Taken) ||
+        std::find(std::begin(XMLSchema11Elements), std::end(XMLSchema11Elements), Name) !=
+            std::end(XMLSchema11Elements)) {
+      NeedsDocument = true;
+    } else if (Name == u"choice") {
+      _Open.back() = true;
+    } else if (Name == u"import") {
+      if (Find(Attributes, u"namespace") && !Find(Attributes, u"schemaLocation")) NeedsDocument = true;
+    } else {
+      for (const auto& [Element, Attribute] : XMLSchema11Attributes)
+        if (Element == Name && Find(Attributes, Attribute)) NeedsDocument = true;
+    }
+  }
+  // Per open element: a choice that has no child element yet.
+  std::vector<bool> _Open;
+};
+
+// The document's text when its bytes are UTF-8 (after an optional
+// byte-order mark, with an XML declaration of version 1.0 naming no other
+// encoding, or none); nothing otherwise.
+std::optional<String> UTF8DocumentText(std::string_view Bytes) {
+  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") Bytes.remove_prefix(3);
+  if (Bytes.substr(0, 5) == "<?xml") {
+    const size_t End = Bytes.find("?>");
+    if (End == std::string_view::npos) return std::nullopt;
+    const std::string_view Declaration = Bytes.substr(0, End);
+    const auto Pseudo = [&](std::string_view Name) -> std::optional<std::string_view> {
+      const size_t At = Declaration.find(Name);
+      if (At == std::string_view::npos) return std::string_view();
+      size_t I = At + Name.size();
+      while (I < Declaration.size() && (Declaration[I] == ' ' || Declaration[I] == '=')) ++I;
+      if (I >= Declaration.size() || (Declaration[I] != '"' && Declaration[I] != '\'')) return std::nullopt;
+      const size_t Close = Declaration.find(Declaration[I], I + 1);
+      if (Close == std::string_view::npos) return std::nullopt;
+      return Declaration.substr(I + 1, Close - I - 1);
+    };
+    const auto Version = Pseudo("version"), Encoding = Pseudo("encoding");
+    if (!Version || *Version != "1.0" || !Encoding) return std::nullopt;
+    if (!Encoding->empty() && !(Encoding->size() == 5 && strncasecmp(Encoding->data(), "utf-8", 5) == 0))
+      return std::nullopt;
+  } else if (Bytes.empty() || Bytes[0] != '<') {
+    return std::nullopt;
+  }
+  try {
+    return UTF8ToCharStrict(Bytes);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool TxXSD2Syntax::ReadMainDocument(Ref<IyRewindableInputStream>& In, StringView URL, String& TargetNamespace,
+                                    String& Text) {
+  std::string Bytes;
+  if (const Ref<IyInMemoryInputStream> M = Query<IyInMemoryInputStream>(In)) {
+    // Taking the bytes leaves the stream where it is.
+    try {
+      Bytes = M->RestInMemory();
+    } catch (const std::exception&) {
+      return false;
+    }
+  } else {
+    try {
+      char Buffer[65536];
+      for (Int64 Got; (Got = In->Read(Buffer, sizeof Buffer)) > 0;) Bytes.append(Buffer, size_t(Got));
+    } catch (const std::exception&) {
+      // The usual reading meets the failure again.
+      In->Rewind();
+      return false;
+    }
+    // The usual reading takes the same bytes.
+    In = New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size()));
+  }
+  // A document type declaration may add attributes and entities that only
+  // the tree shows.
+  if (memmem(Bytes.data(), Bytes.size(), "<!DOCTYPE", 9)) return false;
+  std::optional<String> Decoded = UTF8DocumentText(Bytes);
+  if (!Decoded) return false;
+  const Ref<TyMainDocumentScan> Scan = New<TyMainDocumentScan>();
+  try {
+    const Ref<ISAXXMLReader> Reader = XMLEngine()->CreateSAXXMLReader();
+    Reader->putFeature(u"http://xml.org/sax/features/external-general-entities", false);
+    Reader->putFeature(u"http://xml.org/sax/features/external-parameter-entities", false);
+    Reader->putFeature(u"ignore-character-data", true);
+    Reader->putBaseURL(URL);
+    Reader->putContentHandler(Ref<ISAXContentHandler>(Scan));
+    Reader->parse(Ref<IyObject>(New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size()))));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (Scan->NeedsDocument || !Scan->HasRoot) return false;
+  TargetNamespace = Scan->TargetNamespace;
+  Text = std::move(*Decoded);
+  _MainURL = URL;
+  _MainPrefixes = std::move(Scan->Prefixes);
+  return true;
 }
 
 bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<IyBlob>& XMLSyntaxBlob,
@@ -270,46 +459,40 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
     return false;
   }
   try {
-    const Ref<IXMLDOMDocument2> Document = XMLEngine()->CreateDocument(false);
-    Document->Set_async(false);
-    Document->Set_preserveWhiteSpace(false);
-    Document->Set_resolveExternals(false);
-    Document->Set_validateOnParse(false);
-    if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, URL, In)) {
-      XMLError = CyXMLError::Create_FFF(URL, Document->Get_parseError());
-      return false;
+    String TargetNamespace, Text;
+    // A document the repair leaves as it is, without annotations, goes to
+    // the compiler as its own text, with no tree built, written out and
+    // freed. A compilation that fails is made again from the tree, whose
+    // text is what the errors' places refer to.
+    const bool WithoutTree = ReadMainDocument(In, URL, TargetNamespace, Text);
+    if (WithoutTree) {
+      DoOpen(TargetNamespace, URL);
+      TySchemaModelError Failure;
+      const Ref<CyURLs> URLs = New<CyURLs>();
+      if (const Ref<IySchemaModel> Model = Compile(URL, Text, URLs, Failure, true))
+        return Translate(Model, URLs, Version, URL, TargetNamespace, XMLSyntaxBlob, XMLSyntaxSynFileLocalURL);
     }
-    String TargetNamespace = NormalizeTargetNamespace(Attribute(Document->Get_documentElement(), u"targetNamespace"));
-    // The text the compiler reads: made again only when the repair changed
-    // the document.
-    String Text = Document->Get_xml();
-    MainDocumentPrefixes(Document, URL, Text);
-    if (RepairSchemaDocument(Document, TargetNamespace, Text)) Text = Document->Get_xml();
-    DoOpen(TargetNamespace, URL);
-
-    // Compile, recording every document the compiler reads.
-    const Ref<CyURLs> URLs = New<CyURLs>();
-    URLs->Insert(New<CyURL>(URL));
-    const Ref<IyRedirectorListener> Listener =
-        New<CyRedirectorListener>(New<CyFastNativeUIntDictionary>(), Ref<IyURLs>(URLs));
-    const Ref<IyRedirectorListeners> Listeners = RedirectorInstance()->getListeners();
-    Ref<IySchemaModel> Model;
-    TySchemaModelError Failure;
-    Listeners->Add(Listener);
-    try {
-      CyNoPeekMessageW::BeginNoPeekMessageW();
-      try {
-        Model = SchemaModelLoader().Load(URL, Text, Failure);
-      } catch (...) {
-        CyNoPeekMessageW::EndNoPeekMessageW();
-        throw;
+    {
+      const Ref<IXMLDOMDocument2> Document = XMLEngine()->CreateDocument(false);
+      Document->Set_async(false);
+      Document->Set_preserveWhiteSpace(false);
+      Document->Set_resolveExternals(false);
+      Document->Set_validateOnParse(false);
+      if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, URL, In)) {
+        XMLError = CyXMLError::Create_FFF(URL, Document->Get_parseError());
+        return false;
       }
-      CyNoPeekMessageW::EndNoPeekMessageW();
-    } catch (...) {
-      Listeners->Remove(Listener);
-      throw;
+      TargetNamespace = NormalizeTargetNamespace(Attribute(Document->Get_documentElement(), u"targetNamespace"));
+      // The text the compiler reads: made again only when the repair
+      // changed the document.
+      Text = Document->Get_xml();
+      MainDocumentPrefixes(Document, URL, Text);
+      if (RepairSchemaDocument(Document, TargetNamespace, Text)) Text = Document->Get_xml();
     }
-    Listeners->Remove(Listener);
+    if (!WithoutTree) DoOpen(TargetNamespace, URL);
+    TySchemaModelError Failure;
+    const Ref<CyURLs> URLs = New<CyURLs>();
+    const Ref<IySchemaModel> Model = Compile(URL, Text, URLs, Failure, false);
     switch (Failure.Failure) {
       case smfNone:
         break;
@@ -325,32 +508,68 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
         return false;
     }
     if (!Model) throw QuillException(u"The XML Schema compiler answered no schema.");
-
-    _XMLSyntaxWriter = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version, TargetNamespace, URL,
-                                              u"", swXMLSchema);
-    const Ref<IxXMLSyntaxWriter> Writer = _XMLSyntaxWriter;
-    _XMLSyntaxWriterAttributeAnnotation = New<TxXMLSyntaxWriterAttributeAnnotation>(Writer);
-    _XMLSyntaxWriterAttributeTypeAnnotation = New<TxXMLSyntaxWriterAttributeTypeAnnotation>(Writer);
-    _XMLSyntaxWriterElementAnnotation = New<TxXMLSyntaxWriterElementAnnotation>(Writer);
-    _XMLSyntaxWriterElementTypeAnnotation = New<TxXMLSyntaxWriterElementTypeAnnotation>(Writer);
-    _GlobalTypes.clear();
-    _NamelessNumbers.clear();
-    _AttributeUses.clear();
-    _Enumerations.clear();
-    _ElementReferences.clear();
-    for (Integer I = 0; I < Model->getLength(); ++I)
-      if (const Ref<IySchema> Schema = Model->getSchema(Model->getNamespaceURI(I))) TranslateSchema(Schema);
-    _AttributeUses.clear();
-    _Enumerations.clear();
-    _ElementReferences.clear();
-    for (Integer I = 0; I < URLs->getCount(); ++I) _XMLSyntaxWriter->CreateSchema(URLs->getURLs(I)->getToStr());
-    DoClose(TargetNamespace, URL);
-    _XMLSyntaxWriter->Flush();
-    return true;
+    return Translate(Model, URLs, Version, URL, TargetNamespace, XMLSyntaxBlob, XMLSyntaxSynFileLocalURL);
   } catch (const std::exception& E) {
     XMLError = CyXMLError::Create_DDD(URL, u"Unspecified XSD2Syntax error.\r\n%s", {MessageOf(E)});
     return false;
   }
+}
+
+Ref<IySchemaModel> TxXSD2Syntax::Compile(StringView URL, StringView Text, const Ref<CyURLs>& URLs,
+                                         TySchemaModelError& Failure, bool Attempt) {
+  // Every document the compiler reads is recorded.
+  URLs->Insert(New<CyURL>(URL));
+  const Ref<IyRedirectorListener> Listener =
+      New<CyRedirectorListener>(New<CyFastNativeUIntDictionary>(), Ref<IyURLs>(URLs));
+  const Ref<IyRedirectorListeners> Listeners = RedirectorInstance()->getListeners();
+  Ref<IySchemaModel> Model;
+  Listeners->Add(Listener);
+  try {
+    CyNoPeekMessageW::BeginNoPeekMessageW();
+    try {
+      Model = SchemaModelLoader().Load(URL, Text, Failure);
+    } catch (...) {
+      CyNoPeekMessageW::EndNoPeekMessageW();
+      throw;
+    }
+    CyNoPeekMessageW::EndNoPeekMessageW();
+  } catch (const std::exception&) {
+    Listeners->Remove(Listener);
+    // An attempt that fails in any way is made again the usual way.
+    if (Attempt) return nullptr;
+    throw;
+  } catch (...) {
+    Listeners->Remove(Listener);
+    throw;
+  }
+  Listeners->Remove(Listener);
+  return Attempt && Failure.Failure != smfNone ? nullptr : Model;
+}
+
+bool TxXSD2Syntax::Translate(const Ref<IySchemaModel>& Model, const Ref<CyURLs>& URLs, StringView Version,
+                             StringView URL, StringView TargetNamespace, const Ref<IyBlob>& XMLSyntaxBlob,
+                             const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL) {
+  _XMLSyntaxWriter =
+      New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version, TargetNamespace, URL, u"", swXMLSchema);
+  const Ref<IxXMLSyntaxWriter> Writer = _XMLSyntaxWriter;
+  _XMLSyntaxWriterAttributeAnnotation = New<TxXMLSyntaxWriterAttributeAnnotation>(Writer);
+  _XMLSyntaxWriterAttributeTypeAnnotation = New<TxXMLSyntaxWriterAttributeTypeAnnotation>(Writer);
+  _XMLSyntaxWriterElementAnnotation = New<TxXMLSyntaxWriterElementAnnotation>(Writer);
+  _XMLSyntaxWriterElementTypeAnnotation = New<TxXMLSyntaxWriterElementTypeAnnotation>(Writer);
+  _GlobalTypes.clear();
+  _NamelessNumbers.clear();
+  _AttributeUses.clear();
+  _Enumerations.clear();
+  _ElementReferences.clear();
+  for (Integer I = 0; I < Model->getLength(); ++I)
+    if (const Ref<IySchema> Schema = Model->getSchema(Model->getNamespaceURI(I))) TranslateSchema(Schema);
+  _AttributeUses.clear();
+  _Enumerations.clear();
+  _ElementReferences.clear();
+  for (Integer I = 0; I < URLs->getCount(); ++I) _XMLSyntaxWriter->CreateSchema(URLs->getURLs(I)->getToStr());
+  DoClose(TargetNamespace, URL);
+  _XMLSyntaxWriter->Flush();
+  return true;
 }
 
 // ------------------------------------------------------------- translation

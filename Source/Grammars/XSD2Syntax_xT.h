@@ -1,7 +1,10 @@
 // TxXSD2Syntax turns an XML Schema into a syntax document for the syntax
 // manager. It reads the main schema document through OpenGrammarSource
-// (the redirector: open editors, archives, servers) into an engine DOM,
-// repairs the constructs the compiler does not take (XML Schema 1.1
+// (the redirector: open editors, archives, servers). A UTF-8 document
+// without document type declaration or annotations that needs no repair
+// is checked by one pass of the engine's reader and handed to the compiler
+// as it is (a failed compilation is made again the usual way). Any other
+// is read into an engine DOM; the conversion repairs the constructs the compiler does not take (XML Schema 1.1
 // elements and attributes, whiteSpace facets, empty choices, an
 // instance-namespace or empty target namespace, imports without location),
 // hands the repaired text to the schema compiler (XMLSyntax/
@@ -41,6 +44,8 @@
 #include "XMLSyntax/XMLSchemaModel_y.h"
 #include "XMLSyntax/XMLSyntaxWriterAnnotation_xT.h"
 
+class CyURLs;
+struct IyRewindableInputStream;
 struct IxXSD2Syntax;
 using TxXSD2SyntaxOpen = std::function<void(IxXSD2Syntax* Sender, StringView NamespaceURI, StringView URL)>;
 using TxXSD2SyntaxClose = TxXSD2SyntaxOpen;
@@ -96,6 +101,21 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   // whose first document is the main one takes them from here instead of
   // reading that document again.
   void MainDocumentPrefixes(const Ref<IXMLDOMDocument2>& Document, StringView URL, StringView Text);
+  // Reads the main document from In without building its tree: true, with
+  // its target namespace, its text and its element's prefixes kept, when
+  // the document is UTF-8, holds no document type declaration and no
+  // annotation, and the repair would leave it as it is. Either way In is
+  // left to be read as before (a stream over the bytes read when they were
+  // taken from it).
+  bool ReadMainDocument(Ref<IyRewindableInputStream>& In, StringView URL, String& TargetNamespace, String& Text);
+  // Compiles Text, recording in URLs every document the compiler reads.
+  // An Attempt answers nil for any failure instead of reporting it.
+  Ref<IySchemaModel> Compile(StringView URL, StringView Text, const Ref<CyURLs>& URLs, TySchemaModelError& Failure,
+                             bool Attempt);
+  // Translates the compiled model and writes the syntax.
+  bool Translate(const Ref<IySchemaModel>& Model, const Ref<CyURLs>& URLs, StringView Version, StringView URL,
+                 StringView TargetNamespace, const Ref<IyBlob>& XMLSyntaxBlob,
+                 const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL);
   void TranslateSchema(const Ref<IySchema>& Schema);
   void TranslateGlobalType(const Ref<IySchemaType>& Type);
   void TranslateType(const TyNode& Context, const Ref<IySchemaType>& Type);

@@ -3,6 +3,8 @@
 #include "Grammars/GrammarTestSupport.h"
 #include "Grammars/XSD2Syntax_xT.h"
 
+#include <tuple>
+
 namespace {
 
 class XSD2SyntaxTest : public GrammarTest {
@@ -145,6 +147,24 @@ TEST_F(XSD2SyntaxTest, EventsPrefixesAndErrors) {
   ASSERT_TRUE(Error);
   EXPECT_EQ(Error->getURL(), Bad);
   EXPECT_EQ(Error->getLine(), 2);
+}
+
+// A main document the compiler takes as it is (no annotation, nothing to
+// repair) but cannot compile reports the error of the text read from its
+// tree, as one that has an annotation (after the error's place) does.
+TEST_F(XSD2SyntaxTest, ACompilationErrorInTheMainDocumentIsPlacedAsInItsTreesText) {
+  const std::string Body = "<xs:schema " + XS + ">\n  <xs:element name='e' type='nowhere'/>";
+  std::vector<std::tuple<Integer, Integer, String>> Places;
+  for (const std::string& End : {std::string("</xs:schema>"), std::string("<xs:annotation/></xs:schema>")}) {
+    bool Ok = true;
+    const String Schema = Put("e" + std::to_string(Places.size()) + ".xsd", Body + End);
+    Convert(Schema, Ok);
+    EXPECT_FALSE(Ok);
+    ASSERT_TRUE(Error);
+    EXPECT_EQ(Error->getURL(), Schema);
+    Places.emplace_back(Error->getLine(), Error->getLinepos(), Error->getReason());
+  }
+  EXPECT_EQ(Places[0], Places[1]);
 }
 
 }  // namespace
