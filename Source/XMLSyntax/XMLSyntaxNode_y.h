@@ -64,6 +64,10 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
   // The names of the syntax vocabulary are shared, not copied.
   explicit CyXMLSyntaxElement(StringView Name);
+  // The same for a name of the vocabulary already looked up (VocabularyName,
+  // not nil): no lookup per element.
+  struct TyVocabulary {};
+  CyXMLSyntaxElement(TyVocabulary, const String* Name) : _Name(Name) {}
   // Source's name and attributes, no children (Clone).
   struct TyShallowCopy {};
   CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source);
@@ -103,6 +107,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);
+  // Room for Count attributes, so that setting them one by one does not
+  // grow the list again and again.
+  void ReserveAttributes(size_t Count) { _Attributes.reserve(Count); }
   const TyAttributes& Attributes() const { return _Original ? _Original->_Attributes : _Attributes; }
   const TyChildren& Children() const { return _Children; }
   CyXMLSyntaxElement* Parent() const { return _Parent; }

@@ -243,7 +243,7 @@ TxXMLSyntaxWriter::TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref
       _XMLSyntaxSynFileLocalURL(XMLSyntaxSynFileLocalURL),
       _NamespaceURI(NamespaceURI),
       _SchemaType(SchemaType) {
-  _Syntax = Make(u"syntax");
+  _Syntax = Make<u"syntax">();
   _Syntax->SetAttribute(u"id", NewGUIDString());
   _Syntax->SetAttribute(u"version", Version);
   _Syntax->SetAttribute(u"namespace", NamespaceURI);
@@ -273,7 +273,7 @@ TxXMLSyntaxWriter::~TxXMLSyntaxWriter() {
 }
 
 TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Context, StringView TypeName) {
-  TyElement SimpleType = Make(u"simpleType");
+  TyElement SimpleType = Make<u"simpleType">();
   if (!TypeName.empty()) SimpleType->SetAttribute(u"name", TypeName);
   Attach(Context, SimpleType);
   return SimpleType;
@@ -281,16 +281,16 @@ TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Con
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateComplexType(const TyNode& Context, bool IsEmpty, bool IsMixed,
                                                                StringView TypeName, bool TypeNameless) {
-  TyElement ComplexType = Make(u"complexType");
+  TyElement ComplexType = Make<u"complexType">();
   if (!TypeName.empty()) ComplexType->SetAttribute(u"name", TypeName);
   if (TypeNameless) ComplexType->SetAttribute(u"nameless", u"true");
-  ComplexType->Append(Make(u"attributes"));
-  TyElement Model = Make(u"model");
-  TyElement Complex = Make(u"complex");
+  ComplexType->Append(Make<u"attributes">());
+  TyElement Model = Make<u"model">();
+  TyElement Complex = Make<u"complex">();
   if (!IsEmpty) Complex->SetAttribute(u"elementsAllowed", u"true");
   if (IsMixed) Complex->SetAttribute(u"textAllowed", u"true");
   Model->Append(Complex);
-  Model->Append(Make(u"simple"));
+  Model->Append(Make<u"simple">());
   ComplexType->Append(Model);
   Attach(Context, ComplexType);
   return ComplexType;
@@ -301,7 +301,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeDatatypeRef(
     StringView MaxLength, StringView MinExclusive, StringView MinInclusive, StringView MaxExclusive,
     StringView MaxInclusive, StringView FractionDigits, StringView TotalDigits,
     const Ref<IyFastStringDictionary>& Patterns) {
-  TyElement DatatypeRef = Make(u"datatypeRef");
+  TyElement DatatypeRef = Make<u"datatypeRef">();
   DatatypeRef->SetAttribute(u"name", Datatype);
   const std::array<std::pair<StringView, StringView>, 3> Lengths = {
       {{u"length", Length}, {u"minLength", MinLength}, {u"maxLength", MaxLength}}};
@@ -316,9 +316,9 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeDatatypeRef(
   for (const auto& [Name, Value] : Facets)
     if (!Value.empty()) DatatypeRef->SetAttribute(Name, Value);
   if (Patterns && Patterns->getCount() > 0) {
-    TyElement PatternList = Make(u"patterns");
+    TyElement PatternList = Make<u"patterns">();
     for (Integer I = 0; I < Patterns->getCount(); ++I) {
-      TyElement Pattern = Make(u"pattern");
+      TyElement Pattern = Make<u"pattern">();
       Pattern->SetAttribute(u"value", Patterns->getValues(I));
       PatternList->Append(Pattern);
     }
@@ -346,7 +346,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(const Ty
                                                                         StringView Enumerations) {
   if (Enumerations.empty() || Enumerations.front() != u'(' || Enumerations.back() != u')' || Enumerations.size() < 2)
     return nullptr;
-  TyElement Enumerated = Make(u"enumeratedType");
+  TyElement Enumerated = Make<u"enumeratedType">();
   const StringView Inner = Enumerations.substr(1, Enumerations.size() - 2);
   if (!Inner.empty()) {
     size_t Start = 0;
@@ -365,7 +365,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(const Ty
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(
     const TyNode& Context, StringView TypeName, const Ref<IyFastStringDictionary>& Enumerations) {
   if (!Enumerations || Enumerations->getCount() == 0) return nullptr;
-  TyElement Enumerated = Make(u"enumeratedType");
+  TyElement Enumerated = Make<u"enumeratedType">();
   for (Integer I = 0; I < Enumerations->getCount(); ++I)
     CreateSimpleTypeEnumeration(Enumerated, Enumerations->getValues(I));
   AddDefaultEnumeration(Context ? AsXMLSyntaxElement(Context) : nullptr, Enumerated);
@@ -374,32 +374,32 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumeration(const TyNode& Context, StringView Value) {
-  TyElement Enumeration = Make(u"enumeration");
+  TyElement Enumeration = Make<u"enumeration">();
   Enumeration->SetAttribute(u"value", Value);
   Attach(Context, Enumeration);
   return Enumeration;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeList(const TyNode& Context, StringView TypeName) {
-  TyElement Inner = Make(u"listType");
+  TyElement Inner = Make<u"listType">();
   MakeSimpleType(Context, TypeName)->Append(Inner);
   return Inner;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnion(const TyNode& Context, StringView TypeName) {
-  TyElement Inner = Make(u"unionType");
+  TyElement Inner = Make<u"unionType">();
   MakeSimpleType(Context, TypeName)->Append(Inner);
   return Inner;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnknown(const TyNode& Context, StringView TypeName) {
-  TyElement Inner = Make(u"unknownType");
+  TyElement Inner = Make<u"unknownType">();
   MakeSimpleType(Context, TypeName)->Append(Inner);
   return Inner;
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context, StringView TypeName) {
-  TyElement Member = Make(u"member");
+  TyElement Member = Make<u"member">();
   if (!TypeName.empty()) Member->SetAttribute(u"type", TypeName);
   Attach(Context, Member);
   return Member;
@@ -427,7 +427,7 @@ String Joined(const std::vector<String>& Parts) {
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, const TyStrings& Exclude,
                                                        const TyStrings& Include) {
-  TyElement Any = Make(u"any");
+  TyElement Any = Make<u"any">();
   Any->SetAttribute(u"name", u" " + _AnyCount);
   Any->SetAttribute(u"excludeURI", Joined(Exclude));
   Any->SetAttribute(u"includeURI", Joined(Include));
@@ -448,7 +448,9 @@ void TakePending(const Ref<CyXMLSyntaxElement>& Item, StringView Attribute, Stri
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context, StringView ElementName,
                                                            StringView TypeName, StringView DefaultValue) {
-  TyElement Element = Make(u"element");
+  TyElement Element = Make<u"element">();
+  // name, type, default, annotation, documentation.
+  Element->ReserveAttributes(5);
   Element->SetAttribute(u"name", ElementName);
   if (!TypeName.empty()) Element->SetAttribute(u"type", TypeName);
   if (!DefaultValue.empty()) Element->SetAttribute(u"default", DefaultValue);
@@ -459,7 +461,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Context, StringView ElementName) {
-  TyElement ElementRef = Make(u"elementRef");
+  TyElement ElementRef = Make<u"elementRef">();
   ElementRef->SetAttribute(u"name", ElementName);
   if (Context) Attach(Context, ElementRef);
   return ElementRef;
@@ -468,7 +470,9 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Cont
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Context, StringView AttributeName,
                                                              StringView Use, StringView AttributeType,
                                                              StringView DefaultValue) {
-  TyElement Attribute = Make(u"attribute");
+  TyElement Attribute = Make<u"attribute">();
+  // name, use, type, default, annotation, documentation.
+  Attribute->ReserveAttributes(6);
   Attribute->SetAttribute(u"name", AttributeName);
   Attribute->SetAttribute(u"use", Use);
   static const String AnyType = BuiltInUniversalName(u"anyType"),
@@ -489,7 +493,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateGroup(const TyNode& Context, 
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateRepetition(const TyNode& Context, Integer Min, Integer Max) {
-  TyElement Repetition = Make(u"repetition");
+  TyElement Repetition = Make<u"repetition">();
   Repetition->SetAttribute(u"min", DecimalText(Min));
   Repetition->SetAttribute(u"max", DecimalText(Max));
   if (Context) Attach(Context, Repetition);
@@ -497,7 +501,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateRepetition(const TyNode& Cont
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateEntity(StringView Name, StringView Value) {
-  TyElement Entity = Make(u"entity");
+  TyElement Entity = Make<u"entity">();
   Entity->SetAttribute(u"name", Name);
   Entity->SetAttribute(u"value", CollapseWhitespace(Value));
   _Entities->Append(Entity);
@@ -516,7 +520,7 @@ TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::ChildWith(const TyElement& Secti
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespace(StringView URI) {
   if (URI.empty() || ChildWith(_Namespaces, u"namespace", u"uri", URI)) return nullptr;
-  TyElement Namespace = Make(u"namespace");
+  TyElement Namespace = Make<u"namespace">();
   Namespace->SetAttribute(u"uri", URI);
   _Namespaces->Append(Namespace);
   return Namespace;
@@ -524,7 +528,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespace(StringView URI) {
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespacePrefix(StringView URI, StringView Prefix) {
   if (Prefix.empty() || ChildWith(_NamespacePrefixes, u"namespacePrefix", u"uri", URI)) return nullptr;
-  TyElement NamespacePrefix = Make(u"namespacePrefix");
+  TyElement NamespacePrefix = Make<u"namespacePrefix">();
   NamespacePrefix->SetAttribute(u"uri", URI);
   NamespacePrefix->SetAttribute(u"prefix", Prefix);
   _NamespacePrefixes->Append(NamespacePrefix);
@@ -533,7 +537,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespacePrefix(StringView UR
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
   if (ChildWith(_Schemas, u"schema", u"url", URL)) return nullptr;
-  TyElement Schema = Make(u"schema");
+  TyElement Schema = Make<u"schema">();
   Schema->SetAttribute(u"url", URL);
   _Schemas->Append(Schema);
   return Schema;
@@ -570,13 +574,13 @@ void TxXMLSyntaxWriter::AddBuiltInTypes() {
     } else if (Row.LocalName == u"boolean") {
       CreateSimpleTypeEnumerated(_Types, Name, u"(0|1|false|true)");
     } else if (IsAnyType) {
-      TyElement ComplexType = Make(u"complexType");
+      TyElement ComplexType = Make<u"complexType">();
       ComplexType->SetAttribute(u"name", Name);
-      ComplexType->Append(Make(u"attributes"));
-      TyElement Model = Make(u"model");
-      TyElement Complex = Make(u"complex");
+      ComplexType->Append(Make<u"attributes">());
+      TyElement Model = Make<u"model">();
+      TyElement Complex = Make<u"complex">();
       Model->Append(Complex);
-      Model->Append(Make(u"simple"));
+      Model->Append(Make<u"simple">());
       ComplexType->Append(Model);
       _Types->Append(ComplexType);
       CreateAny(Complex, {String()}, {String(u"##any")});
@@ -644,7 +648,7 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
       const auto& Children = E->Children();
       if (E->PassMark || Children.empty() || !std::all_of(Children.begin(), Children.end(), IsNIL)) continue;
       E->Walk([](CyXMLSyntaxElement* D) { D->PassMark = true; });
-      NILs.push_back(Make(u"NIL"));
+      NILs.push_back(Make<u"NIL">());
       Replaced.push_back(E->TakeOutFor(NILs.back()));
     }
   // A choice with a placeholder among its branches is optional.
@@ -652,7 +656,7 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
   for (CyXMLSyntaxElement* Choice : Found.Compositors[0]) {
     const auto& Children = Choice->Children();
     if (Choice->PassMark || std::none_of(Children.begin(), Children.end(), IsNIL)) continue;
-    TyElement Optional = Make(u"optional");
+    TyElement Optional = Make<u"optional">();
     const TyElement Keep(Choice);
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
@@ -955,7 +959,7 @@ void TxXMLSyntaxWriter::AddFLATGroups(TyLaterLists& Later) {
       if (Choice == 0 || RankOf(Later.Particles[Choice - 1].E) <= RankOf(At->E)) Choice = Index;
     }
     std::sort(Met.begin(), Met.end());
-    const TyElement FLAT = Make(u"FLAT");
+    const TyElement FLAT = Make<u"FLAT">();
     Type.E->Append(FLAT);
     // The originals no longer change: the copies are made only if changed.
     for (size_t I = 0; I < Met.size(); ++I) {

@@ -194,6 +194,24 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
     if (Name == u"NIL") _MadeNIL = true;
     return New<CyXMLSyntaxElement>(Name);
   }
+  // An element of a name of the vocabulary, written as Make<u"element">():
+  // the name's shared string is looked up once per call site, not once
+  // per element.
+  template <size_t N>
+  struct TyWord {
+    Char Text[N];
+    consteval TyWord(const Char (&Word)[N]) {
+      for (size_t I = 0; I < N; ++I) Text[I] = Word[I];
+    }
+    StringView View() const { return StringView(Text, N - 1); }
+  };
+  template <TyWord Name>
+  TyElement Make() {
+    static const String* const Shared = CyXMLSyntaxElement::VocabularyName(Name.View());
+    if (!Shared) return Make(Name.View());
+    if (Name.View() == u"NIL") _MadeNIL = true;
+    return New<CyXMLSyntaxElement>(CyXMLSyntaxElement::TyVocabulary(), Shared);
+  }
   TyElement MakeSimpleType(const TyNode& Context, StringView TypeName);
   // AddChild for an element made here: no lookup of what the child is.
   void Attach(const TyNode& Context, const TyElement& Child);
