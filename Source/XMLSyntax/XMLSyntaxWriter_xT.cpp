@@ -437,6 +437,9 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, co
 }
 
 namespace {
+// Whether TakePending sets its attribute.
+size_t Pending(const String& Own, const String& OfType) { return !Own.empty() || !OfType.empty(); }
+
 // The own text when set, else the type's; both consumed.
 void TakePending(const Ref<CyXMLSyntaxElement>& Item, StringView Attribute, String& Own, String& OfType) {
   const String& Text = !Own.empty() ? Own : OfType;
@@ -449,8 +452,10 @@ void TakePending(const Ref<CyXMLSyntaxElement>& Item, StringView Attribute, Stri
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context, StringView ElementName,
                                                            StringView TypeName, StringView DefaultValue) {
   TyElement Element = Make<u"element">();
-  // name, type, default, annotation, documentation.
-  Element->ReserveAttributes(5);
+  // Room for what is set here and for a type set later by default.
+  Element->ReserveAttributes(2 + !DefaultValue.empty() +
+                             Pending(_LatestElementAnnotation, _LatestElementTypeAnnotation) +
+                             Pending(_LatestElementDocumentation, _LatestElementTypeDocumentation));
   Element->SetAttribute(u"name", ElementName);
   if (!TypeName.empty()) Element->SetAttribute(u"type", TypeName);
   if (!DefaultValue.empty()) Element->SetAttribute(u"default", DefaultValue);
@@ -471,8 +476,10 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Conte
                                                              StringView Use, StringView AttributeType,
                                                              StringView DefaultValue) {
   TyElement Attribute = Make<u"attribute">();
-  // name, use, type, default, annotation, documentation.
-  Attribute->ReserveAttributes(6);
+  // Room for what is set here and for a type set later by default.
+  Attribute->ReserveAttributes(3 + !DefaultValue.empty() +
+                               Pending(_LatestAttributeAnnotation, _LatestAttributeTypeAnnotation) +
+                               Pending(_LatestAttributeDocumentation, _LatestAttributeTypeDocumentation));
   Attribute->SetAttribute(u"name", AttributeName);
   Attribute->SetAttribute(u"use", Use);
   static const String AnyType = BuiltInUniversalName(u"anyType"),
