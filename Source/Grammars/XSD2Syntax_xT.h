@@ -1,18 +1,18 @@
 // TxXSD2Syntax turns an XML Schema into a syntax document for the syntax
-// manager. It reads the main schema document through OpenGrammarSource
-// (the redirector: open editors, archives, servers). A UTF-8 document
-// without document type declaration or annotations that needs no repair
-// is checked by one pass of the engine's reader and handed to the compiler
-// as it is (a failed compilation is made again the usual way). Any other
-// is read into an engine DOM; the conversion repairs the constructs the compiler does not take (XML Schema 1.1
-// elements and attributes, whiteSpace facets, empty choices, an
+// manager. It reads the main schema document through OpenGrammarSource (the
+// redirector: open editors, archives, servers). A UTF-8 document without
+// document type declaration or annotations that needs no repair is checked by
+// one pass of the engine's reader and handed to the compiler as it is (a failed
+// compilation is made again the usual way). Any other is read into an engine
+// DOM; the conversion repairs the constructs the compiler does not take (XML
+// Schema 1.1 elements and attributes, whiteSpace facets, empty choices, an
 // instance-namespace or empty target namespace, imports without location),
-// hands the repaired text to the schema compiler (XMLSyntax/
-// XMLSchemaModel_y) while a redirector listener records every document
-// read (includes, imports, redefines), and translates the compiled schema
-// of every namespace through the syntax writer. The syntax's "schemas"
-// section lists every document read, so the syntax goes stale when any of
-// them changes. Nothing is stored unless the whole schema was translated.
+// hands the repaired text to the schema compiler (XMLSyntax/XMLSchemaModel_y)
+// while a redirector listener records every document read (includes, imports,
+// redefines), and translates the compiled schema of every namespace through the
+// syntax writer. The syntax's "schemas" section lists every document read, so
+// the syntax goes stale when any of them changes. Nothing is stored unless the
+// whole schema was translated.
 //
 // The translation: global attributes, elements (abstract ones only as
 // abstract, substitution groups recorded) and named types; nameless complex
