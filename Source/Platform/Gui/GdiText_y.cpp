@@ -223,6 +223,28 @@ const TyGlyph& TyFontFace::Lookup(uint32_t C) {
   return *Slot = G;
 }
 
+// Draws glyph Index of Font at pen position (PenX, PenY) on a picture of
+// Width × Height filled with Ground, the way a device's text painter does.
+static void DrawGlyphOnGround(std::vector<QRgb>& Pixels, const QRawFont& Font, quint32 Index, bool Smooth, QRgb Pen,
+                              QRgb Ground, int Width, int Height, int PenX, int PenY) {
+  QImage Scratch(Width, Height, QImage::Format_RGB32);
+  Scratch.fill(Ground);
+  {
+    QPainter P(&Scratch);
+    P.setRenderHint(QPainter::Antialiasing, false);
+    P.setRenderHint(QPainter::TextAntialiasing, Smooth);
+    P.setPen(QColor::fromRgb(Pen));
+    const QPointF At(PenX, PenY);
+    QGlyphRun Run;
+    Run.setRawFont(Font);
+    Run.setRawData(&Index, &At, 1);
+    P.drawGlyphRun(QPointF(0, 0), Run);
+  }
+  Pixels.resize(size_t(Width) * size_t(Height));
+  for (int Y = 0; Y < Height; ++Y)
+    std::memcpy(Pixels.data() + size_t(Y) * size_t(Width), Scratch.constScanLine(Y), size_t(Width) * sizeof(QRgb));
+}
+
 // Finds the pixels glyph G of F sets when drawn at a whole-pixel pen position
 // on an opaque 32-bit picture with the settings of a device's text painter:
 // it is drawn once white on black and once black on white (a faint edge may
@@ -233,27 +255,14 @@ static void MeasureInk(const TyFontFace& F, TyGlyph& G) {
   const int Margin = F.Em + 4;
   const int Width = G.InkRight - G.InkLeft + 2 * Margin, Height = G.InkBottom - G.InkTop + 2 * Margin;
   const int PenX = Margin - G.InkLeft, PenY = Margin - G.InkTop;
-  static thread_local QImage Scratch;
-  if (Scratch.width() < Width || Scratch.height() < Height)
-    Scratch = QImage(std::max(Width, Scratch.width()), std::max(Height, Scratch.height()), QImage::Format_RGB32);
+  static thread_local std::vector<QRgb> Pixels;
   int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
   for (const bool Dark : {false, true}) {
     const QRgb Ground = Dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    Scratch.fill(Ground);
-    {
-      QPainter P(&Scratch);
-      P.setRenderHint(QPainter::Antialiasing, false);
-      P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
-      P.setPen(QColor::fromRgb(Dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0)));
-      const quint32 Index = G.Glyph;
-      const QPointF At(PenX, PenY);
-      QGlyphRun Run;
-      Run.setRawFont(F.RawOf(G));
-      Run.setRawData(&Index, &At, 1);
-      P.drawGlyphRun(QPointF(0, 0), Run);
-    }
+    DrawGlyphOnGround(Pixels, F.RawOf(G), G.Glyph, F.Smooth, Dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0), Ground, Width,
+                      Height, PenX, PenY);
     for (int Y = 0; Y < Height; ++Y) {
-      const QRgb* Row = reinterpret_cast<const QRgb*>(Scratch.constScanLine(Y));
+      const QRgb* Row = Pixels.data() + size_t(Y) * size_t(Width);
       for (int X = 0; X < Width; ++X) {
         if (Row[X] == Ground) continue;
         Left = std::min(Left, X - PenX), Right = std::max(Right, X - PenX);
@@ -614,28 +623,6 @@ struct TyGlyphPictureHash {
 // when they grow past a few thousand (a screen shows a few hundred).
 thread_local std::unordered_map<TyGlyphPictureKey, TyGlyphPicture, TyGlyphPictureHash> GlyphPictures;
 constexpr size_t MaxGlyphPictures = 4096;
-
-// Draws glyph Index of Font at pen position (PenX, PenY) on a picture of
-// Width × Height filled with Ground, the way a device's text painter does.
-void DrawGlyphOnGround(std::vector<QRgb>& Pixels, const QRawFont& Font, quint32 Index, bool Smooth, QRgb Pen,
-                       QRgb Ground, int Width, int Height, int PenX, int PenY) {
-  QImage Scratch(Width, Height, QImage::Format_RGB32);
-  Scratch.fill(Ground);
-  {
-    QPainter P(&Scratch);
-    P.setRenderHint(QPainter::Antialiasing, false);
-    P.setRenderHint(QPainter::TextAntialiasing, Smooth);
-    P.setPen(QColor::fromRgb(Pen));
-    const QPointF At(PenX, PenY);
-    QGlyphRun Run;
-    Run.setRawFont(Font);
-    Run.setRawData(&Index, &At, 1);
-    P.drawGlyphRun(QPointF(0, 0), Run);
-  }
-  Pixels.resize(size_t(Width) * size_t(Height));
-  for (int Y = 0; Y < Height; ++Y)
-    std::memcpy(Pixels.data() + size_t(Y) * size_t(Width), Scratch.constScanLine(Y), size_t(Width) * sizeof(QRgb));
-}
 
 }  // namespace
 
