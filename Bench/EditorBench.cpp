@@ -27,6 +27,7 @@ using TyDevice = TyEditorBenchDevice;
 String Document(bool Big) { return EditorBenchDocument(Big); }
 
 Ref<TxEditor> MakeEditor(bool Big, bool Wrap) {
+  ReleaseEarlierRounds();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyDevice>()));
   C->getFont()->setHeight(-16);

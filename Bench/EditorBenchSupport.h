@@ -1,12 +1,13 @@
 // What the editor benchmarks share: a device over the recording target
-// (fixed metrics, no font files) and the text store's document, whole
-// (about 100 MB) or its first 100 KB.
+// (fixed metrics, no font files), the text store's document, whole (about
+// 100 MB) or its first 100 KB, and the release of earlier rounds' documents.
 #pragma once
 
 #include <string>
 
 #include "BenchInputs.h"
 #include "BenchRecordingDevice.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 
 using TyEditorBenchDevice = TyBenchRecordingDevice;
@@ -18,4 +19,14 @@ inline String EditorBenchDocument(bool Big) {
   });
   if (!Big) S.resize(100 * 1000);
   return UTF8ToCharLenient(S);
+}
+
+// An editor dropped at the end of a round hands its document to the object
+// crusher, whose thread frees it after a quiet period of a few seconds: in
+// the middle of a later round, taking the allocator's lock beside that
+// round's timed loop. A round's set-up calls this first, so those releases
+// are over before it loads its own document.
+inline void ReleaseEarlierRounds() {
+  StopObjectCrusher();
+  StartObjectCrusher();
 }

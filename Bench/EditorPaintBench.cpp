@@ -14,11 +14,11 @@
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/Gutter_y.h"
@@ -69,14 +69,9 @@ void PaintBenchClear(const Ref<IxCanvas>& C) {
 
 // The editor scrolled to its last page, XML-coloured, with line numbers,
 // guides, a selection and the focus; on the recording device, or on the
-// window's device when OnWindow. The editor of the round before handed its
-// 100 MB document to the object crusher, which frees it after a quiet
-// period: it is freed here first, so that release (millions of blocks, the
-// allocator's lock taken from another thread) never runs beside a later
-// round's timed loop.
+// window's device when OnWindow.
 Ref<TxEditor> PaintBenchEditor(bool OnWindow = false) {
-  StopObjectCrusher();
-  StartObjectCrusher();
+  ReleaseEarlierRounds();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C =
       New<TxCanvas>(OnWindow ? Ref<IxDC>(New<TxWindowDC>(PaintBenchWindow())) : Ref<IxDC>(New<TyPaintBenchDevice>()));

@@ -61,7 +61,12 @@ struct TyFile {
   Ref<IyURL> URL() const { return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path))); }
 };
 
+// A round's document, loaded after the object crusher has freed those of
+// earlier rounds (it would free them a few seconds later, beside this
+// round's timed loop).
 Ref<IxMarkupDocument> Load(const TyFile& F) {
+  StopObjectCrusher();
+  StartObjectCrusher();
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   String Error;
   if (!D->LoadURL__PARALLEL__(F.URL(), Error, nullptr)) throw Exception(Error);
