@@ -264,7 +264,9 @@ void TxEditor::PaintLine(Integer L) {
       New<TxLineCanvas>(*this, L == Count, L, Items, Item->StackG, Item->StackS, W, T, First, Last);
   const Ref<IyEditorColoring> EC = getEditorColoring();
   LC->Paint(New<TxLinePainterHighlighter>(*this, EC, getLineColoring()));
-  if (_Focused || !_HideSelection) {
+  // An empty selection colours no cell: its painter (which slices the
+  // selection by the line) is left out.
+  if ((_Focused || !_HideSelection) && !_MarkupSelection->getIsEmpty()) {
     const Ref<IyColoringManagerItemMarkup> S =
         _Focused || _AlwaysUseFocusedSelectionColor ? EC->getSelection() : EC->getSelectionUnfocused();
     LC->Paint(New<TxLinePainterSelection>(_MarkupSelection, L, S->getBackgroundColor(), S->getForegroundColor(), 0,
