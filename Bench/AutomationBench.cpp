@@ -43,10 +43,10 @@
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchReleases.h"
 #include "Platform/DBus/DBus.h"
 #include "Platform/DBus/InstanceChannel.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -228,8 +228,7 @@ void BM_HandedFileShownAgainstOpenURL(benchmark::State& State) {
   const auto Close = [&] {
     while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
     ProcessGuiEvents();
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
   };
   double Ours = 0, Reference = 0;
   for (auto _ : State) {

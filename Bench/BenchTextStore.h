@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "System/ObjectCrusher_y.h"
+#include "BenchReleases.h"
 #include "TextBuffer/TextList_xT.h"
 
 namespace BenchTextStore {
@@ -21,8 +21,7 @@ inline void BareLoadRounds(benchmark::State& State, const Ref<IyURL>& URL, Int64
     State.PauseTiming();
     if (L->getCount() < 1000000) State.SkipWithError("too few lines");
     L = nullptr;
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);

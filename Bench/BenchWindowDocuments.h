@@ -19,10 +19,10 @@
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
+#include "BenchReleases.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "Windows/Editor/Editor_xT.h"
 
 namespace BenchWindowDocuments {
@@ -126,8 +126,7 @@ inline void FreeNow(TyDocument& D) {
   if (D.File) D.File->CloseWithoutAsking();
   D = {};
   ProcessGuiEvents();
-  StopObjectCrusher();
-  StartObjectCrusher();
+  ReleaseDroppedDocuments();
 }
 
 }  // namespace BenchWindowDocuments

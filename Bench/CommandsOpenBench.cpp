@@ -43,10 +43,10 @@
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchReleases.h"
 #include "BenchTextStore.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -122,8 +122,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
       State.SkipWithError("the document did not open and paint");
     while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
     ProcessGuiEvents();
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
     // The reference in turn.
     const auto R0 = TyWallClock::now();
     Ref<TxTextList> L = New<TxTextList>();
@@ -134,8 +133,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
     const auto R1 = TyWallClock::now();
     if (L->getCount() < 1000000) State.SkipWithError("the bare load gave too few lines");
     L = nullptr;
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
     Ours += T1 - T0;
     Reference += R1 - R0;
     State.ResumeTiming();

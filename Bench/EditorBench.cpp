@@ -27,7 +27,7 @@ using TyDevice = TyEditorBenchDevice;
 String Document(bool Big) { return EditorBenchDocument(Big); }
 
 Ref<TxEditor> MakeEditor(bool Big, bool Wrap) {
-  ReleaseEarlierRounds();
+  ReleaseDroppedDocuments();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyDevice>()));
   C->getFont()->setHeight(-16);

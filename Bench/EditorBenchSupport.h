@@ -7,7 +7,7 @@
 
 #include "BenchInputs.h"
 #include "BenchRecordingDevice.h"
-#include "System/ObjectCrusher_y.h"
+#include "BenchReleases.h"
 #include "System/Utf_y.h"
 
 using TyEditorBenchDevice = TyBenchRecordingDevice;
@@ -19,14 +19,4 @@ inline String EditorBenchDocument(bool Big) {
   });
   if (!Big) S.resize(100 * 1000);
   return UTF8ToCharLenient(S);
-}
-
-// An editor dropped at the end of a round hands its document to the object
-// crusher, whose thread frees it after a quiet period of a few seconds: in
-// the middle of a later round, taking the allocator's lock beside that
-// round's timed loop. A round's set-up calls this first, so those releases
-// are over before it loads its own document.
-inline void ReleaseEarlierRounds() {
-  StopObjectCrusher();
-  StartObjectCrusher();
 }

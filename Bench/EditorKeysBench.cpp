@@ -28,7 +28,7 @@
 namespace {
 
 Ref<TxEditor> KeysBenchEditor(bool Big) {
-  ReleaseEarlierRounds();
+  ReleaseDroppedDocuments();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyEditorBenchDevice>()));
   C->getFont()->setHeight(-16);
@@ -82,7 +82,7 @@ String MinifiedDocument() {
 
 void BM_KeysOnAMegabyteLine(benchmark::State& State) {
   static const HWND Window = CreateBufferedWindow(u"long line", 1280, 1024);
-  ReleaseEarlierRounds();
+  ReleaseDroppedDocuments();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TxWindowDC>(Window)));
   C->getFont()->setHeight(-16);

@@ -71,7 +71,7 @@ void PaintBenchClear(const Ref<IxCanvas>& C) {
 // guides, a selection and the focus; on the recording device, or on the
 // window's device when OnWindow.
 Ref<TxEditor> PaintBenchEditor(bool OnWindow = false) {
-  ReleaseEarlierRounds();
+  ReleaseDroppedDocuments();
   const Ref<TxEditor> E = New<TxEditor>();
   const Ref<IxCanvas> C =
       New<TxCanvas>(OnWindow ? Ref<IxDC>(New<TxWindowDC>(PaintBenchWindow())) : Ref<IxDC>(New<TyPaintBenchDevice>()));

@@ -34,11 +34,11 @@
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "BenchMainWindow.h"
+#include "BenchReleases.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Sync/SyncManager30_y.h"
-#include "System/ObjectCrusher_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -140,8 +140,7 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
     Page->CloseWithoutAsking();
     XPath = Attributes = Outline = nullptr;
     ProcessGuiEvents();
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
     // A skipped round ends here: the library refuses a resumed timer after
     // an error.
     if (Failed) break;

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "App/Startup/Startup.h"
+#include "BenchReleases.h"
 #include "IO/PathSyntax_y.h"
 #include "Markup/MarkupDocument_xT.h"
-#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
 
@@ -61,12 +61,9 @@ struct TyFile {
   Ref<IyURL> URL() const { return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path))); }
 };
 
-// A round's document, loaded after the object crusher has freed those of
-// earlier rounds (it would free them a few seconds later, beside this
-// round's timed loop).
+// A round's document, loaded once earlier rounds' documents are freed.
 Ref<IxMarkupDocument> Load(const TyFile& F) {
-  StopObjectCrusher();
-  StartObjectCrusher();
+  ReleaseDroppedDocuments();
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   String Error;
   if (!D->LoadURL__PARALLEL__(F.URL(), Error, nullptr)) throw Exception(Error);

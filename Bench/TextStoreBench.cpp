@@ -25,7 +25,7 @@
 
 #include "../Tests/Support/PosixFileSystem.h"
 #include "BenchInputs.h"
-#include "System/ObjectCrusher_y.h"
+#include "BenchReleases.h"
 #include "System/WorkerPool_y.h"
 #include "TextBuffer/TextList_xT.h"
 
@@ -82,8 +82,7 @@ Ref<TxTextList> Load(String* NLOut = nullptr) {
 // Releases now, outside the measured time.
 void ReleaseNow(Ref<TxTextList>& L) {
   L = nullptr;
-  StopObjectCrusher();
-  StartObjectCrusher();
+  ReleaseDroppedDocuments();
 }
 
 Int64 ResidentBytes() {
@@ -222,8 +221,7 @@ void BM_ReleaseLoadedList(benchmark::State& State) {
     L = nullptr;
     Items = nullptr;
     State.PauseTiming();
-    StopObjectCrusher();
-    StartObjectCrusher();
+    ReleaseDroppedDocuments();
     State.ResumeTiming();
   }
   SetParallelWorkerCount(0);
