@@ -68,7 +68,10 @@ Ref<TyPosixFileSystem>& FileSystem() {
 
 Ref<IyURL> URLOf(const std::string& Path) { return New<CyURL>(UTF8ToChar("file://" + Path)); }
 
+// The document's file, made first if no benchmark of the run made it yet
+// (the rounds run in a random order).
 Ref<TxTextList> Load(String* NLOut = nullptr) {
+  DocumentFile();
   FileSystem();
   Ref<TxTextList> L = New<TxTextList>();
   bool BOM = false, Fixed = false;
