@@ -598,6 +598,8 @@ struct TyGlyphPicture {
 };
 
 struct TyGlyphPictureKey {
+  // Faces are kept for the process's life (FaceOf), so the address names
+  // one face.
   const TyFontFace* Face;
   int FontIndex;
   quint32 Glyph;
