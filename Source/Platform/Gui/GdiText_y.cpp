@@ -611,22 +611,88 @@ struct TyGlyphPictureKey {
   }
 };
 
-struct TyGlyphPictureHash {
-  size_t operator()(const TyGlyphPictureKey& K) const {
-    size_t H = std::hash<const void*>()(K.Face);
+// The pictures of the glyphs a thread drew more than once, in an open
+// table looked up for every glyph drawn (a node-based map spent more on
+// walking its buckets than on copying the picture); dropped whole when
+// they grow past a few thousand (a screen shows a few hundred).
+class TyGlyphPictures {
+ public:
+  static constexpr size_t Max = 4096;
+  TyGlyphPicture& operator[](const TyGlyphPictureKey& K) {
+    if (_Count >= Max) Clear();
+    if (2 * (_Count + 1) > _Slots.size()) Grow();
+    const size_t Mask = _Slots.size() - 1;
+    for (size_t I = Hash(K) & Mask;; I = (I + 1) & Mask) {
+      TySlot& S = _Slots[I];
+      if (!S.Used) {
+        S.Used = true, S.Key = K, S.Picture = TyGlyphPicture{};
+        ++_Count;
+        return S.Picture;
+      }
+      if (S.Key == K) return S.Picture;
+    }
+  }
+
+ private:
+  struct TySlot {
+    TyGlyphPictureKey Key{};
+    bool Used = false;
+    TyGlyphPicture Picture;
+  };
+  static size_t Hash(const TyGlyphPictureKey& K) {
+    uint64_t H = reinterpret_cast<uintptr_t>(K.Face);
     for (const uint64_t V :
          {uint64_t(K.FontIndex), uint64_t(K.Glyph), uint64_t(K.Pen), uint64_t(K.Ground), uint64_t(K.Smooth)})
-      H = (H ^ std::hash<uint64_t>()(V)) * 0x9E3779B97F4A7C15ull;
-    return H;
+      H = (H ^ V) * 0x9E3779B97F4A7C15ull;
+    // The product's high bits depend on all of the key; the mask takes low
+    // ones.
+    return size_t(H ^ (H >> 29) ^ (H >> 47));
   }
+  void Grow() {
+    std::vector<TySlot> Old = std::move(_Slots);
+    _Slots = std::vector<TySlot>(std::max<size_t>(256, Old.size() * 2));
+    _Count = 0;
+    const size_t Mask = _Slots.size() - 1;
+    for (TySlot& O : Old) {
+      if (!O.Used) continue;
+      size_t I = Hash(O.Key) & Mask;
+      while (_Slots[I].Used) I = (I + 1) & Mask;
+      _Slots[I] = std::move(O);
+      ++_Count;
+    }
+  }
+  void Clear() {
+    for (TySlot& S : _Slots) S = TySlot{};
+    _Count = 0;
+  }
+  std::vector<TySlot> _Slots;
+  size_t _Count = 0;
 };
 
-// The pictures of the glyphs a thread drew more than once; dropped whole
-// when they grow past a few thousand (a screen shows a few hundred).
-thread_local std::unordered_map<TyGlyphPictureKey, TyGlyphPicture, TyGlyphPictureHash> GlyphPictures;
-constexpr size_t MaxGlyphPictures = 4096;
+thread_local TyGlyphPictures GlyphPictures;
 
 }  // namespace
+
+// Whether every pixel of Box (inside the surface) is Ground: each row is
+// compared four pixels at a time, the rows until one differs.
+static bool PlainPixels(const uchar* Bits, qsizetype Stride, const QRect& Box, QRgb Ground) {
+  using TyFour = quint32 __attribute__((vector_size(16)));
+  const TyFour Ground4 = {Ground, Ground, Ground, Ground};
+  for (int Row = Box.top(); Row <= Box.bottom(); ++Row) {
+    const QRgb* P = reinterpret_cast<const QRgb*>(Bits + Row * Stride);
+    TyFour Differs4 = {0, 0, 0, 0};
+    int Col = Box.left();
+    for (; Col + 3 <= Box.right(); Col += 4) {
+      TyFour Four;
+      std::memcpy(&Four, P + Col, sizeof Four);
+      Differs4 |= Four ^ Ground4;
+    }
+    QRgb Differs = Differs4[0] | Differs4[1] | Differs4[2] | Differs4[3];
+    for (; Col <= Box.right(); ++Col) Differs |= P[Col] ^ Ground;
+    if (Differs != 0) return false;
+  }
+  return true;
+}
 
 void TyDC::DrawHeldRuns() {
   const size_t Count = HeldCount;
@@ -673,20 +739,11 @@ void TyDC::DrawHeldRuns() {
           continue;
         }
         const QRgb Ground = reinterpret_cast<const QRgb*>(Bits + Box.top() * Stride)[Box.left()];
-        bool Plain = true;
-        for (int Row = Box.top(); Plain && Row <= Box.bottom(); ++Row) {
-          const QRgb* P = reinterpret_cast<const QRgb*>(Bits + Row * Stride);
-          for (int Col = Box.left(); Col <= Box.right(); ++Col)
-            if (P[Col] != Ground) {
-              Plain = false;
-              break;
-            }
-        }
+        const bool Plain = PlainPixels(Bits, Stride, Box, Ground);
         if (!Plain) {
           ToPainter();
           continue;
         }
-        if (GlyphPictures.size() >= MaxGlyphPictures) GlyphPictures.clear();
         TyGlyphPicture& G = GlyphPictures[{R.Face, R.FontIndex, Glyphs[K], R.Pen, Ground, R.Smooth}];
         if (G.Pixels.empty()) {
           if (++G.Uses < 2) {

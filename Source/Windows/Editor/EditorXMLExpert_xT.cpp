@@ -34,6 +34,11 @@ bool XMLExpertOffTagName(const Ref<IxTextItems>& Items, const Ref<IxXMLParser>& 
   Integer K = Open + 1;
   while (K <= T.Count && (T.P[K - 1] == u' ' || T.P[K - 1] == u'\t')) ++K;
   if (K <= T.Count && T.P[K - 1] == u'/') return false;
+  // A blank after the first character of a start tag's name and before the
+  // caret ends the name before the caret (no name holds a blank).
+  if (K <= T.Count && T.P[K - 1] != u'!' && T.P[K - 1] != u'?')
+    for (Integer I = K + 1; I < Linepos && I <= T.Count; ++I)
+      if (T.P[I - 1] == u' ' || T.P[I - 1] == u'\t') return true;
   Ref<IxXMLNode> Node;
   New<CyXMLUAEditorElementOpenParser>(Items, Parser)->Parse(Line, Open, false, Node);
   if (!Node) return false;
@@ -48,12 +53,17 @@ void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   if (_Editor.getFiletypeID() != idXML || Linepos <= 1) return;
   const Ref<IxTextItems> Items = _Editor.getTextItems();
   if (Line < 1 || Line > Items->getCount()) return;
+  const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
+  if (!Parser) return;
+  // The caret off any tag name (most typing) is the cheapest answer, asked
+  // first while the caret's line is short.
+  const bool Short = Items->getItems(Line)->TextUTF16.Count <= MaxVisibleLineLength;
+  if (Short && XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
   const auto First = static_cast<Integer>(LineOf(_Editor.getFirstPartiallyVisibleLineRow()));
   const auto Last = static_cast<Integer>(LineOf(_Editor.getLastPartiallyVisibleLineRow()));
   for (Integer L = First; L <= Last; ++L)
     if (Items->getItems(L)->TextUTF16.Count > MaxVisibleLineLength) return;
-  const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
-  if (!Parser || XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
+  if (!Short && XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
   Ref<IxXMLNode> Node;
   New<CyXMLUAEditorFront>(Parser, Items, Linepos, Line)
       ->GetAxisCurrent(false, hiDetailed, tiDetailed, First, Last, Node);

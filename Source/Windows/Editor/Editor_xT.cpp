@@ -109,6 +109,7 @@ TxEditor::~TxEditor() noexcept {
 
 void TxEditor::AttachCanvas(const Ref<IxCanvas>& Canvas, bool Focused, TyWindowHandle Window) {
   _Canvas = Canvas;
+  ++_CanvasChanges;
   _Window = Window;
   _Focused = Focused;
   _Caret = Canvas ? Ref<IyCaret>(New<CyCaret>(Canvas, _CaretColor, Focused, static_cast<HWND>(Window))) : nullptr;

@@ -225,6 +225,9 @@ class TxEditor : public CyObject,
   Ref<IxCanvas> getCanvas() override { return TxControl::getCanvas(); }
   Integer getCharHeight() const { return _CharHeight; }
   Integer getCharWidth() const { return _CharWidth; }
+  // Counts the canvases attached: what was measured on one canvas holds
+  // until this changes.
+  Int64 getCanvasChanges() const { return _CanvasChanges; }
   virtual bool getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
   virtual void setIsReadOnly(bool IsReadOnly) { _MarkupDocument->setIsReadOnly(IsReadOnly); }
   virtual Integer getTabWidth() { return _TabWidth; }
@@ -967,6 +970,7 @@ class TxEditor : public CyObject,
   Int64 _GutterLinesDrawn = 0;
   TyGuideKey _GuideKey;
   bool _GuideKeyValid = false;
+  Int64 _CanvasChanges = 0;
   // Lines painted since the last pass over the guides (-1: none).
   Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;
   Int64 _GuideLinesDrawn = 0;

@@ -37,10 +37,17 @@ Integer TxGutterLineNumberItem::getWidth() {
   Digits = std::max<Integer>(Digits, 3);
   const Ref<IxCanvas> C = _Editor.getCanvas();
   if (!C) return Digits * _Editor.getCharWidth() + 6;
-  C->getFont()->setStyle(0);
-  TSize Size{};
-  C->TextSize(u"0", 1, true, Size);
-  return Digits * Size.cx + 6;
+  // The width is asked after every edit; a digit is measured again only
+  // on another canvas (a font change makes one) or with other metrics.
+  if (_Editor.getCanvasChanges() != _DigitCanvas || _Editor.getCharWidth() != _DigitCharWidth ||
+      _Editor.getCharHeight() != _DigitCharHeight) {
+    C->getFont()->setStyle(0);
+    TSize Size{};
+    C->TextSize(u"0", 1, true, Size);
+    _DigitCanvas = _Editor.getCanvasChanges(), _DigitWidth = Size.cx;
+    _DigitCharWidth = _Editor.getCharWidth(), _DigitCharHeight = _Editor.getCharHeight();
+  }
+  return Digits * _DigitWidth + 6;
 }
 
 void TxGutterLineNumberItem::Click(Integer L) {

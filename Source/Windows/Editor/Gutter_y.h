@@ -56,6 +56,12 @@ class TxGutterLineNumberItem final : public TxGutterItem {
   void PaintLine(Integer L, uint8_t Bookmark, Integer X0, Integer X1, Integer Y0, Integer Y1, bool Hover) override;
   // At least 3 digits of "0", plus 6 pixels.
   Integer getWidth() override;
+
+ private:
+  // The width of "0" as last measured, and the canvas (as counted by the
+  // editor's getCanvasChanges) and metrics it was measured with.
+  Int64 _DigitCanvas = -1;
+  Integer _DigitWidth = 0, _DigitCharWidth = 0, _DigitCharHeight = 0;
 };
 
 class TxGutterLineValidationIndicatorItem final : public TxGutterItem {

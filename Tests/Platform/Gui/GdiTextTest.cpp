@@ -420,3 +420,57 @@ TEST(GdiTextBatch, FillsAndCopiesBetweenHeldRunsKeepTheOrder) {
 }
 
 }  // namespace
+
+// Many glyph pictures (every printable ASCII glyph in 40 pen colours, each
+// drawn three times over one ground), then more than are kept (45
+// colours), then 10 colours twice: the pictures made, found again while
+// their number grows, and made anew after they were dropped give the
+// pixels of the same runs drawn one by one.
+TEST(GdiTextBatch, ManyGlyphPicturesGiveThePixelsOfSingleRuns) {
+  TLogFont L;
+  L.lfFaceName = u"DejaVu Sans Mono", L.lfHeight = -14, L.lfQuality = ANTIALIASED_QUALITY;
+  const HFONT Font = CreateFontIndirectW(L);
+  std::u16string Glyphs;
+  for (char16_t C = u'!'; C <= u'~'; ++C) Glyphs += C;
+  const int N = static_cast<int>(Glyphs.size()), Width = N * 9 + 4, Height = 45 * 18;
+  const std::vector<Integer> Dx(Glyphs.size(), 9);
+  const int Colours[] = {40, 40, 40, 45, 10, 10};
+  auto Draw = [&](bool Batch) {
+    auto B = std::make_unique<TyBitmapDC>(Width, Height);
+    SelectObject(B->DC, Font);
+    SetBkMode(B->DC, TRANSPARENT);
+    std::vector<std::vector<COLORREF>> Passes;
+    for (int Pass = 0; Pass < 6; ++Pass) {
+      B->Clear();
+      // A clip of the whole picture, as a paint of a window has.
+      IntersectClipRect(B->DC, 0, 0, Width, Height);
+      if (Batch) BeginTextBatch(B->DC);
+      // The third pass crosses each glyph's cell with a line, at another
+      // column in each cell: a glyph is copied from its picture only where
+      // its ground is plain to its last column.
+      if (Pass == 2)
+        for (int K = 0; K < N; ++K) {
+          MoveToEx(B->DC, 2 + 9 * K + K % 9, 0, nullptr);
+          LineTo(B->DC, 2 + 9 * K + K % 9, Height);
+        }
+      for (int Colour = 0; Colour < Colours[Pass]; ++Colour) {
+        SetTextColor(B->DC, RGB(Colour * 5, 100 - Colour * 2, 40 + Colour * 3));
+        ExtTextOutW(B->DC, 2, Colour * 18 + 1, 0, nullptr, Glyphs.data(), N, Dx.data());
+      }
+      if (Batch) EndTextBatch(B->DC);
+      SelectClipRect(B->DC, nullptr);
+      Passes.push_back(PixelsOf(B->DC, Width, Height));
+    }
+    SelectObject(B->DC, GetStockObject(SYSTEM_FONT));
+    return Passes;
+  };
+  const std::vector<std::vector<COLORREF>> Single = Draw(false);
+  ASSERT_EQ(Single[0], Single[1]);
+  ASSERT_NE(Single[0], Single[2]);
+  ASSERT_EQ(Single[4], Single[5]);
+  ASSERT_NE(Single[0], Single[3]);
+  EXPECT_GE(std::set<COLORREF>(Single[3].begin(), Single[3].end()).size(), 45u);
+  const std::vector<std::vector<COLORREF>> Batched = Draw(true);
+  for (size_t Pass = 0; Pass < Batched.size(); ++Pass) EXPECT_TRUE(Batched[Pass] == Single[Pass]) << "pass " << Pass;
+  DeleteObject(Font);
+}

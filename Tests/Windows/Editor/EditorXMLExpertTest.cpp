@@ -162,6 +162,7 @@ TEST(EditorXMLExpert, ShownExactlyOnTagNames) {
       u"<p:a q='>'>one<!-- <c> -->two</p:a>",
       u"<a b=\"1\" c='x y'>t</a>\n<f\n g=\"2\"\n>u</f\n>",
       u"<r><d/><e f=\"<g>\"/>\n  <?pi x?><![CDATA[<h>]]>< /r>\n<\ni>j</ i></r>",
+      u"<!DOCTYPE r SYSTEM \"r.dtd\">\n<r\tx='1'>< e  f=\"1\"/><?p a b?>t</r>\n<s>a < b c <t u</s>",
   };
   for (const StringView Text : Texts) {
     TyTagFixture F(Text);
