@@ -142,7 +142,9 @@ struct TyKeptTextPainter {
 
  private:
   static constexpr size_t KeptPens = 8;
-  std::array<QPen, KeptPens> _Pens;
+  // Made as colours come (a device context is made for every measuring
+  // outside a paint, and eight default pens cost more than the rest of it).
+  std::vector<QPen> _Pens;
   std::array<QRgb, KeptPens> _PenColours{};
   size_t _PensMade = 0;
 };

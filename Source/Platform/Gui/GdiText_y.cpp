@@ -353,7 +353,9 @@ const QPen& TyKeptTextPainter::PenOf(QRgb Colour) {
     if (_PenColours[I] == Colour) return _Pens[I];
   const size_t Slot = _PensMade++ % KeptPens;
   _PenColours[Slot] = Colour;
-  _Pens[Slot] = QPen(QColor::fromRgb(Colour));
+  if (_Pens.empty()) _Pens.reserve(KeptPens);
+  if (Slot == _Pens.size()) _Pens.emplace_back(QColor::fromRgb(Colour));
+  else _Pens[Slot] = QPen(QColor::fromRgb(Colour));
   return _Pens[Slot];
 }
 
