@@ -681,7 +681,16 @@ void PlaceCompositionWindow(HWND Window) {
 
 UINT GetCaretBlinkTime() {
   if (!QCoreApplication::instance()) return 530;
-  const int Flash = QGuiApplication::styleHints()->cursorFlashTime();
+  // Asked at every showing of a caret (each typed character): the theme is
+  // asked once, and again when it says the time changed.
+  static QPointer<QStyleHints> Watched;
+  static int Flash = 0;
+  QStyleHints* Hints = QGuiApplication::styleHints();
+  if (Watched != Hints) {
+    Watched = Hints;
+    Flash = Hints->cursorFlashTime();
+    QObject::connect(Hints, &QStyleHints::cursorFlashTimeChanged, Hints, [](int Time) { Flash = Time; });
+  }
   return Flash > 0 ? static_cast<UINT>(Flash / 2) : 0;
 }
 

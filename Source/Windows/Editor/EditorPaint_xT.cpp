@@ -390,6 +390,7 @@ void TxEditor::PaintLine(Integer L) {
 
 TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
   TyGuideKey K;
+  _GuideNewIDs.clear();
   K.Canvas = _Canvas.get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset();
   K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
@@ -417,15 +418,27 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   Int64 Last = L2;
   if (K.Caret >= L1 - Reach && K.Caret <= L2 + Reach) K.First = std::min(L1, K.Caret), Last = std::max(L2, K.Caret);
   const Ref<IxTextItems> Items = getTextItems();
-  const Ref<TxLineIteratorTextIndentationPainter> Measure =
-      New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L1, 0));
+  Ref<TxLineIteratorTextIndentationPainter> Measure;
   K.Widths = std::move(EditorPaintSpareGuideWidths);
   K.Widths.clear();
   K.Widths.reserve(size_t(Last - K.First + 1));
+  // A line whose record is the one the last key saw there keeps its width
+  // (most of a pass); the others are looked up by record, or measured.
+  const bool Reuse = _GuideKey.Canvas == K.Canvas && _GuideKey.Space == K.Space && _GuideKey.Tab == K.Tab &&
+                     _GuideIDs.size() == _GuideKey.Widths.size();
   for (Int64 L = K.First; L <= Last; ++L) {
-    const PxItem Item = Items->getItems(EditorPaintI32(L));
-    const auto [It, Fresh] = _GuideWidthCache.try_emplace(Item->UniqueID, 0);
-    if (Fresh) It->second = Measure->IndentationWidth(_Canvas, EditorPaintI32(L));
+    const Int64 ID = Items->getItems(EditorPaintI32(L))->UniqueID;
+    _GuideNewIDs.push_back(ID);
+    const Int64 At = L - _GuideKey.First;
+    if (Reuse && At >= 0 && At < Int64(_GuideIDs.size()) && _GuideIDs[size_t(At)] == ID) {
+      K.Widths.push_back(_GuideKey.Widths[size_t(At)]);
+      continue;
+    }
+    const auto [It, Fresh] = _GuideWidthCache.try_emplace(ID, 0);
+    if (Fresh) {
+      if (!Measure) Measure = New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L1, 0));
+      It->second = Measure->IndentationWidth(_Canvas, EditorPaintI32(L));
+    }
     K.Widths.push_back(It->second);
   }
   return K;
@@ -472,6 +485,7 @@ void TxEditor::UpdateVisualGuideLines() {
   _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
   EditorPaintSpareGuideWidths = std::move(_GuideKey.Widths);
   _GuideKey = std::move(Key);
+  std::swap(_GuideIDs, _GuideNewIDs);
   _GuideKeyValid = true;
 }
 

@@ -970,6 +970,9 @@ class TxEditor : public CyObject,
   Int64 _GutterLinesDrawn = 0;
   TyGuideKey _GuideKey;
   bool _GuideKeyValid = false;
+  // The line records (unique IDs) _GuideKey's widths were taken from, and
+  // those of the key being formed.
+  std::vector<Int64> _GuideIDs, _GuideNewIDs;
   Int64 _CanvasChanges = 0;
   // Lines painted since the last pass over the guides (-1: none).
   Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;

@@ -204,6 +204,11 @@ TEST(WindowInput, TheCaretPlacesTheInputMethodAndBlinksAtHalfTheFlashTime) {
   EXPECT_FALSE(GetCaretPos(&P)) << "the caret goes with its window";
   const int Flash = QGuiApplication::styleHints()->cursorFlashTime();
   EXPECT_EQ(GetCaretBlinkTime(), static_cast<UINT>(Flash > 0 ? Flash / 2 : 0));
+  // A changed setting is followed (the time is kept between calls).
+  QGuiApplication::styleHints()->setCursorFlashTime(Flash + 400);
+  EXPECT_EQ(GetCaretBlinkTime(), static_cast<UINT>((Flash + 400) / 2));
+  QGuiApplication::styleHints()->setCursorFlashTime(Flash);
+  EXPECT_EQ(GetCaretBlinkTime(), static_cast<UINT>(Flash > 0 ? Flash / 2 : 0));
 }
 
 TEST(WindowInput, MessagesPostedToADestroyedWindowNeverReachItsSuccessor) {
