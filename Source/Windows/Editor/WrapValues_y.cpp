@@ -71,10 +71,18 @@ void CyWrapInfoCache::Clear() {
 
 bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
   const Int64 A = ++_LastAccess;
+  // Most lookups ask again for the line asked last (a typed line is
+  // measured, painted and its caret placed): that slot is tried first.
+  if (_UniqueIDs[size_t(_Recent)] == UniqueID) {
+    _LastAccesses[size_t(_Recent)] = A;
+    WrapInfo = _WrapInfos[size_t(_Recent)];
+    return true;
+  }
   for (Integer I = 0; I < SlotCount; ++I)
     if (_UniqueIDs[I] == UniqueID) {
       _LastAccesses[I] = A;
       WrapInfo = _WrapInfos[I];
+      _Recent = I;
       return true;
     }
   // The least recently used slot; the lowest index among equals.
@@ -87,6 +95,7 @@ bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
     }
   _LastAccesses[Victim] = A;
   _UniqueIDs[Victim] = UniqueID;
+  _Recent = Victim;
   // The victim's layout is emptied and refilled in place when the cache is
   // its only holder (every typed character misses once: its line's ID is
   // new), sparing seven arrays freed and made again.

@@ -253,4 +253,6 @@ class CyWrapInfoCache final : public CyObject, public virtual IyWrapInfoCache {
   std::array<Int64, SlotCount> _LastAccesses{};
   std::array<Int64, SlotCount> _UniqueIDs{};
   std::array<Ref<CyWrapInfo>, SlotCount> _WrapInfos;
+  // The slot found or filled last.
+  Integer _Recent = 0;
 };
