@@ -46,6 +46,8 @@ std::vector<TyTimer> Timers;
 uint64_t NextSerial = 1;
 UINT NextThreadTimerID = 1;
 QTimer* RealTimer = nullptr;
+// When RealTimer, while active, wakes the loop (RealNow's clock).
+uint64_t RealTimerDue = 0;
 
 void ScheduleRealTimer();
 
@@ -88,14 +90,19 @@ void ScheduleRealTimer() {
       ScheduleRealTimer();
     });
   }
-  if (Timers.empty()) {
-    RealTimer->stop();
-    return;
-  }
+  // A wake-up already set for no later than the earliest timer stays: it
+  // fires what is due by then, or nothing, and sets the next one. A caret
+  // hides and shows again for every typed character, killing its blink
+  // timer and setting it anew; stopping and restarting the platform's timer
+  // each time was a good part of that. With no timer left, a wake-up still
+  // set finds nothing and ends (it fires once).
+  if (Timers.empty()) return;
   uint64_t Earliest = Timers.front().Due;
   for (const TyTimer& T : Timers) Earliest = std::min(Earliest, T.Due);
+  if (RealTimer->isActive() && RealTimerDue <= Earliest) return;
   const uint64_t Now = RealNow();
   RealTimer->start(static_cast<int>(Earliest > Now ? std::min<uint64_t>(Earliest - Now, 1u << 30) : 0));
+  RealTimerDue = std::max(Earliest, Now);
 }
 
 void PostRecheck();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 #include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
@@ -875,16 +876,27 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
   R = R.intersected(Source->rect().translated(-SourceDelta));
   QImage* S = DC->SurfaceForText();
   if (!S || R.isEmpty()) return;
-  const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
+  // A clip of at most one rectangle (a caret's bar saved and put back, most
+  // copies of a paint) cuts to one rectangle without building regions.
+  QRegion Clip;
+  QRect One = R.intersected(S->rect());
+  const bool Single = !DC->State.HasClip || DC->State.Clip.rectCount() <= 1;
+  if (Single) {
+    if (DC->State.HasClip) One = One.intersected(DC->State.Clip.boundingRect());
+    if (One.isEmpty()) return;
+  } else {
+    Clip = EffectiveClip(DC, S->rect()).intersected(R);
+    One = Clip.boundingRect();
+  }
   // Plain stores of pixels: a kept text painter stays (a caret's bar put
   // back and saved again after every typed character would end it).
-  S = DC->SurfaceToWrite(Clip.boundingRect());
-  QImage Copy;
-  if (Source == S && Clip.rectCount() > 1) {
+  S = DC->SurfaceToWrite(One);
+  std::optional<QImage> Copy;
+  if (Source == S && !Single && Clip.rectCount() > 1) {
     // Several destination pieces may overlap each other's source: copy it.
     const QRect From = Clip.boundingRect().translated(SourceDelta);
     Copy = Source->copy(From);
-    Source = &Copy;
+    Source = &*Copy;
     SourceDelta -= From.topLeft();
   }
   const bool InPlace = Source == S;
@@ -895,7 +907,7 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
   const qsizetype ToStride = S->bytesPerLine(), FromStride = Source->bytesPerLine();
   uchar* const ToBits = S->bits();
   const uchar* const FromBits = Source->constBits();
-  for (const QRect& C : Clip) {
+  auto CopyRect = [&](const QRect& C) {
     const int Width = C.width();
     const size_t Bytes = static_cast<size_t>(Width) * sizeof(QRgb);
     const bool Upwards = InPlace && SourceDelta.y() < 0;
@@ -913,7 +925,10 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
         for (int X = 0; X < Width; ++X) To[X] = From[X] | 0xFF000000u;
       }
     }
-  }
+  };
+  if (Single) CopyRect(One);
+  else
+    for (const QRect& C : Clip) CopyRect(C);
 }
 
 static QRect BlitRect(HDC DC, int X, int Y, int W, int H) {

@@ -90,10 +90,10 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
   K.Canvas = _Canvas.get();
   K.Coloring = getEditorColoring().get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset(), K.XGutter = _XGutter;
-  K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
+  K.FirstY = _LineMapper->LineRowY(L1, 0);
   K.Caret = getLine();
-  K.LineCount = _MarkupDocument->getTextList()->getCount();
-  K.RowCount = _MarkupDocument->getTextList()->getTotalRowCount();
+  K.LineCount = _TextList->getCount();
+  K.RowCount = _TextList->getTotalRowCount();
   K.Invalidations = _InvalidateCount;
   K.Markers = _MarkupMarkers->getCount();
   K.Filetype = getGutter().getFiletypeID();
@@ -104,7 +104,7 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
   // A fold mark reads the next line's scanner state too.
   K.First = L1;
   const Int64 Last = std::min<Int64>(L2 + 1, K.LineCount);
-  const Ref<IxTextItems> Items = getTextItems();
+  const Ref<IxTextItems>& Items = _TextItems;
   K.Lines = std::move(EditorPaintSpareGutterLines);
   K.Lines.clear();
   K.Lines.reserve(size_t(std::max<Int64>(Last - L1 + 1, 0)) * 3);
@@ -120,8 +120,8 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
 void TxEditor::UpdateVisualGutter() {
   if (!_Canvas || !_Enabled || _UpdateText != 0) return;
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
-  const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
-  const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  const Int64 L1 = _LineMapper->Y2Line(Clip.Top);
+  const Int64 L2 = _LineMapper->Y2Line(Clip.Bottom - 1);
   TyGutterKey Key = GutterKey(L1, L2);
   // A caret gone to another line changes the cells of its old and new line.
   Int64 OldCaret = -1;
@@ -152,7 +152,7 @@ void TxEditor::UpdateVisualGutter() {
   } else if (!Lines.empty()) {
     TyCanvasPaintGuard Bracket(_Canvas);
     for (const Int64 L : Lines) {
-      if (getTextItems()->getItems(EditorPaintI32(L))->RowCount == 0) continue;
+      if (_TextItems->getItems(EditorPaintI32(L))->RowCount == 0) continue;
       const Ref<IyYY> E = getLineExtent(New<CyLine>(L));
       getGutter().PaintLine(EditorPaintI32(L), EditorPaintI32(E->getT()->getY()), EditorPaintI32(E->getB()->getY()));
     }
@@ -176,7 +176,7 @@ void TxEditor::Invalidate() {
 void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   if (_UpdateText > 0 || !_Canvas) return;
   _Canvas->setVisible(true);
-  const Int64 First = LineOf(getFirstPartiallyVisibleLineRow()), Last = LineOf(getLastPartiallyVisibleLineRow());
+  const Int64 First = _LineMapper->Y2Line(getWindowTop()), Last = _LineMapper->Y2Line(getWindowBottom() - 1);
   const Int64 L1 = std::max(Line1 ? Line1->getLine() : First, First);
   if (L1 > Last) return;
   const Int64 L2 = std::min(Line2 ? Line2->getLine() : Last, Last);
@@ -217,11 +217,11 @@ void TxEditor::PaintLine(Integer L) {
   if (InputHooks.PaintLine) InputHooks.PaintLine(L);
   if (!_Enabled || _UpdateText >= 1 || !_Canvas) return;
   EnsureScanned(L);
-  const Ref<IxTextItems> Items = getTextItems();
+  const Ref<IxTextItems>& Items = _TextItems;
   const PxItem Item = Items->getItems(L);
   if (Item->RowCount == 0) return;
-  const Int64 FirstLine = LineOf(getFirstPartiallyVisibleLineRow());
-  if (L < FirstLine || L > LineOf(getLastPartiallyVisibleLineRow())) return;
+  const Int64 FirstLine = _LineMapper->Y2Line(getWindowTop());
+  if (L < FirstLine || L > _LineMapper->Y2Line(getWindowBottom() - 1)) return;
   TyEditorPaintBracket Bracket(_Canvas);
   const Integer H = _CharHeight;
   const Ref<IyYY> Extent = getLineExtent(New<CyLine>(L));
@@ -236,7 +236,7 @@ void TxEditor::PaintLine(Integer L) {
     Gutter.PaintLineBackground(L, Top, WindowTop);
   }
   // The band below the last line covers its gutter cell too.
-  const bool CellCovered = B / H == _MarkupDocument->getTextList()->getTotalRowCount();
+  const bool CellCovered = B / H == _TextList->getTotalRowCount();
   if (CellCovered) {
     FillCanvasRect(_Canvas, getColor(),
                    TRect{EditorPaintI32(getWindowLeft()), T + H, EditorPaintI32(getWindowRight()), WindowBottom});
@@ -259,7 +259,7 @@ void TxEditor::PaintLine(Integer L) {
     First = EditorPaintI32(getFirstPartiallyVisibleOffset(Row0)->getOffset()) + 1;
     Last = EditorPaintI32(getLastPartiallyVisibleOffset(Row0)->getOffset()) + 1;
   }
-  const Integer Count = EditorPaintI32(_MarkupDocument->getTextList()->getCount());
+  const Integer Count = EditorPaintI32(_TextList->getCount());
   const Ref<TxLineCanvas> LC =
       New<TxLineCanvas>(*this, L == Count, L, Items, Item->StackG, Item->StackS, W, T, First, Last);
   const Ref<IyEditorColoring> EC = getEditorColoring();
@@ -393,10 +393,10 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   _GuideNewIDs.clear();
   K.Canvas = _Canvas.get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset();
-  K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
+  K.FirstY = _LineMapper->LineRowY(L1, 0);
   K.Caret = getLine();
-  K.LineCount = _MarkupDocument->getTextList()->getCount();
-  K.RowCount = _MarkupDocument->getTextList()->getTotalRowCount();
+  K.LineCount = _TextList->getCount();
+  K.RowCount = _TextList->getTotalRowCount();
   K.Pixels = Pixels, K.CharHeight = _CharHeight;
   K.Normal = Coloring->getIndentGuide()->getForegroundColor();
   K.Active = Coloring->getIndentGuideActive()->getForegroundColor();
@@ -417,7 +417,7 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   K.First = L1;
   Int64 Last = L2;
   if (K.Caret >= L1 - Reach && K.Caret <= L2 + Reach) K.First = std::min(L1, K.Caret), Last = std::max(L2, K.Caret);
-  const Ref<IxTextItems> Items = getTextItems();
+  const Ref<IxTextItems>& Items = _TextItems;
   Ref<TxLineIteratorTextIndentationPainter> Measure;
   K.Widths = std::move(EditorPaintSpareGuideWidths);
   K.Widths.clear();
@@ -447,8 +447,8 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
 void TxEditor::UpdateVisualGuideLines() {
   if (_UpdateCanvas > 0 || !_Canvas || !_Enabled) return;
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
-  const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
-  const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  const Int64 L1 = _LineMapper->Y2Line(Clip.Top);
+  const Int64 L2 = _LineMapper->Y2Line(Clip.Bottom - 1);
   const Ref<IyEditorColoring> Coloring = getEditorColoring();
   const Integer Pixels = getIndentationInPixels();
   TyGuideKey Key = GuideKey(L1, L2, Coloring, Pixels);
@@ -470,10 +470,10 @@ void TxEditor::UpdateVisualGuideLines() {
       TyEditorPaintBracket Bracket(_Canvas);
       const Ref<TxLineIteratorTextIndentationPainter> Painter =
           New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(A, 0));
-      const Ref<IxTextItems> Items = getTextItems();
+      const Ref<IxTextItems>& Items = _TextItems;
       for (Int64 L = A; L <= B; ++L) {
         if (Items->getItems(EditorPaintI32(L))->RowCount == 0) continue;
-        const Integer T = EditorPaintI32(_LineMapper->LineRow2Y(MakeLineRow(L, 0))->getY());
+        const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
         Painter->PaintLine(_Canvas, EditorPaintI32(L), T, T + _CharHeight);
       }
     }
@@ -501,8 +501,8 @@ void TxEditor::UpdateVisualGuideLine(Integer L) {
 }
 
 void TxEditor::PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
-  if (getTextItems()->getItems(L)->RowCount == 0) return;
-  const Integer T = EditorPaintI32(_LineMapper->LineRow2Y(MakeLineRow(L, 0))->getY());
+  if (_TextItems->getItems(L)->RowCount == 0) return;
+  const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
   New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L, 0))
       ->Paint(_Canvas, T, T + _CharHeight);
 }
@@ -566,7 +566,7 @@ void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMark
   // No text disappears inside a fold: the folds around the selection open.
   getFoldingService()->UnfoldLinesContainingSelection(true);
   // The scanned-line mark before the edit, resumed after its recolouring.
-  const Ref<IxTextItems> Items = getTextItems();
+  const Ref<IxTextItems>& Items = _TextItems;
   Items->HoldScannedLine();
   _ScanHeldMark = Items->getScannedLine();
   _ScanHeldCount = Items->getCount();
@@ -597,7 +597,7 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
   if (!_Canvas) return;
   if (_UpdateText > 0) {
     // Painted when the outermost text block ends (PaintNotedText).
-    NoteTextPaint(ActualLMin, OldRowCount == getTextItems()->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
+    NoteTextPaint(ActualLMin, OldRowCount == _TextItems->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
     return;
   }
   const Int64 X = _Canvas->getXOffset(), Y = _Canvas->getYOffset();
@@ -606,8 +606,7 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
     Invalidate();
     return;
   }
-  if (OldRowCount == getTextItems()->CalcRowCount(LMin, LMax))
-    PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
+  if (OldRowCount == _TextItems->CalcRowCount(LMin, LMax)) PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
   else PaintLines(New<CyLine>(ActualLMin), nullptr);
 }
 
@@ -770,7 +769,7 @@ void TxEditor::FontChangedEvent() {
   // Two pixels of line spacing.
   _CharHeight = std::max<Integer>(Height + 2, 1);
   _CharWidth = std::max<Integer>(Width, 1);
-  _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
+  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
   UpdateNonVisualGutter();
   UpdateVisualScrollBars(CalcAllRowCount(true, false));
   UpdateVisualCaret();
@@ -862,7 +861,7 @@ void TxEditor::WMPreloadXMLSyntax() {
   // grammar that cannot be opened is reported when completion asks for it,
   // not by a box on every focus change.
   try {
-    PreloadXMLSyntax(*M, F, (_XMLCompletionOptions & LearnStructure) != 0, _MarkupDocument->getTextList()->getCount());
+    PreloadXMLSyntax(*M, F, (_XMLCompletionOptions & LearnStructure) != 0, _TextList->getCount());
   } catch (const Exception& E) {
     Log::Write(u"The grammars of the document could not be preloaded: %s", {E.Message()});
   }

@@ -61,7 +61,9 @@ TxEditor::TxEditor(TWinControl* Owner)
       _EditorCMDInterpreterCC(New<TxEditorCMDInterpreterNIL>()),
       _EditorCMDInterpreterED(New<TxEditorCMDInterpreterED>(*this)),
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
-  _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
+  _TextList = _MarkupDocument->getTextList();
+  _TextItems = _TextList->getTextItems();
+  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
   _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
   _LineColoring = CreateLineColoring(_FiletypeTools);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
@@ -134,7 +136,7 @@ void TxEditor::setCharMetrics(Integer CharHeight, Integer CharWidth) {
   _CharWidth = std::max<Integer>(CharWidth, 1);
   if (CharHeight == _CharHeight) return;
   _CharHeight = std::max<Integer>(CharHeight, 1);
-  _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
+  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
   _WrapInfoCache->Clear();
   UpdateVisualScrollBars(CalcAllRowCount(true, false));
 }
@@ -407,7 +409,7 @@ void TxEditor::ReplaceSelection(StringView ReplaceWith, bool KeepSelection) {
 Ref<IyFIFO> TxEditor::CreateFIFO() { return CreateFIFOForceNL(_MarkupDocument->getNL()); }
 
 Ref<IyFIFO> TxEditor::CreateFIFOForceNL(StringView NL) {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   return T->getFIFOUTF16LE(false, NL, 1, I32(T->getCount()));
 }
 
@@ -487,12 +489,12 @@ Ref<IyXOMInputTree> TxEditor::CreateXOMInputTree() {
 
 bool TxEditor::getRowMode() {
   if (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) return true;
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   return (_TextOptions & TextOptionBit(TxTextOption::toFolding)) && T->getTotalRowCount() != T->getCount();
 }
 
 void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyWrapInfo>& WrapInfo) {
-  const PxItem Item = _MarkupDocument->getTextList()->getItems(I32(Line->getLine()));
+  const PxItem Item = _TextList->getItems(I32(Line->getLine()));
   if (_WrapInfoCache->Retrieve(Item->UniqueID, WrapInfo)) return;
   New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
                              _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count,
@@ -511,13 +513,13 @@ Ref<IxMarkupPoint> TxEditor::CreateMarkupPoint(Int64 C, Int64 L) {
 
 Integer TxEditor::MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper) {
   if (!(_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) || !_Canvas) return 1;
-  const PxItem Item = _MarkupDocument->getTextList()->getItems(L);
+  const PxItem Item = _TextList->getItems(L);
   return Wrapper->GetRowCount(true, _Canvas, _CharHeight, _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(),
                               Item->TextUTF16.Count, L);
 }
 
 void TxEditor::RecountRange(Integer LMin, Integer LMax) {
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, I32(T->getCount()));
   // An edit's recolouring asks for the lines after the changed ones too,
@@ -546,7 +548,7 @@ void TxEditor::RecountRange(Integer LMin, Integer LMax) {
 Ref<IyXY> TxEditor::CalcAllRowCount(bool RecalcAnchor, bool Force) {
   if (_UpdatingTextOptions > 0) return nullptr;
   if (!Force && !getRowMode()) return RecalcAnchor ? MakeXY(getWindowLeft(), getWindowTop()) : nullptr;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
   const Ref<IyLineWrapper> Wrapper = New<CyLineWrapper>();
   TyCanvasBracket Bracket((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) ? _Canvas : nullptr);
   const Integer Count = I32(T->getCount());
@@ -572,13 +574,13 @@ void TxEditor::CalcRowCount__TWENTY__SLOW__(Integer L) { RecountRange(L, L); }
 void TxEditor::UpdateAnchor() {
   const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
   const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
   T->setAnchorLine(LineOf(R));
   T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
 }
 
 Ref<IyLineRow> TxEditor::CaptureLineRow(const Ref<IyLineRow>& LineRow) {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   const Int64 Count = T->getCount();
   Int64 L = LineOf(LineRow), R = RowOf(LineRow);
   bool Lowered = false, Raised = false;
@@ -628,7 +630,7 @@ void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
   } Flag{_UpdatingVisualScrollBars};
   _UpdatingVisualScrollBars = true;
   const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   for (Integer Bar : {SB_HORZ_64, SB_VERT_64}) {
     const Ref<TxScrollBar> B = Bar == SB_HORZ_64 ? getHorzScrollBar() : getVertScrollBar();
     TScrollInfo64 I = B->getScrollInfo64();
@@ -687,7 +689,7 @@ Ref<IyXYXY> TxEditor::CaretExtent() {
   const std::array<Int64, 6> Key{P->getC(),
                                  P->getL(),
                                  _MarkupDocument->getUniqueCurrentID(),
-                                 _MarkupDocument->getTextList()->getTotalRowCount(),
+                                 _TextList->getTotalRowCount(),
                                  _CharHeight,
                                  Int64(reinterpret_cast<intptr_t>(_Canvas.get()))};
   if (_CaretExtent && Key == _CaretExtentKey) return _CaretExtent;
@@ -749,7 +751,7 @@ Ref<IyLineRowOffset> TxEditor::getSelectionMax() {
 }
 
 String TxEditor::getCharacterCodeUnderCursor() {
-  const PxItem Item = _MarkupDocument->getTextList()->getItems(getLine());
+  const PxItem Item = _TextList->getItems(getLine());
   const Integer C = getCharOffset();
   const Char Ch = C >= 1 && C <= Item->TextUTF16.Count ? Item->TextUTF16.getAsText()[C - 1] : Char(0);
   char Buffer[16];
@@ -768,7 +770,7 @@ TRect TxEditor::getDCaret2(const TPoint& Point) {
 
 Ref<IyYY> TxEditor::getLineExtent(const Ref<IyLine>& Line) {
   const Int64 T = _LineMapper->LineRow2Y(New<CyLineRow>(Line, New<CyRow>(0)))->getY();
-  const Integer Rows = _MarkupDocument->getTextList()->getItems(I32(Line->getLine()))->RowCount;
+  const Integer Rows = _TextList->getItems(I32(Line->getLine()))->RowCount;
   return New<CyYY>(New<CyY>(T), New<CyY>(T + Int64(Rows) * _CharHeight));
 }
 
@@ -786,7 +788,7 @@ Ref<IyXYXY> TxEditor::getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LRO) {
     Integer Width = 1;
     if (_Canvas) {
       TyArrayOfInteger dXs, Xs;
-      const PxItem Item = _MarkupDocument->getTextList()->getItems(I32(LineOf(LR)));
+      const PxItem Item = _TextList->getItems(I32(LineOf(LR)));
       _Canvas->TextExtent(Item->TextUTF16.getAsText(), 0, _TabWidth, dXs, Xs);
       if (dXs.size() > 1) Width = dXs[1];
     }
@@ -807,7 +809,7 @@ Ref<IyLineRow> TxEditor::getFirstFullyVisibleLineRow() {
 
 void TxEditor::RebaseAnchorNear(Int64 Line) {
   if (!getRowMode()) return;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
   const Int64 Count = T->getCount(), Distance = std::abs(Line - T->getAnchorLine());
   // Row sums run from the anchor: an end of the document nearer than the
   // anchor is a cheaper place to count from (the totals are known there).
@@ -821,7 +823,7 @@ void TxEditor::RebaseAnchorNear(Int64 Line) {
 }
 
 void TxEditor::ScrollToLastPage() {
-  RebaseAnchorNear(_MarkupDocument->getTextList()->getCount());
+  RebaseAnchorNear(_TextList->getCount());
   const Ref<IyLineRow> Last = getLastUnfoldedLineRow();
   setFirstFullyVisibleLineRow(
       _LineMapper->AddRow(Last, 1 - std::max<Integer>(getAverageFullyVisibleLineCountRow(), 1)));
@@ -831,7 +833,7 @@ void TxEditor::setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
   const Ref<IyLineRow> R = CaptureLineRow(LineRow);
   RebaseAnchorNear(LineOf(R));
   const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
   T->setAnchorLine(LineOf(R));
   T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
   ScrollVertTo(Y);
@@ -890,7 +892,7 @@ Ref<IyOffset> TxEditor::getLastPartiallyVisibleOffset(const Ref<IyLineRow>& Line
 Ref<IyLineRow> TxEditor::getFirstUnfoldedLineRow() { return MakeLineRow(_MarkupDocument->getFirstLine(), 0); }
 
 Ref<IyLineRow> TxEditor::getLastUnfoldedLineRow() {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   if (!getRowMode()) return MakeLineRow(T->getCount(), 0);
   for (Int64 L = T->getCount(); L >= 1; --L)
     if (const Integer Rows = T->getItems(I32(L))->RowCount; Rows > 0) return MakeLineRow(L, Rows - 1);
@@ -965,7 +967,7 @@ String TxEditor::getPlatform() {
 }
 
 Integer TxEditor::getDataStartsAtLine() {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   for (Integer L = 1; L <= T->getCount(); ++L)
     for (Char C : T->getItems(L)->TextUTF16.getAsView())
       if (C != u' ' && C != u'\t') return L;
@@ -975,7 +977,7 @@ Integer TxEditor::getDataStartsAtLine() {
 void TxEditor::setSelectedText(StringView Text) { Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(Text)})); }
 
 String TxEditor::getFullText() {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD>& T = _TextList;
   const String NL = _MarkupDocument->getNL();
   String S;
   for (Integer L = 1; L <= T->getCount(); ++L) {
@@ -1002,7 +1004,7 @@ Integer TxEditor::getIndentationInPixels() {
 }
 
 // Panic: an XML text with a line too long for the scanner.
-bool TxEditor::getPanic() { return getFiletypeID() == idXML && _MarkupDocument->getTextList()->getTotalPanic() > 0; }
+bool TxEditor::getPanic() { return getFiletypeID() == idXML && _TextList->getTotalPanic() > 0; }
 
 TPoint TxEditor::getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) {
   const Ref<IyXYXY> E = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
@@ -1118,7 +1120,7 @@ void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyX
       FormatDocument(true, StartOptions, Changed, Error);
     }
     if (UseStartPoint) {
-      const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+      const Ref<IxTextListRD>& T = _TextList;
       Integer Line = 0, Column = 0;
       for (Integer L = 1; L <= T->getCount() && !Line; ++L) {
         const StringView V = T->getItems(L)->TextUTF16.getAsView();

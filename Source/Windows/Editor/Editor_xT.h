@@ -536,7 +536,7 @@ class TxEditor : public CyObject,
   bool GetMousePosition(Integer& Line, Integer& Linepos) override;
   TPoint getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) override;
   TPoint getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) override;
-  Ref<IxTextItems> getTextItems() override { return _MarkupDocument->getTextList()->getTextItems(); }
+  Ref<IxTextItems> getTextItems() override { return _TextItems; }
   void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
 
   // --- Painting, the gutter, text/move events and window events
@@ -798,6 +798,10 @@ class TxEditor : public CyObject,
 
   String _GUID;
   Ref<IxMarkupDocument> _MarkupDocument;
+  // The document's line list and records, which it keeps for its life:
+  // held here so the many reads of a paint take no references.
+  Ref<IxTextListRD> _TextList;
+  Ref<IxTextItems> _TextItems;
   Ref<IxMarkupSelection> _MarkupSelection;
   Ref<IxMarkupMarkers> _MarkupMarkers;
   Ref<IyLock> _Lock;

@@ -96,16 +96,24 @@ CyLineMapper::CyLineMapper(IxLineMapperEditor& Editor, const Ref<IxTextListRD>& 
 Integer CyLineMapper::RowCountOf(Int64 Line) { return _TextItems->getItems(static_cast<Integer>(Line))->RowCount; }
 
 Ref<IyY> CyLineMapper::LineRow2Y(const Ref<IyLineRow>& LineRow) {
-  const Int64 L = LineOf(LineRow), R = RowOf(LineRow);
+  return New<CyY>(LineRowY(LineOf(LineRow), RowOf(LineRow)));
+}
+
+Int64 CyLineMapper::LineRowY(Int64 L, Int64 R) {
   yAssert(L > 0 && L <= _TextList->getCount(), LineMapperUnit, AssertLineRow2YLine);
   yAssert(R >= 0 && R <= RowCountOf(L) - 1, LineMapperUnit, AssertLineRow2YRow);
-  if (!_Editor.getRowMode()) return New<CyY>((L - 1) * _CharHeight);
+  if (!_Editor.getRowMode()) return (L - 1) * _CharHeight;
   const Int64 A = _TextList->getAnchorLine(), N = _TextList->getAnchorRowCount();
   Int64 Rows;
   if (L < A) Rows = N + R - _TextItems->CalcRowCount(static_cast<Integer>(L), static_cast<Integer>(A - 1));
   else if (L == A) Rows = N + R;
   else Rows = N + _TextItems->CalcRowCount(static_cast<Integer>(A), static_cast<Integer>(L - 1)) + R;
-  return New<CyY>(Rows * _CharHeight);
+  return Rows * _CharHeight;
+}
+
+Int64 CyLineMapper::Y2Line(Int64 Y) {
+  if (!_Editor.getRowMode()) return std::min(std::max<Int64>(Y, 0) / _CharHeight + 1, _TextList->getCount());
+  return LineOf(Y2LineRow(New<CyY>(Y)));
 }
 
 Ref<IyLineRow> CyLineMapper::Y2LineRow(const Ref<IyY>& Y) {

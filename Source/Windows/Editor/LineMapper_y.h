@@ -87,6 +87,10 @@ class CyLineMapper final : public CyObject, public virtual IyLineMapper {
   Ref<IyX> Offset2X(const Ref<IyRow>& Row, const Ref<IyWrapInfo>& WrapInfo, const Ref<IyOffset>& Offset) override;
   Ref<IyOffset> X2Offset(const Ref<IyRow>& Row, const Ref<IyWrapInfo>& WrapInfo, const Ref<IyX>& X) override;
   Integer getCharHeight() const { return _CharHeight; }
+  // LineRow2Y and Y2LineRow on plain numbers, for the passes over the
+  // visible lines that make no position objects.
+  Int64 LineRowY(Int64 Line, Int64 Row);
+  Int64 Y2Line(Int64 Y);
 
  private:
   Integer RowCountOf(Int64 Line);

@@ -3,6 +3,9 @@
 // the positions and geometry of the caret and the window.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "EditorSupport.h"
 #include "System/Exceptions_y.h"
 #include "System/Random_y.h"
@@ -96,6 +99,9 @@ TEST(EditorRows, RowsAndPixelsMapBothWaysAroundTheAnchor) {
   Ref<TxEditor> E = MakeTestEditor(Words(9) + u"\n" + Words(2) + u"\n\n" + Words(30) + u"\nend", 80, 100);
   E->setTextOptions(Wrap);
   const Ref<IyLineMapper> M = E->getLineMapper();
+  // The plain-number forms the visible-line passes use.
+  auto* C = dynamic_cast<CyLineMapper*>(M.get());
+  ASSERT_NE(C, nullptr);
   const Ref<IxTextListRD> T = E->getMarkupDocument()->getTextList();
   for (Int64 Anchor : {1, 3, 5}) {
     QueryOrRaise<IxTextList>(T)->setAnchorLine(Anchor);
@@ -104,18 +110,33 @@ TEST(EditorRows, RowsAndPixelsMapBothWaysAroundTheAnchor) {
     for (Integer L = 1; L <= T->getCount(); ++L)
       for (Integer R = 0; R < T->getItems(L)->RowCount; ++R, Y += 20) {
         EXPECT_EQ(M->LineRow2Y(MakeLineRow(L, R))->getY(), Y);
+        EXPECT_EQ(C->LineRowY(L, R), Y);
         const Ref<IyLineRow> Back = M->Y2LineRow(New<CyY>(Y + 19));
         EXPECT_EQ(Back->getToStr(), MakeLineRow(L, R)->getToStr()) << "anchor " << Anchor;
+        EXPECT_EQ(C->Y2Line(Y + 10), L) << "anchor " << Anchor;
       }
     // Below the text: the last row; above it: the first.
     EXPECT_EQ(M->Y2LineRow(New<CyY>(Y + 1000))->getToStr(), E->getLastUnfoldedLineRow()->getToStr());
     EXPECT_EQ(M->Y2LineRow(New<CyY>(-50))->getToStr(), u"1:0");
+    EXPECT_EQ(C->Y2Line(Y + 1000), LineOf(E->getLastUnfoldedLineRow()));
+    EXPECT_EQ(C->Y2Line(-50), 1);
   }
   EXPECT_EQ(M->AddRow(MakeLineRow(1, 0), -1)->getToStr(), u"1:0");
   EXPECT_EQ(M->AddRow(E->getLastUnfoldedLineRow(), 1)->getToStr(), E->getLastUnfoldedLineRow()->getToStr());
   EXPECT_EQ(M->DiffRow(MakeLineRow(1, 0), MakeLineRow(2, 0)), T->getItems(1)->RowCount);
   EXPECT_THROW(M->LineRow2Y(MakeLineRow(2, 5)), EAssertionFailed);
   EXPECT_THROW(M->LineRow2Y(MakeLineRow(99, 0)), EAssertionFailed);
+  // Unwrapped, a line is a row: the line at a pixel, clamped to the text.
+  E->setTextOptions(0);
+  const Ref<IyLineMapper> Plain = E->getLineMapper();
+  auto* P = dynamic_cast<CyLineMapper*>(Plain.get());
+  ASSERT_NE(P, nullptr);
+  for (const auto& [Y, L] :
+       std::vector<std::pair<Int64, Int64>>{{-50, 1}, {0, 1}, {19, 1}, {20, 2}, {65, 4}, {99, 5}, {5000, 5}}) {
+    EXPECT_EQ(P->Y2Line(Y), L) << Y;
+    EXPECT_EQ(P->Y2Line(Y), LineOf(Plain->Y2LineRow(New<CyY>(Y)))) << Y;
+  }
+  EXPECT_EQ(P->LineRowY(4, 0), 60);
 }
 
 TEST(EditorRows, MarkupPointsAndRowOffsetsRoundTrip) {
