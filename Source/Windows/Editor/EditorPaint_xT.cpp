@@ -224,8 +224,9 @@ void TxEditor::PaintLine(Integer L) {
   if (L < FirstLine || L > _LineMapper->Y2Line(getWindowBottom() - 1)) return;
   TyEditorPaintBracket Bracket(_Canvas);
   const Integer H = _CharHeight;
-  const Ref<IyYY> Extent = getLineExtent(New<CyLine>(L));
-  const Integer T = EditorPaintI32(Extent->getT()->getY()), B = EditorPaintI32(Extent->getB()->getY());
+  // The line's band (what getLineExtent answers).
+  const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
+  const Integer B = EditorPaintI32(T + Int64(Item->RowCount) * _CharHeight);
   const Integer WindowTop = EditorPaintI32(getWindowTop()), WindowBottom = EditorPaintI32(getWindowBottom());
   TxGutter& Gutter = getGutter();
   // The bands above the first and below the last line belong to them.
@@ -255,9 +256,9 @@ void TxEditor::PaintLine(Integer L) {
   const Ref<IyWrapInfo> W = LineWrapInfo(L);
   Integer First = 1, Last = Item->TextUTF16.Count + 1;
   if (!EditorPaintWrapped(_TextOptions)) {
-    const Ref<IyLineRow> Row0 = MakeLineRow(L, 0);
-    First = EditorPaintI32(getFirstPartiallyVisibleOffset(Row0)->getOffset()) + 1;
-    Last = EditorPaintI32(getLastPartiallyVisibleOffset(Row0)->getOffset()) + 1;
+    // The cells at the window's left and right edge (one row per line).
+    First = _LineMapper->RowOffsetAt(0, W, getWindowLeft()) + 1;
+    Last = _LineMapper->RowOffsetAt(0, W, getWindowRight() - 1) + 1;
   }
   const Integer Count = EditorPaintI32(_TextList->getCount());
   const Ref<TxLineCanvas> LC =

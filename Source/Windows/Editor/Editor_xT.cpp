@@ -494,16 +494,16 @@ bool TxEditor::getRowMode() {
 }
 
 void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyWrapInfo>& WrapInfo) {
-  const PxItem Item = _TextList->getItems(I32(Line->getLine()));
-  if (_WrapInfoCache->Retrieve(Item->UniqueID, WrapInfo)) return;
-  New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
-                             _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count,
-                             I32(Line->getLine()), WrapInfo);
+  WrapInfo = LineWrapInfo(Line->getLine());
 }
 
 Ref<IyWrapInfo> TxEditor::LineWrapInfo(Int64 Line) {
   Ref<IyWrapInfo> W;
-  LineExtentWrap(New<CyLine>(Line), -1, -1, W);
+  const PxItem Item = _TextList->getItems(I32(Line));
+  if (_WrapInfoCache->Retrieve(Item->UniqueID, W)) return W;
+  New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
+                             _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count, I32(Line),
+                             W);
   return W;
 }
 
@@ -769,7 +769,7 @@ TRect TxEditor::getDCaret2(const TPoint& Point) {
 }
 
 Ref<IyYY> TxEditor::getLineExtent(const Ref<IyLine>& Line) {
-  const Int64 T = _LineMapper->LineRow2Y(New<CyLineRow>(Line, New<CyRow>(0)))->getY();
+  const Int64 T = _LineMapper->LineRowY(Line->getLine(), 0);
   const Integer Rows = _TextList->getItems(I32(Line->getLine()))->RowCount;
   return New<CyYY>(New<CyY>(T), New<CyY>(T + Int64(Rows) * _CharHeight));
 }

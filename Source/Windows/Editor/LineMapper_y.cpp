@@ -171,16 +171,20 @@ Ref<IyLineRowOffset> CyLineMapper::MarkupPoint2LineRowOffset(const Ref<IxMarkupP
 }
 
 Ref<IyOffset> CyLineMapper::X2Offset(const Ref<IyRow>& Row, const Ref<IyWrapInfo>& W, const Ref<IyX>& X) {
-  const Int64 XX = std::max<Int64>(X->getX(), 0);
-  const size_t R = static_cast<size_t>(Row->getRow());
+  return New<CyOffset>(RowOffsetAt(Row->getRow(), W, X->getX()));
+}
+
+Integer CyLineMapper::RowOffsetAt(Int64 Row, const Ref<IyWrapInfo>& W, Int64 X) {
+  const Int64 XX = std::max<Int64>(X, 0);
+  const size_t R = static_cast<size_t>(Row);
   const Integer H = W->getOffsetHeads()[R], T = W->getOffsetTails()[R];
   // The row's xs never decrease (widths are 0 or more): the first one right
   // of X is found by halving, not by a walk along a line of megabytes.
   const TyArrayOfInteger& Xs = W->getXs();
   const auto Begin = Xs.begin() + H, End = Xs.begin() + T + 1;
   const auto Right = std::upper_bound(Begin, End, XX, [](Int64 A, Integer B) { return A < B; });
-  if (Right != End) return New<CyOffset>(static_cast<Integer>(Right - Begin) - 1);
-  return New<CyOffset>(T - H);
+  if (Right != End) return static_cast<Integer>(Right - Begin) - 1;
+  return T - H;
 }
 
 Ref<IyX> CyLineMapper::Offset2X(const Ref<IyRow>& Row, const Ref<IyWrapInfo>& W, const Ref<IyOffset>& Offset) {

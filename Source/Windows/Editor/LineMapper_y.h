@@ -91,6 +91,8 @@ class CyLineMapper final : public CyObject, public virtual IyLineMapper {
   // visible lines that make no position objects.
   Int64 LineRowY(Int64 Line, Int64 Row);
   Int64 Y2Line(Int64 Y);
+  // X2Offset's answer as a number.
+  Integer RowOffsetAt(Int64 Row, const Ref<IyWrapInfo>& WrapInfo, Int64 X);
 
  private:
   Integer RowCountOf(Int64 Line);
