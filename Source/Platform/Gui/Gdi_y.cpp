@@ -604,7 +604,16 @@ int GetClipBox(HDC DC, TRect* Rect) {
 
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
   if (!DC) return ERROR;
-  DC->State.Clip = CurrentClip(DC).intersected(DeviceRect(DC, Left, Top, Right, Bottom));
+  const QRect R = DeviceRect(DC, Left, Top, Right, Bottom);
+  // A clip of at most one rectangle is cut as a rectangle: one region made,
+  // not the whole surface's first (a line's changed part is drawn so).
+  if (!DC->State.HasClip || DC->State.Clip.rectCount() <= 1) {
+    QRect Was = SurfaceBounds(DC);
+    if (DC->State.HasClip) Was = Was.intersected(DC->State.Clip.boundingRect());
+    DC->State.Clip = QRegion(Was.intersected(R));
+  } else {
+    DC->State.Clip = CurrentClip(DC).intersected(R);
+  }
   DC->State.HasClip = true;
   return RegionKind(DC->State.Clip);
 }

@@ -276,11 +276,22 @@ int ReleaseDC(HWND Window, HDC DC) {
   if (!Window || !DC || DC->Window != Window) return 0;
   std::erase(Window->DCs, DC);
   // Only what was drawn through the DC goes to the screen again (the
-  // client area sits inside the frame at the insets).
+  // client area sits inside the frame at the insets). The client area's
+  // few boxes go to the widget one by one: it gathers them in its own
+  // region, so building one here first did the same work twice.
+  if (DC->WindowSurface != &Window->Frame) {
+    std::vector<QRect> Parts;
+    Parts.swap(DC->DrawnParts);
+    FreeDCState(DC);
+    delete DC;
+    if (Window->Widget)
+      for (const QRect& P : Parts)
+        if (!P.isEmpty()) Window->Widget->update(P.translated(Window->Insets.Left, Window->Insets.Top));
+    return 1;
+  }
   QRegion Drawn;
   for (const QRect& P : DC->DrawnParts) Drawn += P;
-  if (DC->WindowSurface != &Window->Frame) Drawn.translate(Window->Insets.Left, Window->Insets.Top);
-  else if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
+  if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
   FreeDCState(DC);
   delete DC;
   if (Window->Widget && !Drawn.isEmpty()) Window->Widget->update(Drawn);
