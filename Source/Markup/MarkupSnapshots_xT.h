@@ -14,7 +14,7 @@
 // it is modified.
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "Markup/MarkupDocument_xI.h"
 
@@ -39,12 +39,14 @@ class TxMarkupSnapshots final : public TxObject, public virtual IxMarkupSnapshot
 
  private:
   // One stored item: its record (nil for a separator) and the counter's
-  // value it took. Items are kept by value: every edit pushes several.
+  // value it took. Items are kept by value: every edit pushes several. A
+  // side grows in blocks, never moving what it holds: a long session's tape
+  // is not copied whole each time it doubles.
   struct TyItem {
     Ref<IxMarkupSnapshot> Snapshot;
     Int64 UniqueID;
   };
-  using TySide = std::vector<TyItem>;
+  using TySide = std::deque<TyItem>;
   // The side of Direction; edNormal never happens.
   TySide& Side(TxEditDirection Direction);
   TySide& Other(TxEditDirection Direction) { return Direction == edUndo ? _Redo : _Undo; }
