@@ -100,6 +100,16 @@ QRegion EffectiveClip(HDC DC, const QRect& Bounds) {
   return DC->State.HasClip ? DC->State.Clip.intersected(Bounds) : QRegion(Bounds);
 }
 
+// With no clip or a clip of at most one rectangle (most drawing of a
+// paint), R within Bounds and the clip as one rectangle, made without
+// building regions; false for a clip of several rectangles.
+static bool ClipAsRect(HDC DC, const QRect& Bounds, const QRect& R, QRect& Out) {
+  if (DC->State.HasClip && DC->State.Clip.rectCount() > 1) return false;
+  Out = R.intersected(Bounds);
+  if (DC->State.HasClip) Out = Out.intersected(DC->State.Clip.boundingRect());
+  return true;
+}
+
 void Record(HDC DC, TyRecord R) { DC->Log.push_back(std::move(R)); }
 
 COLORREF BrushColor(HDC DC, const TyGdiBrush* B) { return (B->DCBrush ? DC->State.DCBrushColor : B->Color) & 0xFFFFFF; }
@@ -164,8 +174,8 @@ void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque
     // painter stays: the row's text follows its backgrounds.
     QImage* S = DC->SurfaceForText();
     if (!S) return;
-    QRect C = R.intersected(S->rect());
-    if (DC->State.HasClip) C = C.intersected(DC->State.Clip.boundingRect());
+    QRect C;
+    ClipAsRect(DC, S->rect(), R, C);
     if (C.isEmpty()) return;
     S = DC->SurfaceToWrite(C);
     const QRgb Solid = ToRgb(BrushColor(DC, Brush));
@@ -607,13 +617,8 @@ int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
   const QRect R = DeviceRect(DC, Left, Top, Right, Bottom);
   // A clip of at most one rectangle is cut as a rectangle: one region made,
   // not the whole surface's first (a line's changed part is drawn so).
-  if (!DC->State.HasClip || DC->State.Clip.rectCount() <= 1) {
-    QRect Was = SurfaceBounds(DC);
-    if (DC->State.HasClip) Was = Was.intersected(DC->State.Clip.boundingRect());
-    DC->State.Clip = QRegion(Was.intersected(R));
-  } else {
-    DC->State.Clip = CurrentClip(DC).intersected(R);
-  }
+  QRect One;
+  DC->State.Clip = ClipAsRect(DC, SurfaceBounds(DC), R, One) ? QRegion(One) : CurrentClip(DC).intersected(R);
   DC->State.HasClip = true;
   return RegionKind(DC->State.Clip);
 }
@@ -888,10 +893,9 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
   // A clip of at most one rectangle (a caret's bar saved and put back, most
   // copies of a paint) cuts to one rectangle without building regions.
   QRegion Clip;
-  QRect One = R.intersected(S->rect());
-  const bool Single = !DC->State.HasClip || DC->State.Clip.rectCount() <= 1;
+  QRect One;
+  const bool Single = ClipAsRect(DC, S->rect(), R, One);
   if (Single) {
-    if (DC->State.HasClip) One = One.intersected(DC->State.Clip.boundingRect());
     if (One.isEmpty()) return;
   } else {
     Clip = EffectiveClip(DC, S->rect()).intersected(R);
@@ -901,7 +905,7 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
   // back and saved again after every typed character would end it).
   S = DC->SurfaceToWrite(One);
   std::optional<QImage> Copy;
-  if (Source == S && !Single && Clip.rectCount() > 1) {
+  if (Source == S && Clip.rectCount() > 1) {
     // Several destination pieces may overlap each other's source: copy it.
     const QRect From = Clip.boundingRect().translated(SourceDelta);
     Copy = Source->copy(From);

@@ -279,22 +279,21 @@ int ReleaseDC(HWND Window, HDC DC) {
   // client area sits inside the frame at the insets). The client area's
   // few boxes go to the widget one by one: it gathers them in its own
   // region, so building one here first did the same work twice.
-  if (DC->WindowSurface != &Window->Frame) {
-    std::vector<QRect> Parts;
-    Parts.swap(DC->DrawnParts);
-    FreeDCState(DC);
-    delete DC;
-    if (Window->Widget)
-      for (const QRect& P : Parts)
-        if (!P.isEmpty()) Window->Widget->update(P.translated(Window->Insets.Left, Window->Insets.Top));
+  std::vector<QRect> Parts;
+  Parts.swap(DC->DrawnParts);
+  const bool OnFrame = DC->WindowSurface == &Window->Frame;
+  FreeDCState(DC);
+  delete DC;
+  if (!Window->Widget) return 1;
+  if (!OnFrame) {
+    for (const QRect& P : Parts)
+      if (!P.isEmpty()) Window->Widget->update(P.translated(Window->Insets.Left, Window->Insets.Top));
     return 1;
   }
   QRegion Drawn;
-  for (const QRect& P : DC->DrawnParts) Drawn += P;
+  for (const QRect& P : Parts) Drawn += P;
   if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
-  FreeDCState(DC);
-  delete DC;
-  if (Window->Widget && !Drawn.isEmpty()) Window->Widget->update(Drawn);
+  if (!Drawn.isEmpty()) Window->Widget->update(Drawn);
   return 1;
 }
 

@@ -176,7 +176,7 @@ void TxEditor::Invalidate() {
 void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   if (_UpdateText > 0 || !_Canvas) return;
   _Canvas->setVisible(true);
-  const Int64 First = _LineMapper->Y2Line(getWindowTop()), Last = _LineMapper->Y2Line(getWindowBottom() - 1);
+  const Int64 First = getFirstPartiallyVisibleLine(), Last = getLastPartiallyVisibleLine();
   const Int64 L1 = std::max(Line1 ? Line1->getLine() : First, First);
   if (L1 > Last) return;
   const Int64 L2 = std::min(Line2 ? Line2->getLine() : Last, Last);
@@ -220,8 +220,8 @@ void TxEditor::PaintLine(Integer L) {
   const Ref<IxTextItems>& Items = _TextItems;
   const PxItem Item = Items->getItems(L);
   if (Item->RowCount == 0) return;
-  const Int64 FirstLine = _LineMapper->Y2Line(getWindowTop());
-  if (L < FirstLine || L > _LineMapper->Y2Line(getWindowBottom() - 1)) return;
+  const Int64 FirstLine = getFirstPartiallyVisibleLine();
+  if (L < FirstLine || L > getLastPartiallyVisibleLine()) return;
   TyEditorPaintBracket Bracket(_Canvas);
   const Integer H = _CharHeight;
   // The line's band (what getLineExtent answers).

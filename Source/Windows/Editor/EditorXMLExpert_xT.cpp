@@ -59,8 +59,8 @@ void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   // first while the caret's line is short.
   const bool Short = Items->getItems(Line)->TextUTF16.Count <= MaxVisibleLineLength;
   if (Short && XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
-  const auto First = static_cast<Integer>(LineOf(_Editor.getFirstPartiallyVisibleLineRow()));
-  const auto Last = static_cast<Integer>(LineOf(_Editor.getLastPartiallyVisibleLineRow()));
+  const auto First = static_cast<Integer>(_Editor.getFirstPartiallyVisibleLine());
+  const auto Last = static_cast<Integer>(_Editor.getLastPartiallyVisibleLine());
   for (Integer L = First; L <= Last; ++L)
     if (Items->getItems(L)->TextUTF16.Count > MaxVisibleLineLength) return;
   if (!Short && XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;

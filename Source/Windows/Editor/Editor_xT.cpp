@@ -882,6 +882,8 @@ Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() { return _LineMapper-
 Ref<IyLineRow> TxEditor::getLastPartiallyVisibleLineRow() {
   return _LineMapper->Y2LineRow(New<CyY>(getWindowBottom() - 1));
 }
+Int64 TxEditor::getFirstPartiallyVisibleLine() { return _LineMapper->Y2Line(getWindowTop()); }
+Int64 TxEditor::getLastPartiallyVisibleLine() { return _LineMapper->Y2Line(getWindowBottom() - 1); }
 Ref<IyOffset> TxEditor::getFirstPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow) {
   return MapX2Offset(LineRow, getWindowLeft());
 }

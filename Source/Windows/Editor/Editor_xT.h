@@ -202,6 +202,9 @@ class TxEditor : public CyObject,
   virtual Integer getAverageFullyVisibleLineCountRow();
   virtual Ref<IyLineRow> getFirstPartiallyVisibleLineRow();
   virtual Ref<IyLineRow> getLastPartiallyVisibleLineRow();
+  // Their lines, made without position objects (for the passes of a paint).
+  Int64 getFirstPartiallyVisibleLine();
+  Int64 getLastPartiallyVisibleLine();
   virtual Ref<IyOffset> getFirstPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow);
   virtual Ref<IyOffset> getLastPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow);
   virtual Ref<IyLineRow> getFirstUnfoldedLineRow();

@@ -120,7 +120,7 @@ Ref<IyLineRow> CyLineMapper::Y2LineRow(const Ref<IyY>& Y) {
   const Int64 YY = std::max<Int64>(Y->getY(), 0);
   // Outside row mode every line is one row and the last line is the last
   // unfolded one.
-  if (!_Editor.getRowMode()) return MakeLineRow(std::min(YY / _CharHeight + 1, _TextList->getCount()), 0);
+  if (!_Editor.getRowMode()) return MakeLineRow(Y2Line(YY), 0);
   const Int64 B = YY / _CharHeight, A = _TextList->getAnchorLine(), N = _TextList->getAnchorRowCount();
   if (B < N) {
     Int64 Rest = B - N;
