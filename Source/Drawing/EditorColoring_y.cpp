@@ -135,7 +135,9 @@ TyEditorColoringHolder& Holder() {
 
 }  // namespace
 
-Ref<IyEditorColoring> GetEditorColoring() {
+namespace {
+
+Ref<IyEditorColoring> HeldEditorColoring() {
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoringSource> Source;
   {
@@ -151,6 +153,23 @@ Ref<IyEditorColoring> GetEditorColoring() {
   return H.Set;
 }
 
+}  // namespace
+
+Ref<IyEditorColoring> GetEditorColoring() {
+  // Each thread keeps the set it was last given with the generation read
+  // before it: a reset or a new source raises the generation after it
+  // replaced the set, so a kept set is never older than its generation.
+  // A paint asks several times per line; this spares it the lock.
+  thread_local Ref<IyEditorColoring> Kept;
+  thread_local Integer KeptGeneration = -1;
+  const Integer Generation = ColoringGeneration();
+  if (Kept && KeptGeneration == Generation) return Kept;
+  Ref<IyEditorColoring> Set = HeldEditorColoring();
+  Kept = Set;
+  KeptGeneration = Generation;
+  return Set;
+}
+
 namespace {
 
 std::atomic<Integer>& GenerationCounter() {
@@ -164,12 +183,18 @@ Integer ColoringGeneration() { return GenerationCounter().load(std::memory_order
 
 void RaiseColoringGeneration() { GenerationCounter().fetch_add(1, std::memory_order_acq_rel); }
 
+// The generation rises after the set is replaced (and again before, for
+// what reads it while the change is under way): whoever read the new
+// generation finds the new set.
 void ResetEditorColoring() {
   RaiseColoringGeneration();
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoring> Old;
-  std::lock_guard<std::mutex> Guard(H.Lock);
-  Old = std::move(H.Set);
+  {
+    std::lock_guard<std::mutex> Guard(H.Lock);
+    Old = std::move(H.Set);
+  }
+  RaiseColoringGeneration();
 }
 
 void SetEditorColoringSource(const Ref<IyEditorColoringSource>& Source) {
@@ -177,9 +202,12 @@ void SetEditorColoringSource(const Ref<IyEditorColoringSource>& Source) {
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoringSource> OldSource;
   Ref<IyEditorColoring> OldSet;
-  std::lock_guard<std::mutex> Guard(H.Lock);
-  OldSource = std::exchange(H.Source, Source);
-  OldSet = std::move(H.Set);
+  {
+    std::lock_guard<std::mutex> Guard(H.Lock);
+    OldSource = std::exchange(H.Source, Source);
+    OldSet = std::move(H.Set);
+  }
+  RaiseColoringGeneration();
 }
 
 Ref<IyEditorColoring> GetEditorColoringWindows() {

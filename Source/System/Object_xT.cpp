@@ -10,6 +10,10 @@ int32_t TxObject::_AddRef() noexcept {
 
 int32_t TxObject::_Release() noexcept {
   if (!_RefUse) return -1;
+  // The last reference: no other thread holds one through which it could
+  // take or drop another, so the count goes without a locked step. The
+  // acquire pairs with the releases of the references dropped before.
+  if (_RefCount.load(std::memory_order_acquire) == 1) return ReleaseLast();
   int32_t Count = _RefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (Count == 0) {
     BeforeDestruction();
@@ -25,12 +29,20 @@ int32_t TxObject::_AddRefs(int32_t Count) noexcept {
 
 int32_t TxObject::_ReleaseRefs(int32_t Count) noexcept {
   if (!_RefUse) return -1;
+  if (Count > 0 && _RefCount.load(std::memory_order_acquire) == Count) return ReleaseLast();
   int32_t Left = _RefCount.fetch_sub(Count, std::memory_order_acq_rel) - Count;
   if (Left == 0) {
     BeforeDestruction();
     delete this;
   }
   return Left;
+}
+
+int32_t TxObject::ReleaseLast() noexcept {
+  _RefCount.store(0, std::memory_order_relaxed);
+  BeforeDestruction();
+  delete this;
+  return 0;
 }
 
 HRESULT TxObject::QueryInterface(const TGUID& IID, Ref<IxObject>& Obj) noexcept {

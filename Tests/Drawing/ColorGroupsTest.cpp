@@ -2,7 +2,10 @@
 // groups that answer from them.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "Drawing/ColorManager_y.h"
 #include "Drawing/EditorColoring_y.h"
@@ -296,6 +299,37 @@ TEST_F(ColorGroups, ProcessWideSchemeSet) {
   // Registering another source drops the set built from the one before.
   SetEditorColoringSource(DarkScheme());
   EXPECT_EQ(GetEditorColoring()->getSelection()->getBackgroundColor(), C(u"#214283"));
+}
+
+TEST_F(ColorGroups, AnotherThreadSeesTheSetAReplaced) {
+  SetEditorColoringSource(LightScheme());
+  const Ref<IyEditorColoring> Light = GetEditorColoring();
+  // A worker that asked before and after a change on this thread: it is
+  // given the new set, not the one it was given first.
+  std::mutex Lock;
+  std::condition_variable Wake;
+  int Step = 0;
+  Ref<IyEditorColoring> Before, After;
+  std::thread Worker([&] {
+    Before = GetEditorColoring();
+    std::unique_lock<std::mutex> Hold(Lock);
+    Step = 1;
+    Wake.notify_all();
+    Wake.wait(Hold, [&] { return Step == 2; });
+    After = GetEditorColoring();
+  });
+  {
+    std::unique_lock<std::mutex> Hold(Lock);
+    Wake.wait(Hold, [&] { return Step == 1; });
+    SetEditorColoringSource(DarkScheme());
+    Step = 2;
+    Wake.notify_all();
+  }
+  Worker.join();
+  EXPECT_TRUE(Before == Light);
+  EXPECT_FALSE(After == Light);
+  EXPECT_TRUE(After == GetEditorColoring());
+  EXPECT_EQ(After->getSelection()->getBackgroundColor(), C(u"#214283"));
 }
 
 using TyColorGetter = TColor (IyColorManagerGroup::*)();

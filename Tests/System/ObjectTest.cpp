@@ -77,6 +77,29 @@ TEST(RootObject, ConstructorReferencesAreNotCounted) {
   EXPECT_EQ(1, Raw->RefCount());
 }
 
+TEST(RootObject, NewCountsItsReferenceOnceAndTheLastDropDestroys) {
+  Destroyed = 0;
+  {
+    // A constructor that took and dropped a reference to itself: the one
+    // New hands out is still the only one counted.
+    Ref<IyProbe> P = New<CyProbe>(true);
+    auto* Raw = dynamic_cast<CyProbe*>(P.get());
+    EXPECT_EQ(1, Raw->RefCount());
+    EXPECT_EQ(4, Raw->_AddRefs(3));
+    // Dropping some of several references leaves the rest; dropping all
+    // that are left at once destroys.
+    EXPECT_EQ(2, Raw->_ReleaseRefs(2));
+    EXPECT_EQ(0, Destroyed);
+    EXPECT_EQ(1, Raw->_ReleaseRefs(1));
+    EXPECT_EQ(0, Destroyed);
+    Raw->_AddRef();
+    EXPECT_EQ(0, Raw->_ReleaseRefs(2));
+    EXPECT_EQ(1, Destroyed);
+    P.Detach();
+  }
+  EXPECT_EQ(1, Destroyed);
+}
+
 TEST(RootObject, QueryInterfaceByIdentifier) {
   Ref<IyProbe> P = New<CyProbe>();
   Ref<IxObject> Out;

@@ -601,6 +601,9 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
     NoteTextPaint(ActualLMin, OldRowCount == _TextItems->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
     return;
   }
+  // One device for the typed line's layout (the scroll bars measure it) and
+  // its paint.
+  TyEditorPaintBracket Bracket(_Canvas);
   const Int64 X = _Canvas->getXOffset(), Y = _Canvas->getYOffset();
   UpdateVisualScrollBars(nullptr);
   if (X != _Canvas->getXOffset() || Y != _Canvas->getYOffset()) {

@@ -734,8 +734,10 @@ void TxEditor::ScrollVertTo(Int64 Y) {
 
 // --- Positions and geometry -----------------------------------------------
 
-Int64 TxEditor::getWindowLeft() { return getHorzScrollBar()->getPos(); }
-Int64 TxEditor::getWindowTop() { return getVertScrollBar()->getPos(); }
+// Reading a position only reads the bar: an existing one is asked without
+// a counted copy (a paint asks many times).
+Int64 TxEditor::getWindowLeft() { return _HorzScrollBar ? _HorzScrollBar->getPos() : getHorzScrollBar()->getPos(); }
+Int64 TxEditor::getWindowTop() { return _VertScrollBar ? _VertScrollBar->getPos() : getVertScrollBar()->getPos(); }
 
 Ref<IyLineRowOffset> TxEditor::getSelectionCaret() {
   return _LineMapper->MarkupPoint2LineRowOffset(_MarkupSelection->getMarkupPoint1());

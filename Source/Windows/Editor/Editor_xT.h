@@ -540,6 +540,10 @@ class TxEditor : public CyObject,
   TPoint getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) override;
   TPoint getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) override;
   Ref<IxTextItems> getTextItems() override { return _TextItems; }
+  // The document's line list and line records, which the editor holds as
+  // long as it shows the document: read without taking a counted copy.
+  IxTextListRD& TextListHeld() const { return *_TextList; }
+  IxTextItems& TextItemsHeld() const { return *_TextItems; }
   void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
 
   // --- Painting, the gutter, text/move events and window events

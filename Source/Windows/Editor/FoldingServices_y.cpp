@@ -21,9 +21,9 @@ Ref<IxTextList> FoldingTextList(TxEditor& Editor) {
 
 }  // namespace
 
-Integer CyFoldingService::LineCount() { return FoldingI32(_Editor.getMarkupDocument()->getTextList()->getCount()); }
+Integer CyFoldingService::LineCount() { return FoldingI32(_Editor.TextListHeld().getCount()); }
 
-PxItem CyFoldingService::Item(Integer L) { return _Editor.getTextItems()->getItems(L); }
+PxItem CyFoldingService::Item(Integer L) { return _Editor.TextItemsHeld().getItems(L); }
 
 Ref<IyXMLFront> CyFoldingService::Front() {
   Ref<IxXMLParser> Parser = _Editor.getXMLParser();

@@ -33,7 +33,7 @@ bool TxGutterItem::getActive(TyFiletypeID FiletypeID, uint8_t MarginOptions, uin
 
 Integer TxGutterLineNumberItem::getWidth() {
   Integer Digits = 0;
-  for (Int64 N = _Editor.getMarkupDocument()->getTextList()->getCount(); N > 0; N /= 10) ++Digits;
+  for (Int64 N = _Editor.TextListHeld().getCount(); N > 0; N /= 10) ++Digits;
   Digits = std::max<Integer>(Digits, 3);
   const Ref<IxCanvas> C = _Editor.getCanvas();
   if (!C) return Digits * _Editor.getCharWidth() + 6;
@@ -204,7 +204,7 @@ void TxGutter::PaintLine(Integer L, Integer Y0, Integer Y1) {
   // Outside the window when the editor cannot tell where the pointer is.
   const TPoint Mouse = _Editor.MouseClientPosition ? _Editor.MouseClientPosition() : TPoint{-1, -1};
   const Int64 MouseX = C->WindowX2CanvasX(Mouse.X);
-  const uint8_t Bookmark = _Editor.getTextItems()->getItems(L)->Bookmark;
+  const uint8_t Bookmark = _Editor.TextItemsHeld().getItems(L)->Bookmark;
   for (const Ref<TxGutterItem>& I : _Items) {
     if (!Active(I)) continue;
     const Integer W = I->getWidth();
