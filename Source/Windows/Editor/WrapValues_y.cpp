@@ -78,21 +78,22 @@ bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
     WrapInfo = _WrapInfos[size_t(_Recent)];
     return true;
   }
-  for (Integer I = 0; I < SlotCount; ++I)
+  // One pass finds the line's slot or, failing that, the least recently
+  // used one (the lowest index among equals).
+  Integer Victim = 0;
+  Int64 Best = A;
+  for (Integer I = 0; I < SlotCount; ++I) {
     if (_UniqueIDs[I] == UniqueID) {
       _LastAccesses[I] = A;
       WrapInfo = _WrapInfos[I];
       _Recent = I;
       return true;
     }
-  // The least recently used slot; the lowest index among equals.
-  Integer Victim = 0;
-  Int64 Best = A;
-  for (Integer I = 0; I < SlotCount; ++I)
     if (_LastAccesses[I] < Best) {
       Best = _LastAccesses[I];
       Victim = I;
     }
+  }
   _LastAccesses[Victim] = A;
   _UniqueIDs[Victim] = UniqueID;
   _Recent = Victim;
