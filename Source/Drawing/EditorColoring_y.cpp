@@ -183,11 +183,9 @@ Integer ColoringGeneration() { return GenerationCounter().load(std::memory_order
 
 void RaiseColoringGeneration() { GenerationCounter().fetch_add(1, std::memory_order_acq_rel); }
 
-// The generation rises after the set is replaced (and again before, for
-// what reads it while the change is under way): whoever read the new
-// generation finds the new set.
+// The generation rises once the set is replaced: whoever read the new
+// generation finds the new set, and whoever read the old one asks again.
 void ResetEditorColoring() {
-  RaiseColoringGeneration();
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoring> Old;
   {
@@ -198,7 +196,6 @@ void ResetEditorColoring() {
 }
 
 void SetEditorColoringSource(const Ref<IyEditorColoringSource>& Source) {
-  RaiseColoringGeneration();
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoringSource> OldSource;
   Ref<IyEditorColoring> OldSet;
