@@ -258,6 +258,11 @@ struct TyDC {
   // made for the last output while the clip and the surface's size stay.
   const QRegion& TextClip(const QRect& Bounds);
 
+  // A DC is made for every paint of a window, a typed character's among
+  // them: the held-run entries (each with a font object that costs an
+  // allocation to make), the held inks, the drawn boxes and the saved
+  // states' storage of the last DC a thread freed go to the next DC it
+  // makes, emptied, instead of being freed and grown again.
   TyDC();
   ~TyDC();
 
@@ -281,6 +286,9 @@ struct TyDC {
 };
 
 // Internal helpers shared by the drawing units.
+// What TyDC() and ~TyDC() do with the spare storage of the thread.
+void TakeSpareDCStorage(TyDC& DC);
+void LeaveSpareDCStorage(TyDC& DC) noexcept;
 QRgb ToRgb(COLORREF C);
 COLORREF FromRgb(QRgb P);
 // The effective clip of a surface (device coordinates), bounded by the surface.

@@ -575,6 +575,52 @@ void TyDC::HoldGlyphs(const QRawFont& Font, const TyFontFace* Face, int FontInde
   HeldInks.push_back({Ink, At, Below});
 }
 
+namespace {
+
+// The storage a freed DC leaves for the next one of its thread (TyDC()).
+struct TySpareDCStorage {
+  std::vector<TyDC::TyHeldRun> HeldRuns;
+  std::vector<TyDC::TyHeldInk> HeldInks;
+  std::vector<QRect> DrawnParts;
+  std::vector<TyDCState> Saved;
+  bool Full = false;
+};
+thread_local TySpareDCStorage SpareDCStorage;
+
+// The font a spare held entry keeps: the font it held last is let go, and
+// setting another shares this one's data without allocating.
+const QRawFont& NoHeldFont() {
+  static thread_local const QRawFont NoFont;
+  return NoFont;
+}
+
+}  // namespace
+
+void TakeSpareDCStorage(TyDC& DC) {
+  TySpareDCStorage& S = SpareDCStorage;
+  if (!S.Full) return;
+  DC.HeldRuns.swap(S.HeldRuns), DC.HeldInks.swap(S.HeldInks), DC.DrawnParts.swap(S.DrawnParts);
+  DC.Saved.swap(S.Saved);
+  S.Full = false;
+}
+
+void LeaveSpareDCStorage(TyDC& DC) noexcept {
+  TySpareDCStorage& S = SpareDCStorage;
+  if (S.Full) return;
+  // A DC that held many glyphs leaves only entries of a bounded size: the
+  // spare lives as long as its thread.
+  constexpr size_t MaxSpareGlyphs = size_t(1) << 16;
+  for (TyDC::TyHeldRun& R : DC.HeldRuns) {
+    R.Font = NoHeldFont(), R.Face = nullptr;
+    if (R.Glyphs.capacity() > MaxSpareGlyphs) R.Glyphs = {}, R.Positions = {}, R.Inks = {};
+    R.Glyphs.clear(), R.Positions.clear(), R.Inks.clear();
+  }
+  DC.HeldInks.clear(), DC.DrawnParts.clear(), DC.Saved.clear();
+  DC.HeldRuns.swap(S.HeldRuns), DC.HeldInks.swap(S.HeldInks), DC.DrawnParts.swap(S.DrawnParts);
+  DC.Saved.swap(S.Saved);
+  S.Full = true;
+}
+
 bool TyDC::HeldInkMeets(const QRect& R, std::ptrdiff_t After) const {
   if (R.isEmpty()) return false;
   // A few rows of pieces are looked at; a longer look counts as a meeting

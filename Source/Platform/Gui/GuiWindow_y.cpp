@@ -279,21 +279,18 @@ int ReleaseDC(HWND Window, HDC DC) {
   // client area sits inside the frame at the insets). The client area's
   // few boxes go to the widget one by one: it gathers them in its own
   // region, so building one here first did the same work twice.
-  std::vector<QRect> Parts;
-  Parts.swap(DC->DrawnParts);
-  const bool OnFrame = DC->WindowSurface == &Window->Frame;
-  FreeDCState(DC);
-  delete DC;
-  if (!Window->Widget) return 1;
-  if (!OnFrame) {
+  const std::vector<QRect>& Parts = DC->DrawnParts;
+  if (Window->Widget && DC->WindowSurface != &Window->Frame) {
     for (const QRect& P : Parts)
       if (!P.isEmpty()) Window->Widget->update(P.translated(Window->Insets.Left, Window->Insets.Top));
-    return 1;
+  } else if (Window->Widget) {
+    QRegion Drawn;
+    for (const QRect& P : Parts) Drawn += P;
+    if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
+    if (!Drawn.isEmpty()) Window->Widget->update(Drawn);
   }
-  QRegion Drawn;
-  for (const QRect& P : Parts) Drawn += P;
-  if (Window->PaintingRegion) Drawn -= *Window->PaintingRegion;
-  if (!Drawn.isEmpty()) Window->Widget->update(Drawn);
+  FreeDCState(DC);
+  delete DC;
   return 1;
 }
 

@@ -29,8 +29,8 @@ struct TyPrinterJob {
   QString OutputFile;
 };
 
-TyDC::TyDC() = default;
-TyDC::~TyDC() = default;
+TyDC::TyDC() { TakeSpareDCStorage(*this); }
+TyDC::~TyDC() { LeaveSpareDCStorage(*this); }
 
 static QString PrinterQ(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
 static String PrinterS16(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), S.size()); }

@@ -403,10 +403,18 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   K.Active = Coloring->getIndentGuideActive()->getForegroundColor();
   K.SelectionEmpty = _MarkupSelection->getIsEmpty();
   if (!(_MarginOptions & MarginOptionBit(TxMarginOption::moIndentGuides)) || Pixels <= 0) return K;
-  // The widths of leading blanks follow from those of a space and a tab.
-  static thread_local TyArrayOfInteger dXs, Xs;
-  _Canvas->TextExtent(u" \t", 2, _TabWidth, dXs, Xs);
-  K.Space = Xs[1], K.Tab = Xs[2];
+  // The widths of leading blanks follow from those of a space and a tab,
+  // measured again only when what they depend on changes (measuring
+  // outside a paint opens a device context).
+  TyBlankWidths& BW = _BlankWidths;
+  const TFontStyles Style = _Canvas->getFont()->getStyle();
+  if (BW.Canvas != _CanvasChanges || BW.CharWidth != _CharWidth || BW.CharHeight != _CharHeight ||
+      BW.TabWidth != _TabWidth || BW.Style != Style) {
+    static thread_local TyArrayOfInteger dXs, Xs;
+    _Canvas->TextExtent(u" \t", 2, _TabWidth, dXs, Xs);
+    BW = TyBlankWidths{_CanvasChanges, _CharWidth, _CharHeight, _TabWidth, Style, Xs[1], Xs[2]};
+  }
+  K.Space = BW.Space, K.Tab = BW.Tab;
   if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
       _GuideWidthCache.size() > 4096) {
     _GuideWidthCache.clear();

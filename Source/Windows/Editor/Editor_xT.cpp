@@ -273,8 +273,8 @@ void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
 
 void TxEditor::ShowCaretAtSelection() {
   if (!_Caret || !_Caret->getActive()) return;
-  const Ref<IyXYXY> E = CaretExtent();
-  const TPoint P = E->getLT()->getPoint();
+  const TRect64 E = CaretRect();
+  const TPoint P{static_cast<Integer>(E.Left), static_cast<Integer>(E.Top)};
   // A move, not a show: scrolling inside the block may have shown it.
   _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
 }
@@ -651,7 +651,8 @@ void TxEditor::UpdateVisualCaret() {
   if (_UpdateText > 0 || _UpdateCaret > 0) return;
   if (_Caret && _Caret->getActive()) {
     TyCanvasBracket Bracket(_Canvas);
-    const TPoint P = CaretExtent()->getLT()->getPoint();
+    const TRect64 E = CaretRect();
+    const TPoint P{static_cast<Integer>(E.Left), static_cast<Integer>(E.Top)};
     _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
   }
   // The tag-name underline follows the caret; inside a canvas block the
@@ -679,23 +680,32 @@ Int64 TxEditor::HorzRangeFor(Int64 Right) {
 
 Int64 TxEditor::CaretRight() {
   if (!_Canvas) return 0;
-  return ShownRight(CaretExtent());
+  const TRect64 E = CaretRect();
+  return std::max(E.Right, E.Left + CaretWidth(_CharHeight));
 }
 
-Ref<IyXYXY> TxEditor::CaretExtent() {
-  const Ref<IxMarkupPoint> P = _MarkupSelection->getMarkupPoint1();
-  if (!_CaretExtentHeld) return getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(P));
+TRect64 TxEditor::CaretRect() {
+  const TRect S = _MarkupSelection->getRect32();
+  const Int64 C = S.Left, L = S.Top;
+  if (!_CaretExtentHeld) return PositionRect(C, L);
   // An edit made by a reaction (completion) gives its lines new identities.
-  const std::array<Int64, 6> Key{P->getC(),
-                                 P->getL(),
+  const std::array<Int64, 6> Key{C,
+                                 L,
                                  _MarkupDocument->getUniqueCurrentID(),
                                  _TextList->getTotalRowCount(),
                                  _CharHeight,
                                  Int64(reinterpret_cast<intptr_t>(_Canvas.get()))};
-  if (_CaretExtent && Key == _CaretExtentKey) return _CaretExtent;
-  _CaretExtent = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(P));
+  if (_CaretExtentValid && Key == _CaretExtentKey) return _CaretExtent;
+  _CaretExtent = PositionRect(C, L);
   _CaretExtentKey = Key;
+  _CaretExtentValid = true;
   return _CaretExtent;
+}
+
+TRect64 TxEditor::PositionRect(Int64 C, Int64 L) {
+  Int64 Row = 0, Offset = 0;
+  _LineMapper->PositionRowOffset(C, L, Row, Offset);
+  return LineRowOffsetRect(L, Row, Offset);
 }
 
 Int64 TxEditor::ShownRight(const Ref<IyXYXY>& Extent) {
@@ -783,23 +793,27 @@ Ref<IyYY> TxEditor::getLineRowExtent(const Ref<IyLineRow>& LineRow) {
 
 Ref<IyXYXY> TxEditor::getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LRO) {
   const Ref<IyLineRow> LR = LRO->getLineRow();
-  const Int64 R = RowOf(LR), O = LRO->getOffset()->getOffset();
-  const Int64 Y = _LineMapper->LineRow2Y(LR)->getY();
+  const TRect64 E = LineRowOffsetRect(LineOf(LR), RowOf(LR), LRO->getOffset()->getOffset());
+  return New<CyXYXY>(MakeXY(E.Left, E.Top), MakeXY(E.Right, E.Bottom));
+}
+
+TRect64 TxEditor::LineRowOffsetRect(Int64 L, Int64 R, Int64 O) {
+  const Int64 Y = _LineMapper->LineRowY(L, R);
   if (R == 0 && O == 0) {
     // The first position of a line: only the end-of-line cell is measured.
     Integer Width = 1;
     if (_Canvas) {
       TyArrayOfInteger dXs, Xs;
-      const PxItem Item = _TextList->getItems(I32(LineOf(LR)));
+      const PxItem Item = _TextList->getItems(I32(L));
       _Canvas->TextExtent(Item->TextUTF16.getAsText(), 0, _TabWidth, dXs, Xs);
       if (dXs.size() > 1) Width = dXs[1];
     }
-    return New<CyXYXY>(MakeXY(0, Y), MakeXY(Width, Y + _CharHeight));
+    return TRect64{0, Y, Width, Y + _CharHeight};
   }
-  const Ref<IyWrapInfo> W = LineWrapInfo(LineOf(LR));
+  const Ref<IyWrapInfo> W = LineWrapInfo(L);
   const size_t K = static_cast<size_t>(W->getOffsetHeads()[static_cast<size_t>(R)] + O);
   const Int64 X = W->getXs()[K];
-  return New<CyXYXY>(MakeXY(X, Y), MakeXY(X + W->getdXs()[K + 1], Y + _CharHeight));
+  return TRect64{X, Y, X + W->getdXs()[K + 1], Y + _CharHeight};
 }
 
 Ref<IyLineRow> TxEditor::getFirstFullyVisibleLineRow() {

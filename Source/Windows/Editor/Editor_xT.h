@@ -176,11 +176,13 @@ class TxEditor : public CyObject,
   virtual void ScrollToLastPage();
 
   // Positions and geometry (canvas pixels).
-  virtual Integer getLine() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint1()->getLine()); }
-  virtual Integer getCharOffset() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint1()->getLinepos()); }
+  // The selection's ends (its rectangle holds column and line of each)
+  // without making point objects.
+  virtual Integer getLine() { return _MarkupSelection->getRect32().Top; }
+  virtual Integer getCharOffset() { return _MarkupSelection->getRect32().Left; }
   Integer getLinepos() { return getCharOffset(); }
-  virtual Integer getLine2() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint2()->getLine()); }
-  virtual Integer getCharOffset2() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint2()->getLinepos()); }
+  virtual Integer getLine2() { return _MarkupSelection->getRect32().Bottom; }
+  virtual Integer getCharOffset2() { return _MarkupSelection->getRect32().Right; }
   virtual Ref<IyLineRowOffset> getSelectionCaret();
   virtual Ref<IyLineRowOffset> getSelectionSidekick();
   virtual Ref<IyLineRowOffset> getSelectionMin();
@@ -863,12 +865,16 @@ class TxEditor : public CyObject,
   // scroll bars, the view and the caret's placing each ask for it with
   // nothing moving the caret or laying lines out anew between them: the
   // first answer serves the rest while the caret stays where it was.
-  Ref<IyXYXY> CaretExtent();
+  TRect64 CaretRect();
+  // getLineRowOffsetExtent's answer as numbers, for a position given as
+  // column C of line L, or as a row and an offset in it.
+  TRect64 PositionRect(Int64 C, Int64 L);
+  TRect64 LineRowOffsetRect(Int64 Line, Int64 Row, Int64 Offset);
   struct TyCaretExtentHold {
     explicit TyCaretExtentHold(TxEditor& E) : Editor(E), Was(E._CaretExtentHeld) { E._CaretExtentHeld = true; }
     ~TyCaretExtentHold() {
       Editor._CaretExtentHeld = Was;
-      if (!Was) Editor._CaretExtent = nullptr;
+      if (!Was) Editor._CaretExtentValid = false;
     }
     TyCaretExtentHold(const TyCaretExtentHold&) = delete;
     TyCaretExtentHold& operator=(const TyCaretExtentHold&) = delete;
@@ -876,7 +882,8 @@ class TxEditor : public CyObject,
     bool Was;
   };
   bool _CaretExtentHeld = false;
-  Ref<IyXYXY> _CaretExtent;
+  bool _CaretExtentValid = false;
+  TRect64 _CaretExtent;
   // Caret column and line, document version, rows, row height, canvas.
   std::array<Int64, 6> _CaretExtentKey{};
   // The right edge a view must reach to show a position whole: its cell,
@@ -993,6 +1000,15 @@ class TxEditor : public CyObject,
   std::unordered_map<Int64, Integer> _GuideWidthCache;
   Integer _GuideWidthCacheSpace = -1, _GuideWidthCacheTab = -1;
   const IxCanvas* _GuideWidthCacheCanvas = nullptr;
+  // The widths of a space and a tab (GuideKey's) and what they were
+  // measured with: the canvas (getCanvasChanges), the character metrics,
+  // the tab width and the font's style.
+  struct TyBlankWidths {
+    Int64 Canvas = -1;
+    Integer CharWidth = 0, CharHeight = 0, TabWidth = 0;
+    TFontStyles Style = 0;
+    Integer Space = 0, Tab = 0;
+  } _BlankWidths;
   // Editing state, mover and input.
   Ref<IxMover> _Mover;
   Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;

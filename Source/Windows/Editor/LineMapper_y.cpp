@@ -160,14 +160,18 @@ Ref<IxMarkupPoint> CyLineMapper::LineRowOffset2MarkupPoint(const Ref<IyLineRowOf
 }
 
 Ref<IyLineRowOffset> CyLineMapper::MarkupPoint2LineRowOffset(const Ref<IxMarkupPoint>& MP) {
-  const Int64 L = MP->getLine(), C = MP->getLinepos();
-  if (C == 1) return MakeLineRowOffset(L, 0, 0);
-  if (_Editor.getRowMode()) {
-    Ref<IyWrapInfo> W = _Editor.LineWrapInfo(L);
-    const Int64 Row = W->getYs()[static_cast<size_t>(C - 1)] / _CharHeight;
-    return MakeLineRowOffset(L, Row, C - 1 - W->getOffsetHeads()[static_cast<size_t>(Row)]);
-  }
-  return MakeLineRowOffset(L, 0, C - 1);
+  const Int64 L = MP->getLine();
+  Int64 Row = 0, Offset = 0;
+  PositionRowOffset(MP->getLinepos(), L, Row, Offset);
+  return MakeLineRowOffset(L, Row, Offset);
+}
+
+void CyLineMapper::PositionRowOffset(Int64 C, Int64 L, Int64& Row, Int64& Offset) {
+  Row = 0, Offset = C - 1;
+  if (C == 1 || !_Editor.getRowMode()) return;
+  const Ref<IyWrapInfo> W = _Editor.LineWrapInfo(L);
+  Row = W->getYs()[static_cast<size_t>(C - 1)] / _CharHeight;
+  Offset = C - 1 - W->getOffsetHeads()[static_cast<size_t>(Row)];
 }
 
 Ref<IyOffset> CyLineMapper::X2Offset(const Ref<IyRow>& Row, const Ref<IyWrapInfo>& W, const Ref<IyX>& X) {

@@ -90,6 +90,9 @@ class CyLineMapper final : public CyObject, public virtual IyLineMapper {
   // LineRow2Y and Y2LineRow on plain numbers, for the passes over the
   // visible lines that make no position objects.
   Int64 LineRowY(Int64 Line, Int64 Row);
+  // The row and the offset in it of column C (1-based) of line L: what
+  // MarkupPoint2LineRowOffset answers, as numbers.
+  void PositionRowOffset(Int64 C, Int64 L, Int64& Row, Int64& Offset);
   Int64 Y2Line(Int64 Y);
   // X2Offset's answer as a number.
   Integer RowOffsetAt(Int64 Row, const Ref<IyWrapInfo>& WrapInfo, Int64 X);

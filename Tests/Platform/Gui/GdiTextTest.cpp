@@ -2,6 +2,7 @@
 // glyphs at the caller's positions, fallback fonts, surrogates, heights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,6 +345,61 @@ TEST(GdiTextBatch, HeldRunsGiveThePixelsOfSingleRuns) {
     DeleteObject(Regular);
     DeleteObject(Bold);
   }
+}
+
+// A device context takes the storage the last one its thread freed left
+// (held runs, saved states, drawn boxes): it starts with none of what they
+// held, and its batch of another font and colour draws the pixels a batch
+// on a first device context draws.
+TEST(GdiTextBatch, ADeviceContextStartsEmptyAfterOneFreedWithHeldGlyphs) {
+  auto Font = [](const char16_t* Face, int Height, int Weight) {
+    TLogFont L;
+    L.lfFaceName = Face, L.lfHeight = Height, L.lfWeight = Weight, L.lfQuality = ANTIALIASED_QUALITY;
+    return CreateFontIndirectW(L);
+  };
+  const HFONT Mono = Font(u"DejaVu Sans Mono", -16, FW_NORMAL), Serif = Font(u"DejaVu Serif", -20, FW_BOLD);
+  const std::u16string Text = u"Wave<x/>";
+  const int N = static_cast<int>(Text.size());
+  auto Draw = [&](bool Batch) {
+    TyBitmapDC B(160, 30);
+    B.Clear();
+    SetBkMode(B.DC, TRANSPARENT);
+    if (Batch) BeginTextBatch(B.DC);
+    SelectObject(B.DC, Serif);
+    SetTextColor(B.DC, Blue);
+    ExtTextOutW(B.DC, 3, 2, 0, nullptr, Text.data(), N, nullptr);
+    if (Batch) EndTextBatch(B.DC);
+    const std::vector<COLORREF> P = PixelsOf(B.DC, 160, 30);
+    SelectObject(B.DC, GetStockObject(SYSTEM_FONT));
+    return P;
+  };
+  const std::vector<COLORREF> First = Draw(true);
+  EXPECT_GT(std::count(First.begin(), First.end(), Blue), 10);
+  {
+    // Freed with glyphs of three colours held, two states saved and pixels
+    // drawn.
+    TyBitmapDC Old(160, 30);
+    Old.Clear(Black);
+    SaveDC(Old.DC), SaveDC(Old.DC);
+    BeginTextBatch(Old.DC);
+    SelectObject(Old.DC, Mono);
+    for (const COLORREF C : {Red, Black, White}) {
+      SetTextColor(Old.DC, C);
+      ExtTextOutW(Old.DC, 1, 1, 0, nullptr, Text.data(), N, nullptr);
+    }
+    SelectObject(Old.DC, GetStockObject(SYSTEM_FONT));
+  }
+  {
+    TyBitmapDC Next(160, 30);
+    TRect R{1, 1, 1, 1};
+    EXPECT_EQ(GetBoundsRect(Next.DC, &R, 0), DCB_RESET);
+    EXPECT_EQ(R, TRect{});
+    EXPECT_FALSE(RestoreDC(Next.DC, -1));
+  }
+  EXPECT_EQ(Draw(true), First);
+  EXPECT_EQ(Draw(false), First);
+  DeleteObject(Mono);
+  DeleteObject(Serif);
 }
 
 // A batch over rows of text with their backgrounds filled between them (as
