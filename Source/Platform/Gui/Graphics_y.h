@@ -39,7 +39,7 @@ class TFont {
   ~TFont() noexcept;
   void Assign(const TFont& Other) { *this = Other; }
 
-  String getName() const { return _Name; }
+  const String& getName() const { return _Name; }
   void setName(StringView Name);
   Integer getHeight() const { return _Height; }
   void setHeight(Integer Height);

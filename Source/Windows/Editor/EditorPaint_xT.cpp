@@ -416,8 +416,8 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   }
   K.Space = BW.Space, K.Tab = BW.Tab;
   if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
-      _GuideWidthCache.size() > 4096) {
-    _GuideWidthCache.clear();
+      _GuideWidthCache.empty()) {
+    _GuideWidthCache.assign(GuideWidthSlots, TyGuideWidthSlot{});
     _GuideWidthCacheCanvas = K.Canvas, _GuideWidthCacheSpace = K.Space, _GuideWidthCacheTab = K.Tab;
   }
   // The active guide of a line within reach of the caret depends on every
@@ -427,7 +427,6 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   Int64 Last = L2;
   if (K.Caret >= L1 - Reach && K.Caret <= L2 + Reach) K.First = std::min(L1, K.Caret), Last = std::max(L2, K.Caret);
   const Ref<IxTextItems>& Items = _TextItems;
-  Ref<TxLineIteratorTextIndentationPainter> Measure;
   K.Widths = std::move(EditorPaintSpareGuideWidths);
   K.Widths.clear();
   K.Widths.reserve(size_t(Last - K.First + 1));
@@ -443,12 +442,13 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
       K.Widths.push_back(_GuideKey.Widths[size_t(At)]);
       continue;
     }
-    const auto [It, Fresh] = _GuideWidthCache.try_emplace(ID, 0);
-    if (Fresh) {
-      if (!Measure) Measure = New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L1, 0));
-      It->second = Measure->IndentationWidth(_Canvas, EditorPaintI32(L));
+    TyGuideWidthSlot& Slot = _GuideWidthCache[size_t(ID) % GuideWidthSlots];
+    if (Slot.ID != ID) {
+      Slot.Width =
+          TxLineIteratorTextIndentationPainter::MeasureIndentation(_Canvas, *Items, _TabWidth, EditorPaintI32(L));
+      Slot.ID = ID;
     }
-    K.Widths.push_back(It->second);
+    K.Widths.push_back(Slot.Width);
   }
   return K;
 }

@@ -63,6 +63,7 @@ TxEditor::TxEditor(TWinControl* Owner)
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
   _TextList = _MarkupDocument->getTextList();
   _TextItems = _TextList->getTextItems();
+  _TextListRW = QueryOrRaise<IxTextList>(_TextList);
   _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
   _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
   _LineColoring = CreateLineColoring(_FiletypeTools);
@@ -519,7 +520,7 @@ Integer TxEditor::MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper) 
 }
 
 void TxEditor::RecountRange(Integer LMin, Integer LMax) {
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
+  const Ref<IxTextList>& T = _TextListRW;
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, I32(T->getCount()));
   // An edit's recolouring asks for the lines after the changed ones too,
@@ -548,7 +549,7 @@ void TxEditor::RecountRange(Integer LMin, Integer LMax) {
 Ref<IyXY> TxEditor::CalcAllRowCount(bool RecalcAnchor, bool Force) {
   if (_UpdatingTextOptions > 0) return nullptr;
   if (!Force && !getRowMode()) return RecalcAnchor ? MakeXY(getWindowLeft(), getWindowTop()) : nullptr;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
+  const Ref<IxTextList>& T = _TextListRW;
   const Ref<IyLineWrapper> Wrapper = New<CyLineWrapper>();
   TyCanvasBracket Bracket((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) ? _Canvas : nullptr);
   const Integer Count = I32(T->getCount());
@@ -574,7 +575,7 @@ void TxEditor::CalcRowCount__TWENTY__SLOW__(Integer L) { RecountRange(L, L); }
 void TxEditor::UpdateAnchor() {
   const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
   const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
+  const Ref<IxTextList>& T = _TextListRW;
   T->setAnchorLine(LineOf(R));
   T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
 }
@@ -825,7 +826,7 @@ Ref<IyLineRow> TxEditor::getFirstFullyVisibleLineRow() {
 
 void TxEditor::RebaseAnchorNear(Int64 Line) {
   if (!getRowMode()) return;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
+  const Ref<IxTextList>& T = _TextListRW;
   const Int64 Count = T->getCount(), Distance = std::abs(Line - T->getAnchorLine());
   // Row sums run from the anchor: an end of the document nearer than the
   // anchor is a cheaper place to count from (the totals are known there).
@@ -849,7 +850,7 @@ void TxEditor::setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
   const Ref<IyLineRow> R = CaptureLineRow(LineRow);
   RebaseAnchorNear(LineOf(R));
   const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_TextList);
+  const Ref<IxTextList>& T = _TextListRW;
   T->setAnchorLine(LineOf(R));
   T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
   ScrollVertTo(Y);

@@ -811,6 +811,9 @@ class TxEditor : public CyObject,
   // held here so the many reads of a paint take no references.
   Ref<IxTextListRD> _TextList;
   Ref<IxTextItems> _TextItems;
+  // The same list for writing its row counts and anchor (asked of the list
+  // once, not at every edit's recount).
+  Ref<IxTextList> _TextListRW;
   Ref<IxMarkupSelection> _MarkupSelection;
   Ref<IxMarkupMarkers> _MarkupMarkers;
   Ref<IyLock> _Lock;
@@ -996,8 +999,16 @@ class TxEditor : public CyObject,
   Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;
   Int64 _GuideLinesDrawn = 0;
   // Indentation widths by line content (the record's unique ID), for the
-  // space and tab widths they were measured with.
-  std::unordered_map<Int64, Integer> _GuideWidthCache;
+  // space and tab widths they were measured with: a table of a fixed size
+  // whose slot is chosen by the ID, a newer line taking the slot of an
+  // older one (every typed character makes a record; a growing map made a
+  // node for each and freed thousands at once when it was emptied).
+  struct TyGuideWidthSlot {
+    Int64 ID = std::numeric_limits<Int64>::min();
+    Integer Width = 0;
+  };
+  static constexpr size_t GuideWidthSlots = 4096;
+  std::vector<TyGuideWidthSlot> _GuideWidthCache;
   Integer _GuideWidthCacheSpace = -1, _GuideWidthCacheTab = -1;
   const IxCanvas* _GuideWidthCacheCanvas = nullptr;
   // The widths of a space and a tab (GuideKey's) and what they were

@@ -279,10 +279,9 @@ void CyFoldingService::MoveSelectionOutOfFoldedLines() {
 }
 
 void CyFoldingService::UnfoldLinesContainingSelection(bool DuringEdit) {
-  const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
   std::vector<Integer> Noted;
   const Integer Count = LineCount();
-  for (const Int64 P : {S->getMarkupPoint1()->getLine(), S->getMarkupPoint2()->getLine()}) {
+  for (const Int64 P : {Int64(_Editor.getLine()), Int64(_Editor.getLine2())}) {
     if (P < 1 || P > Count) continue;
     const Integer L = FoldingI32(P);
     Integer I = L;

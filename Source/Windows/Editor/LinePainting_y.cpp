@@ -137,13 +137,14 @@ Integer TxLineIteratorTextIndentationPainter::IndentationWidth(const Ref<IxCanva
   if (Memo) {
     if (const Integer Known = Memo->Find(L); Known >= 0) return Known;
   }
-  const Integer W = MeasureIndentation(Canvas, L);
+  const Integer W = MeasureIndentation(Canvas, *_TextItems, _Editor.getTabWidth(), L);
   if (Memo) Memo->More.emplace_back(L, W);
   return W;
 }
 
-Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCanvas>& Canvas, Integer L) {
-  const PxItem Item = _TextItems->getItems(L);
+Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCanvas>& Canvas, IxTextItems& Items,
+                                                                 Integer TabWidth, Integer L) {
+  const PxItem Item = Items.getItems(L);
   const Char* Text = Item->TextUTF16.getAsText();
   Integer N = 0;
   while (N < Item->TextUTF16.Count && (Text[N] == u'\t' || Text[N] == u' ')) ++N;
@@ -151,7 +152,7 @@ Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCan
   // Kept from call to call: every typed character measures its line's
   // indentation again (the line's new content is a new cache key).
   static thread_local TyArrayOfInteger dXs, Xs;
-  Canvas->TextExtent(Text, N, _Editor.getTabWidth(), dXs, Xs);
+  Canvas->TextExtent(Text, N, TabWidth, dXs, Xs);
   return Xs[size_t(N)];
 }
 

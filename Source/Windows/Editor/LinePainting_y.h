@@ -200,9 +200,10 @@ class TxLineIteratorTextIndentationPainter final : public TyLineIteratorOncePain
   static constexpr Integer ActiveGuideReach = 100;
   // The X after the leading tabs and spaces of line L.
   Integer IndentationWidth(const Ref<IxCanvas>& Canvas, Integer L);
+  // The same measured on Canvas for line L of Items, without a painter.
+  static Integer MeasureIndentation(const Ref<IxCanvas>& Canvas, IxTextItems& Items, Integer TabWidth, Integer L);
 
  private:
-  Integer MeasureIndentation(const Ref<IxCanvas>& Canvas, Integer L);
   TxEditor& _Editor;
   Ref<IyEditorColoring> _EditorColoring;
   Integer _IndentationInPixels;
