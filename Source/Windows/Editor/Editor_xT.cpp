@@ -501,7 +501,7 @@ void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyW
 Ref<IyWrapInfo> TxEditor::LineWrapInfo(Int64 Line) {
   Ref<IyWrapInfo> W;
   const PxItem Item = _TextList->getItems(I32(Line));
-  if (_WrapInfoCache->Retrieve(Item->UniqueID, W)) return W;
+  if (_WrapInfoCache->Retrieve(Item->UniqueID, W, Line)) return W;
   New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
                              _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count, I32(Line),
                              W);

@@ -67,14 +67,16 @@ Ref<IyXY> MakeXY(Int64 X, Int64 Y) { return New<CyXY>(New<CyX>(X), New<CyY>(Y));
 void CyWrapInfoCache::Clear() {
   _LastAccesses.fill(_LastAccess);
   _UniqueIDs.fill(-1);
+  _Lines.fill(0);
 }
 
-bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
+bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo, Int64 Line) {
   const Int64 A = ++_LastAccess;
   // Most lookups ask again for the line asked last (a typed line is
   // measured, painted and its caret placed): that slot is tried first.
   if (_UniqueIDs[size_t(_Recent)] == UniqueID) {
     _LastAccesses[size_t(_Recent)] = A;
+    _Lines[size_t(_Recent)] = Line;
     WrapInfo = _WrapInfos[size_t(_Recent)];
     return true;
   }
@@ -85,6 +87,7 @@ bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
   for (Integer I = 0; I < SlotCount; ++I) {
     if (_UniqueIDs[I] == UniqueID) {
       _LastAccesses[I] = A;
+      _Lines[I] = Line;
       WrapInfo = _WrapInfos[I];
       _Recent = I;
       return true;
@@ -94,8 +97,10 @@ bool CyWrapInfoCache::Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) {
       Victim = I;
     }
   }
+  if (Line > 0 && _Lines[size_t(_Recent)] == Line) Victim = _Recent;
   _LastAccesses[Victim] = A;
   _UniqueIDs[Victim] = UniqueID;
+  _Lines[Victim] = Line;
   _Recent = Victim;
   // The victim's layout is emptied and refilled in place when the cache is
   // its only holder (every typed character misses once: its line's ID is

@@ -234,9 +234,13 @@ struct IyWrapInfoCache : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8E1B4C70-3F29-4D56-B8A2-07C5E9D1F3A4}");
   // Forgets every layout (font, size, tab width or options changed).
   virtual void Clear() = 0;
-  // True with the cached layout; false with a new empty one in the least
-  // recently used slot, which the caller fills at once.
-  virtual bool Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) = 0;
+  // True with the cached layout; false with a new empty one, which the
+  // caller fills at once, in the least recently used slot or, when the
+  // lookup before was for the same line number Line (above 0) under
+  // another ID, in that one's slot: that line's text has changed (a typed
+  // character), so its old layout is the one least likely to be asked for
+  // again, and its memory is still warm where the oldest slot's is cold.
+  virtual bool Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo, Int64 Line = 0) = 0;
 };
 Y_REGISTER_INTERFACE(IyWrapInfoCache);
 
@@ -245,13 +249,15 @@ class CyWrapInfoCache final : public CyObject, public virtual IyWrapInfoCache {
   static constexpr Integer SlotCount = 100;
   CyWrapInfoCache() { Clear(); }
   void Clear() override;
-  bool Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo) override;
+  bool Retrieve(Int64 UniqueID, Ref<IyWrapInfo>& WrapInfo, Int64 Line = 0) override;
 
  private:
   // 64 bits: a 32-bit counter would stop finding victims after 2^31 lookups.
   Int64 _LastAccess = 0;
   std::array<Int64, SlotCount> _LastAccesses{};
   std::array<Int64, SlotCount> _UniqueIDs{};
+  // The line number each slot was last asked for under (0: not said).
+  std::array<Int64, SlotCount> _Lines{};
   std::array<Ref<CyWrapInfo>, SlotCount> _WrapInfos;
   // The slot found or filled last.
   Integer _Recent = 0;

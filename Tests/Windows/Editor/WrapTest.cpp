@@ -69,6 +69,32 @@ TEST(WrapInfoCache, FillsSlotsInOrderAndEvictsTheLeastRecentlyUsed) {
   EXPECT_FALSE(Cache->Retrieve(1000, W));
 }
 
+// A miss for the line number asked for last (its text changed) takes that
+// lookup's slot; a miss for another line, or one that names no line, the
+// least recently used.
+TEST(WrapInfoCache, ALineWhoseTextChangedTakesItsOwnSlot) {
+  Ref<CyWrapInfoCache> Cache = New<CyWrapInfoCache>();
+  std::vector<Ref<IyWrapInfo>> First(100);
+  for (Int64 K = 0; K < 100; ++K) EXPECT_FALSE(Cache->Retrieve(1000 + K, First[K], K + 1));
+  Ref<IyWrapInfo> W;
+  EXPECT_TRUE(Cache->Retrieve(1050, W, 51));
+  // Line 51 typed into: its new layout goes where its old one was, and the
+  // oldest (key 1000) stays.
+  EXPECT_FALSE(Cache->Retrieve(2000, W, 51));
+  EXPECT_TRUE(Cache->Retrieve(1000, W, 1));
+  EXPECT_FALSE(Cache->Retrieve(1050, W, 51));  // gone: takes the oldest slot (key 1001)
+  // A change of line 51 asked for after a lookup of line 1 takes the
+  // oldest slot (key 1002), and line 51's layout stays.
+  EXPECT_TRUE(Cache->Retrieve(1000, W, 1));
+  EXPECT_FALSE(Cache->Retrieve(2001, W, 51));
+  EXPECT_TRUE(Cache->Retrieve(1050, W, 51));
+  EXPECT_FALSE(Cache->Retrieve(1002, W, 3));
+  // A lookup that names no line never takes the last one's slot.
+  EXPECT_FALSE(Cache->Retrieve(3000, W));
+  EXPECT_FALSE(Cache->Retrieve(3001, W));
+  EXPECT_TRUE(Cache->Retrieve(3000, W));
+}
+
 TEST(WrapInfoCache, AlwaysFindsAVictimAfterManyLookups) {
   // Far more lookups than slots, every one a hit on the same keys but one:
   // the stamps grow past any 32-bit limit the algorithm could rely on.
