@@ -170,7 +170,7 @@ static bool LoadedLinesAllShort(const Ref<IxTextItems>& Items, Integer Count) {
 }
 
 void TxEditor::UpdateNonVisualHighlighter() {
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList>& T = _TextListRW;
   const Integer Count = static_cast<Integer>(T->getCount());
   // Without wrapping every shown line is one row, so the rows and the
   // panic marks are one pass over the records, shared by the workers;
@@ -253,7 +253,7 @@ void TxEditor::EnsureScanned(Integer UpTo) {
 
 void TxEditor::FinishPendingScan() {
   _ScanPending = false;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList>& T = _TextListRW;
   const Ref<IxTextItems> Items = T->getTextItems();
   const Int64 Count = T->getCount();
   // The sum over millions of records is shared by the workers; the parts
@@ -289,7 +289,7 @@ void TxEditor::WMScanStep() {
 
 bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
   if (_UpdateXMLHighlighter > 0) return false;
-  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Ref<IxTextList>& T = _TextListRW;
   const Integer Count = static_cast<Integer>(T->getCount());
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, Count);
