@@ -5,7 +5,11 @@
 // advances); and one typed character, which repaints its line. Each on the
 // recording device (no pixels) and on a window's device (real glyphs on the
 // window's surface, which the screen takes after the paint; the editor and
-// the bare output both draw there directly).
+// the bare output both draw there directly). The typed character is also
+// timed in turn with its line's bare output in each round, for a ratio
+// that the slow phases of a shared machine touch alike. Every pair works
+// in memory reused from round to round (the editors' documents are loaded
+// once, before the rounds).
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
@@ -198,6 +202,58 @@ void BM_TypedCharacterReferenceText(benchmark::State& State) {
   if (Count == 0) State.SkipWithError("an empty line");
 }
 BENCHMARK(BM_TypedCharacterReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The typed character and its line's bare output timed in turn in every
+// round (the measuring thread's processor time), the character taken out
+// again untimed between them: the ratio of the two sums, which the slow
+// phases of a shared machine touch alike (the two benchmarks above run in
+// rounds of their own). Each side has its editor, as above, on the one
+// window.
+void BM_TypedCharacterInTurn(benchmark::State& State) {
+  const bool OnWindow = State.range(0) != 0;
+  const Ref<TxEditor> E = PaintBenchEditor(OnWindow);
+  const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
+  const Integer Column = E->getTextItems()->getItems(Line)->TextUTF16.Count / 2 + 1;
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
+  const Ref<TxEditor> R = PaintBenchEditor(OnWindow);
+  const Ref<IxCanvas> C = R->getCanvas();
+  const PxItem Item = R->getTextItems()->getItems(Line);
+  const Integer Count = std::min<Integer>(Item->TextUTF16.Count, PaintBenchWidth / 8);
+  Integer Painted = 0;
+  E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
+  TyArrayOfInteger dXs, Xs;
+  BenchInputs::TyThreadClock::duration Ours{}, Reference{};
+  for (auto _ : State) {
+    const auto T0 = BenchInputs::TyThreadClock::now();
+    E->getMarkupSelection()->Replace(u"x", false);
+    const auto T1 = BenchInputs::TyThreadClock::now();
+    C->BeginPaint(0, true, nullptr);
+    C->TextExtent(Item->TextUTF16.getAsText(), Count, 4, dXs, Xs);
+    C->DrawText(TPoint{0, (Line - 1) * 20}, Item->TextUTF16.getAsText(), Count, dXs.data() + 1, Xs.data() + 1);
+    C->EndPaint(true, nullptr);
+    const auto T2 = BenchInputs::TyThreadClock::now();
+    PaintBenchClear(E->getCanvas());
+    PaintBenchClear(C);
+    // The character is taken out untimed, as above: each side follows an
+    // edit and a paint of that line.
+    State.PauseTiming();
+    const Integer Typed = Painted;
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
+    E->getMarkupSelection()->Replace(u"", false);
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
+    PaintBenchClear(E->getCanvas());
+    Painted = Typed;
+    State.ResumeTiming();
+    Ours += T1 - T0, Reference += T2 - T1;
+  }
+  if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
+  const double N = double(std::max<int64_t>(State.iterations(), 1));
+  State.counters["typed_per_reference"] = double(Ours.count()) / double(std::max<Int64>(Reference.count(), 1));
+  State.counters["typed_us"] = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Ours).count()) / N / 1e3;
+  State.counters["reference_us"] =
+      double(std::chrono::duration_cast<std::chrono::nanoseconds>(Reference).count()) / N / 1e3;
+}
+BENCHMARK(BM_TypedCharacterInTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
