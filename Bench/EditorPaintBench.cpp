@@ -137,6 +137,30 @@ void BM_RepaintWindowAtTheEndReferenceText(benchmark::State& State) {
 }
 BENCHMARK(BM_RepaintWindowAtTheEndReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Takes the character typed at Column of Line out again with the timer
+// paused, the caret put back before it; Painted (the typed lines' count)
+// keeps what it was.
+void TakeTypedCharacterOut(benchmark::State& State, const Ref<TxEditor>& E, Integer Column, Integer Line,
+                           Integer& Painted) {
+  State.PauseTiming();
+  const Integer Typed = Painted;
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
+  E->getMarkupSelection()->Replace(u"", false);
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
+  PaintBenchClear(E->getCanvas());
+  Painted = Typed;
+  State.ResumeTiming();
+}
+
+// A line's first Count units measured and drawn as one run at its row.
+void DrawBareLine(const Ref<IxCanvas>& C, PxItem Item, Integer Count, Integer Line, TyArrayOfInteger& dXs,
+                  TyArrayOfInteger& Xs) {
+  C->BeginPaint(0, true, nullptr);
+  C->TextExtent(Item->TextUTF16.getAsText(), Count, 4, dXs, Xs);
+  C->DrawText(TPoint{0, (Line - 1) * 20}, Item->TextUTF16.getAsText(), Count, dXs.data() + 1, Xs.data() + 1);
+  C->EndPaint(true, nullptr);
+}
+
 // One typed character in the middle of a visible line: recolouring and the
 // repaint of that line. (It was typed at the line's start before, in front
 // of its indentation, which changes the indentation guides of every line
@@ -162,14 +186,7 @@ void BM_TypedCharacter(benchmark::State& State) {
     // The character is taken out again untimed, so the line keeps its
     // length whatever the number of rounds (it grew by one character per
     // round before, and with it the cost of measuring it).
-    State.PauseTiming();
-    const Integer Typed = Painted;
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
-    E->getMarkupSelection()->Replace(u"", false);
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
-    PaintBenchClear(E->getCanvas());
-    Painted = Typed;
-    State.ResumeTiming();
+    TakeTypedCharacterOut(State, E, Column, Line, Painted);
   }
   if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
   State.counters["line_units"] = double(E->getTextItems()->getItems(Line)->TextUTF16.Count);
@@ -193,10 +210,7 @@ void BM_TypedCharacterReferenceText(benchmark::State& State) {
   const Integer Count = std::min<Integer>(Item->TextUTF16.Count, PaintBenchWidth / 8);
   TyArrayOfInteger dXs, Xs;
   for (auto _ : State) {
-    C->BeginPaint(0, true, nullptr);
-    C->TextExtent(Item->TextUTF16.getAsText(), Count, 4, dXs, Xs);
-    C->DrawText(TPoint{0, (Line - 1) * 20}, Item->TextUTF16.getAsText(), Count, dXs.data() + 1, Xs.data() + 1);
-    C->EndPaint(true, nullptr);
+    DrawBareLine(C, Item, Count, Line, dXs, Xs);
     PaintBenchClear(C);
   }
   if (Count == 0) State.SkipWithError("an empty line");
@@ -227,31 +241,21 @@ void BM_TypedCharacterInTurn(benchmark::State& State) {
     const auto T0 = BenchInputs::TyThreadClock::now();
     E->getMarkupSelection()->Replace(u"x", false);
     const auto T1 = BenchInputs::TyThreadClock::now();
-    C->BeginPaint(0, true, nullptr);
-    C->TextExtent(Item->TextUTF16.getAsText(), Count, 4, dXs, Xs);
-    C->DrawText(TPoint{0, (Line - 1) * 20}, Item->TextUTF16.getAsText(), Count, dXs.data() + 1, Xs.data() + 1);
-    C->EndPaint(true, nullptr);
+    DrawBareLine(C, Item, Count, Line, dXs, Xs);
     const auto T2 = BenchInputs::TyThreadClock::now();
     PaintBenchClear(E->getCanvas());
     PaintBenchClear(C);
     // The character is taken out untimed, as above: each side follows an
     // edit and a paint of that line.
-    State.PauseTiming();
-    const Integer Typed = Painted;
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
-    E->getMarkupSelection()->Replace(u"", false);
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
-    PaintBenchClear(E->getCanvas());
-    Painted = Typed;
-    State.ResumeTiming();
+    TakeTypedCharacterOut(State, E, Column, Line, Painted);
     Ours += T1 - T0, Reference += T2 - T1;
   }
   if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
   const double N = double(std::max<int64_t>(State.iterations(), 1));
   State.counters["typed_per_reference"] = double(Ours.count()) / double(std::max<Int64>(Reference.count(), 1));
-  State.counters["typed_us"] = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Ours).count()) / N / 1e3;
-  State.counters["reference_us"] =
-      double(std::chrono::duration_cast<std::chrono::nanoseconds>(Reference).count()) / N / 1e3;
+  // The clock counts nanoseconds.
+  State.counters["typed_us"] = double(Ours.count()) / N / 1e3;
+  State.counters["reference_us"] = double(Reference.count()) / N / 1e3;
 }
 BENCHMARK(BM_TypedCharacterInTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -681,8 +681,7 @@ Int64 TxEditor::HorzRangeFor(Int64 Right) {
 
 Int64 TxEditor::CaretRight() {
   if (!_Canvas) return 0;
-  const TRect64 E = CaretRect();
-  return std::max(E.Right, E.Left + CaretWidth(_CharHeight));
+  return ShownRight(CaretRect());
 }
 
 TRect64 TxEditor::CaretRect() {
@@ -709,14 +708,19 @@ TRect64 TxEditor::PositionRect(Int64 C, Int64 L) {
   return LineRowOffsetRect(L, Row, Offset);
 }
 
-Int64 TxEditor::ShownRight(const Ref<IyXYXY>& Extent) {
-  return std::max(Extent->getRB()->getX()->getX(), Extent->getLT()->getX()->getX() + CaretWidth(_CharHeight));
+Int64 TxEditor::ShownRight(const TRect64& Extent) {
+  return std::max(Extent.Right, Extent.Left + CaretWidth(_CharHeight));
+}
+
+TRect64 TxEditor::LineRowOffsetRect(const Ref<IyLineRowOffset>& LRO) {
+  const Ref<IyLineRow> LR = LRO->getLineRow();
+  return LineRowOffsetRect(LineOf(LR), RowOf(LR), LRO->getOffset()->getOffset());
 }
 
 void TxEditor::EnsureIsVisible(const Ref<IyLineRowOffset>& LRO) {
-  const Ref<IyXYXY> E = getLineRowOffsetExtent(LRO);
-  const Int64 LTX = E->getLT()->getX()->getX(), LTY = E->getLT()->getY()->getY();
-  const Int64 RBX = ShownRight(E), RBY = E->getRB()->getY()->getY();
+  const TRect64 E = LineRowOffsetRect(LRO);
+  const Int64 LTX = E.Left, LTY = E.Top;
+  const Int64 RBX = ShownRight(E), RBY = E.Bottom;
   if ((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) == 0) {
     TScrollInfo64 I = getHorzScrollBar()->getScrollInfo64();
     if (HorzRangeFor(RBX) > I.nMax) {
@@ -793,8 +797,7 @@ Ref<IyYY> TxEditor::getLineRowExtent(const Ref<IyLineRow>& LineRow) {
 }
 
 Ref<IyXYXY> TxEditor::getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LRO) {
-  const Ref<IyLineRow> LR = LRO->getLineRow();
-  const TRect64 E = LineRowOffsetRect(LineOf(LR), RowOf(LR), LRO->getOffset()->getOffset());
+  const TRect64 E = LineRowOffsetRect(LRO);
   return New<CyXYXY>(MakeXY(E.Left, E.Top), MakeXY(E.Right, E.Bottom));
 }
 
@@ -890,7 +893,7 @@ Ref<IyOffset> TxEditor::getLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow)
 }
 
 void TxEditor::setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset) {
-  ScrollHorzTo(ShownRight(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))) - getClientWidth());
+  ScrollHorzTo(ShownRight(LineRowOffsetRect(LineOf(LineRow), RowOf(LineRow), Offset->getOffset())) - getClientWidth());
 }
 
 Integer TxEditor::getAverageFullyVisibleLineCountRow() { return getClientHeight() / _CharHeight; }

@@ -873,6 +873,7 @@ class TxEditor : public CyObject,
   // column C of line L, or as a row and an offset in it.
   TRect64 PositionRect(Int64 C, Int64 L);
   TRect64 LineRowOffsetRect(Int64 Line, Int64 Row, Int64 Offset);
+  TRect64 LineRowOffsetRect(const Ref<IyLineRowOffset>& LineRowOffset);
   struct TyCaretExtentHold {
     explicit TyCaretExtentHold(TxEditor& E) : Editor(E), Was(E._CaretExtentHeld) { E._CaretExtentHeld = true; }
     ~TyCaretExtentHold() {
@@ -891,7 +892,7 @@ class TxEditor : public CyObject,
   std::array<Int64, 6> _CaretExtentKey{};
   // The right edge a view must reach to show a position whole: its cell,
   // or the caret's bar where that is wider (the cell at a line's end).
-  Int64 ShownRight(const Ref<IyXYXY>& Extent);
+  Int64 ShownRight(const TRect64& Extent);
   void PaintNotedText();
   bool _UpdatingVisualScrollBars = false;
   // The window side (the canvas and the gutters are the window base's).
