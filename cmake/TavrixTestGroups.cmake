@@ -19,6 +19,10 @@
 # for each case in it) is the backstop. The entries carry their number of
 # cases as COST, so that on a first run the largest start first.
 #
+# A binary whose name ends in "Display" drives a real X server (its own
+# Xvfb): its entries carry the label "display", the only tests that CI and
+# scripts/test.sh run a second time after a failure (scripts/ctest-run.sh).
+#
 # The cases are listed when ctest starts (the binary's --gtest_list_tests),
 # again only after the binary changed, as GoogleTest's PRE_TEST discovery
 # does.
@@ -32,6 +36,10 @@ function(tavrix_discover_tests Target)
   set(_tests ${_base}_groups.cmake)
   set(_include ${_base}_groups_include.cmake)
   set(_env "TAVRIX_TEST_TIMEOUT=${TAVRIX_TEST_TIMEOUT}" ${A_ENVIRONMENT})
+  set(_labels "")
+  if(Target MATCHES "Display$")
+    set(_labels display)
+  endif()
   string(CONCAT _content
     "if(EXISTS \"$<TARGET_FILE:${Target}>\")\n"
     "  if(NOT EXISTS \"${_tests}\" OR NOT \"${_tests}\" IS_NEWER_THAN \"$<TARGET_FILE:${Target}>\"\n"
@@ -42,6 +50,7 @@ function(tavrix_discover_tests Target)
     "    set(TAVRIX_TIMEOUT ${TAVRIX_TEST_TIMEOUT})\n"
     "    set(TAVRIX_GROUPING ${TAVRIX_TEST_GROUPING})\n"
     "    set(TAVRIX_PREFIX [==[${A_TEST_PREFIX}]==])\n"
+    "    set(TAVRIX_LABELS [==[${_labels}]==])\n"
     "    set(TAVRIX_TESTS_FILE [==[${_tests}]==])\n"
     "    include([==[${_tavrix_test_groups_script}]==])\n"
     "  endif()\n"

@@ -1,6 +1,7 @@
 # Run by ctest (see TavrixTestGroups.cmake): lists the cases of
 # TAVRIX_EXECUTABLE and writes TAVRIX_TESTS_FILE, one add_test per suite or
-# per case (TAVRIX_GROUPING) with its timeout, environment and cost. A runner
+# per case (TAVRIX_GROUPING) with its timeout, environment, cost and labels
+# (TAVRIX_LABELS). A runner
 # whose cases were all skipped ends with 77 (Tests/Support/TestRunner.h).
 execute_process(COMMAND "${TAVRIX_EXECUTABLE}" --gtest_list_tests
                 WORKING_DIRECTORY "${TAVRIX_WORKING_DIRECTORY}"
@@ -36,6 +37,9 @@ macro(_tavrix_add Name Filter Cases Disabled)
          "add_test([==[${Name}]==] [==[${TAVRIX_EXECUTABLE}]==] [==[--gtest_filter=${Filter}]==])\n"
          "set_tests_properties([==[${Name}]==] PROPERTIES WORKING_DIRECTORY [==[${TAVRIX_WORKING_DIRECTORY}]==]"
          " TIMEOUT ${_timeout} COST ${Cases} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${TAVRIX_ENVIRONMENT}]==])\n")
+  if(TAVRIX_LABELS)
+    string(APPEND _script "set_tests_properties([==[${Name}]==] PROPERTIES LABELS [==[${TAVRIX_LABELS}]==])\n")
+  endif()
   if(${Disabled})
     string(APPEND _script "set_tests_properties([==[${Name}]==] PROPERTIES DISABLED TRUE)\n")
   endif()

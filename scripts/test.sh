@@ -7,4 +7,4 @@ kind="${1:-release}"
 [ "$kind" = asan ] && kind=sanitize
 bash scripts/install-deps.sh
 bash scripts/build.sh "$kind"
-ctest --test-dir "build/$kind" --output-on-failure --repeat until-pass:2 -j "${TAVRIX_JOBS:-$(nproc)}"
+bash scripts/ctest-run.sh "build/$kind" "${TAVRIX_JOBS:-$(nproc)}"

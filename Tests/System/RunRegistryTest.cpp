@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -180,6 +181,11 @@ bool MayRaisePriority() {
   return May;
 }
 
+// How far a worker gives way behind the main thread in these tests: ten
+// nice steps, fewer when the process starts under `nice` (19 is the
+// lowest); zero when it starts at 19 and nothing can give way.
+int GiveWayGap(int Main) { return std::min(10, 19 - Main); }
+
 }  // namespace
 
 // A worker that gave way (a higher nice value) is raised to the stopping
@@ -189,12 +195,14 @@ bool MayRaisePriority() {
 TEST(RunRegistry, StopsAndMainPriorityRaiseAWorkerThatGaveWay) {
   if (!MayRaisePriority()) GTEST_SKIP() << "the system does not let this process raise a thread's priority";
   const int Main = NiceOf(CyXYZ30::CurrentThreadID());
+  const int Gap = GiveWayGap(Main);
+  if (Gap <= 0) GTEST_SKIP() << "the process starts at the lowest priority: no worker can give way";
   std::atomic<TyXYZ30ThreadID> ID{0};
   std::atomic<int> Step{0};
   int InScope = 0, AfterScope = 0, AfterThrow = 0;
   std::thread Worker([&] {
     const TyXYZ30ThreadID Self = CyXYZ30::Add();
-    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + Gap);
     {
       const TyXYZ30MainPriority Raised;
       InScope = NiceOf(Self);
@@ -206,14 +214,14 @@ TEST(RunRegistry, StopsAndMainPriorityRaiseAWorkerThatGaveWay) {
     } catch (const CyXYZ30StoppedException&) {
       AfterThrow = NiceOf(Self);
     }
-    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + Gap);
     ID = Self;
     while (Step.load() == 0) std::this_thread::yield();
     CyXYZ30::Remove(Self);
   });
   while (ID.load() == 0) std::this_thread::yield();
   EXPECT_EQ(InScope, Main);
-  EXPECT_EQ(AfterScope, Main + 10);
+  EXPECT_EQ(AfterScope, Main + Gap);
   EXPECT_EQ(AfterThrow, Main);
   CyXYZ30::Start(ID);
   CyXYZ30::Stop(ID);
@@ -231,6 +239,8 @@ TEST(RunRegistry, StopsAndMainPriorityRaiseAWorkerThatGaveWay) {
 TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
   if (!MayRaisePriority()) GTEST_SKIP() << "the system does not let this process raise a thread's priority";
   const int Main = NiceOf(CyXYZ30::CurrentThreadID());
+  const int Gap = GiveWayGap(Main);
+  if (Gap <= 0) GTEST_SKIP() << "the process starts at the lowest priority: no worker can give way";
   for (const bool StopInside : {true, false}) {
     std::atomic<TyXYZ30ThreadID> ID{0};
     std::atomic<int> Step{0};
@@ -238,7 +248,7 @@ TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
     std::thread Worker([&] {
       const TyXYZ30ThreadID Self = CyXYZ30::Add();
       CyXYZ30::Start();
-      setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + 10);
+      setpriority(PRIO_PROCESS, static_cast<id_t>(Self), Main + Gap);
       {
         const TyXYZ30MainPriority Raised;
         ID = Self;
@@ -251,6 +261,6 @@ TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
     if (StopInside) CyXYZ30::Stop(ID);
     Step = 1;
     Worker.join();
-    EXPECT_EQ(After, StopInside ? Main : Main + 10) << "stopped inside: " << StopInside;
+    EXPECT_EQ(After, StopInside ? Main : Main + Gap) << "stopped inside: " << StopInside;
   }
 }

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -176,6 +178,17 @@ struct TyHostLoad {
   int HelperNiceness = 0;
 };
 
+}  // namespace
+
+int JavaHelperNiceness(const TyJavaHostSettings& Settings) {
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  const int Base = errno == 0 ? Own : 0;
+  return std::min(19, Base + Settings.HelperNiceness);
+}
+
+namespace {
+
 // Loads the library and works out the options: the failures a user meets
 // (no runtime, a broken one, a bad folder) end the process here, on the
 // caller's thread.
@@ -191,7 +204,7 @@ TyHostLoad LoadHost(const TyJavaHostSettings& Settings) {
   } catch (const std::exception& E) {
     Fail(u"The Java virtual machine cannot be started: %s", {ExceptionMessageW(E)});
   }
-  Load.HelperNiceness = Settings.HelperNiceness;
+  Load.HelperNiceness = JavaHelperNiceness(Settings);
   return Load;
 }
 

@@ -56,13 +56,20 @@ struct TyJavaHostSettings {
   std::vector<std::string> Libraries = {"xercesImpl.jar", "jing.jar", "isorelax.jar", "trang.jar", "Saxon-HE.jar"};
   // Further jars or folders, by full path (tests add their own classes).
   std::vector<std::string> ExtraClassPath;
-  // The nice value of the machine's own threads (its collector, compilers
-  // and service threads, and the threads they start later): behind the
-  // main thread, as the background runners' workers are, so that compiling
-  // or collecting for a validation on a worker never delays a keystroke.
-  // Threads the program attaches keep their own.
+  // How far behind the starting thread the machine's own threads run (its
+  // collector, compilers and service threads, and the threads they start
+  // later): their nice value is the starting thread's plus this, at most 19,
+  // as the background runners' workers give way, so that compiling or
+  // collecting for a validation on a worker never delays a keystroke. It is
+  // added to the starting thread's own value, so a program started under
+  // `nice` keeps its machine behind it rather than raising it ahead. Threads
+  // the program attaches keep their own.
   int HelperNiceness = 10;
 };
+
+// The nice value the machine's own threads get when the calling thread
+// starts it: the caller's own plus HelperNiceness, at most 19.
+int JavaHelperNiceness(const TyJavaHostSettings& Settings);
 
 // The library path list handed to the class loader: each library found in
 // the program's "Java" folder, else in /usr/share/java, then the extras.

@@ -10,7 +10,9 @@
 // TAVRIX_FILES_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,6 +41,21 @@ std::string ReadAll(const fs::path& P) {
   std::stringstream S;
   S << In.rdbuf();
   return S.str();
+}
+
+// Whether the unprivileged user may run the built program: a checkout below
+// a folder closed to others (a home folder of mode 0700) keeps it out, and
+// the program would never show a window.
+bool NobodyMayRunTheProgram() {
+  const pid_t P = fork();
+  if (P == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
+        setresuid(Nobody, Nobody, Nobody) != 0)
+      _exit(2);
+    _exit(access(TAVRIX_PROGRAM, X_OK) == 0 ? 0 : 1);
+  }
+  int Status = 0;
+  return P > 0 && waitpid(P, &Status, 0) == P && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 // Starts Args in Folder with Env, standard output and error into Output.
@@ -206,6 +223,9 @@ TEST_F(FilesDisplay, RelativePathsOpenFromTheStartFolder) {
 // A writable file in a folder that takes no new file saves in place; no
 // backup is left beside it or in the private temporary folder.
 TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
+  if (geteuid() == 0 && !NobodyMayRunTheProgram())
+    GTEST_SKIP() << "the unprivileged user (uid " << Nobody << ") cannot run " << TAVRIX_PROGRAM
+                 << ": a folder above the build is closed to others; build in a folder others may enter";
   const fs::path File = WriteDocument("locked/doc.xml", "<doc/>\n");
   const fs::path Locked = File.parent_path();
   if (geteuid() == 0) {

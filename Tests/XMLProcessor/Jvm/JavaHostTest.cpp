@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -108,11 +109,14 @@ TEST(JavaHostTest, MainThreadIsAttachedOtherThreadsAttachAndDetach) {
 
 // The machine's own threads (compilers, collector, its VM thread) run at
 // the helpers' nice value, behind the thread that started the machine,
-// which keeps its own; so does a thread the program attaches later.
+// which keeps its own; so does a thread the program attaches later. The
+// helpers' value counts from the priority the process started with (the
+// runner's main thread started the machine), so the test holds under `nice`.
 TEST(JavaHostTest, TheMachinesOwnThreadsRunBehindTheProgramsThreads) {
-  const int Helper = TyJavaHostSettings().HelperNiceness;
   const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  ASSERT_LT(Own, Helper) << "the test must start below the helpers' nice value";
+  if (Own >= 19) GTEST_SKIP() << "the process starts at the lowest priority: nothing can run behind it";
+  const int Helper = std::min(19, Own + TyJavaHostSettings().HelperNiceness);
+  EXPECT_EQ(JavaHelperNiceness(TyJavaHostSettings()), Helper);
   int Attached = Helper;
   std::thread([&] {
     JavaVMInstance()->AttachCurrentThread();
