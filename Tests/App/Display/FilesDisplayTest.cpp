@@ -9,8 +9,8 @@
 //
 // TAVRIX_FILES_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,8 +49,7 @@ std::string ReadAll(const fs::path& P) {
 bool NobodyMayRunTheProgram() {
   const pid_t P = fork();
   if (P == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
-        setresuid(Nobody, Nobody, Nobody) != 0)
+    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0)
       _exit(2);
     _exit(access(TAVRIX_PROGRAM, X_OK) == 0 ? 0 : 1);
   }
