@@ -84,6 +84,10 @@ TEST(URLSyntax, SplitsEveryScheme) {
       {u"zip:zip:file:///home/a.zip/b.zip/c.xml",
        {u"zip:zip:file://", u"", u"", u"", u"", u"/home/a.zip/b.zip/", u"c", u".xml", u"", u""}},
       {u"ftps://u:p@server:990/a.xml", {u"ftps://", u"u", u"p", u"server", u"990", u"/", u"a", u".xml", u"", u""}},
+      // A host that holds ":" itself (an IPv6 literal) gives up only what
+      // follows its last ":" as the port.
+      {u"http://[::1]:8080/x.xml", {u"http://", u"", u"", u"[::1]", u"8080", u"/", u"x", u".xml", u"", u""}},
+      {u"sftp://me@a:b:22/x", {u"sftp://", u"me", u"", u"a:b", u"22", u"/", u"x", u"", u"", u""}},
       {u"https://u:p@h/a/b.c?q#f", {u"https://", u"u", u"p", u"h", u"", u"/a/", u"b", u".c", u"?q", u"#f"}},
       {u"mailto:someone", {u"mailto:", u"", u"", u"", u"", u"", u"someone", u"", u"", u""}},
       // A scheme followed by ":" has a host too when a "/" follows.
@@ -463,6 +467,9 @@ TEST(URLSyntax, AreEqualTakesTheCaseRuleOfTheFirstProtocol) {
   EXPECT_FALSE(CyURLSyntax::AreEqual(u"file:///A.xml", u"file:///a.xml"));
   EXPECT_FALSE(CyURLSyntax::AreEqual(u"ftp://server/A.xml", u"ftp://server/a.xml"));
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"http://server/%c3%a9/./x", u"http://server/%C3%A9/x"));
+  // The first URL's protocol decides, whatever the second one's is.
+  EXPECT_TRUE(CyURLSyntax::AreEqual(u"x-nocase://h/A.xml", u"X-NOCASE://h/a.xml"));
+  EXPECT_FALSE(CyURLSyntax::AreEqual(u"X-NOCASE://h/A.xml", u"x-nocase://h/a.xml"));
   // Texts without a protocol both simplify to the empty text, and so do
   // texts that fail on the way.
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"a.xml", u"b.xml"));

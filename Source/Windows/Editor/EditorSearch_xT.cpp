@@ -291,7 +291,8 @@ bool TxEditorSearcher::Replace(StringView SearchWhat, StringView ReplaceWith, Tx
   const Ref<IxMarkupPoint> Min = S->getMPMin(), Max = S->getMPMax();
   if (_EuroSearcher->Match(static_cast<Integer>(Min->getLine()), static_cast<Integer>(Min->getLinepos()),
                            static_cast<Integer>(Max->getLine()), static_cast<Integer>(Max->getLinepos()), SearchWhat,
-                           Options))
+                           Options) &&
+      !_Editor->getIsReadOnly())
     _Editor->ReplaceSelection(_EuroSearcher->Translate(ReplaceWith), true);
   return Search(SearchWhat, Options, WrappedAround);
 }
@@ -345,8 +346,12 @@ Int64 EditorTextOffset(TxEditor* Editor, const Ref<IxMarkupPoint>& Point, String
   return Offset;
 }
 
+// A read-only editor is refused before anything is counted: the document
+// would take no text, and a count of replacements would report a change
+// that never happened.
 bool ReplaceInEditor(TxEditor* Editor, bool Rest, TxSearchOptions Options,
                      const std::function<bool(Integer, Integer, Ref<IyFIFO>&, TyArrayOfInt64&)>& Replace) {
+  if (Editor->getIsReadOnly()) return false;
   const Ref<IxMarkupSelection> S = Editor->getMarkupSelection();
   const String NL = Editor->getNL();
   TyArrayOfInt64 Markers{EditorTextOffset(Editor, S->getMarkupPoint1(), NL),

@@ -209,6 +209,25 @@ TEST(EditorSearch, ReplaceAllIsOneChangeAndMovesTheSelection) {
   EXPECT_EQ(u"ab ab\n+", F.Text());
 }
 
+// A read-only editor takes no replacement, whichever way it is reached: no
+// change, no count of replacements that did not happen.
+TEST(EditorSearch, AReadOnlyEditorReplacesNothingAndCountsNothing) {
+  TySearchEditor S(u"ab ab\nab");
+  S.E->setIsReadOnly(true);
+  ASSERT_TRUE(S.E->getIsReadOnly());
+  TxEditorReplaceReport R;
+  EXPECT_FALSE(S.E->ReplaceAll(u"ab", u"x", Fwd, R));
+  EXPECT_EQ(0, R.ReplaceCount);
+  S.Select(1, 1, 1, 1);
+  EXPECT_FALSE(S.E->ReplaceRest(u"ab", u"x", Fwd, R));
+  EXPECT_EQ(0, R.ReplaceCount);
+  // Replace on a selected match only moves on to the next one.
+  S.Select(1, 1, 1, 3);
+  TxEditorSearchReport F;
+  EXPECT_TRUE(S.E->Replace(u"ab", u"x", Fwd, F));
+  EXPECT_EQ(u"ab ab\nab", S.Text());
+}
+
 TEST(EditorSearch, ErrorsGoToTheReportsAndChangeNothing) {
   TySearchEditor S(u"abc abc");
   TxEditorSearchReport R;
