@@ -3,10 +3,13 @@
 // the histories and options in "Workspace.xml", and the action update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Dialogs/FindDialogs_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Format_y.h"
+#include "Windows/Editor/EditorSupport.h"
 
 namespace {
 
@@ -179,6 +182,55 @@ TEST_F(FindDialogs, WithoutADocumentOrFindTextTheSearchActionsAreDisabled) {
   D.HelpAction->Execute();
   SetDialogHelpHook(nullptr);
   EXPECT_EQ(Topic, 101);
+}
+
+String FindEditorText(const Ref<TxEditor>& E) {
+  const Ref<IyFIFO> F = E->CreateFIFOForceNL(u"\n");
+  return String(reinterpret_cast<const Char*>(F->getReaderP()), size_t(F->getReaderCount() / 2));
+}
+
+// Replace in all open documents leaves a read-only one as it is and counts
+// only what changed; with every document read-only it is disabled.
+TEST_F(FindDialogs, ReplaceInAllDocumentsSkipsReadOnlyOnesAndCountsWhatChanged) {
+  const Ref<TxEditor> A = MakeTestEditor(u"x"), Locked = MakeTestEditor(u"x x"), C = MakeTestEditor(u"y");
+  Locked->setIsReadOnly(true);
+  std::vector<TxEditor*> Open{A.get(), Locked.get(), C.get()};
+  SetFindDocuments({[&] { return Open.front(); }, [&] { return Open; }});
+  TxSearchReplaceAllDialog All(nullptr);
+  All.FindWhat->setCurrentText(u"x");
+  All.ReplaceWith->setCurrentText(u"z");
+  All.DialogActionManagerWUpdate();
+  ASSERT_TRUE(All.ReplaceAllAction->Enabled());
+  All.ReplaceAllActionExecute(nullptr);
+  EXPECT_EQ(FindEditorText(A), u"z");
+  EXPECT_EQ(FindEditorText(Locked), u"x x");
+  EXPECT_EQ(FindEditorText(C), u"y");
+  EXPECT_EQ(All.QualityBar->getText(), u"One item was replaced.");
+  EXPECT_EQ(All.QualityBar->getSeverity(), TxQualityBar::sevSuccess);
+  Open = {Locked.get()};
+  All.DialogActionManagerWUpdate();
+  EXPECT_FALSE(All.ReplaceAllAction->Enabled()) << "only a read-only document is open";
+  // The single-document replace is disabled for a read-only document too.
+  TxSearchReplaceDialog One(nullptr);
+  One.FindWhat->setCurrentText(u"x");
+  One.DialogActionManagerWUpdate();
+  EXPECT_TRUE(One.FindNextAction->Enabled());
+  EXPECT_FALSE(One.ReplaceAllAction->Enabled());
+  SetFindDocuments({});
+}
+
+// A selection of lines that end in CR LF becomes a find text with one line
+// break per line.
+TEST_F(FindDialogs, TheFindTextTakenFromACRLFSelectionHasOneBreakPerLine) {
+  const Ref<TxEditor> E = MakeTestEditor(u"ab\r\ncd\r\nef");
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  E->getMarkupSelection()->MoveTo(D->CreateMarkupPoint11(1, 2), D->CreateMarkupPoint11(3, 2));
+  ASSERT_EQ(E->getSelectedText(), u"b\r\ncd\r\ne");
+  TxFindDialog Find(nullptr);
+  TakeFindTextFromSelection(Find, *E);
+  const String Text = Find.FindWhat->getCurrentText();
+  EXPECT_EQ(std::count(Text.begin(), Text.end(), u'\r'), 0) << FindCaseText(Text);
+  EXPECT_EQ(Text, u"b\\ncd\\ne") << FindCaseText(Text);
 }
 
 }  // namespace
