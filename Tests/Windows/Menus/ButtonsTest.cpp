@@ -145,6 +145,35 @@ TEST_F(Buttons, CheckedButtonShowsItsFrameAndNoCaption) {
   SetThemeDarkMode(false);
 }
 
+// A button's hint names its action's shortcut after the hint; a hint that
+// is empty stays empty, shortcut or not.
+TEST_F(Buttons, TheHintNamesTheShortcutOnlyBehindAHint) {
+  const struct {
+    const char16_t* Hint;
+    TShortCut Key;
+    const char16_t* Shown;
+  } Cases[] = {
+      {u"Save the document", scCtrl | 'S', u"Save the document (Ctrl+S)"},
+      {u"Wrap lines", 0, u"Wrap lines"},
+      {u"", scCtrl | 'W', u""},
+  };
+  for (const auto& C : Cases) {
+    TActionW* A = Action(u"&Act");
+    A->SetHint(C.Hint);
+    A->SetShortCut(C.Key);
+    Bar->ActionClient()->Add()->SetAction(A);
+  }
+  Form.Show();
+  Bar->CreateControls();
+  for (Integer I = 0; I < 3; ++I) {
+    auto* B = dynamic_cast<TyToolbarButton*>(Bar->ActionControls(I));
+    ASSERT_NE(B, nullptr);
+    THintInfo Info;
+    B->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.HintStr, Cases[I].Shown) << I;
+  }
+}
+
 // A toolbar that counts its alignments.
 class TyCountingToolBar : public TActionToolBarW {
  public:

@@ -21,6 +21,8 @@ TEST(ShortcutText, KeysAndModifiers) {
       {scCtrl | scAlt | 'Q', "Ctrl+Alt+Q"},
       {scShift | scAlt | VK_DELETE, "Shift+Alt+Del"},
       {scCtrl | (VK_NUMPAD0 + 5), "Ctrl+5"},
+      {VK_NUMPAD0 + 9, "9"},
+      {scCtrl | scShift | scAlt | 'Z', "Ctrl+Shift+Alt+Z"},
       {scCtrl | '5', "Ctrl+5"},
       {VK_F24, "F24"},
       {VK_BACK, "BkSp"},
