@@ -174,6 +174,30 @@ TEST_F(Buttons, TheHintNamesTheShortcutOnlyBehindAHint) {
   }
 }
 
+// A button clicks when the left button is released over it after a press
+// on it; released outside it, it only comes up. An item whose action is
+// invisible gets no control.
+TEST_F(Buttons, AReleaseOutsideTheButtonDoesNotClickAndAnInvisibleActionHasNoButton) {
+  TActionW* Hidden = Action(u"&Hidden");
+  Hidden->SetVisible(false);
+  Bar->ActionClient()->Add()->SetAction(Hidden);
+  Bar->ActionClient()->Add()->SetAction(Action(u"&Run"));
+  Form.Show();
+  Bar->CreateControls();
+  ASSERT_EQ(Bar->ItemCount(), 1) << "the invisible action's item has no control";
+  TCustomActionControl* B = Bar->ActionControls(0);
+  ASSERT_EQ(B->Action()->Caption(), u"&Run");
+  const struct {
+    Integer X, Y;
+    int Runs;
+  } Releases[] = {{2, 2, 1}, {-3, 2, 1}, {2, B->Height() + 1, 1}, {B->Width(), 2, 1}, {B->Width() - 1, 2, 2}};
+  for (const auto& R : Releases) {
+    B->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(2, 2));
+    B->Perform(WM_LBUTTONUP, 0, MakeLParam(R.X, R.Y));
+    EXPECT_EQ(Runs, R.Runs) << R.X << "," << R.Y;
+  }
+}
+
 // A toolbar that counts its alignments.
 class TyCountingToolBar : public TActionToolBarW {
  public:
