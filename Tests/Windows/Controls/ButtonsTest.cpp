@@ -248,6 +248,9 @@ TEST_F(Buttons, CaptionsGrowTheBoxAndTravelAsWindowText) {
   EXPECT_EQ(At, 0);
   EXPECT_EQ(StripAccelerator(u"Fish && chips", At), u"Fish & chips");
   EXPECT_EQ(At, -1);
+  // The first mark is the accelerator; "&&" before it marks nothing.
+  EXPECT_EQ(StripAccelerator(u"&&a &b &c", At), u"&a b c");
+  EXPECT_EQ(At, 3);
   Check->setCaptionW(u"&W");
   EXPECT_EQ(Check->Width(), W1) << "a shorter caption does not narrow it";
   // WM_GETTEXT copies at most the buffer's size less one.
