@@ -42,17 +42,15 @@ int MonthOf(const std::string& M) {
   return -1;
 }
 
-enum class TyListLine { NoEntry, Entry, LeftOut };
+}  // namespace
 
-// One line of a Unix-style listing: mode, links, owner, group, size, month,
-// day, time or year, name. NoEntry for a line of another shape.
-TyListLine ParseListLine(const std::string& Line, TyFtpsEntry& E) {
+TyFtpsListLine ParseFtpsListLine(const std::string& Line, TyFtpsEntry& E, std::time_t Now) {
   std::istringstream In(Line);
   std::string Mode, Links, Owner, Group, Size, Month, Day, TimeOrYear;
-  if (!(In >> Mode >> Links >> Owner >> Group >> Size >> Month >> Day >> TimeOrYear)) return TyListLine::NoEntry;
+  if (!(In >> Mode >> Links >> Owner >> Group >> Size >> Month >> Day >> TimeOrYear)) return TyFtpsListLine::NoEntry;
   std::string Name;
   std::getline(In, Name);
-  if (Name.size() < 2 || Name[0] != ' ') return TyListLine::NoEntry;
+  if (Name.size() < 2 || Name[0] != ' ') return TyFtpsListLine::NoEntry;
   Name.erase(0, 1);
   if (Mode[0] == 'l') {
     size_t Arrow = Name.find(" -> ");
@@ -61,14 +59,13 @@ TyListLine ParseListLine(const std::string& Line, TyFtpsEntry& E) {
   // "." and "..", and names no file of a folder can have here (a path, a
   // line break) are left out of the listing.
   if (Name == "." || Name == ".." || Name.find_first_of(std::string("/\\\r\n\0", 5)) != std::string::npos)
-    return TyListLine::LeftOut;
+    return TyFtpsListLine::LeftOut;
   E.Name = Name;
   E.IsFolder = Mode[0] == 'd';
   E.Size = std::strtoll(Size.c_str(), nullptr, 10);
   std::tm T{};
   T.tm_mon = MonthOf(Month);
   T.tm_mday = std::atoi(Day.c_str());
-  std::time_t Now = std::time(nullptr);
   std::tm NowTm{};
   gmtime_r(&Now, &NowTm);
   if (TimeOrYear.find(':') != std::string::npos) {
@@ -81,9 +78,8 @@ TyListLine ParseListLine(const std::string& Line, TyFtpsEntry& E) {
     T.tm_year = std::atoi(TimeOrYear.c_str()) - 1900;
   }
   E.Time = T.tm_mon < 0 ? 0 : static_cast<int64_t>(timegm(&T));
-  return TyListLine::Entry;
+  return TyFtpsListLine::Entry;
 }
-}  // namespace
 
 struct TyFtps::TyImpl {
   CURL* Curl = nullptr;
@@ -221,10 +217,10 @@ int TyFtps::List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entrie
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     if (Line.empty()) continue;
     TyFtpsEntry E;
-    TyListLine Kind = ParseListLine(Line, E);
-    if (Kind == TyListLine::Entry) Entries.push_back(std::move(E));
-    else if (Kind == TyListLine::NoEntry && LastWasEntry && Line.rfind("total ", 0) != 0) Entries.pop_back();
-    LastWasEntry = Kind == TyListLine::Entry;
+    TyFtpsListLine Kind = ParseFtpsListLine(Line, E, std::time(nullptr));
+    if (Kind == TyFtpsListLine::Entry) Entries.push_back(std::move(E));
+    else if (Kind == TyFtpsListLine::NoEntry && LastWasEntry && Line.rfind("total ", 0) != 0) Entries.pop_back();
+    LastWasEntry = Kind == TyFtpsListLine::Entry;
   }
   return 1;
 }

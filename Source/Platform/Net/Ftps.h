@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,14 @@ struct TyFtpsEntry {
   int64_t Time = 0;  // seconds since 1970, UTC
   bool IsFolder = false;
 };
+
+// One line of a Unix-style listing: mode, links, owner, group, size, month,
+// day, time or year, name. A time without a year lies within the six months
+// before Now: a date more than a day after Now is of the year before.
+// "." and ".." and names no file of a folder can have are LeftOut; a line of
+// another shape is NoEntry.
+enum class TyFtpsListLine { NoEntry, Entry, LeftOut };
+TyFtpsListLine ParseFtpsListLine(const std::string& Line, TyFtpsEntry& E, std::time_t Now);
 
 class TyFtps {
  public:
