@@ -249,6 +249,8 @@ TEST(TreeGrid, SelectionAndFocusFollowClicksAndKeys) {
       {"multi shift range", toMultiSelect, {{2, 0}, {5, ssShift}}, {2, 3, 4, 5}, 5},
       {"multi shift range upwards", toMultiSelect, {{5, 0}, {2, ssShift}}, {2, 3, 4, 5}, 2},
       {"plain click ends a multi selection", toMultiSelect, {{1, 0}, {2, ssCtrl}, {4, 0}}, {4}, 4},
+      // A Ctrl click moves the anchor the next Shift click counts from.
+      {"ctrl click moves the shift anchor", toMultiSelect, {{1, 0}, {4, ssCtrl}, {6, ssShift}}, {4, 5, 6}, 6},
   };
   for (const Case& C : Cases) {
     TyGridForm F;
@@ -626,6 +628,56 @@ TEST(TreeGrid, F2AndAClickOnTheFocusedCellEdit) {
   EXPECT_TRUE(F.Tree->IsEditing());
   EXPECT_EQ(F.Tree->EditingNode()->Index, 1u);
   F.Tree->CancelEditNode();
+}
+
+// The node before another in tree order: the last descendant of an expanded
+// previous sibling, else that sibling, and for a first child its parent.
+TEST(TreeGrid, ThePreviousNodeIsTheLastDescendantOfAnExpandedPreviousSibling) {
+  TyGridForm F;
+  F.Tree->SetRootNodeCount(3);
+  PVirtualNode A = F.Tree->GetFirst(), B = F.Tree->GetNextSibling(A);
+  PVirtualNode A1 = F.Tree->AddChild(A), A2 = F.Tree->AddChild(A);
+  PVirtualNode A21 = F.Tree->AddChild(A2);
+  F.Tree->SetExpanded(A, true);
+  F.Tree->SetExpanded(A2, true);
+  EXPECT_EQ(F.Tree->GetPrevious(B), A21) << "the deepest last descendant of the expanded sibling";
+  EXPECT_EQ(F.Tree->GetPrevious(A21), A2) << "a first child's previous node is its parent";
+  EXPECT_EQ(F.Tree->GetPrevious(A1), A);
+  EXPECT_EQ(F.Tree->GetPrevious(A2), A1);
+  EXPECT_EQ(F.Tree->GetPrevious(A), nullptr);
+}
+
+// The node under the pointer is hot; deleting it leaves no hot node behind,
+// so the next hover never reaches a freed node.
+TEST(TreeGrid, DeletingTheHotNodeClearsIt) {
+  TyGridForm F;
+  F.Tree->SetRootNodeCount(5);
+  F.Paint();
+  F.Tree->Perform(WM_MOUSEMOVE, 0, MakeLParam(150, 2 * RowH + 5));
+  PVirtualNode Hot = F.Tree->HotNode();
+  ASSERT_NE(Hot, nullptr);
+  ASSERT_EQ(F.ValueOf(Hot), 2);
+  F.Tree->DeleteNode(Hot);
+  EXPECT_EQ(F.Tree->HotNode(), nullptr);
+  F.Tree->Perform(WM_MOUSEMOVE, 0, MakeLParam(150, 1 * RowH + 5));
+  EXPECT_EQ(F.ValueOf(F.Tree->HotNode()), 1);
+  F.Paint();
+}
+
+// Keys that move the focus past the window's bottom scroll just far enough
+// that the focused row is the last one shown whole.
+TEST(TreeGrid, KeysScrollJustEnoughToShowTheFocusedNode) {
+  TyGridForm F(300, 5 * RowH + RowH / 2);
+  F.Tree->SetRootNodeCount(50);
+  F.Paint();
+  F.Click(150, 5);
+  for (int I = 0; I < 7; ++I) F.Key(VK_DOWN);
+  PVirtualNode Focused = F.Tree->FocusedNode();
+  ASSERT_EQ(F.ValueOf(Focused), 7);
+  EXPECT_TRUE(F.Tree->FullyVisible(Focused));
+  const Int64 Bottom = F.Tree->GetNodeOffset(Focused) + RowH;
+  EXPECT_EQ(F.Tree->OffsetY() + F.Tree->RowsHeight(), Bottom)
+      << "the focused row ends at the window's bottom, rows " << F.Tree->RowsHeight();
 }
 
 }  // namespace
