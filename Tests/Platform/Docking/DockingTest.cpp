@@ -178,6 +178,44 @@ TEST(Docking, ADragByTheCaptionMovesAWindowToAnotherSite) {
   EXPECT_EQ(Log(), Want);
 }
 
+// Of the sites under the pointer the smallest takes the drag; a site inside
+// the dragged window itself never does; the site the pointer leaves is told
+// so.
+TEST(Docking, TheSmallestSiteUnderThePointerTakesTheDragButNeverOneInsideTheWindow) {
+  TDockFixture F;
+  TDockSite* Inner = F.MakeSite(u"Inner", 0);
+  Inner->SetParent(F.Right);
+  Inner->SetBounds(50, 50, 100, 100);
+  // A site of the tool window's own (it would hold the window in itself).
+  TDockSite* Own = new TDockSite(&F.Tool);
+  Own->Name = u"Own";
+  Own->SetParent(&F.Tool);
+  Own->SetBounds(0, 0, 200, 150);
+  std::vector<std::string> States;
+  F.Right->OnDockOver = [&](TDockSite*, TDragDockObject*, Integer, Integer, TDragState State, bool& Accept) {
+    States.push_back(State == dsDragEnter ? "enter" : State == dsDragLeave ? "leave" : "move");
+    Accept = true;
+  };
+  ASSERT_TRUE(ManualDock(&F.Tool, F.Left));
+  const Integer T = DragThreshold();
+  F.Mouse(F.Left, 0, 1, TPoint{50, 10});
+  F.Mouse(F.Left, 2, 0, TPoint{50 + T + 1, 10});
+  auto* D = static_cast<TRecordingDrag*>(DockDragObject());
+  ASSERT_NE(D, nullptr);
+  // Over the tool's own site (docked in Left, it fills Left's client area).
+  F.Mouse(F.Left, 2, 0, TPoint{60, 60});
+  EXPECT_EQ(D->DragTarget, F.Left) << "never a site inside the dragged window";
+  F.Mouse(F.Left, 2, 0, TPoint{370, 100});
+  EXPECT_EQ(D->DragTarget, Inner) << "the smaller of the two sites under the pointer";
+  F.Mouse(F.Left, 2, 0, TPoint{320, 20});
+  EXPECT_EQ(D->DragTarget, F.Right);
+  F.Mouse(F.Left, 2, 0, TPoint{330, 20});
+  F.Mouse(F.Left, 2, 0, TPoint{60, 60});
+  EXPECT_EQ(D->DragTarget, F.Left);
+  EXPECT_EQ(States, (std::vector<std::string>{"enter", "move", "leave"}));
+  CancelDockDrag();
+}
+
 TEST(Docking, EscapeCancelsAndAReleaseOverNoSiteFloatsAtTheDockedSize) {
   TDockFixture F;
   ASSERT_TRUE(ManualDock(&F.Tool, F.Left));
