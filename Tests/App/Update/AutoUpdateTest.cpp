@@ -174,8 +174,16 @@ TEST_F(UpdateSite, WebsiteAddressesAndPages) {
   TxAutoUpdate Update;
   EXPECT_EQ(u"127.0.0.1", Update.getUpdateHostName());
   EXPECT_EQ(0u, Update.getUpdatePath().find(u"/x/update/application.php?action=update&uilang="));
-  // Only https sites: a plain address, or none, is the product's site.
-  for (const String& Plain : {String(u"http://127.0.0.1/x"), String(u"ftp://h/"), String()}) {
+  // The host named is what follows the last "@" (a password may hold one),
+  // without the port.
+  SetWebsite(u"https://user:p@ss@127.0.0.1:8443/x");
+  EXPECT_EQ(u"127.0.0.1", TxAutoUpdate().getUpdateHostName());
+  // Only https sites: a plain address, or none, is the product's site; so
+  // is a site with a blank, a query or a fragment: nothing can be added
+  // to the address the check sends.
+  for (const String& Plain : {String(u"http://127.0.0.1/x"), String(u"ftp://h/"), String(),
+                              String(u"https://127.0.0.1/a b"), String(u"https://127.0.0.1/x?a=1"),
+                              String(u"https://127.0.0.1/x#f")}) {
     SetWebsite(Plain);
     EXPECT_EQ(0u, WebsiteURL(WebsiteFAQ).find(u"https://tavrix.invalid/update/application.php?action=faq&"));
   }
