@@ -506,4 +506,15 @@ TEST(WindowLayout, DamagedFileIsSetAsideAndTheDefaultRead) {
   EXPECT_EQ(Saved.find(CharToUTF8Lenient(FilesID)), std::string::npos);
 }
 
+// A layout text keeps every character an XML attribute may hold (pairs of
+// surrogates among them) and drops the rest: controls, lone surrogates and
+// the two non-characters U+FFFE and U+FFFF.
+TEST(WindowManager, LayoutTextsDropWhatXMLCannotCarry) {
+  const String In = String(
+                        u"a\tb\x01"
+                        u"c\uFFFEd\uFFFFe\uFFFDf") +
+                    Char(0xD800) + u"g\U0001F600\uE000";
+  EXPECT_EQ(XMLAttributeText(In), String(u"a\tbcde\uFFFDfg\U0001F600\uE000"));
+}
+
 }  // namespace

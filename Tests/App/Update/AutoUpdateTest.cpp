@@ -181,9 +181,9 @@ TEST_F(UpdateSite, WebsiteAddressesAndPages) {
   // Only https sites: a plain address, or none, is the product's site; so
   // is a site with a blank, a query or a fragment: nothing can be added
   // to the address the check sends.
-  for (const String& Plain : {String(u"http://127.0.0.1/x"), String(u"ftp://h/"), String(),
-                              String(u"https://127.0.0.1/a b"), String(u"https://127.0.0.1/x?a=1"),
-                              String(u"https://127.0.0.1/x#f")}) {
+  for (const String& Plain :
+       {String(u"http://127.0.0.1/x"), String(u"ftp://h/"), String(), String(u"https://127.0.0.1/a b"),
+        String(u"https://127.0.0.1/x?a=1"), String(u"https://127.0.0.1/x#f")}) {
     SetWebsite(Plain);
     EXPECT_EQ(0u, WebsiteURL(WebsiteFAQ).find(u"https://tavrix.invalid/update/application.php?action=faq&"));
   }
