@@ -146,7 +146,10 @@ TEST_F(AutomationTest, APropertyIsReadWithoutArgumentsAndWrittenWithOne) {
   EXPECT_EQ(Text(Call("/Application", "Visible")), "true");
   EXPECT_EQ(Text(Call("/Application", "getVisible")), "true");
   EXPECT_FALSE(Call("/Application", "setVisible", {std::string("false")}).Failed());
-  EXPECT_EQ(Shown, (std::vector<bool>{true, false}));
+  // "1" and "0" are Booleans too.
+  EXPECT_FALSE(Call("/Application", "setVisible", {std::string("1")}).Failed());
+  EXPECT_FALSE(Call("/Application", "setVisible", {std::string("0")}).Failed());
+  EXPECT_EQ(Shown, (std::vector<bool>{true, false, true, false}));
   // Only the first argument is written; a read-only property refuses.
   EXPECT_FALSE(Call("/Application", "Visible", {true, std::string("ignored")}).Failed());
   EXPECT_TRUE(Visible);

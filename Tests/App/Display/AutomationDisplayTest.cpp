@@ -153,6 +153,10 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
                 "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"><xsl:output "
                 "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"r/i\"/>]</xsl:template>"
                 "</xsl:stylesheet>");
+  WriteDocument("t2.xsl",
+                "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"2.0\"><xsl:output "
+                "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"upper-case(r/i)\"/>]"
+                "</xsl:template></xsl:stylesheet>");
   const std::filesystem::path Output = Root / "client.txt";
   const pid_t Client = SpawnProgram({"/usr/bin/python3", TAVRIX_AUTOMATION_CLIENT, (Root / "docs").string()},
                                     FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Output.string());
@@ -167,6 +171,7 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
             "valid a.xml\n"
             "invalid invalid.tavrix.Exception True\n"
             "transformed [one]\n"
+            "transformed 2.0 [ONE]\n"
             "missing \"" +
                 Missing +
                 "\" could not be found.\n"

@@ -47,6 +47,10 @@ except dbus.DBusException as e:
 call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
 with open(path("out.txt")) as f:
     print("transformed", f.read())
+# A 2.0 stylesheet runs on the 2.0 processor (its functions are there).
+call("/Application", "XSLT", path("t2.xsl"), path("a.xml"), path("out2.txt"))
+with open(path("out2.txt")) as f:
+    print("transformed 2.0", f.read())
 try:
     call("/Documents", "Open", path("missing.xml"))
 except dbus.DBusException as e:
