@@ -218,4 +218,32 @@ TEST(SaveFileDialog, OnlyYesToTheReplaceQuestionAcceptsTheName) {
   EXPECT_EQ(Asked[0], u"/tmp/x.xml\r\n\r\nThe file already exists.\r\nDo you want to replace it?");
 }
 
+// The default extension is added only to a typed name that has none; a
+// dot in a folder's name does not count.
+TEST(SaveFileDialog, TheDefaultExtensionGoesOnlyOnANameWithoutOne) {
+  ReleaseDialogs();
+  String Typed;
+  TyScriptedFileDialog Scripted([&](TyFileDialogConfig& C) {
+    C.Paths = {Typed};
+    return true;
+  });
+  TSaveFileDialog* D = GetSaveFileDialog(u"Save As", u"All Files|*.*", 1, u"");
+  D->DefaultExt = u"xml";
+  const struct {
+    const char16_t* Typed;
+    const char16_t* Saved;
+  } Cases[] = {
+      {u"/tmp/a.xml", u"/tmp/a.xml"},
+      {u"/tmp/a", u"/tmp/a.xml"},
+      {u"/tmp/a.txt", u"/tmp/a.txt"},
+      {u"/tmp/d.e/a", u"/tmp/d.e/a.xml"},
+  };
+  for (const auto& C : Cases) {
+    Typed = C.Typed;
+    ASSERT_TRUE(D->Execute());
+    EXPECT_EQ(D->FileName, C.Saved);
+  }
+  D->DefaultExt.clear();
+}
+
 }  // namespace
