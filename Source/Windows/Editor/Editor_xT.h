@@ -306,7 +306,8 @@ class TxEditor : public CyObject,
   // Background validation runs for DTD, JSON, compact schemas and XML
   // without panic lines.
   virtual bool getCanAutomaticValidate();
-  virtual bool getCanSnippet() { return true; }
+  // A snippet writes text: a read-only document takes none.
+  virtual bool getCanSnippet() { return !getIsReadOnly(); }
   virtual bool getCanCopyToClipboard();
   virtual bool getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
   virtual bool getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }

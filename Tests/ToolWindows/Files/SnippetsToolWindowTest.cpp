@@ -107,6 +107,11 @@ TEST_F(SnippetsWindow, ADoubleClickInsertsTheCurrentSnippetAtTheCaretOfTheActive
   E->setSelectedText(u"x");
   EXPECT_EQ(E->getFullText(), u"<r><item/><b>x</b></r>");
   EXPECT_EQ(Boxes, 0);
+  // A read-only document takes no snippet.
+  E->setIsReadOnly(true);
+  DoubleClickRow(1);
+  EXPECT_EQ(E->getFullText(), u"<r><item/><b>x</b></r>");
+  EXPECT_EQ(Boxes, 0);
 }
 
 TEST_F(SnippetsWindow, ManageSnippetsEditsTheModelTheTableShows) {
