@@ -306,8 +306,7 @@ class TxEditor : public CyObject,
   // Background validation runs for DTD, JSON, compact schemas and XML
   // without panic lines.
   virtual bool getCanAutomaticValidate();
-  // A snippet writes text: a read-only document takes none.
-  virtual bool getCanSnippet() { return !getIsReadOnly(); }
+  virtual bool getCanSnippet() { return true; }
   virtual bool getCanCopyToClipboard();
   virtual bool getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
   virtual bool getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }
