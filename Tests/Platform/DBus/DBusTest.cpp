@@ -131,6 +131,13 @@ TEST(DBusServiceFileTest, NamesTheProgramAndIsRewrittenOnlyWhenItDiffers) {
   EXPECT_EQ(std::filesystem::last_write_time(Path), Stamp);
   EXPECT_EQ(BusExecQuote("/usr/bin/tavrix"), "/usr/bin/tavrix");
   EXPECT_EQ(BusExecQuote("/a'b"), "'/a'\\''b'");
+  // A relative XDG_DATA_HOME is ignored, as the XDG rules say: the home
+  // folder's is taken.
+  TyTempFolder Home;
+  TyScopedEnv HomeEnv("HOME", Home.String());
+  TyScopedEnv Relative("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(BusServiceFilePath("invalid.test.Started"),
+            Home.String() + "/.local/share/dbus-1/services/invalid.test.Started.service");
 }
 
 // ------------------------------------------------------------------ sockets
