@@ -78,6 +78,13 @@ TEST(SettingsLoader, ReportsWhereAFileIsDamagedInvalidOrForeign) {
   WriteBytes(Dir / "Snippets.xml", "<snippets xmlns=\"http://example.org/settings/Snippets\" version=\"1\"/>");
   const String Foreign = Failure([&] { CySettingsLoader::LoadSettings(Folder, u"Snippets.xml"); });
   EXPECT_NE(Foreign.find(u"is not a settings namespace"), String::npos) << CharToUTF8Lenient(Foreign);
+  // Nor does one that climbs out of the schemas' folder by a "/" after the
+  // base, or the bare base.
+  for (const char* Namespace : {"http://tavrix.invalid/settings/../Snippets", "http://tavrix.invalid/settings/"}) {
+    WriteBytes(Dir / "Snippets.xml", std::string("<snippets xmlns=\"") + Namespace + "\" version=\"1\"/>");
+    const String Climbing = Failure([&] { CySettingsLoader::LoadSettings(Folder, u"Snippets.xml"); });
+    EXPECT_NE(Climbing.find(u"is not a settings namespace"), String::npos) << CharToUTF8Lenient(Climbing);
+  }
   // Another version than the schema's fixed one is invalid.
   WriteBytes(Dir / "Snippets.xml", SettingsText("Snippets", "snippets", "", "0"));
   EXPECT_NE(Failure([&] { CySettingsLoader::LoadSettings(Folder, u"Snippets.xml"); }), u"(no failure)");
