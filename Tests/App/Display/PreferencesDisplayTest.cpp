@@ -185,6 +185,20 @@ TEST_F(PreferencesDisplay, IndentationConfirmedReindentsTheDocumentAndIsStored) 
   EXPECT_NE(Preferences.find("<indent_width>20</indent_width>"), std::string::npos) << Preferences;
   EXPECT_NE(Preferences.find("<indent_using_spaces>true</indent_using_spaces>"), std::string::npos);
   EXPECT_NE(ReadFile(File).find("\n" + std::string(20, ' ') + "<b>"), std::string::npos) << ReadFile(File);
+
+  // After a restart the stored choice holds: Tab at a line's start writes
+  // the width in spaces.
+  const std::filesystem::path Next = WriteDocument("next.xml", "<a/>\n");
+  Ended.reset();
+  Start(Next);
+  const xcb_window_t N = DocumentWindow(Next);
+  ASSERT_NE(N, 0u);
+  SteadyGrab(N);
+  Focus(N);
+  Xdotool({"key", "--delay", "60", "ctrl+Home", "Tab", "ctrl+s"});
+  std::this_thread::sleep_for(500ms);
+  Quit(N);
+  EXPECT_EQ(ReadFile(Next).substr(0, 24), std::string(20, ' ') + "<a/>") << ReadFile(Next);
 }
 
 // Colours: the user's scheme copy has a cream text background. "Use
