@@ -237,6 +237,9 @@ TEST_F(XPathCompletionItems, EachSourceByExpectedTokenAndTypedPart) {
        "and,cast as,castable as,div,except,eq,ge,gt,le,lt,ne,idiv,instance of,intersect,is,mod,or,"
        "to,treat as,union"},
       {"if (a) ^", "then"},
+      // A tab or a line break is white space too.
+      {"a\ti^", "idiv,instance of,intersect,is"},
+      {"a\r\ni^", "idiv,instance of,intersect,is"},
       // Literals: a digit offers nothing; a quote the values alone.
       {"1^2", ""},
       {"a/@b = 'e^", "'en'"},
