@@ -158,6 +158,27 @@ TEST_F(BackgroundValidation, StoppingEndsTheRunAndALateResultIsNeverShown) {
   ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
 }
 
+// Synchronising a second editor without a stop of the first ends the
+// first's synchronisation: its hooks are taken off and its markers go, and
+// the second is validated.
+TEST_F(BackgroundValidation, StartingASecondEditorFirstStopsTheFirst) {
+  Ref<TxEditor> A = Open("first.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  Ref<TxEditor> B = Open("second.xml", BoundPrefix + "<r n='xyz'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(A.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(A) > 0; }));
+  SyncManager30Instance()->StartSynchronization(B.get(), nullptr);
+  EXPECT_FALSE(A->OnTextChanged);
+  EXPECT_FALSE(A->OnMoveToEx);
+  EXPECT_EQ(Markers(A), 0);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(B) > 0; }));
+  EXPECT_NE(FirstErr(B)->getReason().find(u"xyz"), String::npos) << CharToUTF8Lenient(FirstErr(B)->getReason());
+  // The first one's edits start nothing.
+  Replace(A, BoundPrefix + "<r n='still wrong'/>\r\n");
+  ServeFor(900ms);
+  EXPECT_EQ(Markers(A), 0);
+  SyncManager30Instance()->StopSynchronization();
+}
+
 // A stop reached again while the first waits for the runner's worker (a
 // second close of the window, served by that wait) finds nothing to stop;
 // the first still ends everything, and a later start works.
