@@ -117,6 +117,9 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
   explicit TyPosixFileSystem(bool AtomicSave) : _AtomicSave(AtomicSave) {}
   // The byte count after which the next output streams fail; -1 never.
   Int64 FailAfter = -1;
+  // How many output streams were opened (a save refused before it writes
+  // opens none).
+  int OutputOpens = 0;
   // Moves fail (as across devices without a fallback).
   bool FailMoves = false;
   bool FailCopies = false;
@@ -178,6 +181,7 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
     NotNeeded();
   }
   Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>&) override {
+    ++OutputOpens;
     return New<TyPosixFileOutputStream>(PosixPathOf(URL), FailAfter);
   }
   bool getAtomicSave() override { return _AtomicSave; }

@@ -285,6 +285,26 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
     EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
     EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
   }
+  // A lone surrogate of either half deep inside a long line (found in the
+  // line's wide blocks), and a pair split across two lines, are refused
+  // too, before anything is opened; a whole pair is written.
+  const std::vector<std::vector<String>> Bad{
+      {String(u"0123456789") + Char(0xD800) + u"abcdefgh"},
+      {String(u"0123456789") + Char(0xDC00) + u"abcdefghij"},
+      {String(u"0123456789abcdef") + Char(0xDBFF), String(1, Char(0xDC00))},
+  };
+  for (const std::vector<String>& Lines : Bad) {
+    Ref<TxTextList> L = New<TxTextList>();
+    for (const String& Line : Lines) L->InsertAtEnd(Line);
+    const int Opens = TestFileSystem().OutputOpens;
+    EXPECT_THROW(L->SaveToURL(Temp.URL("t.txt"), false, UTF8Encoding(), u"\n"), QuillReasonException);
+    EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
+    EXPECT_EQ(TestFileSystem().OutputOpens, Opens) << "refused before anything was opened";
+  }
+  Ref<TxTextList> Pair = New<TxTextList>();
+  Pair->InsertAtEnd(String(u"0123456789abcdef") + u"\U0001F600");
+  Pair->SaveToURL(Temp.URL("t.txt"), false, UTF8Encoding(), u"\n");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "0123456789abcdef\xF0\x9F\x98\x80");
 }
 
 TEST_F(TextListSaveTest, AFailedWriteLeavesTheFileAsItWas) {
