@@ -3,9 +3,17 @@
 #include <mutex>
 
 #include "Localization/PO_y.h"
+#include "Platform/Actions/Actions_y.h"
 #include "System/Exceptions_y.h"
 
 namespace {
+
+// Whether Control is Form or lies inside it.
+bool IsWithin(TWinControl* Control, TWinControl* Form) {
+  for (TWinControl* C = Control; C; C = C->Parent())
+    if (C == Form) return true;
+  return false;
+}
 
 std::vector<std::pair<String, TyResourceFormMaker>>& Forms() {
   static std::vector<std::pair<String, TyResourceFormMaker>> F;
@@ -30,7 +38,7 @@ class CyResourceBlockOf : public CyObject, public virtual IyResourceBlock {
   String getValues(Integer Index) override { return _Resources->Value(getIdentifier(Index)); }
   void setValues(Integer Index, StringView Value) override { _Resources->Replace(getIdentifier(Index), Value); }
   Integer getIdentifier(Integer Index) override {
-    if (Index < 0 || Index >= BlockSize) throw QuillException(u"List index out of bounds (%d)", {Index});
+    if (Index < 0 || Index >= BlockSize) throw EStringListError(u"List index out of bounds (%d)", {Index});
     return _First + Index;
   }
 
@@ -84,7 +92,7 @@ CyResources::CyResources() {
 Integer CyResources::getCount() { return static_cast<Integer>(_Blocks.size() + _Forms.size()); }
 
 Ref<IyResource> CyResources::getResources(Integer Index) {
-  if (Index < 0 || Index >= getCount()) throw QuillException(u"List index out of bounds (%d)", {Index});
+  if (Index < 0 || Index >= getCount()) throw EStringListError(u"List index out of bounds (%d)", {Index});
   size_t I = static_cast<size_t>(Index);
   if (I < _Blocks.size()) return New<CyResourceOf>(this, Ref<IyResources>(this), _Blocks[I]);
   const auto& F = _Forms[I - _Blocks.size()];
@@ -122,6 +130,10 @@ void CyResourcesTranslator::Translate(const Ref<IyResources>& Resources, const R
       case TyResourceType::rtData: {
         std::unique_ptr<TWinControl> Form = R->MakeForm();
         TranslateForm(Form.get(), Listener);
+        // The form's action managers (its menus and toolbars: the actions'
+        // captions and hints, the bars' own captions) belong to it.
+        for (TActionManager* Manager : std::vector<TActionManager*>(ActionManagers()))
+          if (IsWithin(Manager->Owner(), Form.get())) TranslateActionManager(Manager, Listener);
         break;
       }
       case TyResourceType::rtUnknown:
