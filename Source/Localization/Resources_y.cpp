@@ -3,17 +3,9 @@
 #include <mutex>
 
 #include "Localization/PO_y.h"
-#include "Platform/Actions/Actions_y.h"
 #include "System/Exceptions_y.h"
 
 namespace {
-
-// Whether Control is Form or lies inside it.
-bool IsWithin(TWinControl* Control, TWinControl* Form) {
-  for (TWinControl* C = Control; C; C = C->Parent())
-    if (C == Form) return true;
-  return false;
-}
 
 std::vector<std::pair<String, TyResourceFormMaker>>& Forms() {
   static std::vector<std::pair<String, TyResourceFormMaker>> F;
@@ -129,11 +121,8 @@ void CyResourcesTranslator::Translate(const Ref<IyResources>& Resources, const R
       }
       case TyResourceType::rtData: {
         std::unique_ptr<TWinControl> Form = R->MakeForm();
-        TranslateForm(Form.get(), Listener);
-        // The form's action managers (its menus and toolbars: the actions'
-        // captions and hints, the bars' own captions) belong to it.
-        for (TActionManager* Manager : std::vector<TActionManager*>(ActionManagers()))
-          if (IsWithin(Manager->Owner(), Form.get())) TranslateActionManager(Manager, Listener);
+        // The form's texts with its menus', toolbars' and buttons' actions.
+        TranslateFormAndActions(Form.get(), Listener);
         break;
       }
       case TyResourceType::rtUnknown:

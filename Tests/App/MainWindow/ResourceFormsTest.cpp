@@ -20,7 +20,6 @@
 #include "Localization/Localizer_y.h"
 #include "Localization/PO_y.h"
 #include "Localization/Resources_y.h"
-#include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
@@ -56,10 +55,7 @@ TEST(ProgramResourceForms, EveryRegisteredFormIsMadeAndOffersItsTexts) {
     std::unique_ptr<TWinControl> Form = R->MakeForm();
     ASSERT_NE(Form, nullptr) << CharToUTF8Lenient(Name);
     const Ref<CyOfferedTexts> Offered = New<CyOfferedTexts>();
-    TranslateForm(Form.get(), Offered);
-    // A window's menus and toolbar are its action managers'.
-    for (TActionManager* Manager : ActionManagers())
-      if (Manager->Owner() == Form.get()) TranslateActionManager(Manager, Offered);
+    TranslateFormAndActions(Form.get(), Offered);
     // A caption set only when a dialog shows is not offered, its controls'
     // texts are; a tool window offers its caption.
     EXPECT_FALSE(Offered->Caption.empty() && Offered->Texts.empty()) << CharToUTF8Lenient(Name) << ": nothing offered";

@@ -133,6 +133,7 @@ void StartupUpToAll() {
   RegisterResourceStrings(&AboutNoticeText, 1);
   RegisterResourceStrings(&rsShortcutHint, 1);
   RegisterResourceStrings(FileStatusResourceStrings, std::size(FileStatusResourceStrings));
+  RegisterResourceStrings(FindDialogResourceStrings, std::size(FindDialogResourceStrings));
   RegisterProgramForms();
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
