@@ -68,21 +68,22 @@ namespace {
 // exit status when the program must end here, else -1: errors are shown and
 // end the program with status 2 (a script sees the failure); "-help" prints
 // the usage text on standard output and ends it with 0. Relative paths are
-// below the current folder; a folder is an error until the main window
-// opens folders.
+// below the current folder; a folder opens in the Files tool window.
 int ReadCommandLine() {
   Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
   RegisterStartUpOptions(Prompt);
   Ref<IyFastStringList> Errors;
   Prompt->ScanActualOptions(Errors);
   const Ref<CyFastObjectList<IyURL>> URLs = Prompt->getURLs();
+  // A folder opens in the Files tool window, which the URL's folder form
+  // (a final "/") selects; the command line names it as the user wrote it.
   for (Integer I = 0; URLs && I < URLs->getCount(); ++I) {
     const Ref<IyURL> URL = URLs->getItems(I);
     try {
       const String Text = URL->getToStr();
-      if ((!Text.empty() && Text.back() == u'/') ||
+      if (!CyURLSyntax::IsValidFolderURL(Text) &&
           FileSystems()->getFileSystems(URL->getProtocol())->FileExistsAsFolder(URL))
-        Errors->InsertAtEnd(FormatText(CommandLineFolderError, {URLToPathOrURL(URL)}));
+        URLs->setItems(I, New<CyURL>(Text + u"/"));
     } catch (const std::exception&) {
       // No file system for it, or no answer: its opening says what is wrong.
     }

@@ -389,7 +389,7 @@ void TxFindDialog::Show() {
 
 void TxFindDialog::DialogActionManagerWUpdate() {
   TyFindDialogBase::DialogActionManagerWUpdate();
-  FindAgainAction->SetCaption(getBackward() ? u"&Find Prev" : u"&Find Next");
+  FindAgainAction->SetCaption(LoadResString(getBackward() ? rsFindPrevButton : rsFindNextButton));
   FindAgainAction->SetEnabled(CanSearch(FindActiveEditor(), FindWhat->getCurrentText()));
 }
 
@@ -420,7 +420,7 @@ TxSearchReplaceDialog::TxSearchReplaceDialog(TWinControl* Owner) : TyFindDialogB
 
 void TxSearchReplaceDialog::DialogActionManagerWUpdate() {
   TyFindDialogBase::DialogActionManagerWUpdate();
-  FindNextAction->SetCaption(getBackward() ? u"&Find Prev" : u"&Find Next");
+  FindNextAction->SetCaption(LoadResString(getBackward() ? rsFindPrevButton : rsFindNextButton));
   TxEditor* E = FindActiveEditor();
   const String What = FindWhat->getCurrentText(), With = ReplaceWith->getCurrentText();
   FindNextAction->SetEnabled(CanSearch(E, What));

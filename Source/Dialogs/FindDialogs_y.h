@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "System/ResourceStrings_y.h"
 #include "Windows/Controls/Buttons_y.h"
 #include "Windows/Controls/GroupBoxW_y.h"
 #include "Windows/Controls/Labels_y.h"
@@ -195,6 +196,11 @@ class TxSearchReplaceAllDialog final : public TyFindDialogBase {
   TActionW* ReplaceAllAction;
 };
 
+// The find button's captions, which follow the direction (resource strings,
+// translated; the start-up registers FindDialogResourceStrings).
+inline constexpr TyResourceString rsFindNextButton{64816, u"&Find Next"};
+inline constexpr TyResourceString rsFindPrevButton{64817, u"&Find Prev"};
+inline constexpr TyResourceString FindDialogResourceStrings[] = {rsFindNextButton, rsFindPrevButton};
 // The captions.
 inline constexpr StringView FindDialogCaption = u"Find Text";
 inline constexpr StringView SearchReplaceDialogCaption = u"Replace Text";

@@ -57,7 +57,7 @@ Integer CyADS::getCount() {
 String CyADS::getNames(Integer Index) {
   TyArrayOfString Names = List();
   if (Index < 0 || static_cast<size_t>(Index) >= Names.size())
-    throw QuillException(u"List index out of bounds (%d).", {Index});
+    throw EStringListError(u"List index out of bounds (%d).", {Index});
   return Names[static_cast<size_t>(Index)];
 }
 

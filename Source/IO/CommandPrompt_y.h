@@ -170,13 +170,9 @@ void RegisterStartUpOptions(const Ref<IyCommandPrompt>& Prompt);
 // "Cannot start Tavrix." CR LF, every error followed by CR LF (trimmed as a
 // whole), CR LF "Tavrix -help for help.".
 String CommandLineErrorsMessage(const Ref<IyFastStringList>& Errors);
-// The error of a folder named on the command line.
-inline constexpr const Char* CommandLineFolderError = u"\"%s\" is a folder; only files can be opened.";
-// Folders open with the main window; until it exists the command line takes
-// files only, and the usage says so (a folder is an error, see
-// CommandLineFolderError).
+// The usage text: files open in the editor, folders in the Files tool window.
 inline constexpr const Char* CommandLineUsageText =
-    u"Tavrix  [options]  file-1 .. file-N\r\n"
+    u"Tavrix  [options]  file-1 .. file-N  folder-1 .. folder-N\r\n"
     u"options:\r\n"
     u"  -new-project\r\n"
     u"  -project:{path or url}\r\n"

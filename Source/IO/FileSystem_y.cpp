@@ -1,5 +1,6 @@
 #include "IO/FileSystem_y.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -655,9 +656,9 @@ void SaveThroughFileSystem(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStor
   if (!Registry->getAtomicSave(URL)) {
     if (Registry->FileExists(URL)) {
       Ref<IyFileSystemAttributes> A = Registry->GetFileAttributes(URL);
-      if (A->getIsReadOnly() || A->getIsLocked())
-        throw QuillException(u"%s\r\n\r\nThe file is read-only or locked.",
-                             {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(URL)});
+      // The caller's message names the file; these say why it refuses.
+      if (A->getIsLocked()) throw QuillException(FileIsLockedMessage);
+      if (A->getIsReadOnly()) throw QuillException(SystemErrorMessage(EACCES, true));
     }
     WriteOnce();
     return;

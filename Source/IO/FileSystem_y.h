@@ -318,7 +318,9 @@ uint32_t FileSystemsGeneration() noexcept;
 // beside the file, the file is written in place (Write writes the content,
 // the stream is finished, which makes it durable), and the backup is
 // deleted; a failed write copies the backup back before the error passes
-// on. Elsewhere a read-only or locked file refuses the save. ADSStore may
-// be nil.
+// on. Elsewhere a locked file refuses the save with FileIsLockedMessage, a
+// read-only one with the system's message for a denied write (EACCES).
+// ADSStore may be nil.
+inline constexpr const Char* FileIsLockedMessage = u"The specified file is locked.";
 void SaveThroughFileSystem(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
                            const std::function<void(const Ref<IyOutputStream>&)>& Write);

@@ -178,3 +178,15 @@ void TranslateActionManager(TActionManager* Manager, const Ref<IyDFMTranslatorLi
   for (Integer I = 0; I < Manager->ActionBarCount(); ++I)
     TranslateActionClients(Manager->ActionBars(I).Items.get(), Listener);
 }
+
+void TranslateFormAndActions(TWinControl* Form, const Ref<IyDFMTranslatorListener>& Listener) {
+  if (!Form || !Listener) return;
+  TranslateForm(Form, Listener);
+  const auto Within = [Form](TWinControl* Control) {
+    for (TWinControl* C = Control; C; C = C->Parent())
+      if (C == Form) return true;
+    return false;
+  };
+  for (TActionManager* Manager : std::vector<TActionManager*>(ActionManagers()))
+    if (Within(Manager->Owner())) TranslateActionManager(Manager, Listener);
+}

@@ -123,3 +123,7 @@ void TranslateActionClients(TActionClientItem* Item, const Ref<IyDFMTranslatorLi
 // The captions and hints of the actions of an action manager and the items
 // of its bars.
 void TranslateActionManager(TActionManager* Manager, const Ref<IyDFMTranslatorListener>& Listener);
+// TranslateForm, then the action managers owned by Form or a control inside
+// it (a window's menus, toolbars and dialog buttons), in the order they
+// were made.
+void TranslateFormAndActions(TWinControl* Form, const Ref<IyDFMTranslatorListener>& Listener);

@@ -90,7 +90,7 @@ CyLocalizer::CyLocalizer() {
 }
 
 String CyLocalizer::getLanguages(Integer Index) {
-  if (Index < 0 || Index >= getCount()) throw QuillException(u"List index out of bounds (%d)", {Index});
+  if (Index < 0 || Index >= getCount()) throw EStringListError(u"List index out of bounds (%d)", {Index});
   return _Languages[static_cast<size_t>(Index)];
 }
 

@@ -127,7 +127,7 @@ CyPO::TyRows::const_iterator CyPO::Row(Integer Index) {
     _IndexValid = true;
   }
   if (Index < 0 || static_cast<size_t>(Index) >= _Index.size())
-    throw QuillException(u"List index out of bounds (%d)", {Index});
+    throw EStringListError(u"List index out of bounds (%d)", {Index});
   return _Index[static_cast<size_t>(Index)];
 }
 

@@ -25,7 +25,7 @@ class TyCopyLookup final : public IResourceTextLookup {
 void InstallResourceRedirections(const Ref<IyPO>& Copy) {
   SetResourceTextLookup(std::make_shared<TyCopyLookup>(Copy));
   Ref<IyDFMTranslatorListener> Listener = New<CyDFMTranslatorListenerTranslator>(Copy);
-  SetFormMadeHook([Listener](TyForm* Form) { TranslateForm(Form, Listener); });
+  SetFormMadeHook([Listener](TyForm* Form) { TranslateFormAndActions(Form, Listener); });
 }
 
 bool StartResourceRedirection() {

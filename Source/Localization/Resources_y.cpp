@@ -30,7 +30,7 @@ class CyResourceBlockOf : public CyObject, public virtual IyResourceBlock {
   String getValues(Integer Index) override { return _Resources->Value(getIdentifier(Index)); }
   void setValues(Integer Index, StringView Value) override { _Resources->Replace(getIdentifier(Index), Value); }
   Integer getIdentifier(Integer Index) override {
-    if (Index < 0 || Index >= BlockSize) throw QuillException(u"List index out of bounds (%d)", {Index});
+    if (Index < 0 || Index >= BlockSize) throw EStringListError(u"List index out of bounds (%d)", {Index});
     return _First + Index;
   }
 
@@ -84,7 +84,7 @@ CyResources::CyResources() {
 Integer CyResources::getCount() { return static_cast<Integer>(_Blocks.size() + _Forms.size()); }
 
 Ref<IyResource> CyResources::getResources(Integer Index) {
-  if (Index < 0 || Index >= getCount()) throw QuillException(u"List index out of bounds (%d)", {Index});
+  if (Index < 0 || Index >= getCount()) throw EStringListError(u"List index out of bounds (%d)", {Index});
   size_t I = static_cast<size_t>(Index);
   if (I < _Blocks.size()) return New<CyResourceOf>(this, Ref<IyResources>(this), _Blocks[I]);
   const auto& F = _Forms[I - _Blocks.size()];
@@ -121,7 +121,8 @@ void CyResourcesTranslator::Translate(const Ref<IyResources>& Resources, const R
       }
       case TyResourceType::rtData: {
         std::unique_ptr<TWinControl> Form = R->MakeForm();
-        TranslateForm(Form.get(), Listener);
+        // The form's texts with its menus', toolbars' and buttons' actions.
+        TranslateFormAndActions(Form.get(), Listener);
         break;
       }
       case TyResourceType::rtUnknown:

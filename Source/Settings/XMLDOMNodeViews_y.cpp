@@ -386,9 +386,9 @@ void CySettingsNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Va
 // being read through nil.
 Ref<IXMLDOMNode> CySettingsNodeList::Field(Integer Index0, Integer Index1) {
   const Ref<IXMLDOMNode> Row = Item(Index0);
-  if (!Row) throw QuillException(u"List index out of bounds (%d)", {Index0});
+  if (!Row) throw EStringListError(u"List index out of bounds (%d)", {Index0});
   const Ref<IXMLDOMNode> Cell = Row->Get_childNodes()->Get_item(Index1);
-  if (!Cell) throw QuillException(u"List index out of bounds (%d)", {Index1});
+  if (!Cell) throw EStringListError(u"List index out of bounds (%d)", {Index1});
   return Cell;
 }
 

@@ -5,7 +5,8 @@
 //   ├─ EAssertionFailed          a failed internal check (catchable)
 //   ├─ EIntfCastError            "Interface not supported"
 //   ├─ QuillException            the general failure of an operation
-//   │   └─ QuillFileNotFoundException
+//   │   ├─ QuillFileNotFoundException
+//   │   └─ EStringListError      an index outside a list's items
 //   ├─ QuillReasonException      a failure with a documented reason
 //   └─ CyException
 //       ├─ CyNilObjectException  an operation a null object does not support
@@ -84,6 +85,14 @@ class QuillException : public Exception {
   void TakeFirst(const std::exception& E);
   Integer _FirstCode = 0;
   String _FirstMessageW;
+};
+
+// "List index out of bounds (%d)": a list, a list control or a string
+// block asked for an item it does not hold (a programming error, which the
+// crash report shows as "StringList Error").
+class EStringListError : public QuillException {
+ public:
+  using QuillException::QuillException;
 };
 
 class QuillFileNotFoundException : public QuillException {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "App/Crash/CrashReport_y.h"
+#include "Localization/PO_y.h"
 #include "Platform/StackTrace/FaultHandler.h"
 #include "Support/RecordingUIHost.h"
 #include "Support/TempFolder.h"
@@ -38,6 +39,8 @@ TEST(CrashReport, KindsOfTheBoundary) {
   const Case Cases[] = {
       {Raised([] { throw EAssertionFailed(u"Assertion failure (Source\\X_y, line 3)"); }), u"Assertion Failed"},
       {Raised([] { (void)std::vector<int>().at(2); }), u"Range Error"},
+      // A catalogue asked for a row it does not hold.
+      {Raised([] { (void)New<CyPO>()->getMsgIDByIndex(3); }), u"StringList Error"},
       {Raised([] { throw QuillException(u"Cannot open the file."); }), u""},
       {Raised([] { throw std::runtime_error("other"); }), u""},
       {Raised([] { throw 7; }), u""},

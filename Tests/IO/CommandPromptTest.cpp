@@ -134,7 +134,7 @@ TEST(CommandPromptTest, StartUpTexts) {
             u"Cannot start Tavrix.\r\nOption is invalid: -x.\r\nThe URL is not valid (b.xml).\r\n"
             u"Tavrix -help for help.");
   EXPECT_EQ(String(CommandLineUsageText),
-            u"Tavrix  [options]  file-1 .. file-N\r\noptions:\r\n  -new-project\r\n"
+            u"Tavrix  [options]  file-1 .. file-N  folder-1 .. folder-N\r\noptions:\r\n  -new-project\r\n"
             u"  -project:{path or url}\r\n  -#:{number of tasks}");
 }
 

@@ -26,7 +26,7 @@ constexpr TyResourceString LocalizerTestSave{1001, u"%s\r\n\r\nDo you want to sa
 constexpr TyResourceString LocalizerTestStrings[] = {
     {1000, u"\"%s\" is read-only: it cannot be changed."},
     LocalizerTestSave,
-    {1002, u"&Open"},
+    {1002, u"&Stay"},
     {1003, u"-"},
     {1040, u"Far away"},
 };
@@ -128,7 +128,7 @@ TEST_F(LocalizerFixture, BuildsTheCopyForALanguageAndRunsTranslated) {
 
   ASSERT_TRUE(StartResourceRedirection());
   EXPECT_EQ(LoadResString(LocalizerTestSave), u"%s\r\n\r\nMöchten Sie die Änderungen speichern?");
-  EXPECT_EQ(LoadResString(LocalizerTestStrings[2]), u"&Open");  // none: the program's own, "&" kept
+  EXPECT_EQ(LoadResString(LocalizerTestStrings[2]), u"&Stay");  // none: the program's own, "&" kept
   EXPECT_EQ(LoadResText(u"-"), u"-");
   // A form shown now is translated by the hook.
   {
@@ -180,11 +180,11 @@ TEST_F(LocalizerFixture, StoreListsBlocksOfSixteenAndCommitsTogether) {
   EXPECT_EQ(Resources->getResources(1)->getName(), u"66");
   Ref<IyResourceBlock> Block = First->getAsResourceBlock();
   EXPECT_EQ(Block->getIdentifier(8), 1000);
-  EXPECT_EQ(Block->getValues(10), u"&Open");
+  EXPECT_EQ(Block->getValues(10), u"&Stay");
   EXPECT_EQ(Block->getValues(0), u"");
   EXPECT_THROW(Block->getValues(16), QuillException);
 
-  // The translator offers "&Open" as "Open", never "-" or an empty entry.
+  // The translator offers "&Stay" as "Stay", never "-" or an empty entry.
   struct TyOffers : public CyObject, public virtual IyDFMTranslatorListener {
     std::vector<String> Offered;
     bool TranslateDialogCaption(StringView, String&) override { return false; }
@@ -198,11 +198,11 @@ TEST_F(LocalizerFixture, StoreListsBlocksOfSixteenAndCommitsTogether) {
   auto Offers = New<TyOffers>();
   New<CyResourcesTranslator>()->Translate(Resources, Offers);
   EXPECT_EQ(Offers->Offered, (std::vector<String>{u"\"%s\" is read-only: it cannot be changed.",
-                                                  u"%s\r\n\r\nDo you want to save changes?", u"Open", u"Far away"}));
-  EXPECT_EQ(Block->getValues(10), u"<Open>");  // the store reads its pending replacement
+                                                  u"%s\r\n\r\nDo you want to save changes?", u"Stay", u"Far away"}));
+  EXPECT_EQ(Block->getValues(10), u"<Stay>");  // the store reads its pending replacement
   std::map<Integer, String> Done = Resources->Commit();
   EXPECT_EQ(Done.size(), 4u);
-  EXPECT_EQ(Done[1002], u"<Open>");
+  EXPECT_EQ(Done[1002], u"<Stay>");
   EXPECT_TRUE(Resources->Commit().empty());
 
   // Collect: the template with the header and without the do-not-localize
@@ -219,7 +219,7 @@ TEST_F(LocalizerFixture, StoreListsBlocksOfSixteenAndCommitsTogether) {
   Localizer->Collect(New<CyResources>(), Template);
   UnregisterAllResourceForms();
   String S;
-  EXPECT_TRUE(Template->FindMsgStr(u"Open", S));
+  EXPECT_TRUE(Template->FindMsgStr(u"Stay", S));
   EXPECT_TRUE(Template->FindMsgStr(u"Files", S));
   EXPECT_FALSE(Template->FindMsgStr(u"Tavrix", S));
   EXPECT_EQ(Template->getMsgStrByIndex(0), POTemplateHeader);

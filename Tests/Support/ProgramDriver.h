@@ -192,16 +192,20 @@ class TyScreen {
   // Whether the window manager holds W maximised: both maximised atoms in
   // the window's _NET_WM_STATE.
   bool Maximised(xcb_window_t W) {
+    return HasState(W, "_NET_WM_STATE_MAXIMIZED_VERT") && HasState(W, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+  // Whether the window's _NET_WM_STATE holds the atom Name.
+  bool HasState(xcb_window_t W, const char* Name) {
     xcb_get_property_reply_t* R =
         xcb_get_property_reply(_C, xcb_get_property(_C, 0, W, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
-    const xcb_atom_t Vert = Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Horz = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    bool HasVert = false, HasHorz = false;
+    const xcb_atom_t Wanted = Atom(Name);
+    bool Has = false;
     if (R) {
       const auto* A = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
-      for (int I = 0; I < xcb_get_property_value_length(R) / 4; ++I) HasVert |= A[I] == Vert, HasHorz |= A[I] == Horz;
+      for (int I = 0; I < xcb_get_property_value_length(R) / 4; ++I) Has |= A[I] == Wanted;
     }
     free(R);
-    return HasVert && HasHorz;
+    return Has;
   }
   // Asks the window manager to take back a maximise (SendRestore) and waits
   // until it has. A window manager still taking the new window in may drop

@@ -253,6 +253,31 @@ TEST_F(ManagedDocking, DragsMoveWindowsBetweenFramesAndFloatThem) {
   EXPECT_FALSE(One->getIsFloating());
 }
 
+// The main window on the 96-DPI screen, a tool window floated out onto the
+// 144-DPI screen is laid out for 144 DPI and keeps its physical size (its
+// width times 144 / 96); docked back into the main window it is laid out
+// for 96 again.
+TEST_F(ManagedDocking, AWindowDockedOrFloatedOntoAMonitorOfAnotherDPIIsRescaled) {
+  TyWindowBox* O = ShowMain();
+  ASSERT_EQ(Main()->CurrentPPI, 96);
+  TyMDTool* One = Tool(MDOneID);
+  O->DockWindow(Form(One), 0);
+  ASSERT_EQ(One->CurrentPPI, 96);
+  auto* Box = dynamic_cast<TyWindowBox*>(One->getParentWindow());
+  ASSERT_NE(Box, nullptr);
+  // Out to the right-hand screen (x from 1024).
+  const Integer Width = One->Width();
+  EXPECT_TRUE(DragByCaption(One, Main(), TPoint{1300, 200}));
+  ASSERT_EQ(One->Parent(), nullptr);
+  ASSERT_GE(One->Left(), 1024) << "the window did not float onto the second screen";
+  EXPECT_EQ(One->CurrentPPI, 144);
+  EXPECT_EQ(One->Width(), Width * 3 / 2);
+  // Back into its box in the main window.
+  One->ToggleDockOrFloat();
+  ASSERT_EQ(One->getParentWindow(), Box);
+  EXPECT_EQ(One->CurrentPPI, 96);
+}
+
 TEST_F(ManagedDocking, HidingTheLastWindowHidesItsBoxAndShowingBringsBothBack) {
   TyWindowBox* O = ShowMain();
   TyMDTool *One = Tool(MDOneID), *Two = Tool(MDTwoID);

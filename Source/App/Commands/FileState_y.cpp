@@ -34,24 +34,24 @@ String IndentationStatusText(StringView Indentation) {
   if (Indentation.empty() || Indentation.front() != u' ') {
     // An indentation of no characters is spaces of width 0 (tabs always
     // give one tab).
-    return Indentation.empty() ? String(u"0 Spaces") : String(u"1 Tab");
+    return LoadResString(Indentation.empty() ? rsStatusNoSpaces : rsStatusOneTab);
   }
-  if (Indentation.size() == 1) return u"1 Space";
-  return FormatText(u"%d Spaces", {static_cast<Integer>(Indentation.size())});
+  if (Indentation.size() == 1) return LoadResString(rsStatusOneSpace);
+  return FormatText(LoadResString(rsStatusSpaces), {static_cast<Integer>(Indentation.size())});
 }
 
 TyArrayOfString TxFile::getStatus() {
   TxEditor* E = getEditor();
   const Ref<IyFiletype> Filetype = E->getMarkupDocument()->getFiletype();
-  if (Filetype->getID() == idBinary) return {u"Binary"};
+  if (Filetype->getID() == idBinary) return {LoadResString(rsStatusBinary)};
   const Ref<IyEncoding> Encoding = Filetype->getEncoding();
   String EncodingText = Encoding->getName();
   if (Filetype->getBOM()) EncodingText += u" (BOM)";
   if (!Encoding->getSupported()) EncodingText += u"?";
   return {FormatText(u"%d:%d", {E->getLine(), E->getLinepos()}),
           E->getCharacterCodeUnderCursor(),
-          E->getIsDirty() ? String(u"Modified") : String(),
-          E->getOverwrite() ? String(u"Overwrite") : String(u"Insert"),
+          E->getIsDirty() ? LoadResString(rsStatusModified) : String(),
+          LoadResString(E->getOverwrite() ? rsStatusOverwrite : rsStatusInsert),
           EncodingText,
           IndentationStatusText(E->getIndentation()),
           E->getPlatform(),

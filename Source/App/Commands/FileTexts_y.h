@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dialogs/WebBrowsers_y.h"  // DefaultBrowserNotSupportedMessage
+#include "System/ResourceStrings_y.h"
 #include "System/Types_y.h"
 
 inline constexpr StringView ReloadModifiedOutsideQuestion =
@@ -26,6 +27,19 @@ inline constexpr StringView ReplaceExistingQuestion =
 // counts from 1 over "name|pattern|…") without its "*", unless that pattern
 // is "*.*".
 String SaveAsFileName(StringView ChosenName, StringView Filter, Integer FilterIndex);
+// The status bar's words, resource strings (translated): the start-up
+// registers FileStatusResourceStrings.
+inline constexpr TyResourceString rsStatusModified{64800, u"Modified"};
+inline constexpr TyResourceString rsStatusInsert{64801, u"Insert"};
+inline constexpr TyResourceString rsStatusOverwrite{64802, u"Overwrite"};
+inline constexpr TyResourceString rsStatusBinary{64803, u"Binary"};
+inline constexpr TyResourceString rsStatusNoSpaces{64804, u"0 Spaces"};
+inline constexpr TyResourceString rsStatusOneSpace{64805, u"1 Space"};
+inline constexpr TyResourceString rsStatusSpaces{64806, u"%d Spaces"};
+inline constexpr TyResourceString rsStatusOneTab{64807, u"1 Tab"};
+inline constexpr TyResourceString FileStatusResourceStrings[] = {rsStatusModified, rsStatusInsert,   rsStatusOverwrite,
+                                                                 rsStatusBinary,   rsStatusNoSpaces, rsStatusOneSpace,
+                                                                 rsStatusSpaces,   rsStatusOneTab};
 // The status bar's indentation text of an editor's indentation: "1 Tab",
 // "1 Space", "<n> Spaces" ("0 Spaces" for none).
 String IndentationStatusText(StringView Indentation);

@@ -22,6 +22,12 @@ TxFilesFullScreenSwitch& FullScreenSwitch() {
   return Switch;
 }
 
+// The main window's stay-on-top state and switch (start-up installs them).
+TxFilesAlwaysOnTopSwitch& AlwaysOnTopSwitch() {
+  static TxFilesAlwaysOnTopSwitch Switch;
+  return Switch;
+}
+
 }  // namespace
 
 TxFiles::TxFiles() {
@@ -43,8 +49,17 @@ void TxFiles::DeactivateEvent() {
 }
 
 bool TxFiles::CanToggleAlwaysOnTop() { return true; }
-bool TxFiles::IsAlwaysOnTop() { return false; }
-void TxFiles::ToggleAlwaysOnTop() {}
+bool TxFiles::IsAlwaysOnTop() { return AlwaysOnTopSwitch().Get && AlwaysOnTopSwitch().Get().value_or(false); }
+
+void TxFiles::ToggleAlwaysOnTop() {
+  if (!AlwaysOnTopSwitch().Get || !AlwaysOnTopSwitch().Set || !AlwaysOnTopSwitch().Get().has_value()) return;
+  AlwaysOnTopSwitch().Set(!IsAlwaysOnTop());
+}
+
+TxFilesAlwaysOnTopSwitch SetFilesAlwaysOnTopSwitch(TxFilesAlwaysOnTopSwitch Switch) {
+  return std::exchange(AlwaysOnTopSwitch(), std::move(Switch));
+}
+
 TxFilesFullScreenSwitch SetFilesFullScreenSwitch(TxFilesFullScreenSwitch Switch) {
   return std::exchange(FullScreenSwitch(), std::move(Switch));
 }

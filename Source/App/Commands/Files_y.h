@@ -62,6 +62,10 @@ struct TxFilesFullScreenSwitch {
   std::function<void(bool FullScreen)> Set;
 };
 TxFilesFullScreenSwitch SetFilesFullScreenSwitch(TxFilesFullScreenSwitch Switch);
+// The same pair for the main window's stay-on-top state (Always on Top);
+// the command stays enabled, and without a main window it does nothing.
+using TxFilesAlwaysOnTopSwitch = TxFilesFullScreenSwitch;
+TxFilesAlwaysOnTopSwitch SetFilesAlwaysOnTopSwitch(TxFilesAlwaysOnTopSwitch Switch);
 
 // The application's window keys ahead of every control: a key hook hands
 // each key press to `FilesInstance()->EvalShortcut`, and a key it handled

@@ -159,7 +159,7 @@ void AddProgramCommands(TyNamedCommands& Commands) {
   });
 
   // View: the Files tool window (it opens files through the command
-  // object), floating until the main window places it.
+  // object), where the layout places it, else floating.
   Commands.Add(u"ShowFilesWindow",
                [] { return WithFiles([](IxFiles&) { return ShowFilesToolWindow(true) != nullptr; }); });
 

@@ -67,6 +67,8 @@ String CrashKindOf(std::exception_ptr Error) {
     return u"Assertion Failed";
   } catch (const std::out_of_range&) {
     return u"Range Error";
+  } catch (const EStringListError&) {
+    return u"StringList Error";
   } catch (...) {
   }
   return String();

@@ -5,8 +5,9 @@
 // Two ways in:
 // - An exception that reaches the dispatch boundary (RunGuarded) goes to
 //   HandleApplicationException: an assertion failure (EAssertionFailed,
-//   "Assertion Failed") or a range or list-index error (std::out_of_range,
-//   "Range Error") shows the crash dialog with the stack of the boundary;
+//   "Assertion Failed"), a range error (std::out_of_range, "Range Error")
+//   or a list-index error (EStringListError, "StringList Error") shows the
+//   crash dialog with the stack of the boundary;
 //   any other exception the ordinary error box. The program goes on.
 // - A fault (an access violation, say) cannot be shown by the process it
 //   ends: the fault handler (Platform/StackTrace) writes "Crash.txt" in the
@@ -27,7 +28,8 @@ constexpr Integer CrashButtonSend = 0;
 constexpr Integer CrashButtonClose = 1;
 constexpr Integer CrashButtonExit = 2;
 
-// The crash kind of an exception ("Assertion Failed", "Range Error"), or
+// The crash kind of an exception ("Assertion Failed", "Range Error",
+// "StringList Error"), or
 // empty for the exceptions shown the ordinary way.
 String CrashKindOf(std::exception_ptr Error);
 

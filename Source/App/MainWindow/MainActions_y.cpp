@@ -642,6 +642,14 @@ const std::vector<StringView>& MainMenuCaptions() {
   return Captions;
 }
 
+const std::vector<StringView>& TabsPopupMenuActionNames() {
+  static const std::vector<StringView> Names{
+      u"File_Reload", u"-",          u"File_Save",     u"File_SaveToServer", u"File_SaveAs", u"File_SaveAll",
+      u"-",           u"File_Close", u"File_CloseAll", u"File_CloseOthers",  u"-",           u"Edit_CopyPath",
+      u"Edit_CopyURL"};
+  return Names;
+}
+
 const std::vector<StringView>& MainToolbarActions() {
   static const std::vector<StringView> Buttons{u"File_NewFile",
                                                u"File_Open",

@@ -152,6 +152,8 @@ const std::vector<TyMainActionRow>& MainActionTable();
 const std::vector<StringView>& MainMenuCaptions();
 // The toolbar's buttons in order (0 … 18); 0, 12 and 13 are drop-downs.
 const std::vector<StringView>& MainToolbarActions();
+// The editor tabs' context menu: its actions in order, "-" a separator.
+const std::vector<StringView>& TabsPopupMenuActionNames();
 // The category of an action: its menu without "&" ("Preferences" for
 // `Options_`).
 String MainActionCategory(StringView Name);

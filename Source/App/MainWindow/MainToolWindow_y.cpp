@@ -181,6 +181,18 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   _MenuActions = std::make_unique<TActionManagerW>(nullptr);
   _EditorMenu = std::make_unique<TyGroupEditorPopupMenu>(this);
   _EditorMenu->ActionManagerW = _MenuActions.get();
+  // The tabs' context menu acts on the document whose tab the right click
+  // made active; the editor windows made before this one take it now.
+  _TabsMenu = std::make_unique<TActionPopupMenuW>(this);
+  _TabsMenu->ActionManagerW = ActionManagerW.get();
+  for (StringView Name : TabsPopupMenuActionNames()) {
+    if (Name == u"-") _TabsMenu->AddItem(nullptr, u"-");
+    else if (TActionW* Action = MainActions->Action(Name)) _TabsMenu->AddItem(Action);
+  }
+  EditorWindowServices().TabsPopupMenu = _TabsMenu.get();
+  for (Integer I = 0; I < EditorGroups()->getPageControlCount(); ++I)
+    if (TPageControlW* Tabs = EditorGroups()->getPageControls(I); Tabs->getTabsPopupMenu() == nullptr)
+      Tabs->setTabsPopupMenu(_TabsMenu.get());
   setDefaults(ReadEditorDefaults());
   // Every editor the groups make is served by this window; the window's
   // title follows the active document and the status bar its status.
@@ -287,6 +299,13 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
         Tabs->setImages(nullptr);
   }
   SetFilesWindowSourceModels(nullptr, nullptr);
+  if (EditorWindowServices().TabsPopupMenu == _TabsMenu.get()) {
+    EditorWindowServices().TabsPopupMenu = nullptr;
+    for (Integer I = 0; I < EditorGroups()->getPageControlCount(); ++I)
+      if (TPageControlW* Tabs = EditorGroups()->getPageControls(I); Tabs->getTabsPopupMenu() == _TabsMenu.get())
+        Tabs->setTabsPopupMenu(nullptr);
+  }
+  _TabsMenu.reset();
   _EditorMenu.reset();
   _MenuActions.reset();
   UnpublishMainWindowModels(Models);

@@ -61,6 +61,7 @@ class TApplicationEvents;
 class TActionManager;
 class TActionManagerW;
 class TActionToolBarW;
+class TActionPopupMenuW;
 class TxEditorPopupMenuW;
 class TxAutoUpdate;
 class TxStatusBar;
@@ -231,6 +232,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   // The editors' context menu, shared: it serves the editor it pops up on.
   std::unique_ptr<TActionManagerW> _MenuActions;
   std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
+  // The editor windows' tabs' context menu, over this window's actions.
+  std::unique_ptr<TActionPopupMenuW> _TabsMenu;
   // The idle update of the editor windows (title, tabs, status).
   std::unique_ptr<TActionManager> _Idle;
   TyMouseMoveFilter _MoveFilter;

@@ -372,13 +372,31 @@ bool ManualDock(TWinControl* Control, TDockSite* Site) {
   return true;
 }
 
+namespace {
+
+// The pixels per inch of the monitor that shows Control's top-level form
+// (0 when it is in no form).
+Integer ShownPPI(TWinControl* Control) {
+  TWinControl* Outermost = Control;
+  while (Outermost->Parent()) Outermost = Outermost->Parent();
+  auto* F = dynamic_cast<TForm*>(Outermost);
+  return F ? F->Monitor().PixelsPerInch : 0;
+}
+
+}  // namespace
+
 bool ManualFloat(TWinControl* Control, TRect R) {
   if (!Control) return false;
   TDockSite* Old = HostDockSite(Control);
+  // A docked window floated onto a monitor of another DPI keeps its
+  // physical size: its rectangle is scaled by the new monitor's DPI over the
+  // old one's, and the form is told the new DPI with it.
+  Integer From = 0;
   if (Old) {
     bool Allow = true;
     if (Old->OnUnDock) Old->OnUnDock(Old, Control, nullptr, Allow);
     if (!Allow) return false;
+    From = ShownPPI(Control);
     TyDocking::Detach(Old);
     Control->SetParent(nullptr);
     Old->Realign();
@@ -386,7 +404,17 @@ bool ManualFloat(TWinControl* Control, TRect R) {
     return false;  // a child of something else than a site does not float
   }
   Control->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
-  if (auto* F = dynamic_cast<TForm*>(Control); F && F->Visible()) F->Show();
+  auto* F = dynamic_cast<TForm*>(Control);
+  const Integer To = MonitorFromPoint(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}).PixelsPerInch;
+  if (F && From > 0 && To > 0 && To != From) {
+    const TRect Scaled{R.Left, R.Top, R.Left + MulDiv(R.Right - R.Left, To, From),
+                       R.Top + MulDiv(R.Bottom - R.Top, To, From)};
+    if (F->CurrentPPI != To)
+      F->Perform(WM_DPICHANGED, (static_cast<WPARAM>(To) << 16) | static_cast<WPARAM>(To),
+                 reinterpret_cast<LPARAM>(&Scaled));
+    else F->SetBounds(Scaled.Left, Scaled.Top, Scaled.Right - Scaled.Left, Scaled.Bottom - Scaled.Top);
+  }
+  if (F && F->Visible()) F->Show();
   return true;
 }
 

@@ -128,7 +128,19 @@ void TForm::SetParent(TWinControl* NewParent) {
 void TForm::SetStayOnTop(bool Value) {
   if (Value == _StayOnTop) return;
   _StayOnTop = Value;
-  if (HandleAllocated() && !Parent()) RecreateWnd();
+  if (!HandleAllocated() || Parent()) return;
+  // A top-level window that exists on the screen changes the flag in
+  // place: it keeps its children, place and state, and the window manager
+  // is asked for its "above" state (_NET_WM_STATE_ABOVE).
+  QWidget* W = Handle()->Widget;
+  if (W && W->windowHandle()) {
+    Qt::WindowFlags Flags = W->windowFlags();
+    Flags.setFlag(Qt::WindowStaysOnTopHint, Value);
+    W->overrideWindowFlags(Flags);
+    W->windowHandle()->setFlags(Flags);
+    return;
+  }
+  RecreateWnd();
 }
 
 void TForm::SetOwnFrame(bool Value) {

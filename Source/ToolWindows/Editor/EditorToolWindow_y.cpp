@@ -1,5 +1,6 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 
+#include "Drawing/ThemePalette_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "IO/Folders_y.h"
 #include "IO/Projects_y.h"
@@ -134,6 +135,9 @@ TyEditorToolWindow::TyEditorToolWindow(TWinControl* Owner) : TyToolWindow(Owner)
   PageControlW->setBorderVisible(false);
   PageControlW->setBackgroundLineVisible(false);
   PageControlW->setImages(EditorWindowServices().PageImages);
+  PageControlW->setTabsPopupMenu(EditorWindowServices().TabsPopupMenu);
+  // The window's face behind the tabs: the theme palette's window entry.
+  SetColor(ThemePalette()[EditorWindowPaletteEntry]);
   PageControlW->OnInsertedPage = [this](TWinControl*, TPageW* Page) { PageControlWInsertedPage(Page); };
   PageControlW->OnRemovedPage = [this](TWinControl*, TPageW* Page) { PageControlWRemovedPage(Page); };
   PageControlW->OnMovePage = [this](TWinControl*, TPageW* Page) { PageControlWMovePage(Page); };
@@ -294,7 +298,10 @@ bool TyEditorToolWindow::LoadURL(Integer PageIndex, StringView URL, const TyEdit
     // A file that is not text opens as a page that says so.
     const String Binary = yString::Format(u"%s does not support binary files.\r\nUse another editor to edit the file.",
                                           {GetApplicationInfo()->getName()});
-    if (LoadError.find(Binary) != String::npos) return Editor.LoadBinary(Target, Binary);
+    if (LoadError.find(Binary) == String::npos) return false;
+    // The page shows only the message: nothing to scroll.
+    Editor.setScrollBars(TxControlScrollBars::ssNone);
+    return Editor.LoadBinary(Target, Binary);
     return false;
   });
   if (!Loaded) {

@@ -78,6 +78,9 @@ struct TyEditorWindowServices {
   // The page image of a file type's image index (the main window's list
   // puts the file-type images behind its own).
   Integer FiletypeImageOffset = 29;
+  // The tabs' context menu (the main window's, over its actions): a right
+  // click on a tab makes its document the active one and opens it there.
+  TPopupMenu* TabsPopupMenu = nullptr;
 };
 TyEditorWindowServices& EditorWindowServices();
 
@@ -89,6 +92,8 @@ inline constexpr const char16_t* EditorToolWindowClassName = u"TyEditorToolWindo
 inline constexpr StringView InvalidURLMessage = u"The URL is not valid.";
 inline constexpr StringView CannotOpenTheFileText = u"Cannot open the file.";
 inline constexpr Integer FileHistoryMaxCount = 15;
+// The theme palette's entry the window's face takes.
+inline constexpr Integer EditorWindowPaletteEntry = 92;
 
 class TyEditorToolWindow : public TyToolWindow {
  public:

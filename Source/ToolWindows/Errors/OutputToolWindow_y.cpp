@@ -2,6 +2,7 @@
 
 #include "Drawing/ThemePalette_y.h"
 #include "System/ResourceStrings_y.h"
+#include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "Windows/Controls/GroupBoxW_y.h"
 #include "Windows/MessageBoxes_y.h"
 #include "Workbench/WindowIDs_y.h"
@@ -70,7 +71,7 @@ TyOutputToolWindow::TyOutputToolWindow(TWinControl* Owner) : TyToolWindow(Owner)
   PopupMenu->ColorGroup = colGroupB;
 
   StdClearPage = NewPage();
-  ClearPanel = new TPanelW(StdClearPage);
+  ClearPanel = new TBackground(StdClearPage);
   ClearPanel->SetParent(StdClearPage);
   ClearPanel->SetAlign(alClient);
   ClearPanel->setColorGroup(colGroupB);

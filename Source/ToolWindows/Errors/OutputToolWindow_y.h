@@ -36,7 +36,7 @@
 #include "Windows/Views/XMLErrorTreeView_y.h"
 #include "Workbench/ToolWindow_y.h"
 
-class TPanelW;
+class TBackground;
 
 // The window manager's identifier of the Output tool window.
 inline constexpr StringView OutputToolWindowID = u"{5E945032-3C0A-47CB-9D97-DF56E86B5FB2}";
@@ -106,7 +106,7 @@ class TyOutputToolWindow : public TyToolWindow, public virtual IyOutputToolWindo
   TPageW* StdFatalTextPage = nullptr;
   TPageW* StdOutTextPage = nullptr;
   TPageW* StdMessTreeViewPage = nullptr;
-  TPanelW* ClearPanel = nullptr;
+  TBackground* ClearPanel = nullptr;
   TyXMLErrorTreeView* StdErrTreeView = nullptr;
   TyXMLErrorTreeView* StdMessTreeView = nullptr;
   TxEditor* StdErrTextEditor = nullptr;

@@ -118,7 +118,7 @@ String PlaceWithoutPassword(StringView Place);
 void RegisterFilesToolWindowClass();
 // Shows the Files tool window (made when needed) and answers it. Through
 // the window manager when it can show the window's identifier (registered
-// with a class it can make); until then as a floating window of its own,
+// with a class it can make); otherwise as a floating window of its own,
 // kept until ReleaseFilesToolWindow.
 TyFilesToolWindow* ShowFilesToolWindow(bool Focus);
 // Closes and frees the window ShowFilesToolWindow made on its own (its

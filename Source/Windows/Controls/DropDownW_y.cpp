@@ -41,7 +41,7 @@ void TDropDownW::CreateWnd() {
 }
 
 TDropDownWItem& TDropDownW::Item(Integer Index) {
-  if (Index < 0 || Index >= getCount()) throw QuillException(u"List index out of bounds (%d).", {Index});
+  if (Index < 0 || Index >= getCount()) throw EStringListError(u"List index out of bounds (%d).", {Index});
   return _Items[static_cast<size_t>(Index)];
 }
 

@@ -79,8 +79,8 @@ void TListBoxW::Refresh() {
 }
 
 String TListBoxW::getItemText(Integer iItem, Integer iColumn) {
-  if (iItem < 0 || iItem >= _ItemCount) throw QuillException(u"List index out of bounds (%d).", {iItem});
-  if (iColumn < 0 || iColumn >= _ColumnCount) throw QuillException(u"List index out of bounds (%d).", {iColumn});
+  if (iItem < 0 || iItem >= _ItemCount) throw EStringListError(u"List index out of bounds (%d).", {iItem});
+  if (iColumn < 0 || iColumn >= _ColumnCount) throw EStringListError(u"List index out of bounds (%d).", {iColumn});
   return _ItemText[static_cast<size_t>(iItem)][static_cast<size_t>(iColumn)];
 }
 

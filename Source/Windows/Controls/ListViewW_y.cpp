@@ -214,6 +214,10 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
   OnChange = [this](TVirtualStringTree*, PVirtualNode) { _Outer->ListViewSelectItemEvent(); };
   OnNodeClick = [this](TVirtualStringTree*, const THitInfo&) { _Outer->ListViewClickEvent(); };
   OnDblClick = [this](TVirtualStringTree*) { _Outer->ListViewDblClickEvent(); };
+  // Info tips: every item may have one (OnInfoTip decides), whatever the
+  // owner's hint setting.
+  SetShowHint(true);
+  HintText() = u" ";
   OnHeaderClick = [this](TVTHeader*, TColumnIndex Column) {
     if (_Outer->_ColumnClick) _Outer->ListViewColumnClickEvent(Column);
   };
@@ -906,6 +910,34 @@ void TListViewExtra::WndProc(TMessage& M) {
       TVirtualStringTree::WndProc(M);
       if (IsEditing()) M.Result |= DLGC_WANTALLKEYS;
       return;
+    case CM_HINTSHOW: {
+      // The info tip of the item under the pointer, kept while the pointer
+      // stays on that item's row or cell; nothing there, or no tip: none.
+      auto* Info = reinterpret_cast<THintInfo*>(M.LParam);
+      M.Result = 1;
+      if (!Info || IsEditing()) return;
+      const TPoint P = Info->CursorPos;
+      TListItem* Item = nullptr;
+      TRect Area;
+      if (_ViewStyle != vsReport) {
+        Item = LayoutItemAt(P.X, P.Y);
+        if (Item) Area = LayoutCell(static_cast<Integer>(Item->Index));
+      } else {
+        const THitInfo H = GetHitTestInfoAt(P.X, P.Y);
+        if (H.HitNode && !(H.HitPositions & hiOnHeader)) {
+          Item = H.HitNode;
+          Area = GetItemRowRect(Item);
+        }
+      }
+      if (!Item) return;
+      String Tip;
+      _Outer->ListViewInfoTipEvent(Item, Tip);
+      if (Tip.empty()) return;
+      Info->HintStr = Tip;
+      Info->CursorRect = Area;
+      M.Result = 0;
+      return;
+    }
     case WM_KEYDOWN:
       if (M.WParam == VK_RETURN && !IsEditing()) {
         _Outer->ListViewDblClickEvent();
@@ -1324,6 +1356,10 @@ void TListViewW::ListViewClickEvent() {
 
 void TListViewW::ListViewDblClickEvent() {
   if (OnLeftButtonDoubleClick) OnLeftButtonDoubleClick(this);
+}
+
+void TListViewW::ListViewInfoTipEvent(TListItem* Item, String& InfoTip) {
+  if (OnInfoTip) OnInfoTip(this, WrapItem(Item).get(), InfoTip);
 }
 
 void TListViewW::ListViewViewStyleChangedEvent() {

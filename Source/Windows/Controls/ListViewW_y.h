@@ -23,7 +23,9 @@
 // change of an item (selection, check) asks `OnSelectingItem` first, which
 // may veto it; a check-box change then raises `OnCheck`; label editing asks
 // `OnEditing` and ends with `OnEdited` (Escape ends without it); Enter and a
-// double click raise the base's `OnLeftButtonDoubleClick`.
+// double click raise the base's `OnLeftButtonDoubleClick`. The pointer
+// resting on an item asks `OnInfoTip` for its info tip, shown as the hint
+// while the pointer stays on that item.
 //
 // When the inner window is destroyed (a change of `UseExplorerTheme`, a
 // re-created parent), columns and items are moved into a snapshot, data
@@ -158,6 +160,9 @@ using TListViewWMouseButtonEvent =
     std::function<void(TListViewW* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TListViewWSelectingItemEvent = std::function<void(TListViewW* Sender, IyListItem* ListItem, bool& Allow)>;
 using TListViewWMouseMoveEvent = std::function<void(TListViewW* Sender, TShiftState Shift, Integer X, Integer Y)>;
+// The info tip of the item under the mouse: InfoTip starts empty; an empty
+// answer shows none.
+using TListViewWInfoTipEvent = std::function<void(TListViewW* Sender, IyListItem* ListItem, String& InfoTip)>;
 // The caption of item Index in Column of a virtual list.
 using TListViewWCaptionEvent = std::function<String(Integer Index, Integer Column)>;
 // Called at the end of every paint with the paint's DC and update rectangle.
@@ -362,6 +367,8 @@ class TListViewW : public TWinControlW {
   virtual void ListViewClickEvent();
   virtual void ListViewDblClickEvent();
   virtual void ListViewViewStyleChangedEvent();
+  // The platform's info-tip request for Item: OnInfoTip's answer.
+  virtual void ListViewInfoTipEvent(TListItem* Item, String& InfoTip);
 
   TListViewWCheckEvent OnCheck;
   TListViewWNotifyEvent OnClick, OnSelectItem, OnViewStyleChanged;
@@ -372,6 +379,7 @@ class TListViewW : public TWinControlW {
   TListViewWDeletingEvent OnDeleting;
   TListViewWEditedEvent OnEdited;
   TListViewWEditingEvent OnEditing;
+  TListViewWInfoTipEvent OnInfoTip;
   TListViewWMouseButtonEvent OnMouseDown, OnMouseUp;
   TListViewWSelectingItemEvent OnSelectingItem;
   TListViewWMouseMoveEvent OnMouseMove;

@@ -20,7 +20,7 @@ String ShortcutOfActionToText(const TCustomAction* Action) {
   return Action ? ShortcutToTextW(Action->ShortCut()) : String();
 }
 
-String ShortcutHintText() { return u"(To create a shortcut, press and hold down CTRL+SHIFT and any other key)"; }
+String ShortcutHintText() { return u"(" + LoadResString(rsShortcutHint) + u")"; }
 
 TShortcutW::TShortcutW(TWinControl* Owner) : TWinControlW(Owner) {
   setBorderStyle(bsSingle);

@@ -11,16 +11,21 @@
 // pressed alone clears it; Alt arrives as a system key and only clears a
 // recorded shortcut. With nothing recorded or held the field shows the hint
 // "(To create a shortcut, press and hold down CTRL+SHIFT and any other
-// key)". Drawn highlighted while focused.
+// key)", whose words are the resource string rsShortcutHint (translated).
+// Drawn highlighted while focused.
 #pragma once
 
 #include "Platform/Actions/Actions_y.h"
+#include "System/ResourceStrings_y.h"
 #include "Windows/WinControlW_y.h"
 
 String ShortcutToTextW(TShortCut Shortcut);
 // The text of the shortcut an action holds.
 String ShortcutOfActionToText(const TCustomAction* Action);
-// The field's text with nothing recorded or held.
+// The hint's words; the start-up registers them with the resource texts.
+inline constexpr TyResourceString rsShortcutHint{
+    64784, u"To create a shortcut, press and hold down CTRL+SHIFT and any other key"};
+// The field's text with nothing recorded or held: the hint in parentheses.
 String ShortcutHintText();
 
 class TShortcutW : public TWinControlW {

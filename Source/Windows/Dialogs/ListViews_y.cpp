@@ -145,6 +145,8 @@ TWinControl* TyListView::CreateWinControl() {
   };
   L->getListViewExtra()->OnResize = [this, L](TWinControl*) { ResizeEvent(L); };
   L->OnSelectItem = [this](TListViewW* Sender) { SelectItemEvent(Sender); };
+  // Hovering a row shows its visible columns as "caption: text" lines.
+  L->OnInfoTip = [this](TListViewW* Sender, IyListItem* Item, String& Tip) { InfoTipEvent(Sender, Item, Tip); };
   return L;
 }
 

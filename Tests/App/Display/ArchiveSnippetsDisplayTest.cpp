@@ -2,7 +2,8 @@
 // editor-group form): a zip archive chosen in the open dialog shows its
 // entries in the Archive window and a double-click on one opens it as a
 // tab; a snippet double-clicked in the Snippets window is inserted at the
-// caret of the active document.
+// caret of the active document; in the snippets dialog the pointer resting
+// on a name shows that row's info tip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
@@ -112,6 +113,38 @@ class ArchiveSnippetsDisplay : public TyProgramFixture {
     std::this_thread::sleep_for(200ms);
     Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
   }
+  // The user's snippets: one, "Bold".
+  void WriteSnippets() {
+    const fs::path Settings = Root / "config" / "Tavrix 22" / "Settings";
+    fs::create_directories(Settings);
+    std::ofstream(Settings / "Snippets.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<snippets xmlns=\"http://tavrix.invalid/settings/Snippets\" version=\"1\"><snippet><name>Bold</name>"
+           "<shortcut/><text>&lt;b&gt;|&lt;/b&gt;</text></snippet></snippets>\n";
+  }
+  // Runs the named command through Ctrl+Shift+P in Form.
+  void RunCommand(xcb_window_t Form, const std::string& Name) {
+    Focus(Form);
+    Key("ctrl+shift+p");
+    const xcb_window_t Ask = Titled("Run Command", 20s);
+    ASSERT_NE(Ask, 0u) << "no box asks for a command";
+    Focus(Ask);
+    Type(Name);
+    Key("Return");
+  }
+  std::vector<xcb_window_t> Shown() {
+    return Screen->Windows([](const std::string&) { return true; });
+  }
+  // A viewable top-level window that is not in Before, within the time; 0
+  // when none came.
+  xcb_window_t NewWindow(const std::vector<xcb_window_t>& Before, std::chrono::milliseconds Limit) {
+    for (const auto End = TyClock::now() + Limit; TyClock::now() < End && !ChildEnded();) {
+      for (xcb_window_t W : Shown())
+        if (std::find(Before.begin(), Before.end(), W) == Before.end()) return W;
+      std::this_thread::sleep_for(50ms);
+    }
+    return 0;
+  }
   void Close(xcb_window_t Form) {
     Screen->SendDeleteWindow(Form);
     EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
@@ -149,12 +182,7 @@ TEST_F(ArchiveSnippetsDisplay, AnArchiveFromTheOpenDialogListsItsEntriesAndADoub
 }
 
 TEST_F(ArchiveSnippetsDisplay, ASnippetDoubleClickedIsInsertedAtTheCaret) {
-  const fs::path Settings = Root / "config" / "Tavrix 22" / "Settings";
-  fs::create_directories(Settings);
-  std::ofstream(Settings / "Snippets.xml")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<snippets xmlns=\"http://tavrix.invalid/settings/Snippets\" version=\"1\"><snippet><name>Bold</name>"
-         "<shortcut/><text>&lt;b&gt;|&lt;/b&gt;</text></snippet></snippets>\n";
+  WriteSnippets();
   const fs::path A = WriteDocument("a.xml", "<a></a>\n");
   StartWith({A.string()});
   const xcb_window_t Form = Titled("a.xml", 90s);
@@ -187,6 +215,51 @@ TEST_F(ArchiveSnippetsDisplay, ASnippetDoubleClickedIsInsertedAtTheCaret) {
   while (ReadFile(A) == "<a></a>\n" && TyClock::now() < End) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(ReadFile(A), "<a><b>x</b></a>\n");
   Keep(Screen->Grab(Screen->Root()), "snippet-inserted");
+  Close(Form);
+}
+
+// The snippets dialog's name list: the pointer resting on the "Bold" row
+// shows its info tip in a hint window just below the pointer; resting on
+// the empty part of the list shows none.
+TEST_F(ArchiveSnippetsDisplay, ANameInTheSnippetsDialogShowsItsInfoTip) {
+  WriteSnippets();
+  const fs::path A = WriteDocument("a.xml", "<a/>\n");
+  StartWith({A.string()});
+  const xcb_window_t Form = Titled("a.xml", 90s);
+  ASSERT_NE(Form, 0u) << "the form did not appear";
+  SteadyGrab(Form);
+  RunCommand(Form, "CustomizeSnippets");
+  const xcb_window_t Dialog = Titled("Snippets", 30s);
+  ASSERT_NE(Dialog, 0u) << "the command showed no snippets dialog";
+  const TyGrab G = GrabUntil(Dialog, 10s, [](const TyGrab& Grab) { return TextBands(Grab, 30).size() >= 2; });
+  // The name list lies at the dialog's left, below its label: the first
+  // band of text there is the "Bold" row.
+  int RowY = -1;
+  for (const TyTextBand& B : TextBands(G, 32))
+    if (B.X < 190) {
+      RowY = B.Y();
+      break;
+    }
+  ASSERT_GT(RowY, 0) << "the list shows no name";
+  // Off the list first, then resting on the row.
+  Xdotool({"mousemove", "--window", std::to_string(Dialog), "300", "20"});
+  std::this_thread::sleep_for(300ms);
+  const std::vector<xcb_window_t> Before = Shown();
+  Xdotool({"mousemove", "--window", std::to_string(Dialog), "60", std::to_string(RowY)});
+  const xcb_window_t Tip = NewWindow(Before, 5s);
+  ASSERT_NE(Tip, 0u) << "no info tip came up on the row";
+  const auto R = Screen->Geometry(Tip), D = Screen->Geometry(Dialog);
+  EXPECT_NEAR(R.Y, D.Y + RowY + 20, 12) << "the tip is not below the pointer";
+  std::this_thread::sleep_for(200ms);
+  Keep(Screen->Grab(Screen->Root()), "snippets-info-tip");
+  // The empty part of the list: the tip goes, and none comes.
+  Xdotool({"mousemove", "--window", std::to_string(Dialog), "60", "300"});
+  WaitGone(Tip, 5s);
+  const std::vector<xcb_window_t> Empty = Shown();
+  EXPECT_EQ(NewWindow(Empty, 2s), 0u) << "an info tip came up where there is no row";
+  Focus(Dialog);
+  Key("Escape");
+  WaitGone(Dialog, 10s);
   Close(Form);
 }
 

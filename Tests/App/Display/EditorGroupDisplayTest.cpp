@@ -3,12 +3,14 @@
 // (ProgramDisplayTest.cpp starts both): a file that cannot be opened warns
 // while the others open as tabs, and a Cancel at the closing question keeps
 // the program and the modified text; a file changed on disk is reloaded
-// when its tab is shown again, and a modified one asks first.
+// when its tab is shown again, and a modified one asks first; a right click
+// on a tab opens the tabs' menu, whose items act on that tab's document.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -61,6 +63,67 @@ TEST_F(EditorGroupDisplay, TwoTabsOpenAndTheMissingFileWarns) {
   Xdotool({"key", "ctrl+Tab"});
   EXPECT_NE(WindowWith("b.xml", 20s), 0u) << "a third tab follows the first";
   EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T.find("gone.xml") != std::string::npos; }).empty());
+  Screen->SendDeleteWindow(Form);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+}
+
+// A right click on the first of three tabs makes its document the active
+// one and opens the tabs' menu (thirteen rows with separators) at the
+// pointer; its "Close Others" then leaves that document alone in the group.
+TEST_F(EditorGroupDisplay, ARightClickOnATabOpensTheTabsMenuActingOnThatDocument) {
+  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
+  const fs::path B = WriteDocument("b.xml", "<b>second</b>\n");
+  const fs::path C = WriteDocument("c.xml", "<c>third</c>\n");
+  StartWith({A.string(), B.string(), C.string()});
+  const xcb_window_t Form = WindowWith("c.xml");
+  ASSERT_NE(Form, 0u) << "no form titled with the last file";
+  // The tab strip: the first band of rows holding the active tab's orange.
+  const TyGrab Plain = SteadyGrab(Form);
+  int TabTop = -1, TabBottom = -1;
+  for (int Y = 0; Y < Plain.Height / 2 && (TabBottom < 0 || TabBottom == Y - 1); ++Y) {
+    int Orange = 0;
+    for (int X = 0; X < Plain.Width; ++X) {
+      const uint32_t P = Plain.At(X, Y);
+      Orange += ((P >> 16) & 0xFF) > 200 && ((P >> 8) & 0xFF) > 100 && ((P >> 8) & 0xFF) < 190 && (P & 0xFF) < 90;
+    }
+    if (Orange < 30 || Orange > Plain.Width * 3 / 4) continue;
+    if (TabTop < 0) TabTop = Y;
+    TabBottom = Y;
+  }
+  ASSERT_GT(TabTop, 20) << "no tab strip";
+  const int TabY = (TabTop + TabBottom) / 2;
+  const auto Shown = [this] { return Screen->Windows([](const std::string&) { return true; }); };
+  const std::vector<xcb_window_t> Before = Shown();
+  // The first tab, the strip's left end.
+  Xdotool({"mousemove", "--window", std::to_string(Form), "30", std::to_string(TabY)});
+  Xdotool({"click", "3"});
+  // The menu: the tallest window that came up (a tab's hint may come too).
+  xcb_window_t Menu = 0;
+  for (const auto End = TyClock::now() + 10s; Menu == 0 && TyClock::now() < End;) {
+    for (xcb_window_t W : Shown())
+      if (std::find(Before.begin(), Before.end(), W) == Before.end() && Screen->Geometry(W).Height > 120) Menu = W;
+    if (Menu == 0) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(Menu, 0u) << "no tabs' menu came up";
+  EXPECT_NE(WindowWith("a.xml", 10s), 0u) << "the right click did not make the first tab's document active";
+  std::this_thread::sleep_for(300ms);
+  Keep(Screen->Grab(Screen->Root()), "group-tabs-menu");
+  // "Close Ot&hers".
+  Xdotool({"key", "h"});
+  WaitGone(Menu, 5s);
+  // One document is left: Ctrl+Tab finds no other.
+  Focus(Form);
+  Xdotool({"key", "ctrl+Tab"});
+  std::this_thread::sleep_for(1s);
+  Keep(SteadyGrab(Form), "group-tabs-menu-closed-others");
+  const std::string Title = Screen->Title(Form);
+  EXPECT_NE(Title.find("a.xml"), std::string::npos) << Title;
+  EXPECT_TRUE(Screen
+                  ->Windows([](const std::string& T) {
+                    return T.find("b.xml") != std::string::npos || T.find("c.xml") != std::string::npos;
+                  })
+                  .empty())
+      << "another document is still in the group";
   Screen->SendDeleteWindow(Form);
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }

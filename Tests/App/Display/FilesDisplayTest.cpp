@@ -150,35 +150,23 @@ class FilesDisplay : public TyProgramFixture {
   }
 };
 
-// "-help" prints the usage, without a "warning:" prefix, and a folder is
-// refused by name with status 2: the usage promises files only.
-TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
+// "-help" prints the usage on standard output, without a "warning:" prefix,
+// and ends the program with status 0.
+TEST(FilesCommandLine, HelpPrintsTheUsage) {
   if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
   TyTempFolder Root;
   const fs::path Out = Root / "out.txt";
   const std::vector<std::string> Env = {"HOME=" + (Root / "home").string(),
                                         "XDG_CONFIG_HOME=" + (Root / "config").string(),
                                         "XDG_CACHE_HOME=" + (Root / "cache").string(), "PATH=/usr/bin:/bin"};
-  // A start that does not end is ended, not left behind.
-  auto Status = [](pid_t P) {
-    const std::optional<int> S = WaitExit(P, 60s);
-    if (!S) KillAndReap(P);
-    return S;
-  };
-  pid_t P = SpawnIn({TAVRIX_PROGRAM, "-help"}, Env, Root.Path(), Out);
+  const pid_t P = SpawnIn({TAVRIX_PROGRAM, "-help"}, Env, Root.Path(), Out);
   ASSERT_GT(P, 0);
-  EXPECT_EQ(Status(P), std::optional<int>(0));
+  const std::optional<int> S = WaitExit(P, 60s);
+  if (!S) KillAndReap(P);
+  EXPECT_EQ(S, std::optional<int>(0));
   EXPECT_EQ(ReadAll(Out),
-            "Tavrix  [options]  file-1 .. file-N\noptions:\n  -new-project\n  -project:{path or url}\n"
-            "  -#:{number of tasks}\n");
-  fs::remove(Out);
-  fs::create_directories(Root / "sub");
-  P = SpawnIn({TAVRIX_PROGRAM, "sub"}, Env, Root.Path(), Out);
-  ASSERT_GT(P, 0);
-  EXPECT_EQ(Status(P), std::optional<int>(2));
-  EXPECT_NE(ReadAll(Out).find("\"" + (Root / "sub").string() + "\" is a folder; only files can be opened."),
-            std::string::npos)
-      << ReadAll(Out);
+            "Tavrix  [options]  file-1 .. file-N  folder-1 .. folder-N\noptions:\n  -new-project\n"
+            "  -project:{path or url}\n  -#:{number of tasks}\n");
 }
 
 // "x.xml", "./y.xml" and "../z.xml" open from the folder the program was

@@ -124,6 +124,28 @@ TEST_F(FilesWindowDisplay, AFolderShowsInTheFilesWindowAndADoubleClickOpensAFile
   EXPECT_NE(Workspace.find("<folder>" + Tree.string() + "/</folder>"), std::string::npos) << Workspace;
 }
 
+// A folder named on the command line, relative to the start folder and
+// without a final "/", opens in the Files window beside the file named
+// with it; a double click on a file listed there opens it.
+TEST_F(FilesWindowDisplay, AFolderOnTheCommandLineOpensInTheFilesWindow) {
+  WriteDocument("a.xml", "<a/>\n");
+  fs::create_directories(Root / "docs" / "tree" / "sub");
+  WriteDocument("tree/one.xml", "<one>listed</one>\n");
+  WriteDocument("tree/two.xml", "<two/>\n");
+  Child = SpawnProgram({TAVRIX_PROGRAM, "a.xml", "tree"}, Environment(), Log.string(), (Root / "docs").string());
+  ASSERT_GT(Child, 0);
+  ASSERT_NE(WindowWith("a.xml"), 0u) << "no form";
+  const xcb_window_t Files = WindowTitled("Files", 60s);
+  ASSERT_NE(Files, 0u) << "the folder opened no Files window";
+  Keep(SteadyFilesGrab(Files), "files-command-line");
+  // Rows: the root, sub, one.xml, two.xml (folders first).
+  DoubleClickRow(Files, RootRowY, 2);
+  const xcb_window_t Form = WindowWith("one.xml", 30s);
+  ASSERT_NE(Form, 0u) << "the folder's file did not open";
+  Screen->SendDeleteWindow(Form);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+}
+
 TEST_F(FilesWindowDisplay, AnSFTPFolderTypedIntoThePlaceBoxIsListed) {
   TyTempFolder Dir;
   servers::TyServer Sshd;

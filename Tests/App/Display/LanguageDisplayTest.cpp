@@ -2,7 +2,14 @@
 // registry hive, the start builds the translated copy in the user's
 // "Localization" folder from the German catalogue the program ships, and
 // the question asked when a modified document closes comes in German; with
-// no language and with "English" the question is the same English box.
+// no language and with "English" the question is the same English box. In
+// German the menus, the Replace dialog, a tool window's caption and the
+// status bar show the catalogue's words, read back from the grabs by OCR
+// (tesseract) and from the windows' titles.
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -37,6 +44,59 @@ class LanguageDisplay : public TyProgramFixture {
     std::filesystem::permissions(Settings, std::filesystem::perms::owner_all);
     std::ofstream(Settings / "Registry.hive", std::ios::binary)
         << "[Software\\Tavrix 22\\Localization]\nLanguage=1:" << HiveString(Language) << "\n";
+  }
+
+  // A word OCR read in a grab: its box in the grab's pixels.
+  struct TyWord {
+    std::string Text;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  // The words tesseract reads in the part of G from Top to Bottom, the part
+  // scaled up three times first (the program's small UI font). Empty when
+  // tesseract is not installed.
+  std::vector<TyWord> ReadWords(const TyGrab& G, int Top, int Bottom) {
+    constexpr int Scale = 3;
+    TyGrab Big;
+    Top = std::max(0, Top), Bottom = std::min(G.Height, Bottom);
+    Big.Width = G.Width * Scale;
+    Big.Height = std::max(0, Bottom - Top) * Scale;
+    Big.Pixels.reserve(static_cast<size_t>(Big.Width) * static_cast<size_t>(Big.Height));
+    for (int Y = 0; Y < Big.Height; ++Y)
+      for (int X = 0; X < Big.Width; ++X) Big.Pixels.push_back(G.At(X / Scale, Top + Y / Scale));
+    const std::string Image = (Root / "ocr.ppm").string();
+    SavePPM(Big, Image);
+    std::vector<TyWord> Words;
+    FILE* Pipe = popen(("/usr/bin/tesseract '" + Image + "' stdout tsv 2>/dev/null").c_str(), "r");
+    if (!Pipe) return Words;
+    std::string Out;
+    char Buffer[4096];
+    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
+    pclose(Pipe);
+    // level page block par line word left top width height conf text
+    std::istringstream Lines(Out);
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+      std::vector<std::string> F;
+      std::istringstream Fields(Line);
+      for (std::string Cell; std::getline(Fields, Cell, '\t');) F.push_back(Cell);
+      if (F.size() < 12 || F[0] != "5" || F[11].empty()) continue;
+      Words.push_back({F[11], std::stoi(F[6]) / Scale, Top + std::stoi(F[7]) / Scale, std::stoi(F[8]) / Scale,
+                       std::stoi(F[9]) / Scale});
+    }
+    return Words;
+  }
+  static bool Holds(const std::vector<TyWord>& Words, const std::string& Text) {
+    for (const TyWord& W : Words)
+      if (W.Text.find(Text) != std::string::npos) return true;
+    return false;
+  }
+  static std::string Joined(const std::vector<TyWord>& Words) {
+    std::string S;
+    for (const TyWord& W : Words) S += W.Text + " ";
+    return S;
+  }
+  xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
 
   // Starts the program on a document, types a character, closes the
@@ -98,4 +158,71 @@ TEST_F(LanguageDisplay, GermanShowsTheQuestionInGermanAndEnglishChangesNothing) 
             std::string::npos);
   // The registry hive now holds the version the copy was built for.
   EXPECT_NE(ReadFile(UserFolder() / "Settings" / "Registry.hive").find("Version ID="), std::string::npos);
+}
+
+// German chosen: the menu bar names its menus in German, the View menu's
+// items are German, the Replace dialog is titled "Text ersetzen" and labels
+// its fields in German, the Files tool window is captioned "Dateien" and the
+// status bar says the indentation in German ("2 Leerzeichen").
+TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTheStatusBar) {
+  if (access("/usr/bin/tesseract", X_OK) != 0) GTEST_SKIP() << "no tesseract";
+  ChooseLanguage("German");
+  const std::filesystem::path File = WriteDocument("de.xml", "<doc>\n  <a/>\n</doc>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  const TyGrab Main = SteadyGrab(W);
+  Keep(Main, "language-german-window");
+  const int Top = EditorTop(Main);
+  ASSERT_GT(Top, 40) << "no bars above the editor";
+  // The menu bar and the toolbar above the editor.
+  const std::vector<TyWord> Bars = ReadWords(Main, 0, Top);
+  for (const char* Menu : {"Datei", "Bearbeiten", "Ansicht", "Fenster", "Hilfe"})
+    EXPECT_TRUE(Holds(Bars, Menu)) << Menu << " is not on the menu bar: " << Joined(Bars);
+  EXPECT_FALSE(Holds(Bars, "Edit")) << Joined(Bars);
+  // The status bar: the document's two-blank indentation.
+  const std::vector<TyWord> Status = ReadWords(Main, Main.Height - 24, Main.Height);
+  EXPECT_TRUE(Holds(Status, "Leerzeichen")) << "the status bar is not German: " << Joined(Status);
+  // The View menu, opened with a click on its caption.
+  const TyWord* View = nullptr;
+  for (const TyWord& Word : Bars)
+    if (Word.Text.find("Ansicht") != std::string::npos) View = &Word;
+  ASSERT_NE(View, nullptr);
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(View->X + View->Width / 2),
+           std::to_string(View->Y + View->Height / 2)});
+  Xdotool({"click", "1"});
+  std::this_thread::sleep_for(800ms);
+  const TyGrab Menu = SteadyGrab(Screen->Root());
+  Keep(Menu, "language-german-view-menu");
+  const std::vector<TyWord> Items = ReadWords(Menu, 0, Menu.Height);
+  for (const char* Item : {"Vordergrund", "Vollbild", "Dateien", "Gliederung"})
+    EXPECT_TRUE(Holds(Items, Item)) << Item << " is not in the View menu: " << Joined(Items);
+  Xdotool({"key", "Escape"});
+  std::this_thread::sleep_for(300ms);
+  // The Replace dialog.
+  Focus(W);
+  Xdotool({"key", "ctrl+h"});
+  const xcb_window_t Replace = Titled("Text ersetzen");
+  ASSERT_NE(Replace, 0u) << "no Replace dialog titled in German";
+  const TyGrab Dialog = SteadyGrab(Replace);
+  Keep(Dialog, "language-german-replace");
+  const std::vector<TyWord> Labels = ReadWords(Dialog, 0, Dialog.Height);
+  for (const char* Label : {"Suchen", "Ersetzen", "Richtung", "Weitersuchen", "Schlie"})
+    EXPECT_TRUE(Holds(Labels, Label)) << Label << " is not in the Replace dialog: " << Joined(Labels);
+  Focus(Replace);
+  Xdotool({"key", "Escape"});
+  WaitGone(Replace, 5s);
+  // A tool window's caption: the Files window, shown by its command.
+  Focus(W);
+  Xdotool({"key", "ctrl+shift+p"});
+  const xcb_window_t Ask = Titled("Run Command");
+  ASSERT_NE(Ask, 0u) << "no box asks for a command";
+  Focus(Ask);
+  Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
+  Xdotool({"key", "Return"});
+  const xcb_window_t Files = Titled("Dateien");
+  EXPECT_NE(Files, 0u) << "the Files window is not captioned in German";
+  if (Files) Keep(SteadyGrab(Files), "language-german-files");
+  Screen->SendDeleteWindow(W);
+  EXPECT_TRUE(WaitChild(60s).has_value());
 }

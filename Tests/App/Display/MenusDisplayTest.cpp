@@ -4,8 +4,8 @@
 // makes a new document, which Ctrl+S saves through the save dialog into a
 // file; Ctrl+O opens a file through the open dialog; Exit with a modified
 // document asks, Cancel keeps the window and the text, and a second Exit
-// asks again; and in German the menu bar shows other captions than in
-// English.
+// asks again; in German the menu bar shows other captions than in
+// English; and View > Always on Top keeps the window above the others.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -158,6 +158,34 @@ TEST_F(MenusDisplay, ExitAsksCancelKeepsAndASecondExitAsksAgain) {
   ASSERT_TRUE(Status.has_value()) << "the second Exit did not ask, or No did not end the program";
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(ReadFile(File), "<doc/>\n");
+}
+
+// View > Always on Top (Alt+V, L) has the window manager keep the main
+// window above the others (_NET_WM_STATE_ABOVE on it); the same item again
+// takes that back. The window keeps its document and stays on the screen.
+TEST_F(MenusDisplay, AlwaysOnTopSetsAndClearsTheWindowManagersAboveState) {
+  const std::filesystem::path File = WriteDocument("top.xml", "<top/>\n");
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  EXPECT_FALSE(Screen->HasState(W, "_NET_WM_STATE_ABOVE"));
+  auto WaitState = [&](bool Above) {
+    const auto End = TyClock::now() + 10s;
+    while (Screen->HasState(W, "_NET_WM_STATE_ABOVE") != Above && TyClock::now() < End)
+      std::this_thread::sleep_for(50ms);
+    return Screen->HasState(W, "_NET_WM_STATE_ABOVE") == Above;
+  };
+  Key("alt+v");
+  Keep(SteadyGrab(Screen->Root()), "menus-view-open");
+  Key("l");
+  EXPECT_TRUE(WaitState(true)) << "the window manager does not keep the window above";
+  Keep(SteadyGrab(W), "menus-always-on-top");
+  EXPECT_NE(Screen->Title(W).find("top.xml"), std::string::npos) << "the window lost its document";
+  Focus(W);
+  Key("alt+v");
+  Key("l");
+  EXPECT_TRUE(WaitState(false)) << "the second choice left the window above";
+  Screen->SendDeleteWindow(W);
+  EXPECT_TRUE(WaitChild(60s).has_value());
 }
 
 // The menu bar in German: with the language chosen in the user's registry

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Drawing/ThemePalette_y.h"
 #include "IO/Folders_y.h"
 #include "Support/TempFolder.h"
 #include "System/ApplicationInfo_y.h"
@@ -102,6 +103,16 @@ TEST_F(EditorToolWindowTest, AFileThatIsNoTextOpensAsAPageSayingSo) {
   TxEditor* Editor = Window->getActiveEditor();
   ASSERT_NE(Editor, nullptr);
   EXPECT_NE(Editor->getText(1, 1, 1, 2).find(u"does not support binary files."), String::npos);
+  // Only the message: nothing to scroll. A text page keeps its scroll bars.
+  EXPECT_EQ(Editor->getScrollBars(), TxControlScrollBars::ssNone);
+  Write(Dir / "t.xml", "<t/>");
+  ASSERT_TRUE(Load(FileURL(Dir / "t.xml"), Error));
+  EXPECT_EQ(Window->getActiveEditor()->getScrollBars(), TxControlScrollBars::ssBoth);
+}
+
+// The window's face is the theme palette's window entry.
+TEST_F(EditorToolWindowTest, TheWindowTakesThePalettesWindowColour) {
+  EXPECT_EQ(Window->Color(), ThemePalette()[EditorWindowPaletteEntry]);
 }
 
 TEST_F(EditorToolWindowTest, PagesGoWherePageIndexSaysAndCarryTheirParts) {

@@ -4,6 +4,7 @@
 // message without the URL's password, and the tools' view of its pages.
 #include <gtest/gtest.h>
 
+#include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Errors/ToolWindowsErrorsSupport.h"
 
@@ -207,6 +208,9 @@ TEST_F(OutputToolWindow_, TheToolsSeeSixPagesAndRegisterTheWindow) {
     EXPECT_EQ(AllPages[static_cast<size_t>(I)]->getCaptionW(), u"P");
   }
   EXPECT_EQ(Visible(), "4");
+  // The empty page is a painted background that never takes the focus.
+  EXPECT_EQ(Window->ClearPanel->Parent(), Window->StdClearPage);
+  EXPECT_FALSE(Window->ClearPanel->CanFocus());
   W->getOutputPageControlW()->setActivePage(W->getStdMessTreeViewPage());
   EXPECT_EQ(W->getOutputPageControlW()->getActivePage(), W->getStdOutTextPage());
   W->getOutputPageControlW()->setTabsVisible(true);

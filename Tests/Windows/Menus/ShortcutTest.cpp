@@ -126,6 +126,24 @@ TEST_F(ShortcutField, PlainKeysShiftAloneAndAlt) {
   EXPECT_EQ(Utf8(Field->getCaptionW()), "Ctrl+Alt+Q");
 }
 
+// With nothing recorded the field shows the hint in parentheses, its words
+// taken from the resource texts: a translated run shows them translated.
+TEST_F(ShortcutField, TheHintIsAResourceTextInParentheses) {
+  EXPECT_EQ(Utf8(Field->getCaptionW()), "(To create a shortcut, press and hold down CTRL+SHIFT and any other key)");
+  class TyGerman final : public IResourceTextLookup {
+   public:
+    bool FindTranslation(StringView Text, String& Translation) override {
+      if (Text != rsShortcutHint.Text) return false;
+      Translation = u"Strg+Umschalt und eine Taste";
+      return true;
+    }
+  };
+  const std::shared_ptr<IResourceTextLookup> Before = SetResourceTextLookup(std::make_shared<TyGerman>());
+  const String Caption = Field->getCaptionW();
+  SetResourceTextLookup(Before);
+  EXPECT_EQ(Utf8(Caption), "(Strg+Umschalt und eine Taste)");
+}
+
 TEST_F(ShortcutField, CaptionSetterParsesWithoutTelling) {
   Field->setCaptionW(u"Ctrl+Shift+F5");
   EXPECT_EQ(Field->getCharCode(), VK_F1 + 4);

@@ -3,6 +3,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/Commands/FileTexts_y.h"
 #include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
@@ -46,6 +47,7 @@
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "Windows/Controls/Shortcut_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Form_y.h"
@@ -68,12 +70,21 @@ class TyStartupToolsWindowManager final : public IyToolsWindowManager {
 };
 
 // The program's own forms, by class name, for the translators' template:
-// each maker makes the form without an owner, as it is designed. The main
-// window and the editor windows are not among them: making one takes over
-// process-wide services (the document events, the editors' services).
+// each maker makes the form without an owner, as it is designed.
 template <typename T>
 void RegisterProgramForm(StringView Name) {
   RegisterResourceForm(Name, [] { return std::unique_ptr<TWinControl>(new T(nullptr)); });
+}
+
+// The main window takes over process-wide services while it lives (the
+// document events, the editors' services) and gives them up when it goes:
+// its texts are collected only while the program has no main window.
+void RegisterMainWindowForm() {
+  RegisterResourceForm(u"TyMainToolWindow", [] {
+    if (MainToolWindow() != nullptr)
+      throw Exception(u"The main window's texts can be collected only while no main window is open.");
+    return std::unique_ptr<TWinControl>(new TyMainToolWindow(nullptr));
+  });
 }
 
 void RegisterProgramForms() {
@@ -105,6 +116,9 @@ void RegisterProgramForms() {
   RegisterProgramForm<TyOutputToolWindow>(u"TyOutputToolWindow");
   RegisterProgramForm<TySnippetsToolWindow>(u"TySnippetsToolWindow");
   RegisterProgramForm<TyXPathToolWindow>(u"TyXPathToolWindow");
+  // The main window: its menus, toolbar and the editor tabs' context menu
+  // (the editor windows hold no texts of their own).
+  RegisterMainWindowForm();
 }
 
 }  // namespace
@@ -117,6 +131,9 @@ void StartupUpToAll() {
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
   RegisterResourceStrings(&AboutNoticeText, 1);
+  RegisterResourceStrings(&rsShortcutHint, 1);
+  RegisterResourceStrings(FileStatusResourceStrings, std::size(FileStatusResourceStrings));
+  RegisterResourceStrings(FindDialogResourceStrings, std::size(FindDialogResourceStrings));
   RegisterProgramForms();
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
@@ -170,6 +187,16 @@ void StartupUpToAll() {
                               if (TyMainToolWindow* Main = MainToolWindow()) Main->setFullScreen(FullScreen);
                             }});
   OnShutdown([] { SetFilesFullScreenSwitch({}); });
+  // Always on Top: the main window's stay-on-top style (the window
+  // manager's "above" state).
+  SetFilesAlwaysOnTopSwitch({[]() -> std::optional<bool> {
+                               if (TyMainToolWindow* Main = MainToolWindow()) return Main->getStayOnTop();
+                               return std::nullopt;
+                             },
+                             [](bool OnTop) {
+                               if (TyMainToolWindow* Main = MainToolWindow()) Main->SetStayOnTop(OnTop);
+                             }});
+  OnShutdown([] { SetFilesAlwaysOnTopSwitch({}); });
   // The command layer: the application command object, published for the
   // windows, the tools and the processors' readers, with the factory of the
   // editor pages' document objects. Before the editor groups go at
