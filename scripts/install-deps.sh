@@ -34,6 +34,7 @@ PACKAGES=(
   gettext
   libsecret-1-dev gnome-keyring dbus-daemon
   python3-dbus
+  libdw-dev desktop-file-utils appstream
 )
 
 SUDO=""
