@@ -15,6 +15,7 @@
 #include "Drawing/ThemePalette_y.h"
 #include "EditorSupport.h"
 #include "IO/URL_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -319,8 +320,14 @@ class EditorPrint : public ::testing::Test {
     Notifier = New<TyScriptedNotifier>();
     const Ref<IyPrintPageNotifier> N = Notifier;
     SetPrintPageNotifierFactory([N] { return N; });
+    // The box that says where a PDF went is recorded, not shown.
+    SetTaskDialogAnswerer([this](const TyTaskDialogConfig& C) {
+      Boxes.push_back(CharToUTF8Lenient(C.MainInstruction + C.Content));
+      return 1;
+    });
   }
   void TearDown() override {
+    SetTaskDialogAnswerer(nullptr);
     SetPrintPageNotifierFactory(nullptr);
     SetColoringManager(nullptr);
     ReleaseThemeRenderer();
@@ -353,6 +360,7 @@ class EditorPrint : public ::testing::Test {
   TyScopedEnv Home{"HOME", Dir.String()};
   TyScopedEnv ConfigHome{"XDG_CONFIG_HOME", (Dir / "config").string()};
   Ref<TyScriptedNotifier> Notifier;
+  std::vector<std::string> Boxes;
 };
 
 // A document of a folder prints beside itself, under its own name; a
@@ -371,6 +379,8 @@ TEST_F(EditorPrint, APdfGoesBesideItsDocumentAndReplacesNoFile) {
     const std::filesystem::path Pdf = Docs / Name;
     ASSERT_TRUE(std::filesystem::exists(Pdf)) << Name;
     EXPECT_NE(PdfText(Pdf).find("printed"), std::string::npos) << Name;
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_NE(Boxes.back().find("\"" + Pdf.string() + "\""), std::string::npos) << Boxes.back();
   }
   for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir.Path()))
     EXPECT_NE(Entry.path().extension(), ".pdf") << Entry.path();
@@ -477,10 +487,9 @@ TEST_F(EditorPrint, CancelFromTheProgressWindowDiscardsTheJobAndIsNoError) {
 }
 
 TEST_F(EditorPrint, AJobTheDeviceCannotWriteAnswersFalseWithTheMessage) {
-  // A folder where the PDF printer's file should be makes the device refuse
-  // the job.
+  // A documents folder that is not there makes the device refuse the job.
   const Ref<TxEditor> E = MakeEditor(5);
-  std::filesystem::create_directory(PdfOf(E));
+  TyScopedEnv Gone("HOME", (Dir / "gone").string());
   String Error;
   EXPECT_FALSE(E->Print(-1, -1, Error));
   EXPECT_EQ(Error, u"The printer could not start the print job.");
