@@ -5,6 +5,10 @@
 # hicolor theme and the AppStream metainfo go where the desktop looks for
 # them.
 set(TAVRIX_INSTALL_ID org.tavrix.Tavrix)
+# The installed program keeps the run path to the JDK's signal-chaining
+# library that it links (the build's run path is not installed).
+get_filename_component(_tavrix_jsig_folder ${TAVRIX_JSIG} DIRECTORY)
+set_target_properties(tavrix PROPERTIES INSTALL_RPATH "${_tavrix_jsig_folder}")
 install(TARGETS tavrix RUNTIME DESTINATION lib/tavrix)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/ DESTINATION lib/tavrix
         PATTERN "tavrix" EXCLUDE

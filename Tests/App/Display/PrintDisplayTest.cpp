@@ -69,6 +69,9 @@ TEST_F(PrintDisplay, APdfPrintCancelledFromItsProgressWindowLeavesNoFile) {
   KeepSteady(Progress, "print-aborted");
   WaitGone(Progress, 10s);
   EXPECT_FALSE(ChildEnded());
+  // The job's file goes as the abort ends, which may come a moment after
+  // the window.
+  for (int I = 0; I < 200 && std::filesystem::exists(Pdf); ++I) std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(std::filesystem::exists(Pdf)) << Pdf;
 
   // The document is still there, unchanged: closing asks nothing.
