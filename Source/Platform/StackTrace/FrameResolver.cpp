@@ -38,7 +38,8 @@ struct TyRecordFrame {
 bool ParseRecordFrame(const std::string& Line, TyRecordFrame& F) {
   const size_t Open = Line.find('('), Close = Line.find(')', Open == std::string::npos ? 0 : Open);
   const size_t Bracket = Line.find("[0x", Close == std::string::npos ? 0 : Close);
-  if (Open == std::string::npos || Close == std::string::npos || Bracket == std::string::npos || Open == 0) return false;
+  if (Open == std::string::npos || Close == std::string::npos || Bracket == std::string::npos || Open == 0)
+    return false;
   F.Module = Line.substr(0, Open);
   const std::string Inside = Line.substr(Open + 1, Close - Open - 1);
   const size_t Sign = Inside.find_last_of("+-");

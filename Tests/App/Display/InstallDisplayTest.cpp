@@ -20,14 +20,14 @@ TEST_F(InstallDisplay, TheInstalledProgramHasItsDesktopFilesAndRunsFromAnyFolder
   const std::filesystem::path Said = Root / "install.log";
   std::vector<std::string> Env = Environment();
   Env.push_back("DESTDIR=" + Dest.string());
-  const pid_t Install = SpawnProgram({"/usr/bin/cmake", "--install", TAVRIX_BUILD_FOLDER, "--prefix", "/usr"}, Env,
-                                     Said.string());
+  const pid_t Install =
+      SpawnProgram({"/usr/bin/cmake", "--install", TAVRIX_BUILD_FOLDER, "--prefix", "/usr"}, Env, Said.string());
   ASSERT_EQ(WaitExit(Install, 300s), std::optional<int>(0)) << ReadFile(Said);
 
   const std::filesystem::path Entry = Prefix / "share" / "applications" / "org.tavrix.Tavrix.desktop";
   const std::filesystem::path Info = Prefix / "share" / "metainfo" / "org.tavrix.Tavrix.metainfo.xml";
-  EXPECT_TRUE(std::filesystem::exists(Prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" /
-                                      "org.tavrix.Tavrix.svg"));
+  EXPECT_TRUE(
+      std::filesystem::exists(Prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "org.tavrix.Tavrix.svg"));
   EXPECT_TRUE(std::filesystem::is_symlink(Prefix / "bin" / "tavrix"));
   for (const char* Folder : {"Frameworks", "Settings", "Filetypes", "Help", "Java"})
     EXPECT_TRUE(std::filesystem::is_directory(Prefix / "lib" / "tavrix" / Folder)) << Folder;
