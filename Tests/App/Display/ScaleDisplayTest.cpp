@@ -35,8 +35,7 @@ class ScaleDisplay : public TyProgramFixture {
     std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
     const pid_t P = SpawnProgram({TAVRIX_PROGRAM, File.string()}, Env, (Root / (Name + ".log")).string());
     const xcb_window_t W = On.WaitWindow(
-        [&](const std::string& T) { return T.find(Name + ".xml") != std::string::npos; }, 90s,
-        [] { return false; });
+        [&](const std::string& T) { return T.find(Name + ".xml") != std::string::npos; }, 90s, [] { return false; });
     TyGrab G;
     if (W) {
       TyGrab Last = On.Grab(W);
