@@ -35,6 +35,7 @@ PACKAGES=(
   libsecret-1-dev gnome-keyring dbus-daemon
   python3-dbus
   tesseract-ocr
+  libdw-dev desktop-file-utils appstream
 )
 
 SUDO=""

@@ -329,8 +329,12 @@ int main(int argc, char** argv) {
   // Files without a project go to the running instance activated last;
   // once it has acknowledged them all this start ends.
   if (Status < 0 && !Embedding && !Prompt->getNamedValues(u"project") && !Prompt->getNamedValues(u"new-project") &&
-      HandOverFiles(CommandLineURLs()))
+      HandOverFiles(CommandLineURLs())) {
+    // The one word this start says: where its files went.
+    std::fputs("Tavrix: the files were opened in the instance already running in this session.\n", stdout);
+    std::fflush(stdout);
     Status = 0;
+  }
   // The files the main window opens first load beside the start.
   if (Status < 0 && !Embedding) PreloadCommandLineDocuments();
   if (Status < 0) {

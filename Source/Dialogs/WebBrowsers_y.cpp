@@ -221,6 +221,27 @@ Ref<IyWebBrowser> WebBrowserOfEntry(const TyDesktopEntry& E) {
   return New<CyWebBrowser>(Exe, Command, N, u"", E.ID, u"");
 }
 
+namespace {
+
+// The desktop's opener (xdg-open) found on PATH; empty when it is not there.
+std::string DesktopOpener() {
+  const char* Path = std::getenv("PATH");
+  std::stringstream Folders(Path ? Path : "");
+  for (std::string Folder; std::getline(Folders, Folder, ':');) {
+    if (Folder.empty() || Folder[0] != '/') continue;
+    const std::filesystem::path P = std::filesystem::path(Folder) / "xdg-open";
+    std::error_code Error;
+    const auto Status = std::filesystem::status(P, Error);
+    if (!Error && std::filesystem::is_regular_file(Status) &&
+        (Status.permissions() & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                 std::filesystem::perms::others_exec)) != std::filesystem::perms::none)
+      return P.string();
+  }
+  return std::string();
+}
+
+}  // namespace
+
 // --- The browsers ---------------------------------------------------------
 
 CyWebBrowsers::CyWebBrowsers() {
@@ -255,10 +276,17 @@ Ref<IyWebBrowser> CyWebBrowsers::getDefaultWebBrowser() {
   ReadProcessOutput({u"xdg-mime", u"query", u"default", u"x-scheme-handler/https"}, ID);
   while (!ID.empty() && (ID.back() == '\n' || ID.back() == '\r' || ID.back() == ' ')) ID.pop_back();
   const auto E = _Entries.find(UTF8ToCharLenient(ID));
-  if (ID.empty() || E == _Entries.end())
+  if (ID.empty() || E == _Entries.end()) {
+    // No entry is the https default: the desktop's opener takes the URL
+    // as it takes any other.
+    if (const std::string Opener = DesktopOpener(); !Opener.empty()) {
+      const String Exe = UTF8ToCharLenient(Opener);
+      return New<CyWebBrowser>(Exe, u"\"" + Exe + u"\" %1", u"xdg-open", u"", u"", u"");
+    }
     throw QuillException(
         String(DefaultBrowserNotSupportedMessage) +
         u"\r\n\r\nPlease contact support: <a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>");
+  }
   // A known product found as a browser answers as itself.
   if (auto K = _Browsers.find(E->second.Name); K != _Browsers.end() && K->second) return K->second;
   return WebBrowserOfEntry(E->second);

@@ -86,8 +86,10 @@ Y_WEB_BROWSER_CLASS(CyVivaldiBrowser);
 
 struct IyWebBrowsers : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{9B2D47E1-0C6F-4A38-8E15-D4F27A60C3B9}");
-  // Raises "Default browser not supported." (with the support line) when
-  // no desktop entry is the https default.
+  // The desktop entry that is the https default (xdg-mime), else the
+  // desktop's opener (xdg-open on PATH, the URL its one argument); raises
+  // "Default browser not supported." (with the support line) when there is
+  // neither.
   virtual Ref<IyWebBrowser> getDefaultWebBrowser() = 0;
   virtual Ref<IyWebBrowser> getArtisBrowser() = 0;
   virtual Ref<IyWebBrowser> getBraveBrowser() = 0;

@@ -140,6 +140,26 @@ String UserXMLCatalogURL(bool W) { return FormA(UserXMLCatalogPath, W); }
 String DesktopPath(bool W) { return IncludePathDelimiter(UserDir("DESKTOP", u"/Desktop"), W); }
 String DesktopURL(bool W) { return FormA(DesktopPath, W); }
 String DocumentsPath() { return IncludePathDelimiter(UserDir("DOCUMENTS", u""), true); }
+
+String PrintToFilePath(StringView DocumentPath, StringView DocumentName) {
+  String Folder;
+  if (const size_t Slash = DocumentPath.rfind(u'/'); !DocumentPath.empty() && Slash != StringView::npos) {
+    Folder = String(DocumentPath.substr(0, Slash == 0 ? 1 : Slash));
+    if (access(CharToUTF8Lenient(Folder).c_str(), W_OK | X_OK) != 0) Folder.clear();
+  }
+  if (Folder.empty()) Folder = DocumentsPath();
+  if (Folder.empty() || Folder.back() != u'/') Folder += u'/';
+  String Name(DocumentName);
+  for (Char& C : Name)
+    if (C == u'/' || C < 32 || C == 127) C = u'_';
+  if (Name.empty()) Name = u"Document";
+  for (Integer N = 1;; ++N) {
+    const String Path = Folder + Name + (N == 1 ? String() : FormatText(u" (%d)", {N})) + u".pdf";
+    struct stat St;
+    // Nothing there (or nothing to be seen: the write then says why).
+    if (lstat(CharToUTF8Lenient(Path).c_str(), &St) != 0) return Path;
+  }
+}
 String DocumentsURL() { return ToURL(DocumentsPath()); }
 String SSHPath() {
   const String H = Home();

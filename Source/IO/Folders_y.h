@@ -76,6 +76,13 @@ String DesktopPath(bool WithoutDelimiter);
 String DesktopURL(bool WithoutDelimiter);
 String DocumentsPath();  // no trailing /
 String DocumentsURL();
+// Where a print to a PDF file goes: beside the document (DocumentPath, a
+// local file's path; empty for an untitled or remote one) when its folder
+// may be written, else in DocumentsPath(); named DocumentName followed by
+// ".pdf", with "/" and control characters made "_" and " (2)", " (3)", …
+// before ".pdf" when a file of that name is there already (none is
+// replaced).
+String PrintToFilePath(StringView DocumentPath, StringView DocumentName);
 String SSHPath();  // ~/.ssh/ ($HOME, else the password database); empty without a home
 String SSHURL();
 String TempPath(bool WithoutDelimiter);  // $TMPDIR, else /tmp

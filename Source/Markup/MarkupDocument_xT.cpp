@@ -305,7 +305,9 @@ bool TxMarkupDocument::LoadTemplate__NOT_PARALLEL__(const Ref<IyURL>& URL, const
     _Filetype = RebuildFiletype(nullptr, false, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME = MIME;
-    _NL = NL;
+    // A new document has the platform's line break (LF on Linux), whatever
+    // the template's file holds; Save As still offers the others.
+    _NL = u"\n";
     ReadLastWriteTime();
     _IsBinary = _IsReadOnly = _IsReadOnlyFile = _IsSingleLineOnly = false;
     _MarkupSelections->LoadTemplateEvent(this, UntitledURL, Check, Format, StartXMLFormattingOptions,

@@ -168,8 +168,58 @@ TEST(CrashReport, AFaultLeavesItsRecordAndEndsWithTheSignal) {
   EXPECT_FALSE(ShowPendingCrashReport());
   unsetenv("XDG_CACHE_HOME");
   ASSERT_EQ(1u, Host.Boxes.size());
-  EXPECT_NE(String::npos, Host.Boxes[0].Content.find(
-                              u"\r\n\r\nAccess Violation\r\n\r\nlibone.so(f+0x1) [0x1]\r\ntavrix(+0x2) [0x2]\r\n\r\n"));
+  // Modules that are not there keep the names the record gives.
+  EXPECT_NE(String::npos,
+            Host.Boxes[0].Content.find(u"\r\n\r\nAccess Violation\r\n\r\n0000000000000001  libone.so  f\r\n"
+                                       u"0000000000000002  tavrix  ?\r\n\r\n"))
+      << CharToUTF8Lenient(Host.Boxes[0].Content);
+}
+
+// A function of the program's own that the dynamic symbol table does not
+// hold: the fault in it.
+[[gnu::noinline]] void FaultInAFunctionOfTheProgramsOwn(volatile int* At) {
+  *At = 1;
+  asm volatile("" ::: "memory");
+}
+
+// True when the running file holds debug information (a developer's
+// build; CI builds without it).
+bool HasDebugInformation() {
+  std::ifstream In("/proc/self/exe", std::ios::binary);
+  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  // The name is put together here, so that this file's own text is not
+  // what is found.
+  return Bytes.find(std::string(".debug_") + "line") != std::string::npos;
+}
+
+// The record holds raw offsets for such functions; the next start names
+// them from the program file's symbols (and its files and lines where the
+// build has debug information).
+TEST(CrashReport, TheNextStartNamesTheFramesFromTheProgramsSymbols) {
+  TyTempFolder Folder;
+  setenv("XDG_CACHE_HOME", Folder.Path().c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(CrashRecordFile()).parent_path());
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    InstallFaultHandler(CrashRecordFile());
+    FaultInAFunctionOfTheProgramsOwn(nullptr);
+    _exit(0);
+  }
+  int Status = 0;
+  ASSERT_EQ(Child, waitpid(Child, &Status, 0));
+  ASSERT_TRUE(WIFSIGNALED(Status));
+  std::ifstream In(CrashRecordFile());
+  const std::string Record((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::string::npos, Record.find("FaultInAFunctionOfTheProgramsOwn")) << Record;
+  RecordingUIHost Host;
+  Host.Answer = CrashButtonClose;
+  EXPECT_TRUE(ShowPendingCrashReport());
+  unsetenv("XDG_CACHE_HOME");
+  ASSERT_EQ(1u, Host.Boxes.size());
+  const std::string Shown = CharToUTF8Lenient(Host.Boxes[0].Content);
+  EXPECT_NE(std::string::npos, Shown.find("FaultInAFunctionOfTheProgramsOwn(int_volatile*)")) << Shown;
+  if (HasDebugInformation()) EXPECT_NE(std::string::npos, Shown.find("  CrashReportTest.cpp:")) << Shown;
 }
 
 }  // namespace

@@ -121,14 +121,28 @@ TEST(WebBrowserCommands, TheProductsKeepTheirVariantsWithoutTheLocalFilesSwitch)
 }
 
 TEST_F(WebBrowsers, TheUsersEntryHidesTheSystemsAndTheDefaultComesFromXdgMime) {
-  // No https handler at all: the message with the support line.
+  // No https handler at all: the desktop's opener takes the URL; without
+  // one either, the message with the support line.
   Entry("system", "editor.desktop", "Name=Google Chrome\nExec=chrome %u\nMimeType=text/plain;\n");
-  try {
-    GetWebBrowsers()->getDefaultWebBrowser();
-    ADD_FAILURE() << "no default browser";
-  } catch (const Exception& E) {
-    EXPECT_TRUE(E.Message().starts_with(u"Default browser not supported.\r\n\r\n")) << E.what();
-    EXPECT_NE(E.Message().find(u"mailto:"), String::npos);
+  {
+    const std::string Opener = RecordingBrowser();
+    const std::filesystem::path Folder = Root.Path() / "opener";
+    std::filesystem::create_directories(Folder);
+    std::filesystem::copy_file(Opener, Folder / "xdg-open");
+    TyScopedEnv Path("PATH", Folder.string() + ":/bin");
+    GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"https://example.org/a b?c=1", true);
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"https://example.org/a b?c=1"});
+    std::filesystem::remove(Log());
+  }
+  {
+    TyScopedEnv Path("PATH", (Root.Path() / "none").string());
+    try {
+      GetWebBrowsers()->getDefaultWebBrowser();
+      ADD_FAILURE() << "no default browser";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(E.Message().starts_with(u"Default browser not supported.\r\n\r\n")) << E.what();
+      EXPECT_NE(E.Message().find(u"mailto:"), String::npos);
+    }
   }
   // xdg-mime names only entries whose program exists.
   const std::string Firefox = Program("firefox"), Other = Program("other");

@@ -250,4 +250,39 @@ TEST_F(FTPS, ListsLinksDatesAndLeavesOutOddNames) {
   EXPECT_NEAR(DaysAgo("old.xml"), 800, 1.01);
   EXPECT_EQ(ReadURL(At(u"link.xml")), "r");
 }
+
+// A server with a certificate of a private CA: refused with its name and
+// the reason while nothing names the CA; trusted through SSL_CERT_FILE,
+// CURL_CA_BUNDLE, and a store made as update-ca-certificates makes it (the
+// bundle and the hashed links) named by SSL_CERT_DIR.
+TEST_F(FTPS, APrivateCAIsTrustedThroughTheSystemsWaysAndARefusalSaysWhy) {
+  SetNetSettings(TyNetSettings());
+  const std::string CA = Dir->String() + "/ca.pem";
+  const std::filesystem::path Store = Dir->Path() / "store";
+  std::filesystem::create_directories(Store);
+  std::filesystem::copy_file(CA, Store / "test-ca.pem", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(CA, Store / "ca-certificates.crt", std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(std::system(("openssl rehash '" + Store.string() + "' 2>/dev/null").c_str()), 0);
+  const auto Reset = [] {
+    ClearChilkatFTPSCache();
+    GetLoginManager()->Clear();
+  };
+  {
+    TyScopedEnv A("SSL_CERT_FILE", ""), B("CURL_CA_BUNDLE", ""), C("SSL_CERT_DIR", "");
+    Reset();
+    const std::string M = CauseOf([&] { ListURL(At(u"")); });
+    EXPECT_NE(M.find("The certificate of the server \"127.0.0.1\" was refused: "), std::string::npos) << M;
+    EXPECT_NE(M.find("unable to get local issuer certificate"), std::string::npos) << M;
+  }
+  const struct {
+    const char* Variable;
+    std::string Value;
+  } Ways[] = {{"SSL_CERT_FILE", CA}, {"CURL_CA_BUNDLE", CA}, {"SSL_CERT_DIR", Store.string()}};
+  for (const auto& W : Ways) {
+    TyScopedEnv A("SSL_CERT_FILE", ""), B("CURL_CA_BUNDLE", ""), C("SSL_CERT_DIR", "");
+    TyScopedEnv Way(W.Variable, W.Value);
+    Reset();
+    EXPECT_NO_THROW(ListURL(At(u""))) << W.Variable;
+  }
+}
 }  // namespace

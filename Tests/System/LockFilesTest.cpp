@@ -66,24 +66,34 @@ TEST(LockFiles, PrivateFolderRules) {
 }
 
 // The fallback folder that another user made first, opened to others or
-// replaced by a link is refused, never used.
-TEST(LockFiles, AnUntrustedFallbackFolderIsRefused) {
+// replaced by a link is never used: the private folder of the user's own
+// takes its place, and when that one cannot be trusted either the error
+// names it.
+TEST(LockFiles, AnUntrustedFallbackFolderGivesWayToThePrivateOne) {
   TyScopedEnv Env("XDG_RUNTIME_DIR", "");
   TyTempFolder Dir;
-  const std::string F = (Dir / "locks").string();
-  EXPECT_EQ(LockFolder(F), F);  // made private
+  const std::string F = (Dir / "locks").string(), P = (Dir / "private").string();
+  EXPECT_EQ(LockFolder(F, P), F);  // made private
   ASSERT_EQ(0, chmod(F.c_str(), 0777));
-  EXPECT_THROW(LockFolder(F), QuillException);
+  EXPECT_EQ(LockFolder(F, P), P);
+  EXPECT_TRUE(IsPrivateFolder(P));
   ASSERT_EQ(0, rmdir(F.c_str()));
   TyTempFolder Other;
   ASSERT_EQ(0, chmod(Other.String().c_str(), 0700));
   ASSERT_EQ(0, symlink(Other.String().c_str(), F.c_str()));
-  EXPECT_THROW(LockFolder(F), QuillException);
+  EXPECT_EQ(LockFolder(F, P), P);
   if (getuid() == 0) {
     ASSERT_EQ(0, unlink(F.c_str()));
     ASSERT_EQ(0, mkdir(F.c_str(), 0700));
     ASSERT_EQ(0, chown(F.c_str(), 65534, 65534));
-    EXPECT_THROW(LockFolder(F), QuillException);
+    EXPECT_EQ(LockFolder(F, P), P);
+  }
+  ASSERT_EQ(0, chmod(P.c_str(), 0755));
+  try {
+    LockFolder(F, P);
+    ADD_FAILURE() << "an untrusted private folder was used";
+  } catch (const QuillException& E) {
+    EXPECT_NE(E.Message().find(UTF8ToCharLenient(P)), String::npos) << CharToUTF8Lenient(E.Message());
   }
 }
 

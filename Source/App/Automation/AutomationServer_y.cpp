@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "App/Automation/Automation_y.h"
@@ -44,8 +46,9 @@ void OnProgramWindow(TyProgramWindowEvent Event) {
       if (!L) {
         std::string Error;
         try {
-          L = TyInstanceListener::Listen(InstanceSocketPath(LockFolder(), static_cast<long>(getpid())),
-                                         RunInstanceCommand, Error);
+          L = TyInstanceListener::Listen(
+              InstanceSocketPath(LockFolder(), InstanceSessionKey(), static_cast<long>(getpid())), RunInstanceCommand,
+              Error);
         } catch (const Exception&) {
           // No private runtime folder: this instance takes no hand-overs.
         }
@@ -117,11 +120,31 @@ void RunInstanceCommand(const std::string& Command) {
   if (Files) Files->OpenURLs(TyArrayOfString{PathOrURLToURL(Value)});
 }
 
+std::string InstanceSessionIdentity() {
+  const auto Variable = [](const char* Name) {
+    const char* V = std::getenv(Name);
+    return std::string(V ? V : "");
+  };
+  std::string Identity;
+  if (const std::string Bus = Variable("DBUS_SESSION_BUS_ADDRESS"); !Bus.empty()) Identity = "bus=" + Bus;
+  else Identity = "display=" + Variable("DISPLAY") + "\nwayland=" + Variable("WAYLAND_DISPLAY");
+  return Identity + "\nsettings=" + UserProductFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string InstanceSessionKey() {
+  // FNV-1a, 64 bits: a name's part, not a secret (the folder is private).
+  uint64_t Hash = 14695981039346656037ull;
+  for (const unsigned char C : InstanceSessionIdentity()) Hash = (Hash ^ C) * 1099511628211ull;
+  char Text[17];
+  std::snprintf(Text, sizeof Text, "%016llx", static_cast<unsigned long long>(Hash));
+  return Text;
+}
+
 bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs) {
   if (URLs.empty()) return false;
   std::vector<std::string> Sockets;
   try {
-    Sockets = InstanceSocketsByStamp(LockFolder());
+    Sockets = InstanceSocketsByStamp(LockFolder(), InstanceSessionKey());
   } catch (const Exception&) {
     return false;
   }

@@ -8,7 +8,7 @@
 // start.
 //
 // Instance hand-over: a start with files hands each file to the running
-// instance activated last (Platform/DBus/InstanceChannel.h), with the
+// instance of its desktop session activated last (Platform/DBus/InstanceChannel.h), with the
 // command text `[Open("<path or URL>")]`; the receiving instance opens the
 // path or URL between the delimiters (the first command only, taken
 // literally) when it is a valid path or URL, through the application
@@ -44,6 +44,13 @@ std::string InstanceOpenCommand(StringView PathOrURL);
 String InstanceOpenCommandValue(std::string_view Command);
 // Opens the command's value when it is a valid path or URL.
 void RunInstanceCommand(const std::string& Command);
+// What makes a desktop session for the hand-over: the session bus's address
+// where there is one, else the X and Wayland displays; and the settings
+// folder either way (a start with another settings folder is another
+// instance's).
+std::string InstanceSessionIdentity();
+// Its key in the sockets' names: 16 hexadecimal digits.
+std::string InstanceSessionKey();
 // Hands the files to the instance activated last: true when one
 // acknowledged every file (this start then ends).
 bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Platform/StackTrace/FaultHandler.h"
+#include "Platform/StackTrace/FrameResolver.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
@@ -28,21 +29,20 @@ String JoinCrashLines(const std::vector<String>& Lines) {
 }
 
 // The frame lines of a crash record ("/path/module(function+0x1f) [0x...]"
-// each) with the modules' folders left out, at most CrashMaxFrames.
+// each), at most CrashMaxFrames, as lines of the stack text: functions,
+// files and lines named from the modules' symbols and debug information.
 String CrashRecordFrames(const std::string& Frames) {
-  std::vector<String> Lines;
+  std::vector<std::string> Lines;
   size_t At = 0;
   while (At < Frames.size() && Lines.size() < CrashMaxFrames) {
     size_t End = Frames.find('\n', At);
     if (End == std::string::npos) End = Frames.size();
-    std::string Line = Frames.substr(At, End - At);
-    const size_t Open = Line.find_first_of("( ");
-    const size_t Slash = Line.rfind('/', Open == std::string::npos ? Line.size() : Open);
-    if (Slash != std::string::npos) Line.erase(0, Slash + 1);
-    if (!Line.empty()) Lines.push_back(UTF8ToCharLenient(Line));
+    if (End > At) Lines.push_back(Frames.substr(At, End - At));
     At = End + 1;
   }
-  return JoinCrashLines(Lines);
+  std::vector<String> Shown;
+  for (const std::string& Line : ResolveCrashFrames(Lines)) Shown.push_back(UTF8ToCharLenient(Line));
+  return JoinCrashLines(Shown);
 }
 
 String ExceptionText(std::exception_ptr Error) {

@@ -234,10 +234,12 @@ std::vector<TyMainActionRow> MakeTable() {
       {u"File_SaveAll", mFile, u"", u"Sa&ve All", u"Save All", u"Save All Files", 0, {}, imgSaveAll,
        OnFiles<&IxFs::SaveAll>, IfFiles<&IxFs::CanSaveAll>},
       Separator(mFile),
-      {u"File_Close", mFile, u"", u"&Close", u"", u"Close File", Ctrl | F(4), {Ctrl | 'W'}, imgNone,
+      // Ctrl+W (Ctrl+Shift+W) is the key a Linux desktop shows beside Close
+      // (Close All); Ctrl+F4 (Ctrl+Shift+F4) stays.
+      {u"File_Close", mFile, u"", u"&Close", u"", u"Close File", Ctrl | 'W', {Ctrl | F(4)}, imgNone,
        OnFile<&IxF::Close>, IfFile<&IxF::CanClose>},
-      {u"File_CloseAll", mFile, u"", u"Close A&ll", u"Close All", u"Close All Files", Ctrl | Shift | F(4),
-       {Ctrl | Shift | 'W'}, imgNone,
+      {u"File_CloseAll", mFile, u"", u"Close A&ll", u"Close All", u"Close All Files", Ctrl | Shift | 'W',
+       {Ctrl | Shift | F(4)}, imgNone,
        [](M&, TBasicAction*) {
          if (const Ref<IxFiles> Files = FilesInstance()) Files->CloseAll(true, false);
        },
@@ -251,7 +253,8 @@ std::vector<TyMainActionRow> MakeTable() {
       {u"File_Print", mFile, u"", u"&Print...", u"", u"Print File", Ctrl | 'P', {}, imgPrint, OnFile<&IxF::Print>,
        IfFile<&IxF::CanPrint>},
       Separator(mFile),
-      {u"File_Exit", mFile, u"", u"E&xit", u"", u"Exit", Alt | F(4), {}, imgNone,
+      // The window manager takes Alt+F4 on Linux: Ctrl+Q quits as well.
+      {u"File_Exit", mFile, u"", u"E&xit", u"", u"Exit", Alt | F(4), {Ctrl | 'Q'}, imgNone,
        [](M& A, TBasicAction*) { A.Host().CloseMainForm(); }, Always},
 
       // Edit

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <set>
 #include <thread>
 
 #include "Platform/LockFiles/LockFiles.h"
@@ -82,15 +83,64 @@ struct TyInstanceSocket {
   }
 };
 
-// What the listener thread and the routines it queues on the main thread
-// share: held by both, so that a routine still queued when the listener
-// goes finds it stopped.
+// At most this many senders are served at once; more wait to be accepted.
+constexpr int InstanceMaxSenders = 16;
+
+// What the listener thread, the sender threads and the routines they queue
+// on the main thread share: held by all, so that a routine still queued when
+// the listener goes finds it stopped.
 struct TyInstanceListenerState {
   std::function<void(const std::string&)> OnCommand;
   std::mutex Mutex;
   std::condition_variable Done;
   bool Stopping = false;
+  // The sockets of the senders being served; shut when the listener stops,
+  // which wakes a thread still reading.
+  std::set<int> Senders;
 };
+
+// False when the listener stops first.
+bool RunOnMainThread(const std::shared_ptr<TyInstanceListenerState>& State, const std::string& Command) {
+  QCoreApplication* App = QCoreApplication::instance();
+  if (!App) return false;
+  auto Finished = std::make_shared<bool>(false);
+  QMetaObject::invokeMethod(
+      App,
+      [State, Command, Finished] {
+        {
+          std::lock_guard<std::mutex> Lock(State->Mutex);
+          if (State->Stopping) return;
+        }
+        try {
+          State->OnCommand(Command);
+        } catch (...) {
+          // The handler's failures are its own to show; the sender is
+          // acknowledged all the same.
+        }
+        std::lock_guard<std::mutex> Lock(State->Mutex);
+        *Finished = true;
+        State->Done.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock<std::mutex> Lock(State->Mutex);
+  State->Done.wait(Lock, [&] { return *Finished || State->Stopping; });
+  return *Finished;
+}
+
+// One sender: checked, read, handed to the main thread, acknowledged after
+// the handler has returned. Each sender has a thread of its own: a handler
+// that shows a box runs a modal loop, which serves the next sender's command
+// (and acknowledges it) while the first one waits for its box.
+void AnswerSender(const std::shared_ptr<TyInstanceListenerState>& State, int Client) {
+  uid_t Peer = 0;
+  if (!InstancePeerUser(Client, Peer) || !InstancePeerAllowed(Peer, getuid())) return;
+  std::string Command;
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(InstanceReadTimeoutMs);
+  if (!InstanceReadAll(Client, InstanceCommandLimit, Deadline, Command) || Command.size() > InstanceCommandLimit)
+    return;
+  if (!RunOnMainThread(State, Command)) return;
+  InstanceWriteAll(Client, InstanceAcknowledgement);
+}
 
 class TyPosixInstanceListener final : public TyInstanceListener {
  public:
@@ -109,12 +159,19 @@ class TyPosixInstanceListener final : public TyInstanceListener {
     {
       std::lock_guard<std::mutex> Lock(_State->Mutex);
       _State->Stopping = true;
+      for (int Client : _State->Senders) ::shutdown(Client, SHUT_RDWR);
     }
     _State->Done.notify_all();
     const char Byte = 1;
     while (::write(_StopWrite, &Byte, 1) < 0 && errno == EINTR) {
     }
     _Thread.join();
+    {
+      // The sender threads end once woken: each removes its socket.
+      std::unique_lock<std::mutex> Lock(_State->Mutex);
+      _State->Done.wait(Lock, [&] { return _State->Senders.empty(); });
+    }
+    for (TyWorker& W : _Workers) W.Thread.join();
     ::unlink(_Path.c_str());
     ::close(_Socket);
     ::close(_StopRead);
@@ -127,6 +184,13 @@ class TyPosixInstanceListener final : public TyInstanceListener {
  private:
   void Serve() {
     for (;;) {
+      {
+        std::unique_lock<std::mutex> Lock(_State->Mutex);
+        _State->Done.wait(
+            Lock, [&] { return _State->Stopping || static_cast<int>(_State->Senders.size()) < InstanceMaxSenders; });
+        if (_State->Stopping) return;
+      }
+      JoinFinishedWorkers();
       pollfd P[2] = {{_Socket, POLLIN, 0}, {_StopRead, POLLIN, 0}};
       if (poll(P, 2, -1) < 0) {
         if (errno == EINTR) continue;
@@ -136,56 +200,52 @@ class TyPosixInstanceListener final : public TyInstanceListener {
       if ((P[0].revents & POLLIN) == 0) continue;
       const int Client = accept4(_Socket, nullptr, nullptr, SOCK_CLOEXEC);
       if (Client < 0) continue;
-      const TyInstanceSocket Guard(Client);
-      Answer(Client);
+      {
+        std::lock_guard<std::mutex> Lock(_State->Mutex);
+        if (_State->Stopping) {
+          ::close(Client);
+          return;
+        }
+        _State->Senders.insert(Client);
+      }
+      auto Finished = std::make_shared<std::atomic<bool>>(false);
+      _Workers.emplace_back(
+          [State = _State, Client, Finished] {
+            AnswerSender(State, Client);
+            {
+              std::lock_guard<std::mutex> Lock(State->Mutex);
+              State->Senders.erase(Client);
+              ::close(Client);
+            }
+            Finished->store(true);
+            State->Done.notify_all();
+          },
+          Finished);
     }
   }
 
-  // One sender: checked, read, handed to the main thread, acknowledged
-  // after the handler has returned.
-  void Answer(int Client) {
-    uid_t Peer = 0;
-    if (!InstancePeerUser(Client, Peer) || !InstancePeerAllowed(Peer, getuid())) return;
-    std::string Command;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(InstanceReadTimeoutMs);
-    if (!InstanceReadAll(Client, InstanceCommandLimit, Deadline, Command) || Command.size() > InstanceCommandLimit)
-      return;
-    if (!RunOnMainThread(Command)) return;
-    InstanceWriteAll(Client, InstanceAcknowledgement);
+  // Joins the sender threads that have ended (listener thread only).
+  void JoinFinishedWorkers() {
+    std::erase_if(_Workers, [](TyWorker& W) {
+      if (!W.Finished->load()) return false;
+      W.Thread.join();
+      return true;
+    });
   }
 
-  // False when the listener stops first.
-  bool RunOnMainThread(const std::string& Command) {
-    QCoreApplication* App = QCoreApplication::instance();
-    if (!App) return false;
-    auto Finished = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        App,
-        [State = _State, Command, Finished] {
-          {
-            std::lock_guard<std::mutex> Lock(State->Mutex);
-            if (State->Stopping) return;
-          }
-          try {
-            State->OnCommand(Command);
-          } catch (...) {
-            // The handler's failures are its own to show; the sender is
-            // acknowledged all the same.
-          }
-          std::lock_guard<std::mutex> Lock(State->Mutex);
-          *Finished = true;
-          State->Done.notify_all();
-        },
-        Qt::QueuedConnection);
-    std::unique_lock<std::mutex> Lock(_State->Mutex);
-    _State->Done.wait(Lock, [&] { return *Finished || _State->Stopping; });
-    return *Finished;
-  }
+  struct TyWorker {
+    template <class F>
+    TyWorker(F&& Body, std::shared_ptr<std::atomic<bool>> Done)
+        : Thread(std::forward<F>(Body)), Finished(std::move(Done)) {}
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Finished;
+  };
 
   std::string _Path;
   int _Socket, _StopRead, _StopWrite;
   std::shared_ptr<TyInstanceListenerState> _State;
   std::thread _Thread;
+  std::vector<TyWorker> _Workers;
 };
 
 }  // namespace
@@ -198,11 +258,11 @@ bool InstancePeerUser(int Socket, uid_t& User) {
   return true;
 }
 
-std::vector<std::string> InstanceSocketsByStamp(const std::string& Folder) {
+std::vector<std::string> InstanceSocketsByStamp(const std::string& Folder, const std::string& Session) {
   std::vector<std::pair<timespec, std::string>> Found;
   if (DIR* D = opendir(Folder.c_str())) {
     while (const dirent* E = readdir(D)) {
-      if (!IsInstanceSocketName(E->d_name)) continue;
+      if (!IsInstanceSocketName(E->d_name, Session)) continue;
       const std::string Path = Folder + "/" + E->d_name;
       struct stat St;
       if (lstat(Path.c_str(), &St) != 0 || !S_ISSOCK(St.st_mode) || St.st_uid != getuid()) continue;

@@ -11,7 +11,12 @@
 // InstanceReadTimeoutMs. The sender in turn checks that the listener is its
 // own user's.
 //
-// Which instance is asked: the one whose socket was stamped last; each
+// Each sender is served on a thread of its own: while one handler waits (a
+// box it shows runs a modal loop), the next sender's command is handled in
+// that loop and acknowledged once its own handler returns.
+//
+// Which instance is asked: of the sender's desktop session (the socket's
+// name holds the session's key), the one whose socket was stamped last; each
 // instance stamps its socket (its modification time) when its window is
 // activated. A socket that refuses the connection is left by an instance
 // that ended without removing it: the sender removes it and asks the next.
@@ -35,9 +40,9 @@ inline bool InstancePeerAllowed(uid_t Peer, uid_t Own) { return Peer == Own; }
 // The user of the peer of a connected Unix socket; false when unknown.
 bool InstancePeerUser(int Socket, uid_t& User);
 
-// The instance sockets of the folder (files named by InstanceSocketName),
-// the one stamped last first.
-std::vector<std::string> InstanceSocketsByStamp(const std::string& Folder);
+// The instance sockets of the session in the folder (files named by
+// InstanceSocketPath), the one stamped last first.
+std::vector<std::string> InstanceSocketsByStamp(const std::string& Folder, const std::string& Session);
 
 enum class TyInstanceSend { Acknowledged, NoListener, Refused };
 // Sends Command to the listener at Path and waits for its acknowledgement.

@@ -6,7 +6,8 @@
 //
 // Besides the system's printers there is always the printer "PDF", which
 // writes a PDF file (where the document's Output names it, else
-// "<temporary folder>/<document name>.pdf"); a document's Output given for
+// "<temporary folder>/<document name>.pdf"; the editor's print on it names
+// its file beside the document); a document's Output given for
 // any printer prints to that PDF file instead of the device. Headless runs
 // see no other printer.
 #pragma once

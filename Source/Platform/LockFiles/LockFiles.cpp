@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Mutex_y.h"
 #include "System/RFC2396_y.h"
@@ -18,14 +19,39 @@ bool IsPrivateFolder(const std::string& Folder) {
   return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() && (St.st_mode & 077) == 0;
 }
 
-std::string LockFolder() { return LockFolder("/tmp/tavrix-" + std::to_string(getuid())); }
+namespace {
 
-std::string LockFolder(const std::string& Folder) {
-  if (const char* Runtime = getenv("XDG_RUNTIME_DIR"); Runtime && *Runtime == '/' && IsPrivateFolder(Runtime))
-    return Runtime;
-  if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) throw QuillException(static_cast<Integer>(errno));
-  if (!IsPrivateFolder(Folder)) throw QuillException(static_cast<Integer>(EACCES));
-  return Folder;
+// Folder, made 0700 when missing; false when it is not (or cannot be) a
+// private folder of this user's.
+bool MakePrivateFolder(const std::string& Folder) {
+  if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return IsPrivateFolder(Folder);
+}
+
+// $XDG_RUNTIME_DIR when it is the user's own and closed to others, else empty.
+std::string PrivateRuntimeFolder() {
+  const char* Runtime = getenv("XDG_RUNTIME_DIR");
+  return Runtime && *Runtime == '/' && IsPrivateFolder(Runtime) ? Runtime : std::string();
+}
+
+}  // namespace
+
+std::string LockFolder() {
+  const std::string Shared = "/tmp/tavrix-" + std::to_string(getuid());
+  if (std::string Runtime = PrivateRuntimeFolder(); !Runtime.empty()) return Runtime;
+  if (MakePrivateFolder(Shared)) return Shared;
+  // Only then is the cache folder made (it raises its own message, naming
+  // itself, when it is not this user's).
+  return LockFolder(Shared, PrivateUserProductFolder("XDG_CACHE_HOME", ".cache") + "/Runtime");
+}
+
+std::string LockFolder(const std::string& Fallback, const std::string& Private) {
+  if (std::string Runtime = PrivateRuntimeFolder(); !Runtime.empty()) return Runtime;
+  if (MakePrivateFolder(Fallback)) return Fallback;
+  if (MakePrivateFolder(Private)) return Private;
+  throw QuillException(
+      u"The folder \"%s\" is not a private folder of this user.\r\nMove it away, and start Tavrix again.",
+      {UTF8ToCharLenient(Private)});
 }
 
 void LockFileExclusive(int Handle) {
@@ -71,12 +97,12 @@ void RegisterLockFiles() {
   SetLockFiles(&Files);
 }
 
-std::string InstanceSocketPath(const std::string& Folder, long Pid) {
-  return Folder + "/tavrix-instance-" + std::to_string(Pid) + ".socket";
+std::string InstanceSocketPath(const std::string& Folder, const std::string& Session, long Pid) {
+  return Folder + "/tavrix-instance-" + Session + "-" + std::to_string(Pid) + ".socket";
 }
 
-bool IsInstanceSocketName(const std::string& Name) {
-  static const std::string Prefix = "tavrix-instance-", Suffix = ".socket";
+bool IsInstanceSocketName(const std::string& Name, const std::string& Session) {
+  const std::string Prefix = "tavrix-instance-" + Session + "-", Suffix = ".socket";
   if (Name.size() <= Prefix.size() + Suffix.size() || Name.compare(0, Prefix.size(), Prefix) != 0 ||
       Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
     return false;

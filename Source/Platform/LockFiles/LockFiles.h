@@ -5,7 +5,9 @@
 // is a folder of the user's own that nobody else may enter (mode 0700, not a
 // symbolic link), else in "/tmp/tavrix-<uid>", made 0700 and held to the
 // same rules: a folder that another user made or opened to others could let
-// that user squat a lock and block the program. The file of a name is
+// that user squat a lock and block the program. When that one is not to be
+// trusted (another local user made it first), "Runtime" in the user's cache
+// folder ($XDG_CACHE_HOME/<product>), made 0700, takes its place. The file of a name is
 // "tavrix-mutex-<name>" with "/", "%" and controls percent-escaped, opened
 // 0600, close-on-exec and without following a symbolic link.
 #pragma once
@@ -15,11 +17,13 @@
 // Registers the lock files as the core's (SetLockFiles).
 void RegisterLockFiles();
 
-// The folder of the lock files; raises QuillException (EACCES) when neither
-// folder can be trusted. Fallback is the folder under /tmp (tests give
-// their own).
+// The folder of the lock files: the runtime folder, else Fallback (the
+// folder under /tmp), else Private (the cache folder's "Runtime"); raises
+// QuillException "The folder "%s" is not a private folder of this user."
+// naming the last one when none can be trusted. Tests give their own
+// folders.
 std::string LockFolder();
-std::string LockFolder(const std::string& Fallback);
+std::string LockFolder(const std::string& Fallback, const std::string& Private);
 
 // True for a folder (not a symbolic link) owned by this user that no other
 // user may read, write or enter.
@@ -30,8 +34,9 @@ bool IsPrivateFolder(const std::string& Folder);
 // message.
 void LockFileExclusive(int Handle);
 
-// The socket of the running instance with process id Pid in Folder (the
-// lock files' folder): "tavrix-instance-<pid>.socket".
-std::string InstanceSocketPath(const std::string& Folder, long Pid);
-// True for a file name InstanceSocketPath gives.
-bool IsInstanceSocketName(const std::string& Name);
+// The socket of the running instance with process id Pid of the desktop
+// session Session (a key without "-" or "/") in Folder (the lock files'
+// folder): "tavrix-instance-<session>-<pid>.socket".
+std::string InstanceSocketPath(const std::string& Folder, const std::string& Session, long Pid);
+// True for a file name InstanceSocketPath gives for Session.
+bool IsInstanceSocketName(const std::string& Name, const std::string& Session);

@@ -1,6 +1,7 @@
 #include "Platform/Net/CurlSetup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "Platform/Net/NetSettings.h"
@@ -21,10 +22,34 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   curl_easy_setopt(Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, S.StallTimeoutMSec / 1000));
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!S.CAFile.empty()) {
-    // The named file beside the system's hashed store.
-    curl_easy_setopt(Curl, CURLOPT_CAINFO, S.CAFile.c_str());
-    curl_easy_setopt(Curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+  const TyCurlTrust T = CurlTrust(S.CAFile);
+  curl_easy_setopt(Curl, CURLOPT_CAINFO, T.File.c_str());
+  curl_easy_setopt(Curl, CURLOPT_CAPATH, T.Folder.c_str());
+}
+
+TyCurlTrust CurlTrust(const std::string& SettingsCAFile) {
+  const auto Variable = [](const char* Name) {
+    const char* V = std::getenv(Name);
+    return std::string(V && *V ? V : "");
+  };
+  TyCurlTrust T;
+  T.File = !SettingsCAFile.empty()               ? SettingsCAFile
+           : !Variable("SSL_CERT_FILE").empty()  ? Variable("SSL_CERT_FILE")
+           : !Variable("CURL_CA_BUNDLE").empty() ? Variable("CURL_CA_BUNDLE")
+                                                 : std::string(CurlSystemCAFile);
+  T.Folder = !Variable("SSL_CERT_DIR").empty() ? Variable("SSL_CERT_DIR") : std::string(CurlSystemCAFolder);
+  return T;
+}
+
+std::string CurlFailureMessage(CURLcode Code, const char* ErrorBuffer, const std::string& Host) {
+  const std::string Reason = CurlMessage(Code, ErrorBuffer);
+  switch (Code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+      return "The certificate of the server \"" + Host + "\" was refused: " + Reason;
+    default:
+      return Reason;
   }
 }
 
@@ -78,4 +103,19 @@ std::string CurlEscapePath(const std::string& Path) {
     }
   }
   return R;
+}
+
+std::string CurlHostOf(CURL* Curl) {
+  char* Effective = nullptr;
+  if (curl_easy_getinfo(Curl, CURLINFO_EFFECTIVE_URL, &Effective) != CURLE_OK || !Effective) return std::string();
+  std::string Host;
+  if (CURLU* U = curl_url()) {
+    char* Part = nullptr;
+    if (curl_url_set(U, CURLUPART_URL, Effective, 0) == CURLUE_OK &&
+        curl_url_get(U, CURLUPART_HOST, &Part, 0) == CURLUE_OK && Part)
+      Host = Part;
+    curl_free(Part);
+    curl_url_cleanup(U);
+  }
+  return Host;
 }

@@ -9,10 +9,23 @@
 
 // The library's global start, once per process.
 void CurlGlobalInit();
-// Time limits (the stall limit with the minimum rate), TLS verification against the system's store and the CA file
-// of the settings, no signals, ErrorBuffer (CURL_ERROR_SIZE bytes) for the
-// library's messages.
+// Time limits (the stall limit with the minimum rate), TLS verification
+// against the trust of CurlTrust, no signals, ErrorBuffer (CURL_ERROR_SIZE
+// bytes) for the library's messages.
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer);
+
+// Where the system's store lies on Debian (update-ca-certificates writes
+// the bundle and the hashed links beside it).
+inline constexpr const char* CurlSystemCAFile = "/etc/ssl/certs/ca-certificates.crt";
+inline constexpr const char* CurlSystemCAFolder = "/etc/ssl/certs";
+// The certificates a server's is checked against, as programs on libcurl
+// and OpenSSL take them: the file is the settings' CA file, else
+// $SSL_CERT_FILE, else $CURL_CA_BUNDLE, else the system's bundle; the folder
+// of hashed certificates is $SSL_CERT_DIR, else the system's.
+struct TyCurlTrust {
+  std::string File, Folder;
+};
+TyCurlTrust CurlTrust(const std::string& SettingsCAFile);
 // The room the library reads an FTP upload's body into: a large one asks
 // the source (a temporary file) for the bytes in few reads and hands TLS
 // large writes. (An HTTP body keeps the library's default: a server that
@@ -22,6 +35,11 @@ constexpr long CurlUploadBufferBytes = 1L << 20;
 // The library's message of a failed call: the error buffer, else the
 // code's text.
 std::string CurlMessage(CURLcode Code, const char* ErrorBuffer);
+// CurlMessage, for a refused certificate said with the server's name:
+// "The certificate of the server "<host>" was refused: <reason>".
+std::string CurlFailureMessage(CURLcode Code, const char* ErrorBuffer, const std::string& Host);
+// The host name of the handle's last URL; empty when it has none.
+std::string CurlHostOf(CURL* Curl);
 // Runs the transfers of one easy handle through a multi handle of its own,
 // which keeps the handle's connections between transfers. Waits for the
 // sockets at most a few milliseconds at a time: after a passive FTP reply

@@ -122,7 +122,7 @@ struct TyFtps::TyImpl {
       Reply = LastLine.substr(4);
     } else {
       Status = 0;
-      Reply = CurlMessage(Code, Error);
+      Reply = CurlFailureMessage(Code, Error, Host);
     }
     return 0;
   }

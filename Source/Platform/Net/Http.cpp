@@ -178,7 +178,7 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
   if (Code != CURLE_OK) {
     _Impl->Error = Sink.TooLong    ? "The server's answer is longer than " + std::to_string(MaxBodyBytes >> 20) + " MB."
                    : Source.Failed ? std::string("The file to send could not be read.")
-                                   : CurlMessage(Code, _Impl->ErrorBuffer);
+                                   : CurlFailureMessage(Code, _Impl->ErrorBuffer, CurlHostOf(C));
     return false;
   }
   long Status = 0;

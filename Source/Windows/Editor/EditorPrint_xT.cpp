@@ -4,9 +4,13 @@
 #include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "IO/Folders_y.h"
+#include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Format_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/Printer_xT.h"
+#include "Windows/MessageBoxes_y.h"
 #include "Windows/PrintPageNotifier_y.h"
 
 namespace {
@@ -67,7 +71,17 @@ bool TxEditor::Print(Integer FirstPage, Integer LastPage, String& Error) {
     Printer->setOnPrintPage([Notifier](TxObject* Sender, Integer CurrentPage, bool PageVisible, bool& Cancel) {
       Notifier->PrintPageEvent(Sender, CurrentPage, PageVisible, Cancel);
     });
+    // The PDF printer writes beside the document (or in the user's
+    // documents folder), under the document's name, and says where.
+    String Output;
+    if (DeviceName == PdfPrinterName) {
+      const Ref<IyURL> URL = getURLIsReal() ? getURL() : nullptr;
+      Output = PrintToFilePath(URL && URL->getIsFile() ? URLToPathOrURL(URL) : String(), getCaptionShortUSER());
+      Printer->setOutput(Output);
+    }
     Printer->Print();
+    if (!Output.empty() && !Printer->getCancel())
+      MessageBoxOK(FormatText(u"The document was printed to \"%s\".", {Output}), tmbInformation);
     return true;
   } catch (const std::exception& E) {
     Error = ExceptionMessageW(E);

@@ -90,6 +90,7 @@ void TxPrinter::DoPrintPage() {
 void TxPrinter::Print() {
   TDocInfo Info;
   Info.DocName = _FileName;
+  Info.Output = _Output;
   const bool Started = DeviceStartDoc(Info) > 0;
   try {
     if (!Started) throw QuillException(u"The printer could not start the print job.");

@@ -55,6 +55,8 @@ class TxPrinter : public TxObject, public virtual IxPrinter {
   // The page being laid out (0 before the first header) and whether the
   // job was cancelled.
   Integer getCurrentPage() const { return _CurrentPage; }
+  // The PDF file the job writes instead of the device (empty: the device).
+  void setOutput(StringView Output) { _Output = String(Output); }
   bool getCancel() const { return _Cancel; }
 
  protected:
@@ -68,7 +70,7 @@ class TxPrinter : public TxObject, public virtual IxPrinter {
  private:
   void DrawCentred(StringView Text, Integer Y);
 
-  String _FileName;
+  String _FileName, _Output;
   Ref<IxCanvas> _Canvas;
   Ref<IyLineColoring> _LineColoring;
   Ref<IxTextItems> _TextItems;

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "ProgramFixture.h"
+#include "Support/SecretBus.h"
 
 namespace TavrixDisplay {
 namespace {
@@ -40,14 +41,14 @@ class AutomationDisplayTest : public TyProgramFixture {
   // Waits until the socket of the instance Pid is the one stamped last in
   // the private runtime folder (the one a start hands its files to).
   bool StampedLast(pid_t Pid) {
-    const std::string Name = "tavrix-instance-" + std::to_string(Pid) + ".socket";
+    const std::string Name = "-" + std::to_string(Pid) + ".socket";
     for (int I = 0; I < 400; ++I) {
       std::filesystem::path Newest;
       auto When = std::filesystem::file_time_type::min();
       for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
         if (E.path().filename().string().starts_with("tavrix-instance-") && E.last_write_time() >= When)
           When = E.last_write_time(), Newest = E.path();
-      if (Newest.filename() == Name) return true;
+      if (Newest.filename().string().ends_with(Name)) return true;
       std::this_thread::sleep_for(50ms);
     }
     // What the failure saw: each socket and its stamp.
@@ -117,6 +118,66 @@ TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast
     EXPECT_EQ(Screen->Title(C.Other).find(C.File), std::string::npos);
     Keep(SteadyGrab(C.Clicked), std::string("clicked-") + C.File);
   }
+}
+
+// Two desktop sessions (each its own session bus) on one display and one
+// runtime folder: each start without an instance of its session starts
+// one; a start with a file hands it to its own session's instance, says so
+// in one line and ends with 0.
+TEST_F(AutomationDisplayTest, EachSessionHasItsOwnInstanceAndHandsOverInsideIt) {
+  if (!Executable("/usr/bin/dbus-daemon")) GTEST_SKIP() << "no dbus-daemon";
+  TySecretBus One(false), Two(false);
+  ASSERT_TRUE(One.Ready() && Two.Ready());
+  for (const char* Name : {"a.xml", "b.xml", "c.xml", "d.xml"}) WriteDocument(Name, "<r/>");
+  const auto Doc = [&](const char* Name) { return (Root / "docs" / Name).string(); };
+  const auto On = [&](const TySecretBus& Bus) {
+    return FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address()});
+  };
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, Doc("a.xml")}, On(One)));
+  const xcb_window_t First = WindowShowing("a.xml");
+  ASSERT_NE(First, 0u);
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, Doc("b.xml")}, On(Two)));
+  const xcb_window_t Second = WindowShowing("b.xml");
+  ASSERT_NE(Second, 0u);
+  EXPECT_NE(First, Second);
+  EXPECT_EQ(WaitExit(Instances.back(), 0ms), std::nullopt) << "the second session's start handed its file over";
+
+  const struct {
+    const TySecretBus& Bus;
+    xcb_window_t Window, Other;
+    const char* File;
+  } Starts[] = {{Two, Second, First, "c.xml"}, {One, First, Second, "d.xml"}};
+  for (const auto& S : Starts) {
+    const std::filesystem::path Said = Root / (std::string(S.File) + ".out");
+    const pid_t P = SpawnProgram({TAVRIX_PROGRAM, Doc(S.File)}, On(S.Bus), Said.string());
+    EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(0)) << S.File;
+    EXPECT_EQ(ReadFile(Said), "Tavrix: the files were opened in the instance already running in this session.\n");
+    EXPECT_TRUE(TitleShows(S.Window, S.File)) << Screen->Title(S.Window);
+    EXPECT_EQ(Screen->Title(S.Other).find(S.File), std::string::npos);
+  }
+  Keep(SteadyGrab(First), "session-one");
+  Keep(SteadyGrab(Second), "session-two");
+}
+
+// A hand-over whose file cannot be opened shows its box in the running
+// instance; a second hand-over while that box is up is served at once.
+TEST_F(AutomationDisplayTest, ASecondHandOverIsAnsweredWhileTheFirstOnesBoxIsUp) {
+  WriteDocument("a.xml", "<a/>");
+  WriteDocument("b.xml", "<b/>");
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, (Root / "docs" / "a.xml").string()}, FormEnvironment()));
+  const xcb_window_t Main = WindowShowing("a.xml");
+  ASSERT_NE(Main, 0u);
+  // The missing file's start waits for its box to be answered.
+  const pid_t Missing = Spawn({TAVRIX_PROGRAM, (Root / "docs" / "missing.xml").string()}, FormEnvironment());
+  const xcb_window_t Shown = Box();
+  ASSERT_NE(Shown, 0u) << "no box for the missing file";
+  Keep(SettledGrab(Shown), "box-up");
+  const pid_t Next = Spawn({TAVRIX_PROGRAM, (Root / "docs" / "b.xml").string()}, FormEnvironment());
+  EXPECT_EQ(WaitExit(Next, 20s), std::optional<int>(0)) << "the hand-over waited for the box";
+  EXPECT_EQ(WaitExit(Missing, 0ms), std::nullopt) << "the first hand-over ended before its box was answered";
+  AnswerBox("Return");
+  EXPECT_EQ(WaitExit(Missing, 30s), std::optional<int>(0));
+  EXPECT_TRUE(TitleShows(Main, "b.xml")) << Screen->Title(Main);
 }
 
 TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {

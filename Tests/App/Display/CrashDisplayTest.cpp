@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "App/Display/ProgramFixture.h"
 
@@ -48,6 +50,23 @@ TEST_F(CrashDisplay, AFaultIsReportedAtTheNextStart) {
   // desktop's handler and the program goes on to open the document.
   Xdotool({"key", "Escape"});
   ASSERT_NE(DocumentWindow(File), 0u) << "the document did not open after the dialog";
+  // The mail link's opener has ended and was reaped: no zombie child is
+  // left (a child still running is no zombie).
+  std::string Zombies;
+  for (int I = 0; I < 200; ++I) {
+    Zombies.clear();
+    for (const auto& Task : std::filesystem::directory_iterator("/proc/" + std::to_string(Child) + "/task")) {
+      std::istringstream Children(ReadFile(Task.path() / "children"));
+      for (std::string Pid; Children >> Pid;) {
+        const std::string Stat = ReadFile("/proc/" + Pid + "/stat");
+        const size_t Close = Stat.rfind(')');
+        if (Close != std::string::npos && Stat.compare(Close + 1, 3, " Z ") == 0) Zombies += Pid + " ";
+      }
+    }
+    if (Zombies.empty()) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(Zombies, "") << "zombie children of the program";
 }
 
 }  // namespace

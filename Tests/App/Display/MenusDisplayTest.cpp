@@ -126,6 +126,46 @@ TEST_F(MenusDisplay, CtrlNCtrlSAndCtrlOWorkThroughTheirDialogs) {
   EXPECT_NE(WindowWith("other.xml", 20s), 0u) << "the chosen file did not open";
 }
 
+// The Linux keys and line ends: a new document has LF (its saved file holds
+// no CR); the File menu shows Ctrl+W beside Close; Ctrl+Q quits as Exit
+// does, with 0.
+TEST_F(MenusDisplay, ANewDocumentHasLFAndCtrlQQuits) {
+  const xcb_window_t W = StartOn(WriteDocument("keys.xml", "<keys/>\n"));
+  ASSERT_NE(W, 0u);
+  Key("ctrl+n");
+  const xcb_window_t Untitled =
+      Screen->WaitWindow([](const std::string& T) { return T.find("Untitled") != std::string::npos; }, 20s,
+                         [this] { return ChildEnded(); });
+  ASSERT_NE(Untitled, 0u) << "Ctrl+N made no new document";
+  Xdotool({"type", "--delay", "40", "one"});
+  Key("Return");
+  Xdotool({"type", "--delay", "40", "two"});
+  std::this_thread::sleep_for(300ms);
+  Keep(SteadyGrab(Untitled), "keys-new-document");
+  Key("ctrl+s");
+  const xcb_window_t Save = Screen->WaitWindow([](const std::string& T) { return T.find("Save") != std::string::npos; },
+                                               30s, [this] { return ChildEnded(); });
+  ASSERT_NE(Save, 0u) << "Ctrl+S on a new document showed no save dialog";
+  const std::filesystem::path Saved = Root / "docs" / "new.txt";
+  Focus(Save);
+  Xdotool({"type", "--delay", "20", Saved.string()});
+  Key("Return");
+  WaitGone(Save, 10s);
+  for (int I = 0; I < 50 && !std::filesystem::exists(Saved); ++I) std::this_thread::sleep_for(100ms);
+  const std::string Bytes = ReadFile(Saved);
+  EXPECT_NE(Bytes.find("one\n"), std::string::npos) << Bytes;
+  EXPECT_EQ(Bytes.find('\r'), std::string::npos) << "a CR in the new document's file";
+
+  const xcb_window_t Main = WindowWith("new.txt", 20s);
+  ASSERT_NE(Main, 0u);
+  Focus(Main);
+  Key("alt+f");
+  Keep(Screen->Grab(Screen->Root()), "keys-file-menu");
+  Key("Escape");
+  Key("ctrl+q");
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0)) << "Ctrl+Q did not end the program";
+}
+
 // Exit from the File menu with a modified document asks; Cancel keeps the
 // window and the typed text; a second Exit asks again, and No ends the
 // program leaving the file as it was.

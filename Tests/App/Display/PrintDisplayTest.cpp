@@ -39,11 +39,9 @@ TEST_F(PrintDisplay, APdfPrintCancelledFromItsProgressWindowLeavesNoFile) {
   std::string Text = "<root>\n";
   for (int I = 1; I <= 20000; ++I) Text += "  <line n=\"" + std::to_string(I) + "\">printed text</line>\n";
   Text += "</root>\n";
-  // The PDF printer writes "<temporary folder>/<document name>.pdf".
-  const std::string Name = "printcancel-" + std::to_string(getpid());
-  const std::filesystem::path File = WriteDocument(Name + ".xml", Text);
-  const std::filesystem::path Pdf = std::filesystem::temp_directory_path() / (Name + ".pdf");
-  std::filesystem::remove(Pdf);
+  // The PDF printer writes "<document's folder>/<document name>.pdf".
+  const std::filesystem::path File = WriteDocument("printcancel.xml", Text);
+  const std::filesystem::path Pdf = Root / "docs" / "printcancel.xml.pdf";
   Start(File);
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u);
@@ -71,8 +69,10 @@ TEST_F(PrintDisplay, APdfPrintCancelledFromItsProgressWindowLeavesNoFile) {
   KeepSteady(Progress, "print-aborted");
   WaitGone(Progress, 10s);
   EXPECT_FALSE(ChildEnded());
+  // The job's file goes as the abort ends, which may come a moment after
+  // the window.
+  for (int I = 0; I < 200 && std::filesystem::exists(Pdf); ++I) std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(std::filesystem::exists(Pdf)) << Pdf;
-  std::filesystem::remove(Pdf);
 
   // The document is still there, unchanged: closing asks nothing.
   Screen->SendDeleteWindow(W);
@@ -80,6 +80,32 @@ TEST_F(PrintDisplay, APdfPrintCancelledFromItsProgressWindowLeavesNoFile) {
   ASSERT_TRUE(Status.has_value()) << "the program did not end";
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(ReadFile(File), Text);
+}
+
+// A finished print to the PDF printer: the file beside the document under
+// the document's plain name (nothing in the shared temporary folder), and a
+// box that names it.
+TEST_F(PrintDisplay, APdfIsWrittenBesideTheDocumentAndTheBoxSaysWhere) {
+  const std::filesystem::path File = WriteDocument("a.xml", "<a>printed to a file</a>\n");
+  const std::filesystem::path Pdf = Root / "docs" / "a.xml.pdf";
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  Focus(W);
+  Xdotool({"key", "ctrl+p"});
+  const xcb_window_t Dialog = Titled("Print");
+  ASSERT_NE(Dialog, 0u) << "no print dialog";
+  Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+  Xdotool({"key", "Return"});
+  const xcb_window_t Said = Box();
+  ASSERT_NE(Said, 0u) << "no box said where the file went";
+  KeepSteady(Said, "print-pdf-box");
+  ASSERT_TRUE(std::filesystem::exists(Pdf)) << Pdf;
+  EXPECT_EQ(ReadFile(Pdf).substr(0, 5), "%PDF-");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "Tavrix: a.xml.pdf"));
+  AnswerBox("Return");
+  EXPECT_FALSE(ChildEnded());
 }
 
 }  // namespace

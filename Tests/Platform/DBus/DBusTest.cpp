@@ -145,7 +145,9 @@ TEST(DBusServiceFileTest, NamesTheProgramAndIsRewrittenOnlyWhenItDiffers) {
 class InstanceChannelTest : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::permissions(Folder.Path(), std::filesystem::perms::owner_all); }
-  std::string SocketPath(long Pid) { return InstanceSocketPath(Folder.String(), Pid); }
+  std::string SocketPath(long Pid, const std::string& Session = "0123456789abcdef") {
+    return InstanceSocketPath(Folder.String(), Session, Pid);
+  }
   TyTempFolder Folder;
 };
 
@@ -216,12 +218,56 @@ TEST_F(InstanceChannelTest, TheSocketStampedLastComesFirst) {
   auto C = TyInstanceListener::Listen(
       SocketPath(12), [](const std::string&) {}, Error);
   ASSERT_TRUE(A && B && C) << Error;
-  std::ofstream(Folder / "tavrix-instance-x.socket") << "not one";
+  std::ofstream(Folder / "tavrix-instance-0123456789abcdef-x.socket") << "not one";
+  // An instance of another desktop session, stamped last, is not one of
+  // this session's.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(InstanceSocketsByStamp(Folder.String()).front(), C->Path());
+  auto Elsewhere = TyInstanceListener::Listen(
+      SocketPath(13, "fedcba9876543210"), [](const std::string&) {}, Error);
+  ASSERT_TRUE(Elsewhere) << Error;
+  const std::string Session = "0123456789abcdef";
+  EXPECT_EQ(InstanceSocketsByStamp(Folder.String(), Session).front(), C->Path());
   // The middle one activated: it comes first, the others keep their order.
   B->Stamp();
-  EXPECT_EQ(InstanceSocketsByStamp(Folder.String()), (std::vector<std::string>{B->Path(), C->Path(), A->Path()}));
+  EXPECT_EQ(InstanceSocketsByStamp(Folder.String(), Session),
+            (std::vector<std::string>{B->Path(), C->Path(), A->Path()}));
+  EXPECT_EQ(InstanceSocketsByStamp(Folder.String(), "fedcba9876543210"), std::vector<std::string>{Elsewhere->Path()});
+}
+
+// A handler that shows a box runs a modal loop until it is answered: a
+// second sender meanwhile is served in that loop and acknowledged at once.
+TEST_F(InstanceChannelTest, ASecondSenderIsAnsweredWhileTheFirstHandlerWaitsInAModalLoop) {
+  std::atomic<bool> FirstRunning{false}, SecondAcknowledged{false};
+  bool SecondSeenInsideFirst = false;
+  std::vector<std::string> Commands;
+  std::string Error;
+  auto Listener = TyInstanceListener::Listen(
+      SocketPath(30),
+      [&](const std::string& C) {
+        Commands.push_back(C);
+        if (C != "first") return;
+        FirstRunning = true;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!SecondAcknowledged && std::chrono::steady_clock::now() < Deadline) ProcessBusEvents(10);
+        SecondSeenInsideFirst = SecondAcknowledged;
+      },
+      Error);
+  ASSERT_TRUE(Listener) << Error;
+  const std::string Path = Listener->Path();
+  auto Both = std::async(std::launch::async, [&] {
+    std::string E1, E2;
+    auto First = std::async(std::launch::async, [&] { return SendInstanceCommand(Path, "first", 30000, E1); });
+    while (!FirstRunning) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const TyInstanceSend Second = SendInstanceCommand(Path, "second", 30000, E2);
+    SecondAcknowledged = Second == TyInstanceSend::Acknowledged;
+    return std::pair{First.get(), Second};
+  });
+  while (Both.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) ProcessBusEvents(10);
+  const auto [First, Second] = Both.get();
+  EXPECT_EQ(First, TyInstanceSend::Acknowledged);
+  EXPECT_EQ(Second, TyInstanceSend::Acknowledged);
+  EXPECT_TRUE(SecondSeenInsideFirst) << "the second sender waited for the first handler";
+  EXPECT_EQ(Commands, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(InstancePeerTest, OnlyTheSameUserIsAllowed) {

@@ -14,6 +14,8 @@
 #include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "EditorSupport.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -318,8 +320,14 @@ class EditorPrint : public ::testing::Test {
     Notifier = New<TyScriptedNotifier>();
     const Ref<IyPrintPageNotifier> N = Notifier;
     SetPrintPageNotifierFactory([N] { return N; });
+    // The box that says where a PDF went is recorded, not shown.
+    SetTaskDialogAnswerer([this](const TyTaskDialogConfig& C) {
+      Boxes.push_back(CharToUTF8Lenient(C.MainInstruction + C.Content));
+      return 1;
+    });
   }
   void TearDown() override {
+    SetTaskDialogAnswerer(nullptr);
     SetPrintPageNotifierFactory(nullptr);
     SetColoringManager(nullptr);
     ReleaseThemeRenderer();
@@ -334,9 +342,10 @@ class EditorPrint : public ::testing::Test {
     E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
     return E;
   }
-  // Where the PDF printer writes the editor's job.
+  // Where the PDF printer writes an untitled editor's job: the user's
+  // documents folder (here the home folder), under the document's name.
   std::filesystem::path PdfOf(const Ref<TxEditor>& E) {
-    return Dir / ("Tavrix: " + CharToUTF8Lenient(E->getCaptionShortUSER()) + ".pdf");
+    return Dir / (CharToUTF8Lenient(E->getCaptionShortUSER()) + ".pdf");
   }
   std::string Quoted(const std::filesystem::path& P) { return "'" + P.string() + "'"; }
   Integer PageCount(const std::filesystem::path& Pdf) {
@@ -348,8 +357,34 @@ class EditorPrint : public ::testing::Test {
 
   TyTempFolder Dir;
   TyScopedEnv Temp{"TMPDIR", Dir.String()};
+  TyScopedEnv Home{"HOME", Dir.String()};
+  TyScopedEnv ConfigHome{"XDG_CONFIG_HOME", (Dir / "config").string()};
   Ref<TyScriptedNotifier> Notifier;
+  std::vector<std::string> Boxes;
 };
+
+// A document of a folder prints beside itself, under its own name; a
+// second print keeps the first file and takes the next free name; nothing
+// goes to the shared temporary folder.
+TEST_F(EditorPrint, APdfGoesBesideItsDocumentAndReplacesNoFile) {
+  TyTempFolder Docs;
+  const std::filesystem::path File = Docs / "a.xml";
+  std::ofstream(File) << "<a>printed</a>\n";
+  Ref<TxEditor> E = New<TxEditor>();
+  String Error;
+  ASSERT_TRUE(E->LoadURL(New<CyURL>(PathOrURLToURL(UTF8ToCharStrict(File.string()))), Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  for (const char* Name : {"a.xml.pdf", "a.xml (2).pdf"}) {
+    ASSERT_TRUE(E->Print(-1, -1, Error)) << CharToUTF8Lenient(Error);
+    const std::filesystem::path Pdf = Docs / Name;
+    ASSERT_TRUE(std::filesystem::exists(Pdf)) << Name;
+    EXPECT_NE(PdfText(Pdf).find("printed"), std::string::npos) << Name;
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_NE(Boxes.back().find("\"" + Pdf.string() + "\""), std::string::npos) << Boxes.back();
+  }
+  for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir.Path()))
+    EXPECT_NE(Entry.path().extension(), ".pdf") << Entry.path();
+}
 
 TEST_F(EditorPrint, WritesEveryPageWithItsTextTitleAndPageNumbers) {
   const Ref<TxEditor> E = MakeEditor(150);
@@ -452,10 +487,9 @@ TEST_F(EditorPrint, CancelFromTheProgressWindowDiscardsTheJobAndIsNoError) {
 }
 
 TEST_F(EditorPrint, AJobTheDeviceCannotWriteAnswersFalseWithTheMessage) {
-  // A folder where the PDF printer's file should be makes the device refuse
-  // the job.
+  // A documents folder that is not there makes the device refuse the job.
   const Ref<TxEditor> E = MakeEditor(5);
-  std::filesystem::create_directory(PdfOf(E));
+  TyScopedEnv Gone("HOME", (Dir / "gone").string());
   String Error;
   EXPECT_FALSE(E->Print(-1, -1, Error));
   EXPECT_EQ(Error, u"The printer could not start the print job.");
