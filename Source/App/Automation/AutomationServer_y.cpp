@@ -148,17 +148,20 @@ bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs) {
   } catch (const Exception&) {
     return false;
   }
+  return HandOverFilesTo(Sockets, URLs);
+}
+
+bool HandOverFilesTo(const std::vector<std::string>& Sockets, const std::vector<Ref<IyURL>>& URLs) {
+  if (URLs.empty()) return false;
+  size_t Next = 0;
   for (const std::string& Socket : Sockets) {
-    bool All = true;
-    for (const Ref<IyURL>& URL : URLs) {
+    for (; Next < URLs.size(); ++Next) {
       std::string Error;
-      if (SendInstanceCommand(Socket, InstanceOpenCommand(URL->getToStr()), HandOverTimeoutMs, Error) !=
-          TyInstanceSend::Acknowledged) {
-        All = false;
+      if (SendInstanceCommand(Socket, InstanceOpenCommand(URLs[Next]->getToStr()), HandOverTimeoutMs, Error) !=
+          TyInstanceSend::Acknowledged)
         break;
-      }
     }
-    if (All) return true;
+    if (Next == URLs.size()) return true;
   }
   return false;
 }

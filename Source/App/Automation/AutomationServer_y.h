@@ -54,6 +54,12 @@ std::string InstanceSessionKey();
 // Hands the files to the instance activated last: true when one
 // acknowledged every file (this start then ends).
 bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs);
+// Hands the URLs to the instances listening at Sockets, the first first:
+// each URL goes once, to the first instance that acknowledges it; an
+// instance that does not acknowledge one is left, and the next gets the
+// URLs from that one on (never again the ones already taken). True when
+// every URL was acknowledged.
+bool HandOverFilesTo(const std::vector<std::string>& Sockets, const std::vector<Ref<IyURL>>& URLs);
 // Listens for hand-overs while the program's window exists: made when it
 // shows, removed when it closes, stamped whenever the application is
 // activated (a click or a key reaching any of its windows).
