@@ -55,6 +55,22 @@ public final class TavrixCompactDOM {
     }
   }
 
+  /** A column of bytes in pages of 64 Ki entries. */
+  static final class Bytes {
+    private static final int SHIFT = 16;
+    private static final int MASK = (1 << SHIFT) - 1;
+    private byte[][] pages = new byte[16][];
+
+    byte get(int i) { return pages[i >>> SHIFT][i & MASK]; }
+
+    void set(int i, byte v) {
+      int p = i >>> SHIFT;
+      if (p >= pages.length) pages = java.util.Arrays.copyOf(pages, pages.length * 2);
+      if (pages[p] == null) pages[p] = new byte[MASK + 1];
+      pages[p][i & MASK] = v;
+    }
+  }
+
   /** Characters in pages of 1 Mi, appended at the end; a value is an offset and a length. */
   static final class Chars {
     private static final int SHIFT = 20;
@@ -108,13 +124,17 @@ public final class TavrixCompactDOM {
   // instruction: the target's.
   private final Ints names = new Ints();
   // Element: the number of attribute rows after it; valued nodes: the value's
-  // length. Values start at valueStarts (in characters, as long high/low).
+  // length. Values start at valueStarts (in characters, unsigned: the store
+  // holds up to 4 Gi characters).
   private final Ints counts = new Ints();
-  private final Ints valueStartsLow = new Ints();
-  private final Ints valueStartsHigh = new Ints();
+  private final Ints valueStarts = new Ints();
   private final Ints lines = new Ints();
   private final Ints columns = new Ints();
-  private final Ints rounds = new Ints();
+  // Rounds up to 126 in a byte; larger ones (a start tag with that many
+  // attributes) in a map beside it.
+  private static final byte ROUND_ELSEWHERE = 127;
+  private final Bytes rounds = new Bytes();
+  private final HashMap<Integer, Integer> largeRounds = new HashMap<>();
   private int size;
   private final Chars chars = new Chars();
 
@@ -157,11 +177,10 @@ public final class TavrixCompactDOM {
     previousSiblings.set(row, -1);
     names.set(row, -1);
     counts.set(row, 0);
-    valueStartsLow.set(row, 0);
-    valueStartsHigh.set(row, 0);
+    valueStarts.set(row, 0);
     lines.set(row, 0);
     columns.set(row, 0);
-    rounds.set(row, -1);
+    rounds.set(row, (byte) -1);
     if (parent >= 0 && kind != Node.ATTRIBUTE_NODE) {
       int last = lastChildren.get(parent);
       if (last < 0) {
@@ -178,10 +197,23 @@ public final class TavrixCompactDOM {
   void setPosition(int row, int line, int column, int round) {
     lines.set(row, line);
     columns.set(row, column);
-    rounds.set(row, round);
+    setRound(row, round);
   }
 
-  void setRound(int row, int round) { rounds.set(row, round); }
+  void setRound(int row, int round) {
+    if (round < ROUND_ELSEWHERE) {
+      rounds.set(row, (byte) round);
+      largeRounds.remove(row);
+    } else {
+      rounds.set(row, ROUND_ELSEWHERE);
+      largeRounds.put(row, round);
+    }
+  }
+
+  private int round(int row) {
+    byte r = rounds.get(row);
+    return r == ROUND_ELSEWHERE ? largeRounds.get(row) : r;
+  }
 
   int parentOf(int row) { return parents.get(row); }
 
@@ -211,8 +243,8 @@ public final class TavrixCompactDOM {
   /** Starts the row's value at the end of the store. */
   void startValue(int row) {
     long at = chars.length();
-    valueStartsLow.set(row, (int) at);
-    valueStartsHigh.set(row, (int) (at >>> 32));
+    if (at >>> 32 != 0) throw new OutOfMemoryError("The document's text is too long for its tree.");
+    valueStarts.set(row, (int) at);
     counts.set(row, 0);
   }
 
@@ -237,12 +269,15 @@ public final class TavrixCompactDOM {
   }
 
   private void swapRows(int a, int b) {
-    Ints[] columns = {names, counts, valueStartsLow, valueStartsHigh, lines, this.columns, rounds};
+    Ints[] columns = {names, counts, valueStarts, lines, this.columns};
     for (Ints c : columns) {
       int t = c.get(a);
       c.set(a, c.get(b));
       c.set(b, t);
     }
+    int round = round(a);
+    setRound(a, round(b));
+    setRound(b, round);
   }
 
   void setDoctype(int row, String name, String publicId, String systemId) {
@@ -261,13 +296,12 @@ public final class TavrixCompactDOM {
   private String qName(int row) { return qNames.get(names.get(row)); }
 
   private String value(int row) {
-    long start = (valueStartsLow.get(row) & 0xFFFFFFFFL) | ((long) valueStartsHigh.get(row) << 32);
-    return chars.get(start, counts.get(row));
+    return chars.get(valueStarts.get(row) & 0xFFFFFFFFL, counts.get(row));
   }
 
   /** The node's position, or null for a removed attribute. */
   TavrixXMLMoodyPint pint(int row) {
-    return kinds[row] == REMOVED ? null : new TavrixXMLMoodyPint(lines.get(row), columns.get(row), rounds.get(row));
+    return kinds[row] == REMOVED ? null : new TavrixXMLMoodyPint(lines.get(row), columns.get(row), round(row));
   }
 
   /** The number of sibling rows before the row (no parent: -1). */
