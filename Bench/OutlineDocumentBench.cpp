@@ -7,20 +7,22 @@
 // seed in shapes no code here was tuned for: a default and three prefixed
 // namespaces (one declared deeper), CDATA sections, comments, processing
 // instructions, about 16 % non-ASCII characters.
-// - BM_OutlineDocument: ours, one pass's document work. Counters: rss_mb,
-//   the process's resident set grown by the pass while its document is held
-//   (the previous round's document released and the Java heap collected
-//   first); nodes, the element count of the root's children read back
-//   through the DOM (checks the tree once).
+// - BM_OutlineDocument: ours, one pass's document work. Counters: tree_mb,
+//   the Java heap in use after a collection while the pass's document is
+//   held, less the same before the pass (the previous round's document
+//   released first); nodes, the element count of the root's children read
+//   back through the DOM (checks the tree once).
 // - Reference_BareParse: the XML engine's parse of the same text (from
 //   text in memory, white space kept), the bare native parse an edit's views
-//   are measured against; rss_mb as above.
+//   are measured against; tree_mb: the native heap in use (mallinfo2) grown
+//   by the parse while its tree is held.
 // Aim: ours within 2 times of the reference (real time; the build runs in
 // Java on the calling thread). Memory: each side builds its tree in fresh
 // memory and drops it at the next round's set-up, with the timer paused.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <malloc.h>
+
 #include <random>
 #include <string>
 
@@ -115,20 +117,20 @@ TyOutlineDocumentInputs& Inputs() {
   return I;
 }
 
-// The resident set of the process in MiB.
-double ResidentMiB() {
-  std::ifstream Status("/proc/self/status");
-  std::string Line;
-  while (std::getline(Status, Line))
-    if (Line.rfind("VmRSS:", 0) == 0) return std::stod(Line.substr(6)) / 1024.0;
-  return 0;
-}
+// The native heap in use, in MiB.
+double NativeHeapMiB() { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / double(1 << 20); }
 
-// Collects the Java heap so that the previous round's tree is gone.
-void CollectJavaHeap() {
+// The Java heap in use after a collection, in MiB.
+double JavaHeapMiB() {
   auto Env = NewJavaEnv();
   auto System = Env->FindClass(u"java.lang.System");
   Env->CallStaticVoidMethodA(System, Env->GetStaticMethodID(System, "gc", "()V"), nullptr);
+  auto Runtime = Env->FindClass(u"java.lang.Runtime");
+  auto R = Env->CallStaticObjectMethodA(Runtime, Env->GetStaticMethodID(Runtime, "getRuntime", "()Ljava/lang/Runtime;"),
+                                        nullptr);
+  const auto Total = Env->CallLongMethodA(R, Env->GetMethodID(Runtime, "totalMemory", "()J"), nullptr);
+  const auto Free = Env->CallLongMethodA(R, Env->GetMethodID(Runtime, "freeMemory", "()J"), nullptr);
+  return double(Total - Free) / double(1 << 20);
 }
 
 Integer ElementChildren(const Ref<IXMLDOMNode>& Node) {
@@ -147,8 +149,7 @@ void BM_OutlineDocument(benchmark::State& State) {
     State.PauseTiming();
     Processor = nullptr;
     ReleaseDroppedDocuments();
-    CollectJavaHeap();
-    const double Before = ResidentMiB();
+    const double Before = JavaHeapMiB();
     Processor =
         New<CySyncThreadXMLProcessor>(nullptr, [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); });
     Editor->SynchronizingStarted(Editor->getSyncID());
@@ -156,8 +157,7 @@ void BM_OutlineDocument(benchmark::State& State) {
     Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
     Processor->ProcessData_IN_THREAD();
     State.PauseTiming();
-    CollectJavaHeap();
-    State.counters["rss_mb"] = ResidentMiB() - Before;
+    State.counters["tree_mb"] = JavaHeapMiB() - Before;
     const Ref<IXMLDOMDocument2> Document = Processor->getXMLDOMDocument();
     const Ref<IXMLDOMElement> Root = Document ? Document->Get_documentElement() : nullptr;
     if (!Root) State.SkipWithError("no outline document");
@@ -165,7 +165,6 @@ void BM_OutlineDocument(benchmark::State& State) {
     State.ResumeTiming();
   }
   Processor = nullptr;
-  CollectJavaHeap();
 }
 BENCHMARK(BM_OutlineDocument)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -176,14 +175,14 @@ void Reference_BareParse(benchmark::State& State) {
     State.PauseTiming();
     D = nullptr;
     ReleaseDroppedDocuments();
-    const double Before = ResidentMiB();
+    const double Before = NativeHeapMiB();
     State.ResumeTiming();
     D = XMLEngine()->CreateDocument(false);
     D->Set_async(false);
     D->Set_preserveWhiteSpace(true);
     const bool Loaded = D->loadXML(StringView(I.Text).substr(I.Text.find(u"<catalog")));
     State.PauseTiming();
-    State.counters["rss_mb"] = ResidentMiB() - Before;
+    State.counters["tree_mb"] = NativeHeapMiB() - Before;
     if (!Loaded) State.SkipWithError("the engine refused the document");
     else State.counters["nodes"] = ElementChildren(D->Get_documentElement());
     State.ResumeTiming();
