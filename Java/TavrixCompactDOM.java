@@ -116,8 +116,13 @@ public final class TavrixCompactDOM {
   // ---- the tree's columns ----
   private byte[] kinds = new byte[1 << 10];
   private final Ints parents = new Ints();
-  private final Ints firstChildren = new Ints();
-  private final Ints lastChildren = new Ints();
+  // A row's first child is the row after it and its attributes, when that
+  // row is its child (rows are in document order); its last child is found
+  // along the siblings. While building, the open elements' last children
+  // are kept on a stack (openRows, openLast, openDepth).
+  private int[] openRows = new int[64];
+  private int[] openLast = new int[64];
+  private int openDepth;
   private final Ints nextSiblings = new Ints();
   private final Ints previousSiblings = new Ints();
   // Element, attribute: the name's row in the name table; processing
@@ -154,6 +159,9 @@ public final class TavrixCompactDOM {
 
   TavrixCompactDOM() {
     add(Node.DOCUMENT_NODE, -1);
+    openRows[0] = 0;
+    openLast[0] = -1;
+    openDepth = 1;
   }
 
   /** The document node of the tree. */
@@ -165,14 +173,17 @@ public final class TavrixCompactDOM {
 
   void setDocumentURI(String uri) { documentURI = uri; }
 
-  /** A new row of the kind, the last child of the parent (an attribute: not a child); its row. */
+  /**
+   * A new row of the kind, the last child of the parent (an attribute: not a
+   * child); its row. The parent is the document or an element still open:
+   * the latest element whose end has not yet been passed, or one of its
+   * ancestors.
+   */
   int add(short kind, int parent) {
     int row = size++;
     if (row >= kinds.length) kinds = java.util.Arrays.copyOf(kinds, kinds.length * 2);
     kinds[row] = (byte) kind;
     parents.set(row, parent);
-    firstChildren.set(row, -1);
-    lastChildren.set(row, -1);
     nextSiblings.set(row, -1);
     previousSiblings.set(row, -1);
     names.set(row, -1);
@@ -182,16 +193,38 @@ public final class TavrixCompactDOM {
     columns.set(row, 0);
     rounds.set(row, (byte) -1);
     if (parent >= 0 && kind != Node.ATTRIBUTE_NODE) {
-      int last = lastChildren.get(parent);
-      if (last < 0) {
-        firstChildren.set(parent, row);
-      } else {
+      while (openRows[openDepth - 1] != parent) --openDepth;
+      int last = openLast[openDepth - 1];
+      if (last >= 0) {
         nextSiblings.set(last, row);
         previousSiblings.set(row, last);
       }
-      lastChildren.set(parent, row);
+      openLast[openDepth - 1] = row;
+      if (kind == Node.ELEMENT_NODE) {
+        if (openDepth == openRows.length) {
+          openRows = java.util.Arrays.copyOf(openRows, openDepth * 2);
+          openLast = java.util.Arrays.copyOf(openLast, openDepth * 2);
+        }
+        openRows[openDepth] = row;
+        openLast[openDepth] = -1;
+        ++openDepth;
+      }
     }
     return row;
+  }
+
+  int firstChild(int row) {
+    short k = kinds[row];
+    if (k != Node.ELEMENT_NODE && k != Node.DOCUMENT_NODE) return -1;
+    int next = row + 1 + (k == Node.ELEMENT_NODE ? counts.get(row) : 0);
+    return next < size && parents.get(next) == row && kinds[next] != Node.ATTRIBUTE_NODE ? next : -1;
+  }
+
+  int lastChild(int row) {
+    int last = firstChild(row);
+    if (last < 0) return -1;
+    for (int n = nextSiblings.get(last); n >= 0; n = nextSiblings.get(n)) last = n;
+    return last;
   }
 
   void setPosition(int row, int line, int column, int round) {
@@ -353,11 +386,11 @@ public final class TavrixCompactDOM {
   /** The text of the row's descendant texts and sections, in document order. */
   private String textContent(int row) {
     StringBuilder b = new StringBuilder();
-    int n = firstChildren.get(row);
+    int n = firstChild(row);
     while (n >= 0 && n != row) {
       short k = kinds[n];
       if (k == Node.TEXT_NODE || k == Node.CDATA_SECTION_NODE) b.append(value(n));
-      int child = k == Node.ELEMENT_NODE ? firstChildren.get(n) : -1;
+      int child = k == Node.ELEMENT_NODE ? firstChild(n) : -1;
       if (child >= 0) {
         n = child;
         continue;
@@ -424,7 +457,7 @@ public final class TavrixCompactDOM {
 
   private List<Node> elementsByName(int row, String uri, String local, boolean byQName) {
     List<Node> found = new ArrayList<>();
-    int n = firstChildren.get(row);
+    int n = firstChild(row);
     while (n >= 0 && n != row) {
       if (kinds[n] == Node.ELEMENT_NODE) {
         int name = names.get(n);
@@ -434,7 +467,7 @@ public final class TavrixCompactDOM {
                 && (local.equals("*") || localNames.get(name).equals(local));
         if (match) found.add(node(n));
       }
-      int child = firstChildren.get(n);
+      int child = firstChild(n);
       if (child >= 0) {
         n = child;
         continue;
@@ -477,7 +510,7 @@ public final class TavrixCompactDOM {
         r = lastRow;
         i = lastIndex;
       } else {
-        r = tree.firstChildren.get(row);
+        r = tree.firstChild(row);
         i = 0;
       }
       while (r >= 0 && i < index) {
@@ -492,7 +525,7 @@ public final class TavrixCompactDOM {
 
     @Override public int getLength() {
       int count = 0;
-      for (int r = tree.firstChildren.get(row); r >= 0; r = tree.nextSiblings.get(r)) ++count;
+      for (int r = tree.firstChild(row); r >= 0; r = tree.nextSiblings.get(r)) ++count;
       return count;
     }
   }
@@ -584,13 +617,13 @@ public final class TavrixCompactDOM {
 
     @Override public Node getParentNode() { return tree.node(tree.parents.get(row)); }
     @Override public NodeList getChildNodes() { return new CChildList(tree, row); }
-    @Override public Node getFirstChild() { return tree.node(tree.firstChildren.get(row)); }
-    @Override public Node getLastChild() { return tree.node(tree.lastChildren.get(row)); }
+    @Override public Node getFirstChild() { return tree.node(tree.firstChild(row)); }
+    @Override public Node getLastChild() { return tree.node(tree.lastChild(row)); }
     @Override public Node getPreviousSibling() { return tree.node(tree.previousSiblings.get(row)); }
     @Override public Node getNextSibling() { return tree.node(tree.nextSiblings.get(row)); }
     @Override public NamedNodeMap getAttributes() { return null; }
     @Override public Document getOwnerDocument() { return tree.document; }
-    @Override public boolean hasChildNodes() { return tree.firstChildren.get(row) >= 0; }
+    @Override public boolean hasChildNodes() { return tree.firstChild(row) >= 0; }
     @Override public boolean hasAttributes() { return false; }
     @Override public String getNamespaceURI() { return null; }
     @Override public String getPrefix() { return null; }
@@ -918,7 +951,7 @@ public final class TavrixCompactDOM {
     @Override public DOMImplementation getImplementation() { return null; }
 
     @Override public Element getDocumentElement() {
-      for (int r = tree.firstChildren.get(0); r >= 0; r = tree.nextSiblings.get(r)) {
+      for (int r = tree.firstChild(0); r >= 0; r = tree.nextSiblings.get(r)) {
         if (tree.kinds[r] == Node.ELEMENT_NODE) return (Element) tree.node(r);
       }
       return null;
