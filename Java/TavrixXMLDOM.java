@@ -1,57 +1,30 @@
-import java.util.IdentityHashMap;
-import java.util.Map;
 import org.w3c.dom.Attr;
-import org.w3c.dom.Document;
 import org.w3c.dom.Node;
 
 /**
  * The questions the native DOM helper asks about a W3C DOM node, and the
  * positions of the nodes of the trees that TavrixXMLDOMBuilder builds.
  *
- * Positions are kept per document, in a map from node (by identity) to its
- * TavrixXMLMoodyPint that the document carries as user data; a node of a tree
- * built otherwise has no position. A tree is read, never changed, once it is
- * handed to the native side, so the map is read without a lock.
+ * Positions are kept in the columns of the trees that TavrixXMLDOMBuilder
+ * builds (TavrixCompactDOM); a node of a tree built otherwise has no
+ * position. A tree is read, never changed, once it is handed to the native
+ * side, so its columns are read without a lock.
  *
  * No method throws: a null node gets the answer for a missing value.
  */
 public final class TavrixXMLDOM {
   private static final TavrixXMLDOM INSTANCE = new TavrixXMLDOM();
-  private static final String POSITIONS = "TavrixXMLDOM.positions";
 
   private TavrixXMLDOM() {}
 
   /** The helper object for any Java object the native wrappers hold; null for null. */
   public static TavrixXMLDOM getXMLDOM(Object object) { return object == null ? null : INSTANCE; }
 
-  /** The position map of a document, made when asked to. */
-  @SuppressWarnings("unchecked")
-  static Map<Node, TavrixXMLMoodyPint> positionsOf(Document document, boolean create) {
-    if (document == null) return null;
-    Object kept = document.getUserData(POSITIONS);
-    if (kept instanceof Map) return (Map<Node, TavrixXMLMoodyPint>) kept;
-    if (!create) return null;
-    Map<Node, TavrixXMLMoodyPint> positions = new IdentityHashMap<>();
-    document.setUserData(POSITIONS, positions, null);
-    return positions;
-  }
-
-  private static Document documentOf(Node node) {
-    return node.getNodeType() == Node.DOCUMENT_NODE ? (Document) node : node.getOwnerDocument();
-  }
-
-  /** Records the position of a node of a tree being built. */
-  public static void setXMLMoodyPint(Node node, TavrixXMLMoodyPint pint) {
-    if (node == null) return;
-    Map<Node, TavrixXMLMoodyPint> positions = positionsOf(documentOf(node), true);
-    if (positions != null) positions.put(node, pint);
-  }
-
   /** The node's position, or null when its tree recorded none. */
   public static TavrixXMLMoodyPint getXMLMoodyPint_STATIC_(Node node) {
-    if (node == null) return null;
-    Map<Node, TavrixXMLMoodyPint> positions = positionsOf(documentOf(node), false);
-    return positions == null ? null : positions.get(node);
+    if (!(node instanceof TavrixCompactDOM.CNode)) return null;
+    TavrixCompactDOM.CNode n = (TavrixCompactDOM.CNode) node;
+    return n.row < 0 ? null : n.tree.pint(n.row);
   }
 
   /**
@@ -59,6 +32,10 @@ public final class TavrixXMLDOM {
    * same local name and namespace; any other node: 0.
    */
   public static int getElementSiblingIndex_STATIC_(Node node) {
+    if (node instanceof TavrixCompactDOM.CNode && ((TavrixCompactDOM.CNode) node).row >= 0) {
+      TavrixCompactDOM.CNode n = (TavrixCompactDOM.CNode) node;
+      return n.tree.elementSiblingIndex(n.row);
+    }
     if (node == null || node.getNodeType() != Node.ELEMENT_NODE) return 0;
     String name = localName(node);
     String uri = node.getNamespaceURI();
@@ -80,6 +57,10 @@ public final class TavrixXMLDOM {
 
   /** The 0-based position of the node among its parent's children; -1 without a parent. */
   public static int getIndex_STATIC_(Node node) {
+    if (node instanceof TavrixCompactDOM.CNode && ((TavrixCompactDOM.CNode) node).row >= 0) {
+      TavrixCompactDOM.CNode n = (TavrixCompactDOM.CNode) node;
+      return n.tree.index(n.row);
+    }
     if (node == null || node.getParentNode() == null) return -1;
     int index = 0;
     for (Node s = node.getPreviousSibling(); s != null; s = s.getPreviousSibling()) ++index;
@@ -116,16 +97,18 @@ public final class TavrixXMLDOM {
     if (node == null) return true;
     if (node.getFirstChild() == null) return leafIsWhitespace(node);
     // Depth first over the descendants, without recursion.
+    // Nodes compare with isSameNode: a compact tree hands out a new view of
+    // a node at each step.
     Node n = node.getFirstChild();
-    while (n != null && n != node) {
+    while (n != null && !n.isSameNode(node)) {
       Node child = n.getFirstChild();
       if (child != null) {
         n = child;
         continue;
       }
       if (!leafIsWhitespace(n)) return false;
-      while (n != node && n.getNextSibling() == null) n = n.getParentNode();
-      if (n != node) n = n.getNextSibling();
+      while (!n.isSameNode(node) && n.getNextSibling() == null) n = n.getParentNode();
+      if (!n.isSameNode(node)) n = n.getNextSibling();
     }
     return true;
   }

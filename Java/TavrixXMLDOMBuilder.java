@@ -1,16 +1,10 @@
 import java.io.StringReader;
 import javax.xml.XMLConstants;
-import javax.xml.parsers.DocumentBuilderFactory;
 import javax.xml.parsers.ParserConfigurationException;
 import javax.xml.parsers.SAXParser;
 import javax.xml.parsers.SAXParserFactory;
-import org.w3c.dom.Attr;
-import org.w3c.dom.CDATASection;
-import org.w3c.dom.DOMImplementation;
 import org.w3c.dom.Document;
-import org.w3c.dom.Element;
 import org.w3c.dom.Node;
-import org.w3c.dom.Text;
 import org.xml.sax.Attributes;
 import org.xml.sax.ErrorHandler;
 import org.xml.sax.InputSource;
@@ -21,9 +15,10 @@ import org.xml.sax.XMLReader;
 import org.xml.sax.ext.DefaultHandler2;
 
 /**
- * Builds a W3C DOM tree from the JDK's SAX parser and records each node's
- * position (TavrixXMLMoodyPint) through TavrixXMLDOM, so that the native
- * views can tie a node to the text.
+ * Builds a W3C DOM tree (TavrixCompactDOM: flat columns, one character store)
+ * from the JDK's SAX parser and records each node's position
+ * (TavrixXMLMoodyPint, read through TavrixXMLDOM), so that the native views
+ * can tie a node to the text.
  *
  * The position of a node is where the parser reports it: an element, its
  * attributes and the document type after their tag; a comment, a processing
@@ -32,27 +27,27 @@ import org.xml.sax.ext.DefaultHandler2;
  * document order (an element before its attributes); a node alone at its
  * position has round -1. The document itself is at 1:1.
  *
- * The tree is the plain one of the JDK's DOM implementation: entity
- * references expanded, CDATA sections and comments kept, namespace
- * declarations as attributes. Nothing is fetched: no external DTD, no
+ * The tree answers as the JDK's DOM implementation would for the same text:
+ * entity references expanded, CDATA sections and comments kept, namespace
+ * declarations as attributes, attributes ordered by name. Nothing is fetched: no external DTD, no
  * external entity (a reference to one is left out).
  */
 public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
-  private final Document document;
-  private Node current;
+  private final TavrixCompactDOM tree;
+  private int current;          // the row new children go to; -1 inside the DTD
   private Locator locator;
-  private Text text;           // the text node being collected
-  private CDATASection cdata;  // the CDATA section being read
-  private int textLine;        // where the text collected so far ends
+  private int text = -1;        // the text row being collected
+  private int cdata = -1;       // the CDATA section row being read
+  private int textLine;         // where the text collected so far ends
   private int textColumn;
-  private int groupLine = -1;  // the position of the last recorded node
+  private int groupLine = -1;   // the position of the last recorded node
   private int groupColumn = -1;
-  private TavrixXMLMoodyPint groupFirst;
+  private int groupFirst = -1;
   private int groupCount;
 
-  private TavrixXMLDOMBuilder(Document document) {
-    this.document = document;
-    this.current = document;
+  private TavrixXMLDOMBuilder(TavrixCompactDOM tree) {
+    this.tree = tree;
+    this.current = 0;
   }
 
   /**
@@ -61,12 +56,10 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
    */
   public static Document build(InputSource source, ErrorHandler errors) {
     try {
-      DocumentBuilderFactory domFactory = DocumentBuilderFactory.newInstance();
-      domFactory.setNamespaceAware(true);
-      Document document = domFactory.newDocumentBuilder().newDocument();
-      TavrixXMLDOMBuilder builder = new TavrixXMLDOMBuilder(document);
-      if (source.getSystemId() != null) document.setDocumentURI(source.getSystemId());
-      builder.record(document, 1, 1);
+      TavrixCompactDOM tree = new TavrixCompactDOM();
+      TavrixXMLDOMBuilder builder = new TavrixXMLDOMBuilder(tree);
+      if (source.getSystemId() != null) tree.setDocumentURI(source.getSystemId());
+      builder.record(0, 1, 1);
       XMLReader reader = newReader();
       reader.setContentHandler(builder);
       reader.setProperty("http://xml.org/sax/properties/lexical-handler", builder);
@@ -77,7 +70,7 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
       reader.parse(source);
       builder.closeText();
       builder.closeGroup();
-      return document;
+      return tree.getDocument();
     } catch (SAXParseException e) {
       return null;  // reported to the error handler already
     } catch (Exception | OutOfMemoryError | StackOverflowError e) {
@@ -119,36 +112,34 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
 
   // ---- positions ----
 
-  private void record(Node node, int line, int column) {
-    TavrixXMLMoodyPint pint;
+  private void record(int row, int line, int column) {
     if (line == groupLine && column == groupColumn) {
       ++groupCount;
-      if (groupCount == 2) groupFirst.setRound(1);
-      pint = new TavrixXMLMoodyPint(line, column, groupCount);
+      if (groupCount == 2) tree.setRound(groupFirst, 1);
+      tree.setPosition(row, line, column, groupCount);
     } else {
-      pint = new TavrixXMLMoodyPint(line, column, -1);
+      tree.setPosition(row, line, column, -1);
       groupLine = line;
       groupColumn = column;
-      groupFirst = pint;
+      groupFirst = row;
       groupCount = 1;
     }
-    TavrixXMLDOM.setXMLMoodyPint(node, pint);
   }
 
-  private void recordHere(Node node) {
-    if (locator == null) record(node, 0, 0);
-    else record(node, locator.getLineNumber(), locator.getColumnNumber());
+  private void recordHere(int row) {
+    if (locator == null) record(row, 0, 0);
+    else record(row, locator.getLineNumber(), locator.getColumnNumber());
   }
 
   private void closeGroup() {
-    groupFirst = null;
+    groupFirst = -1;
     groupLine = groupColumn = -1;
   }
 
   private void closeText() {
-    if (text == null) return;
+    if (text < 0) return;
     record(text, textLine, textColumn);
-    text = null;
+    text = -1;
   }
 
   // ---- content ----
@@ -157,38 +148,38 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
 
   @Override public void startElement(String uri, String localName, String qName, Attributes attributes) {
     closeText();
-    Element element = document.createElementNS(uri.isEmpty() ? null : uri, qName);
-    current.appendChild(element);
+    int element = tree.add(Node.ELEMENT_NODE, current);
+    tree.setName(element, tree.name(qName, uri));
     recordHere(element);
-    for (int i = 0; i < attributes.getLength(); ++i) {
+    int count = attributes.getLength();
+    for (int i = 0; i < count; ++i) {
       String name = attributes.getQName(i);
-      String attributeURI = attributes.getURI(i);
-      if (name.equals("xmlns") || name.startsWith("xmlns:")) attributeURI = XMLConstants.XMLNS_ATTRIBUTE_NS_URI;
-      Attr attribute = document.createAttributeNS(attributeURI.isEmpty() ? null : attributeURI, name);
-      attribute.setValue(attributes.getValue(i));
-      element.setAttributeNodeNS(attribute);
+      int attribute = tree.add(Node.ATTRIBUTE_NODE, element);
+      tree.setName(attribute, tree.name(name, TavrixCompactDOM.attributeURI(name, attributes.getURI(i))));
+      tree.setValue(attribute, attributes.getValue(i));
       recordHere(attribute);
     }
+    tree.setAttributeCount(element, count);
+    tree.sortAttributes(element, count);
     current = element;
   }
 
   @Override public void endElement(String uri, String localName, String qName) {
     closeText();
-    current = current.getParentNode();
+    current = tree.parentOf(current);
   }
 
   @Override public void characters(char[] ch, int start, int length) {
-    if (length == 0 || current == null) return;
-    if (cdata != null) {
-      cdata.appendData(new String(ch, start, length));
+    if (length == 0 || current < 0) return;
+    if (cdata >= 0) {
+      tree.appendValue(cdata, ch, start, length);
       return;
     }
-    if (text == null) {
-      text = document.createTextNode(new String(ch, start, length));
-      current.appendChild(text);
-    } else {
-      text.appendData(new String(ch, start, length));
+    if (text < 0) {
+      text = tree.add(Node.TEXT_NODE, current);
+      tree.startValue(text);
     }
+    tree.appendValue(text, ch, start, length);
     if (locator != null) {
       textLine = locator.getLineNumber();
       textColumn = locator.getColumnNumber();
@@ -198,40 +189,41 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
   @Override public void ignorableWhitespace(char[] ch, int start, int length) { characters(ch, start, length); }
 
   @Override public void processingInstruction(String target, String data) {
-    if (current == null) return;  // inside the DTD
+    if (current < 0) return;  // inside the DTD
     closeText();
-    Node pi = document.createProcessingInstruction(target, data);
-    current.appendChild(pi);
+    int pi = tree.add(Node.PROCESSING_INSTRUCTION_NODE, current);
+    tree.setName(pi, tree.name(target, null));
+    tree.setValue(pi, data);
     recordHere(pi);
   }
 
   @Override public void comment(char[] ch, int start, int length) {
-    if (current == null) return;  // inside the DTD
+    if (current < 0) return;  // inside the DTD
     closeText();
-    Node comment = document.createComment(new String(ch, start, length));
-    current.appendChild(comment);
+    int comment = tree.add(Node.COMMENT_NODE, current);
+    tree.startValue(comment);
+    tree.appendValue(comment, ch, start, length);
     recordHere(comment);
   }
 
   @Override public void startCDATA() {
     closeText();
-    cdata = document.createCDATASection("");
-    current.appendChild(cdata);
+    cdata = tree.add(Node.CDATA_SECTION_NODE, current);
+    tree.startValue(cdata);
     recordHere(cdata);
   }
 
-  @Override public void endCDATA() { cdata = null; }
+  @Override public void endCDATA() { cdata = -1; }
 
   @Override public void startDTD(String name, String publicId, String systemId) {
     closeText();
-    DOMImplementation implementation = document.getImplementation();
-    Node doctype = implementation.createDocumentType(name, publicId, systemId);
-    document.appendChild(doctype);
+    int doctype = tree.add(Node.DOCUMENT_TYPE_NODE, 0);
+    tree.setDoctype(doctype, name, publicId, systemId);
     recordHere(doctype);
-    current = null;  // declarations and comments of the DTD are not part of the tree
+    current = -1;  // declarations and comments of the DTD are not part of the tree
   }
 
-  @Override public void endDTD() { current = document; }
+  @Override public void endDTD() { current = 0; }
 
   @Override public void skippedEntity(String name) {
     // An external entity that is not fetched: nothing of it enters the tree.

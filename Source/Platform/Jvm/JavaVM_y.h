@@ -76,7 +76,8 @@ int JavaHelperNiceness(const TyJavaHostSettings& Settings);
 std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings);
 
 // The options the virtual machine is created with, in order: the class
-// path, the maximum heap, the core dump switch, the libraries. Raises
+// path, the maximum heap, the core dump switch, the libraries, the signal
+// switch, the heap's free ratios (it shrinks after a large build). Raises
 // QuillException when the program folder or a library path is not absolute
 // or holds a ":" (the separator of both lists), as the program folder is
 // when the executable's path cannot be read.

@@ -50,6 +50,7 @@ TEST(JavaHostTest, OptionsComeInOrderWithTheLibrariesFound) {
   EXPECT_EQ(Options[1], "-Xmx512m");
   EXPECT_EQ(Options[2], "-XX:-CreateCoredumpOnCrash");
   EXPECT_EQ(Options[3], "-Dtavrix.java.libraries=/usr/share/java/Saxon-HE.jar:/tmp/extra");
+  EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:MaxHeapFreeRatio=30"), Options.end());
   Settings.CreateCoredumpOnCrash = true;
   EXPECT_EQ(JavaHostOptions(Settings)[2], "-XX:+CreateCoredumpOnCrash");
   EXPECT_EQ(TyJavaHostSettings().MaxHeap, "16G");

@@ -556,4 +556,51 @@ TEST(JavaXMLDOMTest, TreeBuilderFetchesNothingAndRefusesMalformedText) {
   EXPECT_EQ(Root(Doc)->Get_text(), u"|inner");
 }
 
+TEST(JavaXMLDOMTest, ALargeTreeReadsAcrossItsStorePagesAndAttributesComeByName) {
+  // More nodes than one page of the tree's columns (65,536) and a text
+  // longer than one page of its character store (1 Mi), placed so that
+  // both straddle a page boundary; attributes written out of name order, and
+  // more of them on one tag than the tree keeps rounds for in its column.
+  constexpr Integer Items = 70000;
+  String Text = u"<r>";
+  for (Integer I = 0; I < Items; ++I) Text += FormatText(u"<i z=\"%d\" b=\"\u00e9\" a=\"x\"/>", {I});
+  String Long(1500000, u'\u6771');
+  Long.front() = u'<';  // as the escaped text gives it back
+  Long.back() = u'!';
+  Text += u"<w";
+  for (Integer I = 0; I < 200; ++I) Text += FormatText(u" a%d=\"%d\"", {I, I});
+  Text += u"/><long>&lt;" + Long.substr(1) + u"</long></r>";
+  const auto Doc = Parse(Text);
+  ASSERT_TRUE(Doc);
+  const auto Children = Root(Doc)->Get_childNodes();
+  ASSERT_EQ(Children->Get_length(), Items + 2);
+  const auto Last = Children->Get_item(Items - 1);
+  const auto Attributes = Last->Get_attributes();
+  ASSERT_EQ(Attributes->Get_length(), 3);
+  const char16_t* const Names[] = {u"a", u"b", u"z"};
+  const char16_t* const Values[] = {u"x", u"\u00e9", u"69999"};
+  for (Integer I = 0; I < 3; ++I) {
+    EXPECT_EQ(Attributes->Get_item(I)->Get_nodeName(), String(Names[I]));
+    EXPECT_EQ(DOMVariantToStr(Attributes->Get_item(I)->Get_nodeValue()), String(Values[I]));
+  }
+  // The element and its attributes share the end of its tag: rounds in the
+  // order written (z, b, a), which the attributes keep when ordered by name.
+  const Integer Column = Integer(Text.find(u"<w")) + 1;
+  EXPECT_EQ(PintText(Last), FormatText(u"1:%d:1", {Column}));
+  const Integer Rounds[] = {4, 3, 2};
+  for (Integer I = 0; I < 3; ++I)
+    EXPECT_EQ(PintText(Attributes->Get_item(I)), FormatText(u"1:%d:%d", {Column, Rounds[I]}));
+  const auto Wide = Children->Get_item(Items)->Get_attributes();
+  const Integer WideColumn = Integer(Text.find(u"<long>")) + 1;
+  EXPECT_EQ(PintText(Wide->getNamedItem(u"a199")), FormatText(u"1:%d:201", {WideColumn}));
+  EXPECT_EQ(PintText(Wide->getNamedItem(u"a124")), FormatText(u"1:%d:126", {WideColumn}));
+  const auto LongText = Children->Get_item(Items + 1)->Get_firstChild();
+  EXPECT_EQ(DOMVariantToStr(LongText->Get_nodeValue()), Long);
+  // Two views of one node are the same node; neighbours are not.
+  EXPECT_TRUE(Same(Last, Children->Get_item(Items)->Get_previousSibling()));
+  EXPECT_FALSE(Same(Last, Children->Get_item(Items)));
+  EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(Last)->getElementSiblingIndex(), Items);
+  EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(Last)->getIndex(), Items - 1);
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// The outline's document of a 100 MiB XML document in the program's own
+// path: the sync thread's XML processor takes the editor's snapshot through
+// the editor's sync control (CollectData_SYNCHRONIZED) and builds the
+// outline's DOM with the Saxon-HE XOM processor through the Java host
+// (ProcessData_IN_THREAD), the work every pass does while the outline is
+// visible and out of date. The document is generated at start from a fixed
+// seed in shapes no code here was tuned for: a default and three prefixed
+// namespaces (one declared deeper), CDATA sections, comments, processing
+// instructions, about 16 % non-ASCII characters.
+// - BM_OutlineDocument: ours, one pass's document work. Counters: tree_mb,
+//   the Java heap in use after a collection while the pass's document is
+//   held, less the same before the pass (the previous round's document
+//   released first); nodes, the element count of the root's children read
+//   back through the DOM (checks the tree once).
+// - Reference_BareParse: the XML engine's parse of the same text (from
+//   text in memory, white space kept), the bare native parse an edit's views
+//   are measured against; tree_mb: the native heap in use (mallinfo2) grown
+//   by the parse while its tree is held.
+// Aim: ours within 2 times of the reference (real time; the build runs in
+// Java on the calling thread). Memory: each side builds its tree in fresh
+// memory and drops it at the next round's set-up, with the timer paused.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <random>
+#include <string>
+
+#include "BenchJavaHost.h"
+#include "BenchRecordingDevice.h"
+#include "BenchReleases.h"
+#include "Drawing/Canvas_xT.h"
+#include "GuiBenchMain.h"
+#include "IO/URL_y.h"
+#include "Sync/RecordingSyncControl.h"
+#include "Sync/SyncThreadXMLProcessor_y.h"
+#include "System/Utf_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "XML/MSXML6_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
+
+namespace {
+
+// Words of the text: the second list is mostly non-ASCII, drawn often enough
+// that about 16 % of the document's characters are.
+const char* const AsciiWords[] = {"alpha", "beta",  "gamma",  "delta",  "record", "value",  "index",  "river",
+                                  "stone", "light", "number", "market", "window", "garden", "signal", "paper"};
+const char* const OtherWords[] = {
+    "Gr\xC3\xBC\xC3\x9F"
+    "e",
+    "\xC3\xA9lan",
+    "fa\xC3\xA7"
+    "ade",
+    "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5",
+    "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD",
+    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+    "\xCE\xB4\xCE\xAD\xCE\xBB\xCF\x84\xCE\xB1",
+    "\xC5\x82\xC3\xB3\x64\xC5\xBA",
+    "\xE8\xA8\x98\xE9\x8C\xB2",
+    "\xCE\xBE\xCE\xAD\xCE\xBD\xCE\xBF\xCF\x82"};
+
+std::string Sentence(std::mt19937& R, unsigned Words) {
+  std::string S;
+  for (unsigned I = 0; I < Words; ++I) {
+    if (I) S += ' ';
+    S += R() % 10 < 8 ? OtherWords[R() % std::size(OtherWords)] : AsciiWords[R() % std::size(AsciiWords)];
+  }
+  return S;
+}
+
+std::string MakeOutlineDocument(size_t Target) {
+  std::mt19937 R(20261228);
+  std::string D =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<catalog xmlns=\"urn:tavrix:bench\" xmlns:r=\"urn:tavrix:bench:record\" xmlns:x=\"urn:tavrix:bench:lang\">\n";
+  const char* Langs[] = {"en", "de", "ja"};
+  for (unsigned I = 0; D.size() < Target; ++I) {
+    const std::string S = Sentence(R, 4 + R() % 11);
+    const char Kind = char('a' + R() % 3);
+    D += "  <r:entry id=\"e" + std::to_string(I) + "\" kind=\"" + Kind + "\" x:lang=\"" + Langs[R() % 3] + "\">\n";
+    D += "    <r:title>" + Sentence(R, 3) + "</r:title>\n";
+    D += "    <body>" + S + " &amp; " + Sentence(R, 2) + "</body>\n";
+    if (I % 5 == 0)
+      D += "    <r:code><![CDATA[if (a < b && c > " + std::to_string(I) + ") { " + Sentence(R, 2) + " }]]></r:code>\n";
+    if (I % 7 == 0) D += "    <!-- " + Sentence(R, 3) + " -->\n";
+    if (I % 11 == 0)
+      D += "    <m:meta xmlns:m=\"urn:tavrix:bench:meta\" m:rank=\"" + std::to_string(I % 97) + "\"><m:note>" + S +
+           "</m:note></m:meta>\n";
+    if (I % 13 == 0) D += std::string("    <?render mode=\"") + Kind + "\"?>\n";
+    D += "  </r:entry>\n";
+  }
+  D += "</catalog>\n";
+  return D;
+}
+
+struct TyOutlineDocumentInputs {
+  std::string UTF8;
+  String Text;
+  Ref<TxEditor> Editor;
+};
+
+TyOutlineDocumentInputs& Inputs() {
+  static TyOutlineDocumentInputs I = [] {
+    TyOutlineDocumentInputs R;
+    R.UTF8 = MakeOutlineDocument(100u << 20);
+    R.Text = UTF8ToCharStrict(R.UTF8);
+    R.Editor = New<TxEditor>();
+    const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyBenchRecordingDevice>()));
+    R.Editor->AttachCanvas(C, false, nullptr);
+    R.Editor->getMarkupDocument()->LoadText__PARALLEL__(
+        New<CyURL>(u"file:///var/tmp/tavrix-outline-bench/held-out.xml"), true, R.Text);
+    R.Editor->setClientSize(800, 600);
+    R.Editor->setCharMetrics(20, 8);
+    return R;
+  }();
+  return I;
+}
+
+// The native heap in use, in MiB.
+double NativeHeapMiB() { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / double(1 << 20); }
+
+// The Java heap in use after a collection, in MiB.
+double JavaHeapMiB() {
+  auto Env = NewJavaEnv();
+  auto System = Env->FindClass(u"java.lang.System");
+  Env->CallStaticVoidMethodA(System, Env->GetStaticMethodID(System, "gc", "()V"), nullptr);
+  auto Runtime = Env->FindClass(u"java.lang.Runtime");
+  auto R = Env->CallStaticObjectMethodA(Runtime, Env->GetStaticMethodID(Runtime, "getRuntime", "()Ljava/lang/Runtime;"),
+                                        nullptr);
+  const auto Total = Env->CallLongMethodA(R, Env->GetMethodID(Runtime, "totalMemory", "()J"), nullptr);
+  const auto Free = Env->CallLongMethodA(R, Env->GetMethodID(Runtime, "freeMemory", "()J"), nullptr);
+  return double(Total - Free) / double(1 << 20);
+}
+
+Integer ElementChildren(const Ref<IXMLDOMNode>& Node) {
+  Integer N = 0;
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
+    if (C->Get_nodeType() == NODE_ELEMENT) ++N;
+  return N;
+}
+
+void BM_OutlineDocument(benchmark::State& State) {
+  TyOutlineDocumentInputs& I = Inputs();
+  const Ref<IySyncControl> Editor = New<CyEditorSyncControl>(I.Editor.get(), nullptr);
+  TyRecordingSyncViews Views;
+  Ref<CySyncThreadXMLProcessor> Processor;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Processor = nullptr;
+    ReleaseDroppedDocuments();
+    const double Before = JavaHeapMiB();
+    Processor =
+        New<CySyncThreadXMLProcessor>(nullptr, [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); });
+    Editor->SynchronizingStarted(Editor->getSyncID());
+    State.ResumeTiming();
+    Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
+    Processor->ProcessData_IN_THREAD();
+    State.PauseTiming();
+    State.counters["tree_mb"] = JavaHeapMiB() - Before;
+    const Ref<IXMLDOMDocument2> Document = Processor->getXMLDOMDocument();
+    const Ref<IXMLDOMElement> Root = Document ? Document->Get_documentElement() : nullptr;
+    if (!Root) State.SkipWithError("no outline document");
+    else State.counters["nodes"] = ElementChildren(Root);
+    State.ResumeTiming();
+  }
+  Processor = nullptr;
+}
+BENCHMARK(BM_OutlineDocument)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Reference_BareParse(benchmark::State& State) {
+  TyOutlineDocumentInputs& I = Inputs();
+  Ref<IXMLDOMDocument2> D;
+  for (auto _ : State) {
+    State.PauseTiming();
+    D = nullptr;
+    ReleaseDroppedDocuments();
+    const double Before = NativeHeapMiB();
+    State.ResumeTiming();
+    D = XMLEngine()->CreateDocument(false);
+    D->Set_async(false);
+    D->Set_preserveWhiteSpace(true);
+    const bool Loaded = D->loadXML(StringView(I.Text).substr(I.Text.find(u"<catalog")));
+    State.PauseTiming();
+    State.counters["tree_mb"] = NativeHeapMiB() - Before;
+    if (!Loaded) State.SkipWithError("the engine refused the document");
+    else State.counters["nodes"] = ElementChildren(D->Get_documentElement());
+    State.ResumeTiming();
+  }
+  D = nullptr;
+  ReleaseDroppedDocuments();
+}
+BENCHMARK(Reference_BareParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartBenchJavaHost("6g", &RegisterJavaBridge);
+  return RunGuiBenchmarks(argc, argv);
+}
