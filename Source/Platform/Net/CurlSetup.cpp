@@ -1,7 +1,9 @@
 #include "Platform/Net/CurlSetup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "Platform/Net/NetSettings.h"
 
@@ -21,9 +23,13 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   curl_easy_setopt(Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, S.StallTimeoutMSec / 1000));
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!S.CAFile.empty()) {
+  // The system's store as the TLS library defines it: a file named by
+  // OpenSSL's SSL_CERT_FILE takes the place of the default bundle.
+  const char* SystemFile = std::getenv("SSL_CERT_FILE");
+  const std::string File = !S.CAFile.empty() ? S.CAFile : SystemFile != nullptr ? SystemFile : "";
+  if (!File.empty()) {
     // The named file beside the system's hashed store.
-    curl_easy_setopt(Curl, CURLOPT_CAINFO, S.CAFile.c_str());
+    curl_easy_setopt(Curl, CURLOPT_CAINFO, File.c_str());
     curl_easy_setopt(Curl, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
 }

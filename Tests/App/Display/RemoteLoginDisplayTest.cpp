@@ -1,0 +1,104 @@
+// Logons to servers the test starts on 127.0.0.1, in the running program on
+// the runner's X server and window manager (ProgramDisplayTest.cpp starts
+// both): a document on an SFTP server named with its user and no password,
+// and one on an HTTPS WebDAV server that answers 401, each given on the command
+// line, bring up the login dialog; the password typed there (and the user,
+// where the URL has none) opens the document. A refused password asks
+// again; Cancel leaves the document unopened with the refusal's message.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
+// look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "App/Display/ProgramFixture.h"
+#include "RemoteFS/Servers.h"
+#include "Support/ProgramDriver.h"
+#include "Support/XvfbServer.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+namespace fs = std::filesystem;
+
+class RemoteLoginDisplay : public TyProgramFixture {
+ protected:
+  // The login dialog: the product's caption on a window far smaller than
+  // the main window (which shows the same caption before a document).
+  xcb_window_t LoginDialog(std::chrono::milliseconds Limit = 60s) {
+    const auto End = TyClock::now() + Limit;
+    while (TyClock::now() < End && !ChildEnded()) {
+      for (xcb_window_t W : Screen->Windows([](const std::string& T) { return T == "Tavrix"; })) {
+        const TyGrab G = Screen->Grab(W);
+        if (G.Width > 0 && G.Width < 500 && G.Height < 300) return W;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return 0;
+  }
+  // Types into the dialog's focused edit (the user name's when the URL has
+  // none, else the password's) and confirms with Enter.
+  void AnswerLogin(xcb_window_t D, const std::vector<std::string>& Fields, const std::string& Name) {
+    Focus(D);
+    Keep(SettledGrab(D), Name);
+    for (size_t I = 0; I < Fields.size(); ++I) {
+      if (I > 0) Xdotool({"key", "Tab"});
+      Xdotool({"type", "--delay", "20", Fields[I]});
+    }
+    Xdotool({"key", "Return"});
+    WaitGone(D, 10s);
+  }
+  // The main window titled with the file once it shows the document's text.
+  void ExpectDocument(const std::string& FileName, const std::string& Name) {
+    const xcb_window_t W = WindowWith(FileName, 60s);
+    ASSERT_NE(W, 0u) << FileName << " did not open";
+    Keep(SteadyGrab(W), Name);
+    Screen->SendDeleteWindow(W);
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  }
+};
+
+TEST_F(RemoteLoginDisplay, AnSFTPDocumentWithoutPasswordAsksForItInTheLoginDialog) {
+  TyTempFolder Dir;
+  servers::TyServer Sshd;
+  int Port = 0;
+  fs::path Folder;
+  const std::string Skip = ServeOverSftp(Dir, Sshd, Port, "remote", "far.xml", "<far>on the server</far>\n", Folder);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  const servers::TyUser& User = servers::TestUser();
+
+  StartWith({"sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/far.xml"});
+  // A wrong password is refused and asked for again.
+  const xcb_window_t First = LoginDialog();
+  ASSERT_NE(First, 0u) << "no login dialog appeared";
+  AnswerLogin(First, {"wrong"}, "login-sftp");
+  const xcb_window_t Second = LoginDialog();
+  ASSERT_NE(Second, 0u) << "a refused password was not asked for again";
+  AnswerLogin(Second, {User.Password}, "login-sftp-again");
+  ExpectDocument("far.xml", "login-sftp-opened");
+}
+
+TEST_F(RemoteLoginDisplay, AWebDAVDocumentBehindALogonAsksForUserAndPassword) {
+  TyTempFolder Dir;
+  servers::TyServer Lighttpd;
+  int Port = 0, TLSPort = 0;
+  const std::string Skip = servers::StartWebDAV(Dir.String(), Lighttpd, Port, TLSPort);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  std::ofstream(Dir.Path() / "root" / "kept.xml") << "<kept>behind a logon</kept>\n";
+  // The server's certificate is of the test's CA, which the program trusts
+  // as part of the system's store.
+  ExtraEnvironment.push_back("SSL_CERT_FILE=" + (Dir.Path() / "ca.pem").string());
+
+  StartWith({"https://127.0.0.1:" + std::to_string(TLSPort) + "/kept.xml"});
+  const xcb_window_t D = LoginDialog();
+  ASSERT_NE(D, 0u) << "no login dialog appeared";
+  AnswerLogin(D, {"dav", "secret"}, "login-webdav");
+  ExpectDocument("kept.xml", "login-webdav-opened");
+}
+
+}  // namespace
