@@ -100,6 +100,19 @@ Ref<IyURL> CyServersComboBoxItem::getValidFolderURL() {
   return _URL;
 }
 
+void RememberServerPasswords(TyModel& ServersModel) {
+  try {
+    const Ref<IyStringList> Rows = ServersModel.getAsMV()->getAsList();
+    for (Integer I = 0; I < Rows->getCount0(); ++I) {
+      TyArrayOfString Row;
+      for (Integer Column = 0; Column < 3; ++Column) Row.push_back(Rows->getValueByIndex(I, Column));
+      CyServersComboBoxItem::FromServerRow(Row);
+    }
+  } catch (const std::exception&) {
+    // No servers list: no server's password.
+  }
+}
+
 // ------------------------------------------------------------------ the box
 
 TWinControl* TyServersComboBox::CreateWinControl() {

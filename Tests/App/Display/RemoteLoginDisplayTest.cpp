@@ -4,7 +4,11 @@
 // and one on an HTTPS WebDAV server that answers 401, each given on the command
 // line, bring up the login dialog; the password typed there (and the user,
 // where the URL has none) opens the document. A refused password asks
-// again; Cancel leaves the document unopened with the refusal's message.
+// again.
+//
+// A document of the last run on an SFTP server of the servers list, whose
+// password the desktop's secret store (a Secret Service on a session bus of
+// the test's) keeps, is reopened at the start without a question.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -19,6 +23,7 @@
 #include "App/Display/ProgramFixture.h"
 #include "RemoteFS/Servers.h"
 #include "Support/ProgramDriver.h"
+#include "Support/SecretBus.h"
 #include "Support/XvfbServer.h"
 
 namespace {
@@ -61,16 +66,17 @@ class RemoteLoginDisplay : public TyProgramFixture {
     Screen->SendDeleteWindow(W);
     EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
   }
-};
-
-TEST_F(RemoteLoginDisplay, AnSFTPDocumentWithoutPasswordAsksForItInTheLoginDialog) {
+  // The SFTP tests' server, its port and folder, and the test user.
   TyTempFolder Dir;
   servers::TyServer Sshd;
   int Port = 0;
   fs::path Folder;
+  const servers::TyUser& User = servers::TestUser();
+};
+
+TEST_F(RemoteLoginDisplay, AnSFTPDocumentWithoutPasswordAsksForItInTheLoginDialog) {
   const std::string Skip = ServeOverSftp(Dir, Sshd, Port, "remote", "far.xml", "<far>on the server</far>\n", Folder);
   if (!Skip.empty()) GTEST_SKIP() << Skip;
-  const servers::TyUser& User = servers::TestUser();
 
   StartWith({"sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/far.xml"});
   // A wrong password is refused and asked for again.
@@ -84,9 +90,8 @@ TEST_F(RemoteLoginDisplay, AnSFTPDocumentWithoutPasswordAsksForItInTheLoginDialo
 }
 
 TEST_F(RemoteLoginDisplay, AWebDAVDocumentBehindALogonAsksForUserAndPassword) {
-  TyTempFolder Dir;
   servers::TyServer Lighttpd;
-  int Port = 0, TLSPort = 0;
+  int TLSPort = 0;
   const std::string Skip = servers::StartWebDAV(Dir.String(), Lighttpd, Port, TLSPort);
   if (!Skip.empty()) GTEST_SKIP() << Skip;
   std::ofstream(Dir.Path() / "root" / "kept.xml") << "<kept>behind a logon</kept>\n";
@@ -99,6 +104,52 @@ TEST_F(RemoteLoginDisplay, AWebDAVDocumentBehindALogonAsksForUserAndPassword) {
   ASSERT_NE(D, 0u) << "no login dialog appeared";
   AnswerLogin(D, {"dav", "secret"}, "login-webdav");
   ExpectDocument("kept.xml", "login-webdav-opened");
+}
+
+TEST_F(RemoteLoginDisplay, AnSFTPDocumentOfAServerWithAStoredPasswordIsReopenedAtTheStart) {
+  const std::string Skip = ServeOverSftp(Dir, Sshd, Port, "kept", "again.xml", "<again>reopened</again>\n", Folder);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  TySecretBus Bus(true);
+  if (!Bus.Ready()) GTEST_SKIP() << "no Secret Service";
+  ExtraEnvironment.push_back("DBUS_SESSION_BUS_ADDRESS=" + Bus.Address());
+
+  // The servers list names the server with its user; the secret store
+  // holds its password under the entry's name and folder text.
+  const std::string Server = "sftp://127.0.0.1:" + std::to_string(Port) + Folder.string() + "/";
+  const fs::path Settings = Root / "config" / "Tavrix 22" / "Settings";
+  fs::create_directories(Settings);
+  std::ofstream(Settings / "Servers.xml", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<servers xmlns=\"http://tavrix.invalid/settings/Servers\" "
+         "version=\"1\"><server><name>Kept</name><path_or_url>"
+      << Server << "</path_or_url><user_name>" << User.Name
+      << "</user_name><password/><passive>false</passive></server></servers>\n";
+  // The service may take its first calls only a moment after its keyring
+  // exists: the probe runs until it reaches it.
+  std::optional<int> Stored;
+  for (const auto End = TyClock::now() + 20s; Stored != std::optional<int>(0) && TyClock::now() < End;) {
+    const pid_t Probe = SpawnProgram({TAVRIX_SECRET_PROBE, "Kept", Server, User.Password}, Environment(),
+                                     (Root / "probe.log").string());
+    ASSERT_GT(Probe, 0);
+    Stored = WaitExit(Probe, 30s);
+    if (Stored != std::optional<int>(0)) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(Stored, std::optional<int>(0)) << "the password was not stored: " << ReadFile(Root / "probe.log");
+  // The last run's document, as its list keeps it: no password.
+  const std::string URL = "sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/again.xml";
+  std::ofstream(Root / "config" / "Tavrix 22" / "Project" / "Workspace.xml", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workspace xmlns=\"http://tavrix.invalid/settings/Workspace\" "
+         "version=\"1\"><editor_groups><editor_group_1><file><scrollbar>scrollbar</scrollbar><selection>selection"
+         "</selection><url>"
+      << URL << "</url><xpath>xpath</xpath></file></editor_group_1><editor_group_2/><editor_group_3/>"
+      << "</editor_groups></workspace>\n";
+
+  StartWith({});
+  const xcb_window_t W = WindowWith("again.xml", 60s);
+  ASSERT_NE(W, 0u) << "the SFTP document was not reopened"
+                   << (LoginDialog(1s) != 0 ? ": the login dialog asks for the stored password" : "");
+  Keep(SteadyGrab(W), "reopened-sftp");
+  Screen->SendDeleteWindow(W);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
 
 }  // namespace
