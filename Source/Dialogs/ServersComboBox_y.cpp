@@ -11,8 +11,8 @@ namespace {
 
 bool IsWebServerRoot(const Ref<IyURL>& URL) {
   const String Protocol = URL->getProtocol();
-  return (Protocol == u"http" || Protocol == u"https") && URL->getFolders() == u"/" && URL->getFileNameExt().empty() &&
-         URL->getFileExt().empty();
+  return (Protocol == u"http://" || Protocol == u"https://") && URL->getFolders() == u"/" &&
+         URL->getFileNameExt().empty() && URL->getFileExt().empty();
 }
 
 // URL with its user name replaced by UserName (plain text, escaped here)
