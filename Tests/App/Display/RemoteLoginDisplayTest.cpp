@@ -1,10 +1,10 @@
 // Logons to servers the test starts on 127.0.0.1, in the running program on
 // the runner's X server and window manager (ProgramDisplayTest.cpp starts
-// both): a document on an SFTP server named with its user and no password,
-// and one on an HTTPS WebDAV server that answers 401, each given on the command
-// line, bring up the login dialog; the password typed there (and the user,
-// where the URL has none) opens the document. A refused password asks
-// again.
+// both): a document on an SFTP or FTPS server named with its user and no
+// password, and one on an HTTPS WebDAV server that answers 401, each given
+// on the command line, bring up the login dialog; the password typed there
+// (and the user, where the URL has none) opens the document. A refused
+// password asks again.
 //
 // A document of the last run on an SFTP server of the servers list, whose
 // password the desktop's secret store (a Secret Service on a session bus of
@@ -104,6 +104,21 @@ TEST_F(RemoteLoginDisplay, AWebDAVDocumentBehindALogonAsksForUserAndPassword) {
   ASSERT_NE(D, 0u) << "no login dialog appeared";
   AnswerLogin(D, {"dav", "secret"}, "login-webdav");
   ExpectDocument("kept.xml", "login-webdav-opened");
+}
+
+TEST_F(RemoteLoginDisplay, AnFTPSDocumentWithoutPasswordAsksForItInTheLoginDialog) {
+  servers::TyServer Vsftpd;
+  const std::string Skip = servers::StartFtps(Dir.String(), Vsftpd, Port);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  std::ofstream(Dir.Path() / "root" / "plain.xml") << "<plain>over TLS</plain>\n";
+  chown((Dir.Path() / "root" / "plain.xml").c_str(), static_cast<uid_t>(User.UID), static_cast<gid_t>(User.GID));
+  ExtraEnvironment.push_back("SSL_CERT_FILE=" + (Dir.Path() / "ca.pem").string());
+
+  StartWith({"ftps://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + "/plain.xml"});
+  const xcb_window_t D = LoginDialog();
+  ASSERT_NE(D, 0u) << "no login dialog appeared";
+  AnswerLogin(D, {User.Password}, "login-ftps");
+  ExpectDocument("plain.xml", "login-ftps-opened");
 }
 
 TEST_F(RemoteLoginDisplay, AnSFTPDocumentOfAServerWithAStoredPasswordIsReopenedAtTheStart) {
