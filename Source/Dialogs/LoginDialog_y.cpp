@@ -1,6 +1,7 @@
 #include "Dialogs/LoginDialog_y.h"
 
 #include "Dialogs/Dialogs_xT.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/UserInterfaceHost_y.h"
 
@@ -101,7 +102,10 @@ class TyLoginDialogHost final : public IUserInterfaceHost {
   Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind Kind, Integer Buttons, Integer Default) override {
     return Next->MessageBoxQuestion(Text, Kind, Buttons, Default);
   }
+  // Before the GUI application runs (the command line's URLs looked at)
+  // no dialog can show: the question is the earlier host's.
   bool AskLogin(StringView Domain, String& UserName, String& Password) override {
+    if (!GuiApplicationRunning()) return Next->AskLogin(Domain, UserName, Password);
     return AskLoginInDialog(Domain, UserName, Password);
   }
   bool OpenURL(StringView URL) override { return Next->OpenURL(URL); }

@@ -36,6 +36,7 @@ class TyLoginDialog final : public TyDialogWindow {
 bool AskLoginInDialog(StringView Domain, String& UserName, String& Password);
 
 // Puts the login dialog behind the user-interface host's AskLogin (start-up,
-// after the GUI host); Unregister puts the earlier host back.
+// before the GUI application starts: the GUI host registered then passes
+// AskLogin on to it); Unregister puts the earlier host back.
 void RegisterLoginDialogHost();
 void UnregisterLoginDialogHost();

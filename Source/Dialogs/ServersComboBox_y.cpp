@@ -11,8 +11,8 @@ namespace {
 
 bool IsWebServerRoot(const Ref<IyURL>& URL) {
   const String Protocol = URL->getProtocol();
-  return (Protocol == u"http" || Protocol == u"https") && URL->getFolders() == u"/" && URL->getFileNameExt().empty() &&
-         URL->getFileExt().empty();
+  return (Protocol == u"http://" || Protocol == u"https://") && URL->getFolders() == u"/" &&
+         URL->getFileNameExt().empty() && URL->getFileExt().empty();
 }
 
 // URL with its user name replaced by UserName (plain text, escaped here)
@@ -98,6 +98,19 @@ Ref<IyServersComboBoxItem> CyServersComboBoxItem::FromPathOrURL(StringView PathO
 Ref<IyURL> CyServersComboBoxItem::getValidFolderURL() {
   if (!_IsValidFolderURL || !_URL) throw QuillException(u"The URL is not valid.");
   return _URL;
+}
+
+void RememberServerPasswords(TyModel& ServersModel) {
+  try {
+    const Ref<IyStringList> Rows = ServersModel.getAsMV()->getAsList();
+    for (Integer I = 0; I < Rows->getCount0(); ++I) {
+      TyArrayOfString Row;
+      for (Integer Column = 0; Column < 3; ++Column) Row.push_back(Rows->getValueByIndex(I, Column));
+      CyServersComboBoxItem::FromServerRow(Row);
+    }
+  } catch (const std::exception&) {
+    // No servers list: no server's password.
+  }
 }
 
 // ------------------------------------------------------------------ the box

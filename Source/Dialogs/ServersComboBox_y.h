@@ -69,6 +69,13 @@ Ref<IyURL> CreateFolderURL(StringView PathOrURL);
 // or copies goes through here.
 Ref<IyURL> StripPassword(const Ref<IyURL>& URL);
 
+// Hands the password kept for each server of the servers list (the
+// VX:servers node of ServersModel; see ServerPasswords_y) to the login
+// manager, as building the row's box entry does, so that documents of
+// those servers (the last run's, reopened at start) log on without asking.
+// A list that cannot be read hands nothing.
+void RememberServerPasswords(TyModel& ServersModel);
+
 class TyServersComboBox : public TyComboBoxView {
  public:
   explicit TyServersComboBox(TWinControl* Owner) : TyComboBoxView(Owner), _CurrentItem(New<CyServersComboBoxItem>()) {}

@@ -60,6 +60,8 @@ TyServersDialog::TyServersDialog(TWinControl* Owner, TyModel* Model) : TyDialogW
     E->SetParent(this);
     E->SetBounds(200, Top + 22, 300, 24);
     E->SetTabStop(true);
+    // Framed as the password edit below it.
+    E->setBorderStyle(bsSingle);
     E->setXPath(XPath);
     E->setModel(ServerModel);
     return E;
@@ -83,7 +85,8 @@ TyServersDialog::TyServersDialog(TWinControl* Owner, TyModel* Model) : TyDialogW
   PassiveCB->setXPath(u"VX:passive");
   PassiveCB->setModel(ServerModel);
 
-  MakeListEditActions(*this, 342, 90, 96, 130);
+  // OK and Cancel end where the edits end, inside the client area.
+  MakeListEditActions(*this, 342, 90, 96, 110);
   SetBounds(this->Left(), Top(), 513, 385);
 }
 

@@ -3,6 +3,7 @@
 #include "Drawing/ThemePalette_y.h"
 #include "Sync/EditorJSONExpert_y.h"
 #include "Sync/SyncManager30_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "Windows/Views/ViewPages_y.h"
 #include "Windows/Views/XMLDOMNodeListBox_y.h"
 #include "Windows/Views/XMLElementInspector_y.h"
@@ -60,6 +61,7 @@ Ref<IySyncControl> ActiveViewControl(TyViewPageStack* Stack, Ref<TPage> (TStack:
 CySyncManager::~CySyncManager() {
   // The thread's handlers point at controls it owns; it goes before them.
   _SyncThread.reset();
+  _EndingThreads.clear();
 }
 
 TySyncManagerActiveDocument CySyncManager::ActiveDocument() {
@@ -135,10 +137,40 @@ void CySyncManager::StartSynchronizing(bool ActualSync) {
 void CySyncManager::StopSynchronizing(bool& ActualSync) {
   ActualSync = _SyncThread != nullptr;
   if (!ActualSync) return;
+  // The thread leaves the manager before anything serves the main queue:
+  // the validation's stop and the thread's own end run queued routines, and
+  // one of them (a view the thread updates realigning its window) may stop
+  // synchronising again, which then finds nothing to stop instead of
+  // waiting for the thread that waits for that routine.
+  std::unique_ptr<TySyncThread> Ending = std::move(_SyncThread);
   SyncManager30Instance()->StopSynchronization();
-  // Stops the thread and waits for it, serving its steps meanwhile.
-  _SyncThread.reset();
+  // Stops the thread and waits for it, serving its steps meanwhile; from
+  // inside one of its steps it only stops it, and the thread is ended
+  // once that step is over.
+  if (Ending->getInStep()) {
+    Ending->Stop();
+    _EndingThreads.push_back(std::move(Ending));
+    PostToMainThread([Self = Ref<CySyncManager>(this)] { Self->EndStoppedThreads(); });
+  } else {
+    Ending.reset();
+  }
   ColorViewWindows(false);
+}
+
+void CySyncManager::EndStoppedThreads() {
+  // A thread whose step still runs (this routine served inside it) waits
+  // for a later turn.
+  std::vector<std::unique_ptr<TySyncThread>> Done;
+  for (auto I = _EndingThreads.begin(); I != _EndingThreads.end();) {
+    if ((*I)->getInStep()) {
+      ++I;
+      continue;
+    }
+    Done.push_back(std::move(*I));
+    I = _EndingThreads.erase(I);
+  }
+  Done.clear();
+  if (!_EndingThreads.empty()) PostToMainThread([Self = Ref<CySyncManager>(this)] { Self->EndStoppedThreads(); });
 }
 
 String CySyncManager::getActivePageGUID() { return ActiveDocument().PageGUID; }

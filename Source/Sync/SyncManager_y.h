@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Sync/SyncControl_y.h"
 #include "Sync/SyncThread_y.h"
@@ -134,11 +135,17 @@ class CySyncManager final : public CyObject, public virtual IySyncManager {
       if (W.Stack) Apply(W);
   }
   void ColorViewWindows(bool Synchronizing);
+  // Ends the threads of _EndingThreads whose step is over; queues itself
+  // again while one is not.
+  void EndStoppedThreads();
 
   TySyncViewWindow _ViewWindows[svwCount];
 
   TySyncManagerActiveDocumentLookup _ActiveDocument;
   std::unique_ptr<TySyncThread> _SyncThread;
+  // Threads stopped from inside one of their own steps, ended by a queued
+  // routine once that step is over.
+  std::vector<std::unique_ptr<TySyncThread>> _EndingThreads;
   std::shared_ptr<IyRunner30Clock> _Clock = SteadyRunner30Clock();
   Ref<IySyncThreadXMLProcessor> _Processor;
 };

@@ -77,6 +77,9 @@ void TySyncThread::Stop() {
   }
   _Signal.notify_all();
   if (!_Thread.joinable()) return;
+  // Called from inside a step of this thread: the thread waits for that
+  // step, which can only end once this call has returned.
+  if (_StepDepth > 0) return;
   // A pass may be waiting for the main thread (InvokeAndWait).
   WaitServingMainThread([this] { return _Finished.load(); });
   _Thread.join();
@@ -93,6 +96,9 @@ std::array<IySyncControl*, 7> TySyncThread::Controls() const {
 }
 
 void TySyncThread::RegisterEvents() {
+  // A stopped thread leaves the controls to the thread that follows it
+  // (the handlers going back on after a step that stopped synchronising).
+  if (StopRequested()) return;
   for (IySyncControl* C : Controls()) {
     C->setOnFiletypeChanged([this](IySyncControl* Sender) { FiletypeChangedEvent(Sender); });
     C->setOnSelectionChanged([this](IySyncControl* Sender) { SelectionChangedEvent(Sender); });
@@ -202,7 +208,18 @@ void TySyncThread::Execute() {
 
 void TySyncThread::Synchronize(void (TySyncThread::*Step)()) {
   if (StopRequested()) throw TySyncPassStopped();
-  InvokeAndWait([this, Step] { (this->*Step)(); });
+  InvokeAndWait([this, Step] { RunStep(Step); });
+}
+
+void TySyncThread::RunStep(void (TySyncThread::*Step)()) {
+  ++_StepDepth;
+  try {
+    (this->*Step)();
+  } catch (...) {
+    --_StepDepth;
+    throw;
+  }
+  --_StepDepth;
 }
 
 void TySyncThread::Update() {
@@ -223,7 +240,7 @@ void TySyncThread::Update() {
   } catch (...) {
     // The pass ends early; the ready step still runs.
   }
-  InvokeAndWait([this] { DoSynchronizingReady_SYNCHRONIZED(); });
+  InvokeAndWait([this] { RunStep(&TySyncThread::DoSynchronizingReady_SYNCHRONIZED); });
 }
 
 void TySyncThread::DoSynchronizingStarted() {

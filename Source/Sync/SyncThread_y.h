@@ -24,7 +24,12 @@
 // Main thread: construction, destruction, the event handlers and the
 // _SYNCHRONIZED steps. Destruction stops the thread and waits for it,
 // serving the main-thread queue meanwhile, so a pass waiting for the main
-// thread ends instead of both waiting for ever.
+// thread ends instead of both waiting for ever. A stop asked for from inside
+// one of the thread's own steps (a view it updates stops synchronising) only
+// raises the stop flag: the thread waits for that step, which runs below
+// the stop on the same main thread, so waiting there would never end. The
+// pass then ends after the step, its handlers stay off the controls, and
+// the owner's later destruction waits for the thread.
 #pragma once
 
 #include <array>
@@ -69,8 +74,12 @@ class TySyncThread final {
   TySyncThread& operator=(const TySyncThread&) = delete;
 
   // Raises the stop flag and waits for the thread's end, serving the
-  // main-thread queue meanwhile. Main thread; idempotent.
+  // main-thread queue meanwhile; inside one of the thread's own steps it
+  // only raises the flag. Main thread; idempotent.
   void Stop();
+  // Whether one of the thread's _SYNCHRONIZED steps is running on the main
+  // thread now (a caller below it on the stack). Main thread.
+  bool getInStep() const { return _StepDepth > 0; }
   // Whether the thread ended (after Stop, or after a failed ready step).
   bool getFinished() const { return _Finished.load(); }
   // Passes begun so far (for tests).
@@ -98,6 +107,8 @@ class TySyncThread final {
   void Update();
   // Runs a _SYNCHRONIZED step on the main thread and waits for it.
   void Synchronize(void (TySyncThread::*Step)());
+  // Runs Step on the main thread, counted in _StepDepth.
+  void RunStep(void (TySyncThread::*Step)());
   bool StopRequested();
   // The seven controls in the control order.
   std::array<IySyncControl*, 7> Controls() const;
@@ -119,5 +130,8 @@ class TySyncThread final {
   // 0 before and after. Under _Lock.
   TyXYZ30ThreadID _RunThreadID = 0;
   bool _Registered = false;
+  // The thread's steps running on the main thread (nested when a step
+  // serves the queue). Main thread only.
+  int _StepDepth = 0;
   std::thread _Thread;
 };

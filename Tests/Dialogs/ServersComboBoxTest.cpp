@@ -35,6 +35,7 @@ class ServersComboEntries : public ::testing::Test {
 
 TEST_F(ServersComboEntries, ServerRowsGiveFolderURLsWithUserButWithoutPassword) {
   StoreServerPassword(u"Docs", u"ftps://127.0.0.1:2121/docs/", u"s3cr:t");
+  StoreServerPassword(u"Dav", u"https://127.0.0.1:8443/", u"secret");
   const struct {
     TyArrayOfString Row;
     StringView URL;       // the entry's URL ("" for none)
@@ -48,6 +49,11 @@ TEST_F(ServersComboEntries, ServerRowsGiveFolderURLsWithUserButWithoutPassword) 
       // A user name or password written in the folder text is replaced by the
       // row's (empty: none).
       {{u"Plain", u"sftp://old:pw@127.0.0.1/x/", u"", u""}, u"sftp://127.0.0.1/x/", u"sftp://127.0.0.1/x/"},
+      // A WebDAV server's root, with or without its slash, is a folder.
+      {{u"Dav", u"https://127.0.0.1:8443/", u"dav", u""},
+       u"https://dav@127.0.0.1:8443/",
+       u"https://dav:secret@127.0.0.1:8443/"},
+      {{u"Web", u"http://127.0.0.1:8080", u"", u""}, u"http://127.0.0.1:8080/", u"http://127.0.0.1:8080/"},
       // No password kept: the URL logs on as it is (the server asks).
       {{u"Other", u"webdav://127.0.0.1/dav/", u"ann", u"column"},
        u"webdav://ann@127.0.0.1/dav/",

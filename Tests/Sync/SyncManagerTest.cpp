@@ -9,6 +9,8 @@
 
 #include "../Completion/CompletionSupport.h"
 #include "Drawing/ThemePalette_y.h"
+#include "RecordingSyncControl.h"
+#include "Sync/SyncManager30_y.h"
 #include "Sync/SyncManager_y.h"
 #include "SyncTestClock.h"
 #include "System/Exceptions_y.h"
@@ -94,6 +96,67 @@ TEST(SyncManager, ARestartResumesWhatWasRunning) {
   F.Clock->ServeUntilAsleep(false);
   MoveCompletionCaret(F.Other, 2, 1);
   EXPECT_EQ(F.Clock->ServeUntilAsleep(true), std::chrono::milliseconds(50));
+}
+
+// A processor whose collecting step (on the main thread, inside the
+// thread's pass) runs a hook once.
+class TyHookedCollectProcessor final : public TyForwardingSyncProcessor {
+ public:
+  using TyForwardingSyncProcessor::TyForwardingSyncProcessor;
+  std::function<void()> Hook;
+  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
+                                bool P) override {
+    if (const std::function<void()> H = std::exchange(Hook, nullptr)) H();
+    TyForwardingSyncProcessor::CollectData_SYNCHRONIZED(E, X, D, N, P);
+  }
+};
+
+// A view the pass updates stops and restarts synchronising from inside the
+// pass (a tool window realigned by the new content), while the program is
+// itself stopping it: neither stop waits for the thread that waits for the
+// step; the restart leaves one thread running, and the stopped one ends.
+TEST(SyncManager, AStopFromInsideThePassEndsNeitherInADeadlockNorWithTwoThreads) {
+  TySyncManagerFixture F;
+  const Ref<TyHookedCollectProcessor> Processor = New<TyHookedCollectProcessor>(New<CySyncThreadXMLProcessor>(
+      New<CyMS6XPathProcessor>(), [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }));
+  F.Manager->setSyncThreadProcessor(Processor);
+  // The background validation runs beside the thread: its stop serves the
+  // main queue before the thread's.
+  F.Editor->setTextOptions(F.Editor->getTextOptions() | TextOptionBit(TxTextOption::toXMLErrorBarVisible));
+  F.Active = {F.Editor.get(), nullptr, u"{8C41D2E7-5B09-4A63-9F1E-2D7A6C3B8E05}"};
+  F.Manager->ShowEditor(F.Active.PageGUID);
+  F.Clock->ServeUntilAsleep(false);
+  ASSERT_TRUE(F.Manager->getSyncThread());
+  ASSERT_TRUE(SyncManager30Instance()->getIsValidating());
+  bool Inner = false;
+  Processor->Hook = [&] {
+    bool Running = false;
+    F.Manager->StopSynchronizing(Running);
+    Inner = Running;
+    F.Manager->StartSynchronizing(true);
+  };
+  {
+    TySyncHangGuard Guard("the stops around a pass");
+    // The pass's collecting step waits on the main thread, which stops
+    // synchronising: the stop serves the step, whose hook stops it again.
+    F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdSelectDocument));
+    F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {u"<a><b/><b/></a>"}));
+    while (PendingMainThreadRoutines() == 0) {
+      F.Clock->Advance(std::chrono::seconds(2));
+      std::this_thread::yield();
+    }
+    bool Running = false;
+    F.Manager->StopSynchronizing(Running);
+    EXPECT_TRUE(Running);
+    // The hook found the thread of the outer stop taken away already.
+    EXPECT_FALSE(Inner);
+    // The hook's restart runs a thread of its own; the outer stop's caller
+    // restarts too, which replaces it.
+    F.Manager->StartSynchronizing(Running);
+    ASSERT_TRUE(F.Manager->getSyncThread());
+    F.Clock->ServeUntilAsleep(false);
+  }
+  EXPECT_FALSE(Processor->Hook);
 }
 
 // One form holding an outline and an XPath stack, registered as the two

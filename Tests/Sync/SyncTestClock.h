@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +89,34 @@ class TySyncTestClock : public IyRunner30Clock {
   std::condition_variable* _Sleeper = nullptr;
   std::mutex* _SleeperLock = nullptr;
   uint64_t _Sleeps = 0, _Seen = 0;
+};
+
+// Ends the test binary with a message when the scope it guards has not
+// ended within the limit: a test of a wait that could never end (a main
+// thread waiting for itself) fails instead of hanging the run.
+class TySyncHangGuard {
+ public:
+  explicit TySyncHangGuard(const char* What, std::chrono::seconds Limit = std::chrono::seconds(30))
+      : _Watch([this, What, Limit] {
+          std::unique_lock<std::mutex> L(_Lock);
+          if (_Changed.wait_for(L, Limit, [this] { return _Done; })) return;
+          std::fprintf(stderr, "hang: %s did not end within %lld s\n", What, static_cast<long long>(Limit.count()));
+          std::_Exit(1);
+        }) {}
+  ~TySyncHangGuard() {
+    {
+      std::lock_guard<std::mutex> L(_Lock);
+      _Done = true;
+    }
+    _Changed.notify_all();
+    _Watch.join();
+  }
+  TySyncHangGuard(const TySyncHangGuard&) = delete;
+  TySyncHangGuard& operator=(const TySyncHangGuard&) = delete;
+
+ private:
+  std::mutex _Lock;
+  std::condition_variable _Changed;
+  bool _Done = false;
+  std::thread _Watch;
 };

@@ -266,6 +266,32 @@ TEST(SyncThread, DestructionWhileAPassWaitsOnTheMainThread) {
   EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
 }
 
+// A stop asked for from inside one of the thread's own steps (a view it
+// updates stops synchronising) returns at once: the thread waits for that
+// step, so waiting for the thread there would never end. The pass ends
+// after the step, the handlers stay off, and the destruction that follows
+// waits for the thread.
+TEST(SyncThread, StopFromInsideItsOwnStepDoesNotWaitForItself) {
+  TySyncThreadFixture F;
+  F.Evaluator->OnGetXPath2 = [&] {
+    F.Evaluator->OnGetXPath2 = nullptr;
+    EXPECT_TRUE(F.Thread->getInStep());
+    TySyncHangGuard Guard("Stop inside the collecting step");
+    F.Thread->Stop();
+  };
+  F.Start();
+  {
+    TySyncHangGuard Guard("the stopped thread's end");
+    WaitServingMainThread([&] { return F.Thread->getFinished(); });
+    F.Thread.reset();
+  }
+  // Stopped after collecting: nothing opened, the ready step ran, and the
+  // thread's handlers did not come back when the step ended.
+  EXPECT_TRUE(F.Log.With("Open").empty());
+  EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+  EXPECT_FALSE(F.EditorControl->getOnTextChanged());
+}
+
 // Stop while the thread runs its own step: it waits for the step's end.
 TEST(SyncThread, StopWhileTheThreadProcesses) {
   TySyncThreadFixture F;

@@ -818,6 +818,26 @@ void TyMainToolWindow::KeepOnScreen() {
 void TyMainToolWindow::setFullScreen(bool Value) {
   if (Value == _FullScreen) return;
   _FullScreen = Value;
+  // The frame change makes the window and its docked tool windows anew:
+  // their hide and show events would stop and start the view
+  // synchronisation while their handles are replaced. It is stopped around
+  // the change instead, and started again over the new handles.
+  const Ref<CySyncManager> Sync = SyncManagerInstance();
+  bool Synchronizing = false;
+  Sync->StopSynchronizing(Synchronizing);
+  try {
+    ApplyFullScreen(Value);
+  } catch (...) {
+    Sync->StartSynchronizing(Synchronizing);
+    throw;
+  }
+  Sync->StartSynchronizing(Synchronizing);
+  // The frame change makes the window anew: the keys go back to the
+  // document.
+  RestoreEditorFocus();
+}
+
+void TyMainToolWindow::ApplyFullScreen(bool Value) {
   if (Value) {
     // Frameless and maximised: the work area of the monitor it is on.
     _OwnFrameBeforeFullScreen = OwnFrame();
@@ -830,9 +850,6 @@ void TyMainToolWindow::setFullScreen(bool Value) {
     SetOwnFrame(_OwnFrameBeforeFullScreen);
     SetWindowState(_StateBeforeFullScreen == wsMaximized ? wsMaximized : wsNormal);
   }
-  // The frame change makes the window anew: the keys go back to the
-  // document.
-  RestoreEditorFocus();
 }
 
 void TyMainToolWindow::RestoreEditorFocus() {

@@ -201,7 +201,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   void CloseWindowWriteSettingsEvent() override;
   // Full screen: the window frameless and maximised on its monitor;
   // leaving it gives back the frame and the state it had (normal at the
-  // bounds it had, or maximised).
+  // bounds it had, or maximised). The view synchronisation is stopped
+  // while the frame changes.
   void setFullScreen(bool Value);
   bool getFullScreen() const { return _FullScreen; }
   // Brings the window back onto a monitor when the screens changed and it
@@ -212,6 +213,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   void WndProc(TMessage& Message) override;
 
  private:
+  // The frame and state change of setFullScreen.
+  void ApplyFullScreen(bool Value);
   // Serves a page's new editor: the defaults, the input hooks, the context
   // menu, the read-only refusal and the hyperlinks.
   void EditorMade(TxEditor& Editor);

@@ -5,6 +5,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "Dialogs/ServersComboBox_y.h"
 #include "IO/Projects_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
@@ -260,6 +261,9 @@ void OpenWindowReadSettings(const TyMainWindowSettingsContext& Context) {
   ReadMainWindowOptions(*Context.Models, *Context.Files);
   if (Context.UpdateToolbars) Context.UpdateToolbars();
   if (Context.CommandLine && Context.CommandLine->getIsEmbedding()) return;
+  // The last run's documents on configured servers log on with the
+  // passwords kept for those servers.
+  RememberServerPasswords(Context.Models->ServersModel);
   ReopenDocuments(*Context.Models, *Context.Files, *Context.EditorGroups);
   OpenCommandLineDocuments(Context);
 }

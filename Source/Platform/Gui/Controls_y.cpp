@@ -712,7 +712,12 @@ void TWinControl::RecreateWnd() {
   const bool ShownTopLevel = !_Parent && _Handle->Widget && _Handle->Widget->isVisible();
   DestroyHandle();
   HandleNeeded();
-  if (ShownTopLevel && _Handle && _Handle->Widget) _Handle->Widget->setVisible(true);
+  if (ShownTopLevel && _Handle && _Handle->Widget) {
+    // Mapped as a show maps it: a maximised form's new window is maximised
+    // by the window manager too (a frame change for full screen).
+    BeforeMap();
+    _Handle->Widget->setVisible(true);
+  }
   if (HadFocus) SetFocus();
 }
 

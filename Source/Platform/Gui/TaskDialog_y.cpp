@@ -361,6 +361,11 @@ class TyGuiHost final : public IUserInterfaceHost {
     });
   }
 
+  // The GUI host has no login question of its own: a host registered
+  // before it (the login dialog's, put in front at start-up, before the GUI
+  // application runs) asks.
+  bool AskLogin(StringView Domain, String& UserName, String& Password) override;
+
   bool IsMainThread() override { return IsProcessMainThread(); }
 
  private:
@@ -369,6 +374,10 @@ class TyGuiHost final : public IUserInterfaceHost {
 
 TyGuiHost GuiHost;
 IUserInterfaceHost* Previous = nullptr;
+
+bool TyGuiHost::AskLogin(StringView Domain, String& UserName, String& Password) {
+  return Previous != nullptr && Previous != this && Previous->AskLogin(Domain, UserName, Password);
+}
 std::atomic<bool> Registered{false};
 
 }  // namespace

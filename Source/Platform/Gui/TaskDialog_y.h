@@ -87,7 +87,9 @@ using TyColorDialogAnswerer = std::function<bool(TyColorDialogConfig& Config)>;
 TyColorDialogAnswerer SetColorDialogAnswerer(TyColorDialogAnswerer Answerer);
 
 // The user-interface host of the GUI (System/UserInterfaceHost_y.h); the
-// application's start registers it and its end takes it back.
+// application's start registers it and its end takes it back. Its AskLogin
+// is that of the host it replaced (the login dialog's, registered by the
+// start-up routine before the GUI application starts).
 void RegisterGuiUserInterfaceHost();
 void UnregisterGuiUserInterfaceHost();
 

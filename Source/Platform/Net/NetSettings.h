@@ -13,7 +13,8 @@ struct TyNetSettings {
   long StallTimeoutMSec = 30000;
   long MinRateBytesPerSecond = 1024;
   // A file of trusted CA certificates used beside the system's store (for
-  // servers with certificates of a private CA); empty for none.
+  // servers with certificates of a private CA); empty for none: then the
+  // file OpenSSL's SSL_CERT_FILE names, if set, as the system's own.
   std::string CAFile;
   // The known-hosts file that SSH host keys are checked against; empty for
   // "~/.ssh/known_hosts".

@@ -306,6 +306,11 @@ void CyEditLink::TakeOverWindowProc(TWinControl* Control, std::function<void(WOR
         M.Result = 0;
         return;
       }
+      if (M.Msg == WM_GETDLGCODE && Link->getWantsEnterAndTab()) {
+        State->Saved(M);
+        M.Result |= DLGC_WANTALLKEYS;
+        return;
+      }
       if (M.Msg == CM_DIALOGKEY && M.WParam == VK_ESCAPE && State->KeyDown) {
         State->KeyDown(VK_ESCAPE, KeyboardStateToShiftState());
         M.Result = 1;
@@ -370,13 +375,29 @@ TEditW* CyEditWEditLink::getEditW() { return static_cast<TEditW*>(_WinControlW);
 
 void CyLabelEditLink::EndWinControlWEdit() { _Tree->setText(_TreeNode, _TreeNodeColumn, getEditW()->getText()); }
 
-void CyLabelEditLink::EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState) {
+void CyLabelEditLink::EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState Shift) {
   const Ref<IVTEditLink> Hold(this);
   TVirtualStringTree* Tree = _Tree;
-  if (!Tree || (Key != VK_RETURN && Key != VK_ESCAPE)) return;
-  if (Key == VK_RETURN) Tree->EndEditNode();
-  else Tree->CancelEditNode();
+  if (!Tree || (Key != VK_RETURN && Key != VK_ESCAPE && Key != VK_TAB)) return;
+  if (Key == VK_ESCAPE) Tree->CancelEditNode();
+  else Tree->EndEditNode();
   Tree->SetFocus();
+  if (Key != VK_TAB) return;
+  // The tree's own place in the tab order decides where the focus goes:
+  // the edit is no control of the form's order. The move waits until the
+  // edit has gone (its end gives the focus back to the tree).
+  TWinControl* From = Tree;
+  while (From->Parent() != nullptr && !From->TabStop()) From = From->Parent();
+  TForm* Form = Tree->ParentForm();
+  if (Form == nullptr || !Form->HandleAllocated() || !From->HandleAllocated()) return;
+  const bool Forward = !(Shift & ssShift);
+  // By their window handles: a form or tree gone meanwhile is not found.
+  const HWND FormWindow = Form->Handle(), FromWindow = From->Handle();
+  PostToMainThread([FormWindow, FromWindow, Forward] {
+    auto* F = dynamic_cast<TForm*>(FindControl(FormWindow));
+    TWinControl* C = FindControl(FromWindow);
+    if (F != nullptr && C != nullptr && F->Visible()) F->SelectNext(C, Forward);
+  });
 }
 
 // --- The combo-box variant -----------------------------------------------------------------

@@ -94,8 +94,11 @@ class CyEditLink : public CyObject, public virtual IVTEditLink {
   // commits and ends the edit (answered 0, not passed on), a dialog-key
   // message for Escape goes to KeyDown and is answered 1; everything else
   // goes to the procedure the control had. The link drops its procedure
-  // when it ends.
+  // when it ends. A link that wants Enter and Tab (getWantsEnterAndTab)
+  // claims every key (WM_GETDLGCODE): the dialog's default button and focus
+  // move never see them while it edits.
   void TakeOverWindowProc(TWinControl* Control, std::function<void(WORD Key, TShiftState Shift)> KeyDown);
+  virtual bool getWantsEnterAndTab() { return false; }
   // The leave handler of the subclasses: ends the tree's edit.
   void LeaveEvent();
 
@@ -163,12 +166,19 @@ class CyEditWEditLink : public CyEditLink {
 
 // The label editor of the own list and tree views: a `CyEditWEditLink`
 // where Enter ends the edit and Escape cancels it (losing the focus ends
-// it too), and the text is always reported to the tree, changed or not.
+// it too), both giving the focus back to the tree, and Tab (Shift+Tab)
+// ends it and moves the focus on from the tree to the form's next
+// (previous) control; the text is always reported to the tree, changed or
+// not. In a dialog, Enter does not reach the default button while the
+// label is edited.
 class CyLabelEditLink : public CyEditWEditLink {
  public:
   using CyEditWEditLink::CyEditWEditLink;
   void EndWinControlWEdit() override;
   void EditWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift) override;
+
+ protected:
+  bool getWantsEnterAndTab() override { return true; }
 };
 
 // The edit link that edits a cell with the own combo box: a `TComboBoxW`

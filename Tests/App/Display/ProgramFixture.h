@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "RemoteFS/Servers.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/XvfbServer.h"
@@ -131,6 +133,25 @@ class TyProgramFixture : public ::testing::Test {
     std::ofstream(Product / "Project" / "Windows.xml", std::ios::binary) << Layout;
   }
   void RemoveEditorLayout() { std::filesystem::remove(Root / "config" / "Tavrix 22" / "Project" / "Windows.xml"); }
+  // An SFTP server of the test's (servers::StartSshd in Dir) holding the
+  // file Dir/root/<FolderName>/<FileName> with Text, owned by the test user,
+  // its host key known to the program; the folder's path in Folder. Empty
+  // text, or why the server cannot run.
+  std::string ServeOverSftp(TyTempFolder& Dir, servers::TyServer& Sshd, int& Port, const std::string& FolderName,
+                            const std::string& FileName, const std::string& Text, std::filesystem::path& Folder) {
+    const std::string Skip = servers::StartSshd(Dir.String(), Sshd, Port);
+    if (!Skip.empty()) return Skip;
+    const servers::TyUser& User = servers::TestUser();
+    Folder = Dir.Path() / "root" / FolderName;
+    std::filesystem::create_directories(Folder);
+    std::ofstream(Folder / FileName, std::ios::binary) << Text;
+    (void)!chown(Folder.c_str(), static_cast<uid_t>(User.UID), static_cast<gid_t>(User.GID));
+    (void)!chown((Folder / FileName).c_str(), static_cast<uid_t>(User.UID), static_cast<gid_t>(User.GID));
+    std::filesystem::create_directories(Root / "home" / ".ssh");
+    std::filesystem::copy_file(Dir.Path() / "known_hosts", Root / "home" / ".ssh" / "known_hosts",
+                               std::filesystem::copy_options::overwrite_existing);
+    return "";
+  }
   void TearDown() override {
     if (!Ended) KillAndReap(Child);
     KillLeftoverPrograms();

@@ -98,6 +98,34 @@ class ServerDialogsDisplay : public TyWindowManagerSuite<ServerDialogsDisplay> {
     const TPoint P = C->ClientToScreen(TPoint{X, Y});
     return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
   }
+  // The dialog's push button of Action.
+  static TWinControl* ServersDialogButton(TyServersDialog* D, TActionW* Action) {
+    for (Integer I = 0; I < D->ControlCount(); ++I)
+      if (auto* B = dynamic_cast<TPushButtonW*>(D->Controls(I)); B && B->getAction() == Action) return B;
+    return nullptr;
+  }
+  // Shows the servers dialog with the first server current, runs Steps,
+  // answers the result (cancelled after 30 seconds whatever happens).
+  TModalResult RunServersDialog(TyServersDialog* D, const std::function<std::vector<std::vector<std::string>>()>& Steps,
+                                const char* Shot, std::unique_ptr<TyInputScript>& Script) {
+    const UINT Start = SetTimer(nullptr, 0, 800, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      D->NameListView->setCurrentIndex(0);
+      D->ActionManagerWUpdate();
+      Script = std::make_unique<TyInputScript>(Steps());
+    });
+    const UINT Shoot = SetTimer(nullptr, 0, 200, [&](UINT) {
+      if (Script && !Script->Done()) SaveScreen(Shot);
+    });
+    const UINT GiveUp = SetTimer(nullptr, 0, 30000, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      D->SetModalResult(mrCancel);
+    });
+    const TModalResult R = D->ShowModal();
+    for (UINT Id : {Start, Shoot, GiveUp}) KillTimer(nullptr, Id);
+    LoopFor([&] { return !Script || Script->Done(); }, 20);
+    return R;
+  }
   std::filesystem::path Docs() const { return Dir.Path() / "root" / "docs"; }
   // "Servers.xml" with the server "Work" on the docs folder, no password.
   std::filesystem::path WriteWorkServer() {
@@ -361,33 +389,9 @@ TEST_F(ServerDialogsDisplay, TheListsContextMenuCreatesAFolderOnTheServer) {
 TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLeavesTheFile) {
   const std::filesystem::path File = WriteWorkServer();
   TyServersDialog* D = GetServersDialog(nullptr);
-  auto ButtonOf = [D](TActionW* Action) -> TWinControl* {
-    for (Integer I = 0; I < D->ControlCount(); ++I)
-      if (auto* B = dynamic_cast<TPushButtonW*>(D->Controls(I)); B && B->getAction() == Action) return B;
-    return nullptr;
-  };
-  // Shows the dialog with the first server current, runs Steps, answers the
-  // result (cancelled after 30 seconds whatever happens).
+  auto ButtonOf = [D](TActionW* Action) { return ServersDialogButton(D, Action); };
   auto Run = [&](const std::function<std::vector<std::vector<std::string>>()>& Steps, const char* Shot,
-                 std::unique_ptr<TyInputScript>& Script) {
-    const UINT Start = SetTimer(nullptr, 0, 800, [&](UINT Id) {
-      KillTimer(nullptr, Id);
-      D->NameListView->setCurrentIndex(0);
-      D->ActionManagerWUpdate();
-      Script = std::make_unique<TyInputScript>(Steps());
-    });
-    const UINT Shoot = SetTimer(nullptr, 0, 200, [&](UINT) {
-      if (Script && !Script->Done()) SaveScreen(Shot);
-    });
-    const UINT GiveUp = SetTimer(nullptr, 0, 30000, [&](UINT Id) {
-      KillTimer(nullptr, Id);
-      D->SetModalResult(mrCancel);
-    });
-    const TModalResult R = D->ShowModal();
-    for (UINT Id : {Start, Shoot, GiveUp}) KillTimer(nullptr, Id);
-    LoopFor([&] { return !Script || Script->Done(); }, 20);
-    return R;
-  };
+                 std::unique_ptr<TyInputScript>& Script) { return RunServersDialog(D, Steps, Shot, Script); };
   std::unique_ptr<TyInputScript> Typed;
   const TModalResult OK = Run(
       [&]() -> std::vector<std::vector<std::string>> {
@@ -428,6 +432,62 @@ TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLe
   EXPECT_EQ(ServerBytes(File), Written) << "Cancel changed the file";
   EXPECT_EQ(LookupServerPassword(u"Work", DocsURL(false)), u"s3cret pass");
   ForgetServerPassword(u"Work", DocsURL(false));
+}
+
+// "Manage Servers" on the display: New puts a row's name into edit; Enter
+// there ends the name's edit and leaves the dialog open (it does not press
+// OK), Tab moves on to the folder edit, which takes the keys that follow.
+// The buttons fit the dialog and its edits are framed.
+TEST_F(ServerDialogsDisplay, ServersDialogNameEditEndsWithEnterAndMovesOnWithTab) {
+  const std::filesystem::path File = WriteWorkServer();
+  TyServersDialog* D = GetServersDialog(nullptr);
+  std::unique_ptr<TyInputScript> Entered;
+  const TModalResult AfterEnter = RunServersDialog(
+      D,
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(ServersDialogButton(D, D->NewAction), 30, 12),
+                {"click", "1"},
+                {"type", "--delay", "40", "Home"},
+                {"key", "Return"},
+                {"sleep", "300"},
+                MoveTo(ServersDialogButton(D, D->CancelAction), 30, 12),
+                {"click", "1"}};
+      },
+      "ServerDialogsDisplay-servers-name-enter.ppm", Entered);
+  ASSERT_TRUE(Entered);
+  EXPECT_EQ(Entered->Failures(), 0);
+  EXPECT_EQ(AfterEnter, mrCancel) << "Enter in the name's edit closed the dialog";
+  // Every button inside the client area; the folder and user edits framed
+  // as the password edit is.
+  for (TActionW* A : {D->NewAction, D->CloneAction, D->DeleteAction, D->OKAction, D->CancelAction}) {
+    TWinControl* B = ServersDialogButton(D, A);
+    ASSERT_NE(B, nullptr);
+    EXPECT_LE(B->Left() + B->Width(), D->ClientRect().Right) << CharToUTF8Lenient(A->Caption());
+  }
+  EXPECT_EQ(D->FolderEV->getBorderStyle(), bsSingle);
+  EXPECT_EQ(D->UserNameEV->getBorderStyle(), bsSingle);
+
+  std::unique_ptr<TyInputScript> Tabbed;
+  const TModalResult AfterTab = RunServersDialog(
+      D,
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(ServersDialogButton(D, D->NewAction), 30, 12),
+                {"click", "1"},
+                {"type", "--delay", "40", "Home"},
+                {"key", "Tab"},
+                {"type", "--delay", "40", "/srv/home/"},
+                {"sleep", "300"},
+                MoveTo(ServersDialogButton(D, D->OKAction), 30, 12),
+                {"click", "1"}};
+      },
+      "ServerDialogsDisplay-servers-name-tab.ppm", Tabbed);
+  ASSERT_TRUE(Tabbed);
+  EXPECT_EQ(Tabbed->Failures(), 0);
+  ASSERT_EQ(AfterTab, mrOk);
+  const std::string Written = ServerBytes(File);
+  const size_t Home = Written.find("<name>Home</name>");
+  ASSERT_NE(Home, std::string::npos) << Written;
+  EXPECT_NE(Written.find("<path_or_url>/srv/home/</path_or_url>", Home), std::string::npos) << Written;
 }
 
 // The choose-schema and wizard dialogs' "Servers..." buttons on the display: the button
