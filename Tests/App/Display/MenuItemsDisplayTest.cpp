@@ -1,0 +1,133 @@
+// Menu items and looks a new user meets, in the running program: the
+// editor paints the fixed-width font of the preferences from the start;
+// Preferences > Shortcuts lists the menus' keys; File > New from Templates
+// lists the shipped templates and makes a document from one.
+#include <thread>
+
+#include "ProgramFixture.h"
+
+using namespace TavrixDisplay;
+
+namespace {
+
+class MenuItemsDisplay : public TyProgramFixture {
+ protected:
+  xcb_window_t StartOn(const std::string& Name, const std::string& Text) {
+    const std::filesystem::path File = WriteDocument(Name, Text);
+    Start(File);
+    const xcb_window_t W = WindowWith(Name, 40s);
+    EXPECT_NE(W, 0u) << "the main window did not appear";
+    if (W) {
+      SteadyGrab(W);
+      Focus(W);
+    }
+    return W;
+  }
+  void Key(const std::string& Keys) {
+    Xdotool({"key", "--delay", "80", Keys});
+    std::this_thread::sleep_for(300ms);
+  }
+  // The bands of rows of G's upper half (the error bar lies below) that
+  // hold a pixel other than the text background and the caret line's
+  // between column Left and the middle (the scroll bar lies beyond).
+  static constexpr uint32_t CaretLine = 0xEEF4FC;
+  static std::vector<std::pair<int, int>> InkBands(const TyGrab& G, int Left) {
+    std::vector<std::pair<int, int>> Bands;
+    bool In = false;
+    for (int Y = 0; Y < G.Height / 2; ++Y) {
+      bool Ink = false;
+      for (int X = Left; X < G.Width / 2 && !Ink; ++X) Ink = G.At(X, Y) != TextBackground && G.At(X, Y) != CaretLine;
+      if (Ink && !In) Bands.emplace_back(Y, Y + 1);
+      if (Ink) Bands.back().second = Y + 1;
+      In = Ink;
+    }
+    return Bands;
+  }
+  // The first and last inked column of rows Top..Bottom from Left to the
+  // middle.
+  static std::pair<int, int> InkColumns(const TyGrab& G, int Top, int Bottom, int Left) {
+    int First = -1, Last = -1;
+    for (int X = Left; X < G.Width / 2; ++X)
+      for (int Y = Top; Y < Bottom; ++Y)
+        if (G.At(X, Y) != TextBackground && G.At(X, Y) != CaretLine) {
+          if (First < 0) First = X;
+          Last = X;
+          break;
+        }
+    return {First, Last};
+  }
+};
+
+// Sixteen "i" and sixteen "M" take the same width in the preferences'
+// fixed-width font; the dialog font the font manager gave every control
+// made the "i" line a third as wide.
+TEST_F(MenuItemsDisplay, TheEditorPaintsThePreferencesFixedWidthFont) {
+  const xcb_window_t W = StartOn("font.xml", "<doc>\niiiiiiiiiiiiiiii\nMMMMMMMMMMMMMMMM\n</doc>\n");
+  ASSERT_NE(W, 0u);
+  const TyGrab G = SteadyGrab(W);
+  Keep(G, "menu-items-font");
+  const TyGrab Editor = Crop(G, EditorArea(G));
+  // Past the gutter: the text's lines start right of the line numbers.
+  const int Left = Editor.Width / 40 + 10;
+  auto Bands = InkBands(Editor, Left);
+  // The last four bands: "<doc>" (the caret's line), the "i" and the "M"
+  // lines, "</doc>" (a bar above the text may add bands before them).
+  ASSERT_GE(Bands.size(), 4u) << "the editor shows fewer than four lines";
+  Bands.erase(Bands.begin(), Bands.end() - 4);
+  const auto I = InkColumns(Editor, Bands[1].first, Bands[1].second, Left);
+  const auto M = InkColumns(Editor, Bands[2].first, Bands[2].second, Left);
+  ASSERT_GE(I.first, 0);
+  ASSERT_GE(M.first, 0);
+  const int IWidth = I.second - I.first, MWidth = M.second - M.first;
+  EXPECT_NEAR(IWidth, MWidth, MWidth / 8) << "\"i\" line " << IWidth << " px, \"M\" line " << MWidth << " px";
+  // Sixteen characters of the 16-pixel font are wider than 100 pixels.
+  EXPECT_GT(MWidth, 100);
+}
+
+// Preferences > Shortcuts shows a list of rows (the menus' keys and the
+// editor's), not an empty list under its header.
+TEST_F(MenuItemsDisplay, PreferencesShortcutsListsTheMenusKeys) {
+  const xcb_window_t W = StartOn("keys.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  Key("alt+n");
+  Key("o");
+  const xcb_window_t D = WindowWith("Shortcuts", 20s);
+  ASSERT_NE(D, 0u) << "Preferences > Shortcuts showed no dialog";
+  const TyGrab G = SettledGrab(D);
+  Keep(G, "menu-items-shortcuts");
+  // The rows' text below the header: bands of dark pixels in the list's
+  // upper half (the header and the Close button lie outside it).
+  int Rows = 0;
+  bool In = false;
+  for (int Y = G.Height / 8; Y < G.Height / 2; ++Y) {
+    bool Ink = false;
+    for (int X = 8; X < G.Width / 2 && !Ink; ++X) Ink = (G.At(X, Y) & 0xFF) < 0x60;
+    Rows += Ink && !In;
+    In = Ink;
+  }
+  EXPECT_GE(Rows, 5) << "the shortcuts list is empty";
+  Focus(D);
+  Key("Escape");
+  WaitGone(D, 5s);
+}
+
+// File > New from Templates opens a submenu of the shipped templates; its
+// first one makes a new document.
+TEST_F(MenuItemsDisplay, NewFromTemplatesMakesADocumentFromAShippedTemplate) {
+  const xcb_window_t W = StartOn("templates.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  Key("alt+f");
+  // New, New File, New from Templates; Right opens its submenu on the first
+  // template.
+  Key("Down");
+  Key("Down");
+  Key("Right");
+  std::this_thread::sleep_for(500ms);
+  Keep(Screen->Grab(Screen->Root()), "menu-items-templates");
+  Key("Return");
+  const xcb_window_t Made = WindowWith("Untitled", 20s);
+  ASSERT_NE(Made, 0u) << "no document was made from a template";
+  Keep(SteadyGrab(Made), "menu-items-template-document");
+}
+
+}  // namespace
