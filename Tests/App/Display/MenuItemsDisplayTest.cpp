@@ -1,7 +1,8 @@
 // Menu items and looks a new user meets, in the running program: the
 // editor paints the fixed-width font of the preferences from the start;
 // Preferences > Shortcuts lists the menus' keys; File > New from Templates
-// lists the shipped templates and makes a document from one.
+// lists the shipped templates and makes a document from one; a message box
+// ends at its bottom edge.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -128,6 +129,32 @@ TEST_F(MenuItemsDisplay, NewFromTemplatesMakesADocumentFromAShippedTemplate) {
   const xcb_window_t Made = WindowWith("Untitled", 20s);
   ASSERT_NE(Made, 0u) << "no document was made from a template";
   Keep(SteadyGrab(Made), "menu-items-template-document");
+}
+
+// A message box cannot be resized, so the window manager draws no resize
+// handle under it: below the box's bottom edge the rows show at most the
+// frame's one border line, not the handle's band of lines across the box.
+TEST_F(MenuItemsDisplay, AMessageBoxEndsAtItsBottomEdge) {
+  const xcb_window_t W = StartOn("box.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  Xdotool({"type", "x"});
+  Key("ctrl+F4");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "closing a modified document asked nothing";
+  SettledGrab(B);
+  const auto Client = Screen->Geometry(B);
+  const TyGrab Root = Screen->Grab(Screen->Root());
+  Keep(Crop(Root, TyArea{Client.X - 10, Client.Y - 30, Client.Width + 20, Client.Height + 50}), "menu-items-box");
+  int Lines = 0;
+  for (int Y = Client.Y + Client.Height; Y < Client.Y + Client.Height + 12 && Y < Root.Height; ++Y) {
+    int Dark = 0;
+    for (int X = Client.X + 4; X < Client.X + Client.Width - 4; ++X) Dark += (Root.At(X, Y) & 0xFF) < 0xE0;
+    Lines += Dark > (Client.Width - 8) * 4 / 5;
+  }
+  EXPECT_LE(Lines, 1) << "a strip of " << Lines << " lines under the box";
+  Focus(B);
+  Key("Escape");
+  WaitGone(B, 5s);
 }
 
 }  // namespace
