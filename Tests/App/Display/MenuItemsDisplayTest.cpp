@@ -2,7 +2,8 @@
 // editor paints the fixed-width font of the preferences from the start;
 // Preferences > Shortcuts lists the menus' keys; File > New from Templates
 // lists the shipped templates and makes a document from one; a message box
-// ends at its bottom edge.
+// ends at its bottom edge; a click on a line of a drop-down list in a modal
+// dialog chooses it.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -27,6 +28,10 @@ class MenuItemsDisplay : public TyProgramFixture {
   void Key(const std::string& Keys) {
     Xdotool({"key", "--delay", "80", Keys});
     std::this_thread::sleep_for(300ms);
+  }
+  void FocusDialogAndPress(xcb_window_t Dialog, const std::string& Keys) {
+    Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+    Key(Keys);
   }
   // The bands of rows of G's upper half (the error bar lies below) that
   // hold a pixel other than the text background and the caret line's
@@ -155,6 +160,37 @@ TEST_F(MenuItemsDisplay, AMessageBoxEndsAtItsBottomEdge) {
   Focus(B);
   Key("Escape");
   WaitGone(B, 5s);
+}
+
+// Preferences > Language: a click on the list's arrow opens it, a click on
+// its second line ("German") chooses it and closes the list, and OK then
+// asks for the restart another language needs. The pointer did not reach a
+// list over a modal dialog: the list stayed open and Enter only closed it.
+TEST_F(MenuItemsDisplay, AClickOnADropDownLineInAModalDialogChoosesIt) {
+  const xcb_window_t W = StartOn("language.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  Key("alt+n");
+  Key("a");
+  const xcb_window_t D = WindowWith("Language", 20s);
+  ASSERT_NE(D, 0u) << "Preferences > Language showed no dialog";
+  const TyGrab Before = SettledGrab(D);
+  Keep(Before, "menu-items-language");
+  const auto R = Screen->Geometry(D);
+  // The box lies under its label, its arrow at its right end; its second
+  // line opens 36 pixels below the box's middle.
+  Xdotool({"mousemove", std::to_string(R.X + R.Width - 27), std::to_string(R.Y + 42), "click", "1"});
+  std::this_thread::sleep_for(700ms);
+  Keep(Screen->Grab(Screen->Root()), "menu-items-language-open");
+  Xdotool({"mousemove", std::to_string(R.X + 60), std::to_string(R.Y + 78)});
+  std::this_thread::sleep_for(200ms);
+  Xdotool({"click", "1"});
+  std::this_thread::sleep_for(700ms);
+  Keep(SettledGrab(D), "menu-items-language-chosen");
+  FocusDialogAndPress(D, "Return");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "OK asked for no restart: the click chose nothing";
+  Keep(Screen->Grab(B), "menu-items-language-restart");
+  AnswerBox("Escape");
 }
 
 }  // namespace
