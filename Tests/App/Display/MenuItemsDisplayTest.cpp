@@ -3,7 +3,8 @@
 // Preferences > Shortcuts lists the menus' keys; File > New from Templates
 // lists the shipped templates and makes a document from one; a message box
 // ends at its bottom edge; a click on a line of a drop-down list in a modal
-// dialog chooses it.
+// dialog chooses it; View > 2 Editors with one document docks the second
+// group beside the first.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -191,6 +192,41 @@ TEST_F(MenuItemsDisplay, AClickOnADropDownLineInAModalDialogChoosesIt) {
   ASSERT_NE(B, 0u) << "OK asked for no restart: the click chose nothing";
   Keep(Screen->Grab(B), "menu-items-language-restart");
   AnswerBox("Escape");
+}
+
+// The most pixels of the active tab strip's underline colour in one row of
+// the grab's upper third.
+int UnderlineWidth(const TyGrab& G) {
+  constexpr uint32_t ActiveUnderline = 0xF7921E;
+  int Most = 0;
+  for (int Y = 0; Y < G.Height / 3; ++Y) {
+    int N = 0;
+    for (int X = 0; X < G.Width; ++X) N += G.At(X, Y) == ActiveUnderline;
+    Most = std::max(Most, N);
+  }
+  return Most;
+}
+
+// Shift+Alt+2 with one document: the second editor group docks beside the
+// first inside the main window (the active group's tab strip underline now
+// spans a part of the window), no floating window comes up, and the
+// document keeps its tab in the first group.
+TEST_F(MenuItemsDisplay, TwoEditorsDockTheSecondGroupBesideTheFirst) {
+  const xcb_window_t W = StartOn("two.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  const TyGrab One = SteadyGrab(W);
+  const int Full = UnderlineWidth(One);
+  ASSERT_GT(Full, One.Width * 3 / 4) << "one group's underline spans " << Full << " of " << One.Width;
+  Key("shift+alt+2");
+  std::this_thread::sleep_for(1s);
+  const TyGrab Two = SettledGrab(W);
+  Keep(Two, "menu-items-two-editors");
+  const int Part = UnderlineWidth(Two);
+  EXPECT_LT(Part, One.Width * 3 / 4) << "the first group still spans the window";
+  EXPECT_GT(Part, 0) << "the document lost its tab";
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "tavrix"; }).empty())
+      << "a floating window came up";
+  EXPECT_NE(WindowWith("two.xml", 5s), 0u);
 }
 
 }  // namespace
