@@ -283,6 +283,15 @@ TyManagedFormRef CyWindowManagerWindows::getWindows(const Ref<IyWindowManagerWin
 
 TyManagedFormRef CyWindowManagerWindows::getMainWindow() { return _Rows.empty() ? nullptr : _Rows.front().Form; }
 
+Integer CyWindowManagerWindows::getFloatingCount(const TyManagedForm* Except) {
+  Integer Count = 0;
+  const TyManagedFormRef Main = getMainWindow();
+  for (const TyRow& Row : _Rows)
+    if (Row.Form && Row.Form != Main && Row.Form.get() != Except && Row.Form->getVisible() && Row.Form->getIsFloating())
+      ++Count;
+  return Count;
+}
+
 Ref<IyWindowManagerWindowID> CyWindowManagerWindows::getWindowID(const TyManagedForm* Form) {
   for (const TyRow& Row : _Rows)
     if (Row.Form.get() == Form) return Row.WindowID;

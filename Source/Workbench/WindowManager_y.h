@@ -158,6 +158,9 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   bool Embedding = false;
   TyManagedFormRef getWindows(const Ref<IyWindowManagerWindowID>& WindowID);
   TyManagedFormRef getMainWindow();
+  // How many visible floating windows there are besides the main window and
+  // Except.
+  Integer getFloatingCount(const TyManagedForm* Except);
   // The window that holds the keyboard focus, or nil.
   TyManagedFormRef getActiveWindow();
   // The focus to the nearest non-box window docked before (after) the

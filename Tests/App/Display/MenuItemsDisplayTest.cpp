@@ -4,7 +4,8 @@
 // lists the shipped templates and makes a document from one; a message box
 // ends at its bottom edge; a click on a line of a drop-down list in a modal
 // dialog chooses it; View > 2 Editors with one document docks the second
-// group beside the first.
+// group beside the first; tool windows shown floating open over the main
+// window below its bars, each at a place of its own.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -227,6 +228,34 @@ TEST_F(MenuItemsDisplay, TwoEditorsDockTheSecondGroupBesideTheFirst) {
   EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "tavrix"; }).empty())
       << "a floating window came up";
   EXPECT_NE(WindowWith("two.xml", 5s), 0u);
+}
+
+// View > Entities and Ctrl+Alt+S (View > Snippets) show their windows floating (the tests' layout has no place for
+// them): each opens below the main window's menu bar and toolbar, not at the screen's corner, and the second not on top
+// of the first.
+TEST_F(MenuItemsDisplay, FloatingToolWindowsOpenBelowTheBarsEachAtItsOwnPlace) {
+  const xcb_window_t W = StartOn("float.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  const auto Main = Screen->Geometry(W);
+  const TyBars Bars = MeasureBars(SteadyGrab(W));
+  Key("alt+v");
+  Key("e");
+  const xcb_window_t Entities = WindowWith("Entities", 20s);
+  ASSERT_NE(Entities, 0u) << "View > Entities showed no window";
+  // A click in the editor gives the main window the keys again.
+  Xdotool({"mousemove", "--window", std::to_string(W), "600", "400", "click", "1"});
+  std::this_thread::sleep_for(300ms);
+  Key("ctrl+alt+s");
+  const xcb_window_t Snippets = WindowWith("Snippets", 20s);
+  ASSERT_NE(Snippets, 0u) << "Ctrl+Alt+S showed no Snippets window";
+  std::this_thread::sleep_for(500ms);
+  Keep(Screen->Grab(Screen->Root()), "menu-items-floating");
+  const auto E = Screen->Geometry(Entities), S = Screen->Geometry(Snippets);
+  for (const auto& [Name, R] : {std::pair{"Entities", E}, std::pair{"Snippets", S}}) {
+    EXPECT_GE(R.Y, Main.Y + Bars.ToolbarBottom) << Name << " stands over the main window's bars";
+    EXPECT_GT(R.X, Main.X) << Name << " stands at the screen's left edge";
+  }
+  EXPECT_FALSE(E.X == S.X && E.Y == S.Y) << "the two windows stand on each other";
 }
 
 }  // namespace
