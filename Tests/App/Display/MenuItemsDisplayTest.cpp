@@ -31,6 +31,12 @@ class MenuItemsDisplay : public TyProgramFixture {
     Xdotool({"key", "--delay", "80", Keys});
     std::this_thread::sleep_for(300ms);
   }
+  // Escape on a dialog or box, which then goes.
+  void CloseOnEscape(xcb_window_t Dialog) {
+    Focus(Dialog);
+    Key("Escape");
+    WaitGone(Dialog, 5s);
+  }
   void FocusDialogAndPress(xcb_window_t Dialog, const std::string& Keys) {
     Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
     Key(Keys);
@@ -114,9 +120,7 @@ TEST_F(MenuItemsDisplay, PreferencesShortcutsListsTheMenusKeys) {
     In = Ink;
   }
   EXPECT_GE(Rows, 5) << "the shortcuts list is empty";
-  Focus(D);
-  Key("Escape");
-  WaitGone(D, 5s);
+  CloseOnEscape(D);
 }
 
 // File > New from Templates opens a submenu of the shipped templates; its
@@ -159,9 +163,7 @@ TEST_F(MenuItemsDisplay, AMessageBoxEndsAtItsBottomEdge) {
     Lines += Dark > (Client.Width - 8) * 4 / 5;
   }
   EXPECT_LE(Lines, 1) << "a strip of " << Lines << " lines under the box";
-  Focus(B);
-  Key("Escape");
-  WaitGone(B, 5s);
+  CloseOnEscape(B);
 }
 
 // Preferences > Language: a click on the list's arrow opens it, a click on
