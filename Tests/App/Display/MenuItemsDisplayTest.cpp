@@ -155,7 +155,8 @@ TEST_F(MenuItemsDisplay, AMessageBoxEndsAtItsBottomEdge) {
   SettledGrab(B);
   const auto Client = Screen->Geometry(B);
   const TyGrab Root = Screen->Grab(Screen->Root());
-  Keep(Crop(Root, TyArea{Client.X - 10, Client.Y - 30, Client.Width + 20, Client.Height + 50}), "menu-items-box");
+  Keep(Crop(Root, TavrixDisplay::TyArea{Client.X - 10, Client.Y - 30, Client.Width + 20, Client.Height + 50}),
+       "menu-items-box");
   int Lines = 0;
   for (int Y = Client.Y + Client.Height; Y < Client.Y + Client.Height + 12 && Y < Root.Height; ++Y) {
     int Dark = 0;
