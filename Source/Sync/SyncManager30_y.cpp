@@ -32,6 +32,12 @@ CySyncManager30::~CySyncManager30() { StopSynchronization(); }
 void CySyncManager30::OpenEditor(const Ref<IyFiletype>& Filetype) {
   SyncManagerTracer30Instance()->OpenEditor(Filetype);
   if (Ref<IyURL> URL = Filetype->getURL()) RedirectorInstance()->RemoveFromCache(URL);
+  // The verdict names the document: the editor being synchronized runs
+  // again under its new name.
+  if (_Editor && _Task) {
+    _Runner30->Stop();
+    StartRun();
+  }
 }
 
 void CySyncManager30::CloseEditor(const Ref<IyFiletype>& Filetype) {
@@ -41,6 +47,12 @@ void CySyncManager30::CloseEditor(const Ref<IyFiletype>& Filetype) {
 void CySyncManager30::SaveAsEditor(const Ref<IyFiletype>& Filetype) {
   SyncManagerTracer30Instance()->SaveAsEditor(Filetype);
   if (Ref<IyURL> URL = Filetype->getURL()) RedirectorInstance()->RemoveFromCache(URL);
+  // The verdict names the document: the editor being synchronized runs
+  // again under its new name.
+  if (_Editor && _Task) {
+    _Runner30->Stop();
+    StartRun();
+  }
 }
 
 void CySyncManager30::StartSynchronization(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar) {

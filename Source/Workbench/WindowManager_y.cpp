@@ -210,8 +210,27 @@ void CyWindowManagerWindows::Show(const Ref<IyWindowManagerWindowID>& WindowID, 
     Form->ShowDockOrFloat();
   } else {
     Form = CreateWindow(WindowID);
-    Form->setIsFloating(true);
-    Form->ShowFloating();
+    // A window of a group that has a docked, visible window (the editor
+    // groups) docks right behind it, in the same frame; any other floats.
+    TyManagedFormRef Beside;
+    const Ref<IyWindowManagerGroupID> Group = RowOf(WindowID).GroupID;
+    for (const TyRow& Row : _Rows)
+      if (Row.Form && Row.Form != Form && SameID(Row.GroupID, Group) && Row.Form->getVisible() &&
+          !Row.Form->getIsFloating() && !IsNullID(Row.Form->Docked().ParentWindowID))
+        Beside = Row.Form;
+    if (Beside) {
+      TyDockedRecord& Place = Form->Docked();
+      Place.ParentWindowID = Beside->Docked().ParentWindowID;
+      Place.PreviousSiblingWindowIDs = New<CyWindowManagerWindowIDs>();
+      for (const TyRow& Row : _Rows)
+        if (Row.Form == Beside) Place.PreviousSiblingWindowIDs->InsertAtEnd(Row.WindowID);
+      Place.NextSiblingWindowIDs = Beside->Docked().NextSiblingWindowIDs;
+      Form->setIsFloating(false);
+      Form->ShowDockOrFloat();
+    } else {
+      Form->setIsFloating(true);
+      Form->ShowFloating();
+    }
   }
   if (Focus) Form->SetFocus();
 }
@@ -263,6 +282,15 @@ TyManagedFormRef CyWindowManagerWindows::getWindows(const Ref<IyWindowManagerWin
 }
 
 TyManagedFormRef CyWindowManagerWindows::getMainWindow() { return _Rows.empty() ? nullptr : _Rows.front().Form; }
+
+Integer CyWindowManagerWindows::getFloatingCount(const TyManagedForm* Except) {
+  Integer Count = 0;
+  const TyManagedFormRef Main = getMainWindow();
+  for (const TyRow& Row : _Rows)
+    if (Row.Form && Row.Form != Main && Row.Form.get() != Except && Row.Form->getVisible() && Row.Form->getIsFloating())
+      ++Count;
+  return Count;
+}
 
 Ref<IyWindowManagerWindowID> CyWindowManagerWindows::getWindowID(const TyManagedForm* Form) {
   for (const TyRow& Row : _Rows)

@@ -134,6 +134,8 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   // Whether Show can bring up the window of WindowID: it has a row and a
   // form, or its group's class can make one.
   bool CanShow(const Ref<IyWindowManagerWindowID>& WindowID);
+  // Shows the window at its last place; one made now docks behind a docked,
+  // visible window of its own group (the editor groups), else it floats.
   void Show(const Ref<IyWindowManagerWindowID>& WindowID, bool Focus);
   void Hide(const Ref<IyWindowManagerWindowID>& WindowID);
   void CloseAll();
@@ -156,6 +158,9 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   bool Embedding = false;
   TyManagedFormRef getWindows(const Ref<IyWindowManagerWindowID>& WindowID);
   TyManagedFormRef getMainWindow();
+  // How many visible floating windows there are besides the main window and
+  // Except.
+  Integer getFloatingCount(const TyManagedForm* Except);
   // The window that holds the keyboard focus, or nil.
   TyManagedFormRef getActiveWindow();
   // The focus to the nearest non-box window docked before (after) the

@@ -437,6 +437,16 @@ void TyWindow::RealignFrame() {
 void TyWindow::ShowFloating() {
   if (Parent()) SetParent(nullptr);
   _IsFloating = true;
+  // A window that never floated opens over the main window's client area
+  // below its bars, a step further for each other floating window, rather
+  // than at the screen's corner over the menu bar.
+  CyWindowManagerWindows* R = Registry();
+  TyWindow* Main = R ? AsWindow(R->getMainWindow()) : nullptr;
+  if (_Floating.WindowLeft < 0 && _Floating.WindowTop < 0 && Main && Main != this && Main->Visible()) {
+    constexpr Integer Inset = 48, BarsHeight = 96, Step = 28;
+    const Integer K = R->getFloatingCount(this) % 8;
+    SetBounds(Main->Left() + Inset + K * Step, Main->Top() + BarsHeight + K * Step, Width(), Height());
+  }
   Show();
 }
 

@@ -167,3 +167,7 @@ void ReleaseProcessorManagers() {
   Release(XMLSlot, XMLSchemaSlot, JingRelaxNGSlot, JingRelaxNCSlot, SchematronSlot, JSONSlot, XPath10Slot, XPath20Slot,
           XPath31Slot, XProcSlot, XSLT10Slot, XSLT20Slot, XSLT30Slot);
 }
+
+String ProcessorCaption(StringView Name) { return Name == u"MSXML" ? String(u"libxml2") : String(Name); }
+
+String ProcessorNameOfCaption(StringView Caption) { return Caption == u"libxml2" ? String(u"MSXML") : String(Caption); }

@@ -83,3 +83,10 @@ Ref<IyXSLTProcessorManager> XSLT10ProcessorManagerInstance();
 Ref<IyXSLTProcessorManager> XSLT20ProcessorManagerInstance();
 Ref<IyXSLTProcessorManager> XSLT30ProcessorManagerInstance();
 void ReleaseProcessorManagers();
+
+// The caption the user sees for a processor name and back: the XML
+// engine's processors keep the name "MSXML" in stored settings and in the
+// managers, but what runs them is libxml2, so lists and buttons show that;
+// every other name is its own caption.
+String ProcessorCaption(StringView Name);
+String ProcessorNameOfCaption(StringView Caption);

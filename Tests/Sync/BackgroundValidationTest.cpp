@@ -13,6 +13,7 @@
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Text/Encodings_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TestOpenDocuments.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
@@ -313,3 +314,27 @@ TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
 }
 
 }  // namespace
+
+// A Replace All and a Save As start a run as a typed key does: the invalid
+// value the replace made is marked without another key, and the verdict
+// after Save As names the new file.
+TEST_F(BackgroundValidation, AReplaceAllAndASaveAsStartARun) {
+  Ref<TxEditor> E = Open("old.xml", BoundPrefix + "<r n='12'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+  TxEditorReplaceReport Report;
+  ASSERT_TRUE(E->ReplaceAll(u"'12'", u"'ab'", soForward, Report));
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0 && FirstErr(E)->getSeverity() == errError; }))
+      << "the replaced text was not validated";
+
+  E->ReplaceAll(u"'ab'", u"'34'", soForward, Report);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+  String Error;
+  ASSERT_TRUE(E->SaveAs(New<CyURL>(UTF8ToCharStrict("file://" + (Dir / "new.xml").string())), false, UTF8Encoding(),
+                        u"\r\n", Error))
+      << CharToUTF8Lenient(Error);
+  SyncManager30Instance()->SaveAsEditor(E->getMarkupDocument()->getFiletype());
+  ASSERT_TRUE(ServeUntil([&] {
+    return Markers(E) == 1 && FirstErr(E)->getReason().find(u"\"new.xml\" is valid.") != String::npos;
+  })) << "the verdict still names the old file";
+}

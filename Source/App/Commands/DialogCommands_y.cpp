@@ -30,18 +30,18 @@ bool RunXPathEvaluationOptionsDialog() {
   TxXPathEvaluationOptionsDialog* D = GetXPathEvaluationOptionsDialog();
   const Ref<IyXPathEvaluationOptions> Options = XPathEvaluationOptionsInstance();
   D->XPathVersionCB->setItemIndex(D->XPathVersionCB->ItemsIndexOf(Options->getVersion()));
-  FillNameList(D->XPath10ProcessorCB, ProcessorNames(XPath10ProcessorManagerInstance()),
-               Options->getXPath10ProcessorName());
-  FillNameList(D->XPath20ProcessorCB, ProcessorNames(XPath20ProcessorManagerInstance()),
-               Options->getXPath20ProcessorName());
-  FillNameList(D->XPath31ProcessorCB, ProcessorNames(XPath31ProcessorManagerInstance()),
-               Options->getXPath31ProcessorName());
+  FillProcessorList(D->XPath10ProcessorCB, ProcessorNames(XPath10ProcessorManagerInstance()),
+                    Options->getXPath10ProcessorName());
+  FillProcessorList(D->XPath20ProcessorCB, ProcessorNames(XPath20ProcessorManagerInstance()),
+                    Options->getXPath20ProcessorName());
+  FillProcessorList(D->XPath31ProcessorCB, ProcessorNames(XPath31ProcessorManagerInstance()),
+                    Options->getXPath31ProcessorName());
   D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
   if (D->ShowModal() != mrOk) return false;
   StoreSelectedName(D->XPathVersionCB, [&](StringView V) { Options->setVersion(V); });
-  StoreSelectedName(D->XPath10ProcessorCB, [&](StringView V) { Options->setXPath10ProcessorName(V); });
-  StoreSelectedName(D->XPath20ProcessorCB, [&](StringView V) { Options->setXPath20ProcessorName(V); });
-  StoreSelectedName(D->XPath31ProcessorCB, [&](StringView V) { Options->setXPath31ProcessorName(V); });
+  StoreSelectedProcessor(D->XPath10ProcessorCB, [&](StringView V) { Options->setXPath10ProcessorName(V); });
+  StoreSelectedProcessor(D->XPath20ProcessorCB, [&](StringView V) { Options->setXPath20ProcessorName(V); });
+  StoreSelectedProcessor(D->XPath31ProcessorCB, [&](StringView V) { Options->setXPath31ProcessorName(V); });
   Options->setPrefixDefaultNamespace(D->PrefixForDefaultNamespace->getText());
   return true;
 }
@@ -90,4 +90,14 @@ uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes) {
 void StoreSelectedName(TComboBoxW* Box, const std::function<void(StringView)>& Set) {
   const String Name = SelectedName(Box);
   if (!Name.empty()) Set(Name);
+}
+
+void FillProcessorList(TComboBoxW* Box, const std::vector<String>& Names, StringView Current) {
+  std::vector<String> Captions;
+  for (const String& N : Names) Captions.push_back(ProcessorCaption(N));
+  FillNameList(Box, Captions, ProcessorCaption(Current));
+}
+
+void StoreSelectedProcessor(TComboBoxW* Box, const std::function<void(StringView)>& Set) {
+  StoreSelectedName(Box, [&Set](StringView Caption) { Set(ProcessorNameOfCaption(Caption)); });
 }

@@ -54,3 +54,8 @@ std::vector<String> ProcessorNames(const Ref<M>& Manager) {
     Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
   return Names;
 }
+// Fills a list with the captions of processor names (ProcessorCaption),
+// Current (a stored name) selected; StoreSelectedProcessor stores the
+// processor name of the selected caption.
+void FillProcessorList(TComboBoxW* Box, const std::vector<String>& Names, StringView Current);
+void StoreSelectedProcessor(TComboBoxW* Box, const std::function<void(StringView)>& Set);

@@ -9,6 +9,7 @@
 #include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -188,8 +189,12 @@ bool TxFiles::CustomizeIndentation() {
 
 bool TxFiles::CanCustomizeShortcuts() { return true; }
 bool TxFiles::CustomizeShortcuts() {
-  // The main window's action manager is bound when the dialog is made.
-  _ShortcutsDialog = GetShortcutsDialog(nullptr);
+  // The keys of the program window's menus and toolbar.
+  const auto& Actions = ProgramWindowAccess().Actions;
+  TActionManagerW* Manager = Actions ? Actions() : nullptr;
+  _ShortcutsDialog = GetShortcutsDialog(Manager);
+  // The registry binds on the dialog's making only.
+  _ShortcutsDialog->setActionManagerW(Manager);
   _ShortcutsDialog->ShowModal();
   return true;
 }
@@ -273,13 +278,14 @@ void TxFiles::OpenXMLValidationOptionsDialog() {
   _XMLValidationOptionsDialog = GetXMLValidationOptionsDialog();
   TxXMLValidationOptionsDialog* D = _XMLValidationOptionsDialog;
   const Ref<IyXMLValidationOptions> Options = XMLValidationOptionsInstance();
-  FillNameList(D->XMLProcessorComboBox, ProcessorNames(XMLProcessorManagerInstance()), Options->getXMLProcessorName());
-  FillNameList(D->XMLSchemaProcessorComboBox, ProcessorNames(XMLSchemaProcessorManagerInstance()),
-               Options->getXMLSchemaProcessorName());
+  FillProcessorList(D->XMLProcessorComboBox, ProcessorNames(XMLProcessorManagerInstance()),
+                    Options->getXMLProcessorName());
+  FillProcessorList(D->XMLSchemaProcessorComboBox, ProcessorNames(XMLSchemaProcessorManagerInstance()),
+                    Options->getXMLSchemaProcessorName());
   FillNameList(D->SchematronComboBox, {u"ISO Schematron", u"SchXSLT"}, Options->getSchematronProcessorName());
   if (D->ShowModal() != mrOk) return;
-  StoreSelectedName(D->XMLProcessorComboBox, [&](StringView V) { Options->setXMLProcessorName(V); });
-  StoreSelectedName(D->XMLSchemaProcessorComboBox, [&](StringView V) { Options->setXMLSchemaProcessorName(V); });
+  StoreSelectedProcessor(D->XMLProcessorComboBox, [&](StringView V) { Options->setXMLProcessorName(V); });
+  StoreSelectedProcessor(D->XMLSchemaProcessorComboBox, [&](StringView V) { Options->setXMLSchemaProcessorName(V); });
   StoreSelectedName(D->SchematronComboBox, [&](StringView V) { Options->setSchematronProcessorName(V); });
 }
 
@@ -294,11 +300,11 @@ void TxFiles::OpenXSLTTransformationOptionsDialog() {
   _XSLTTransformationOptionsDialog = GetXSLTTransformationOptionsDialog();
   TxXSLTTransformationOptionsDialog* D = _XSLTTransformationOptionsDialog;
   const Ref<IyXSLTTransformationOptions> Options = XSLTTransformationOptionsInstance();
-  FillNameList(D->ComboBoxW1, ProcessorNames(XSLT10ProcessorManagerInstance()), Options->getXSLT10ProcessorName());
-  FillNameList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
-  FillNameList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
+  FillProcessorList(D->ComboBoxW1, ProcessorNames(XSLT10ProcessorManagerInstance()), Options->getXSLT10ProcessorName());
+  FillProcessorList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
+  FillProcessorList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
   if (D->ShowModal() != mrOk) return;
-  StoreSelectedName(D->ComboBoxW1, [&](StringView V) { Options->setXSLT10ProcessorName(V); });
-  StoreSelectedName(D->ComboBoxW2, [&](StringView V) { Options->setXSLT20ProcessorName(V); });
-  StoreSelectedName(D->ComboBoxW3, [&](StringView V) { Options->setXSLT30ProcessorName(V); });
+  StoreSelectedProcessor(D->ComboBoxW1, [&](StringView V) { Options->setXSLT10ProcessorName(V); });
+  StoreSelectedProcessor(D->ComboBoxW2, [&](StringView V) { Options->setXSLT20ProcessorName(V); });
+  StoreSelectedProcessor(D->ComboBoxW3, [&](StringView V) { Options->setXSLT30ProcessorName(V); });
 }

@@ -141,14 +141,15 @@ bool TyPreferencesCommands::OpenXMLCompletionOptionsDialog() {
 bool TyPreferencesCommands::OpenXMLValidationOptionsDialog() {
   TxXMLValidationOptionsDialog* D = GetXMLValidationOptionsDialog();
   const Ref<IyXMLValidationOptions> Options = XMLValidationOptionsInstance();
-  FillNameList(D->XMLProcessorComboBox, ProcessorNames(XMLProcessorManagerInstance()), Options->getXMLProcessorName());
-  FillNameList(D->XMLSchemaProcessorComboBox, ProcessorNames(XMLSchemaProcessorManagerInstance()),
-               Options->getXMLSchemaProcessorName());
+  FillProcessorList(D->XMLProcessorComboBox, ProcessorNames(XMLProcessorManagerInstance()),
+                    Options->getXMLProcessorName());
+  FillProcessorList(D->XMLSchemaProcessorComboBox, ProcessorNames(XMLSchemaProcessorManagerInstance()),
+                    Options->getXMLSchemaProcessorName());
   D->SchematronComboBox->setItemIndex(D->SchematronComboBox->ItemsIndexOf(Options->getSchematronProcessorName()));
   if (D->ShowModal() != mrOk) return false;
-  Options->setXMLProcessorName(SelectedName(D->XMLProcessorComboBox));
-  Options->setXMLSchemaProcessorName(SelectedName(D->XMLSchemaProcessorComboBox));
-  Options->setSchematronProcessorName(SelectedName(D->SchematronComboBox));
+  Options->setXMLProcessorName(ProcessorNameOfCaption(SelectedName(D->XMLProcessorComboBox)));
+  Options->setXMLSchemaProcessorName(ProcessorNameOfCaption(SelectedName(D->XMLSchemaProcessorComboBox)));
+  Options->setSchematronProcessorName(ProcessorNameOfCaption(SelectedName(D->SchematronComboBox)));
   return true;
 }
 
@@ -157,13 +158,13 @@ bool TyPreferencesCommands::OpenXPathEvaluationOptionsDialog() { return RunXPath
 bool TyPreferencesCommands::OpenXSLTTransformationOptionsDialog() {
   TxXSLTTransformationOptionsDialog* D = GetXSLTTransformationOptionsDialog();
   const Ref<IyXSLTTransformationOptions> Options = XSLTTransformationOptionsInstance();
-  FillNameList(D->ComboBoxW1, ProcessorNames(XSLT10ProcessorManagerInstance()), Options->getXSLT10ProcessorName());
-  FillNameList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
-  FillNameList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
+  FillProcessorList(D->ComboBoxW1, ProcessorNames(XSLT10ProcessorManagerInstance()), Options->getXSLT10ProcessorName());
+  FillProcessorList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
+  FillProcessorList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
   if (D->ShowModal() != mrOk) return false;
-  Options->setXSLT10ProcessorName(SelectedName(D->ComboBoxW1));
-  Options->setXSLT20ProcessorName(SelectedName(D->ComboBoxW2));
-  Options->setXSLT30ProcessorName(SelectedName(D->ComboBoxW3));
+  Options->setXSLT10ProcessorName(ProcessorNameOfCaption(SelectedName(D->ComboBoxW1)));
+  Options->setXSLT20ProcessorName(ProcessorNameOfCaption(SelectedName(D->ComboBoxW2)));
+  Options->setXSLT30ProcessorName(ProcessorNameOfCaption(SelectedName(D->ComboBoxW3)));
   return true;
 }
 

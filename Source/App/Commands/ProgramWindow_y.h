@@ -9,6 +9,8 @@
 
 #include "System/String_y.h"
 
+class TActionManagerW;
+
 // What the window offers.
 struct TyProgramWindowAccess {
   // Asks the window to close as the user's close does (unsaved documents
@@ -17,6 +19,9 @@ struct TyProgramWindowAccess {
   std::function<void()> RequestClose;
   std::function<bool()> IsVisible;
   std::function<void(bool Visible)> SetVisible;
+  // The action manager of the window's menus and toolbar (the shortcuts
+  // list shows its keys).
+  std::function<TActionManagerW*()> Actions;
 };
 
 enum class TyProgramWindowEvent { Shown, Activated, Closed };

@@ -259,7 +259,8 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
                             }
                             Show();
                             NotifyProgramWindow(TyProgramWindowEvent::Shown);
-                          }});
+                          },
+                          [this] { return ActionManagerW.get(); }});
 }
 
 TyMainToolWindow::~TyMainToolWindow() noexcept {

@@ -68,7 +68,8 @@ void TemplateMenusFillFrom(const Ref<TManager>& M, TActionClientItem* Item, TAct
                            const TActionEvent& Execute, const TActionEvent& Update) {
   TemplateMenusFillProcessors(
       Item, Manager, M ? M->getCount() : 0,
-      [&M](Integer I) { return M->getProcessors(I)->getProcessorInfo()->getName(); }, Execute, Update);
+      [&M](Integer I) { return ProcessorCaption(M->getProcessors(I)->getProcessorInfo()->getName()); }, Execute,
+      Update);
 }
 
 bool TemplateMenusIsStylesheet(const Ref<IyFiletype>& F) {
@@ -110,26 +111,30 @@ void FillTemplateList(TActionClientItem* Item, const Ref<IyTemplateGroup>& Group
 
 // ---------------------------------------------------------------- processors
 
-String GetJSONProcessorName() { return CyProcessorSelector::GetJSONProcessor()->getProcessorInfo()->getName(); }
+String GetJSONProcessorName() {
+  return ProcessorCaption(CyProcessorSelector::GetJSONProcessor()->getProcessorInfo()->getName());
+}
 
 String GetXMLProcessorName(const Ref<IyFiletype>& Filetype) {
   const Ref<IyXMLProcessor> P = CyProcessorSelector::GetXMLProcessor_SPECIFIED_BY_USER_(Filetype);
-  return P ? P->getProcessorInfo()->getName() : String();
+  return P ? ProcessorCaption(P->getProcessorInfo()->getName()) : String();
 }
 
-String GetXProcProcessorName() { return CyProcessorSelector::GetXProcProcessor()->getProcessorInfo()->getName(); }
+String GetXProcProcessorName() {
+  return ProcessorCaption(CyProcessorSelector::GetXProcProcessor()->getProcessorInfo()->getName());
+}
 
 String GetXSLTProcessorName(const Ref<IyFiletype>& Filetype) {
   const Ref<IyXSLTProcessor> P = CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(Filetype);
-  return P ? P->getProcessorInfo()->getName() : String();
+  return P ? ProcessorCaption(P->getProcessorInfo()->getName()) : String();
 }
 
 void SetXMLProcessorName(const Ref<IyFiletype>& Filetype, StringView Name) {
-  CyProcessorSelector::SetXMLProcessor_SPECIFIED_BY_USER_(Filetype, Name);
+  CyProcessorSelector::SetXMLProcessor_SPECIFIED_BY_USER_(Filetype, ProcessorNameOfCaption(Name));
 }
 
 void SetXSLTProcessorName(const Ref<IyFiletype>& Filetype, StringView Name) {
-  CyProcessorSelector::SetXSLTProcessor_SPECIFIED_BY_USER_(Filetype, Name);
+  CyProcessorSelector::SetXSLTProcessor_SPECIFIED_BY_USER_(Filetype, ProcessorNameOfCaption(Name));
 }
 
 void FillJSONProcessorItems(const Ref<IyFiletype>& Filetype, TActionManager* Manager, TActionClientItem* Item,

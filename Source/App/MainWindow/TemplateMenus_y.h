@@ -51,18 +51,18 @@ void FillTemplateList(TActionClientItem* Item, const Ref<IyTemplateGroup>& Group
 
 // ---------------------------------------------------------------- processors
 
-// The names of the processors in use.
+// The captions of the processors in use (ProcessorCaption of their names).
 String GetJSONProcessorName();
 String GetXMLProcessorName(const Ref<IyFiletype>& Filetype);
 String GetXProcProcessorName();
 String GetXSLTProcessorName(const Ref<IyFiletype>& Filetype);
-// Store the user's choice.
+// Store the user's choice, given by its caption.
 void SetXMLProcessorName(const Ref<IyFiletype>& Filetype, StringView Name);
 void SetXSLTProcessorName(const Ref<IyFiletype>& Filetype, StringView Name);
 
 // Make Item's drop-down list one item per processor of the manager for
 // Filetype (none without a manager): an item whose action already has the
-// processor's name keeps it; another gets a new action (caption the name,
+// processor's caption keeps it; another gets a new action (the caption,
 // no image, the given handlers) in the action list of Item's own action
 // (else Manager), and its old action is freed. An empty list gets one empty
 // item.

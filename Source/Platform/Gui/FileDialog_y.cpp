@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeView>
 
 #include <utility>
 
@@ -121,6 +124,18 @@ bool ShowFileDialog(TyFileDialogConfig& Config) {
     }
   }
 
+  // The detail view's Size, Type and Date Modified columns take the width
+  // of what they show once a folder has loaded (their fixed widths cut
+  // "262 bytes" to "262...tes"); the name column takes the rest.
+  auto* Tree = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  if (Tree && Model) {
+    QObject::connect(Model, &QFileSystemModel::directoryLoaded, Tree, [Tree] {
+      for (int Column = 1; Column < Tree->header()->count(); ++Column) Tree->resizeColumnToContents(Column);
+    });
+    Tree->header()->setStretchLastSection(false);
+    Tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (Dialog.exec() != QDialog::Accepted) return false;
   for (const QString& F : Dialog.selectedFiles()) Config.Paths.push_back(FromQ(F));
   const int Chosen = Filters.indexOf(Dialog.selectedNameFilter());

@@ -1,5 +1,6 @@
 #include "Platform/Gui/Hints_y.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <map>
@@ -29,6 +30,17 @@ void MakePopupWindow(TWinControl* Control, TyPopupKind Kind) {
 void ShowPopupWindow(TWinControl* Control, bool Show) {
   if (!Control->HandleAllocated() || !Control->Handle()->Widget) return;
   QWidget* W = Control->Handle()->Widget;
+  // While a modal dialog runs, the platform blocks the pointer to every
+  // window outside it: a drop-down list shown over the dialog belongs to
+  // the dialog while it shows (else its lines take no click), and to no
+  // window once hidden, so that the dialog's end never takes it along.
+  // Menus and hints take no clicks of their own through this.
+  const Qt::WindowType Type = W->windowType();
+  if (Type != Qt::Popup && Type != Qt::ToolTip) {
+    QWidget* Owner = Show ? QApplication::activeModalWidget() : nullptr;
+    if (Owner == W) Owner = nullptr;
+    if (W->parentWidget() != Owner) W->setParent(Owner, W->windowFlags());
+  }
   if (Show) W->setGeometry(Control->Left(), Control->Top(), Control->Width(), Control->Height());
   W->setVisible(Show);
 }

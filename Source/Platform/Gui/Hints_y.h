@@ -82,7 +82,9 @@ void ReleaseHintWindow();
 // window exists.
 enum TyPopupKind { pkDropDown, pkHint, pkMenu };
 void MakePopupWindow(TWinControl* Control, TyPopupKind Kind);
-// Shows a popup window at the control's bounds (screen), or hides it.
+// Shows a popup window at the control's bounds (screen), or hides it; a
+// drop-down shown while a modal dialog runs belongs to that dialog until it
+// hides (the pointer reaches it).
 void ShowPopupWindow(TWinControl* Control, bool Show);
 
 // Mouse filters: answer true to consume the message. They see the button

@@ -117,6 +117,10 @@ Integer ShowDialog(const TyTaskDialogConfig& Config) {
   }
   auto* Layout = new QVBoxLayout(&Dialog);
   Layout->setContentsMargins(0, 0, 0, 0);
+  // The box takes the size of its content and cannot be resized: the window
+  // manager then draws no resize handle, a strip of its own colours under
+  // the box's bottom edge.
+  Layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* Top = new QHBoxLayout;
   Top->setContentsMargins(12, 12, 12, 12);
   Layout->addLayout(Top);

@@ -204,6 +204,8 @@ bool TyEditorToolWindow::AssemblePage(Integer PageIndex, const TyEditorPageOptio
   Page->SetVisible(false);
   auto* Editor = new TxEditor(this);
   Editor->setParentFont(false);
+  // The font of the preferences, which the font manager's walks keep.
+  Editor->setKeepsOwnFont(true);
   Editor->SetParent(Page);
   Page->SetParent(PageControlW);
   try {

@@ -96,7 +96,7 @@ TyXPathToolWindow::TyXPathToolWindow(TWinControl* Owner)
       M, u"ChooseXPathProcessorExtra", u"", -1,
       [this] {
         if (!_InvokedEntry) return;
-        CyProcessorSelector::SetXPathProcessor_SPECIFIED_BY_USER_(_InvokedEntry->Caption());
+        CyProcessorSelector::SetXPathProcessor_SPECIFIED_BY_USER_(ProcessorNameOfCaption(_InvokedEntry->Caption()));
         RestartSynchronizing();
       },
       nullptr);
@@ -232,9 +232,9 @@ void TyXPathToolWindow::UpdateChooseXPathProcessor() {
   std::vector<String> Names;
   if (Ref<IyXPathProcessorManager> Manager = CyProcessorSelector::GetXPathProcessorManager(Version)) {
     for (Integer I = 0; I < Manager->getCount(); ++I)
-      Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
+      Names.push_back(ProcessorCaption(Manager->getProcessors(I)->getProcessorInfo()->getName()));
     if (Ref<IyXPathProcessor> P = CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_())
-      Name = P->getProcessorInfo()->getName();
+      Name = ProcessorCaption(P->getProcessorInfo()->getName());
   }
   ChooseXPathProcessor->SetCaption(Name);
   ChooseXPathProcessor->SetEnabled(true);

@@ -70,9 +70,11 @@ enum TListViewWSortDirection { dirSortUp, dirSortDown, dirSortChange };
 using TCustomDrawState = uint32_t;
 constexpr TCustomDrawState cdsSelected = 1, cdsFocused = 16, cdsHot = 64;
 
-// The markers appended to a sorted column's caption.
-inline constexpr StringView ListViewSortUpMarker = u" \xD83E\xDC69";
-inline constexpr StringView ListViewSortDownMarker = u" \xD83E\xDC6B";
+// The markers appended to a sorted column's caption: arrows of the
+// dialog font's own range (DejaVu Sans has no glyph for the wide-headed
+// arrows of the supplemental block, which showed as a missing-glyph box).
+inline constexpr StringView ListViewSortUpMarker = u" \u2191";
+inline constexpr StringView ListViewSortDownMarker = u" \u2193";
 
 // One item or column as a snapshot keeps it.
 struct TyListItemRecord {

@@ -150,6 +150,11 @@ class TxControl : public TWinControlVirtual {
   virtual bool getMouseIsWithinNonClientControl() { return getMouseIsWithinRect(TRect{0, 0, Width(), Height()}); }
   virtual bool getMouseIsWithinRect(const TRect& Rect);
   virtual Integer getFontZoom() { return _FontZoom; }
+  // A control that keeps its own font (a document's editor: the font of the
+  // preferences) is left alone when the font manager gives every control
+  // of a form the font of its category.
+  bool getKeepsOwnFont() const { return _KeepsOwnFont; }
+  void setKeepsOwnFont(bool Value) { _KeepsOwnFont = Value; }
   // Clamps to getFontZoomMin … getFontZoomMax, then rebuilds the canvas
   // font (CM_FONTCHANGED).
   virtual void setFontZoom(Integer FontZoom);
@@ -200,6 +205,7 @@ class TxControl : public TWinControlVirtual {
   // message applies the theme): a control without a window needs none.
   bool _DarkModeLastSync = false;
   Integer _FontZoom = 0;
+  bool _KeepsOwnFont = false;
   TyOLEActiveDragDrop _OLEActiveDragDrop;
   TxControlScrollBars _ScrollBars = TxControlScrollBars::ssBoth;
   bool _CanvasWhitespaceVisibleREM = false;

@@ -392,7 +392,10 @@ void ReplaceEditorText(TxEditor* Editor, const Ref<IyFIFO>& FIFO, Int64 Marker1,
   String LoadedNL;
   TextList->LoadFromText__PARALLEL__(
       StringView(reinterpret_cast<const Char*>(FIFO->getReaderP()), size_t(FIFO->getReaderCount() / 2)), LoadedNL);
-  TySearchBlockUpdate Block(*Editor, BlockUpdates({BU::BlockUpdateText, BU::BlockUpdateUndoRedo}));
+  // The text-changed bracket tells the editor's listeners (background
+  // validation) of the new text as a typed key does.
+  TySearchBlockUpdate Block(*Editor,
+                            BlockUpdates({BU::BlockUpdateText, BU::BlockUpdateUndoRedo, BU::BlockUpdateTextChanged}));
   const Ref<IxMarkupDocument> D = Editor->getMarkupDocument();
   const Ref<IyLineRow> Top = Editor->getFirstFullyVisibleLineRow();
   try {

@@ -9,6 +9,7 @@
 #include "System/String_y.h"
 #include "System/Values_y.h"
 #include "Windows/ClassRegistry_y.h"
+#include "Windows/Editor/Control_xT.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Windows/WinControlVirtual_y.h"
@@ -134,6 +135,7 @@ class CyFontManager final : public CyObject, public virtual IyFontManager {
   }
 
   void AdjustFontsOfControl(TWinControl* Control) override {
+    if (const auto* Own = dynamic_cast<TxControl*>(Control); Own && Own->getKeepsOwnFont()) return;
     Integer Where;
     TFont Font = FindFont(Control, Where) ? _Fonts[Where].Entry->getFont() : getDialogFont();
     Font.setHeight(CyDPIExpert::AdjustFontHeight(Control, Font.getHeight()));

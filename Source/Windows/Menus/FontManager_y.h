@@ -3,7 +3,8 @@
 // classes) that take the category's font. Every control of every form gets
 // the font of the first category (in identifier order) whose trigger
 // matches, else the dialog font, scaled to its form's DPI. The manager
-// follows the system fonts (WM_SETTINGCHANGE to its hidden window) and
+// leaves alone a control that keeps its own font (TxControl::getKeepsOwnFont).
+// The manager follows the system fonts (WM_SETTINGCHANGE to its hidden window) and
 // derives from each font the glyph sizes that toolbars, menus and image
 // lists are built on (small: ascent + descent; large: twice that).
 //

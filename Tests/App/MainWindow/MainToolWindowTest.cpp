@@ -49,6 +49,7 @@
 #include "Windows/Form_y.h"
 #include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
+#include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
 #include "Workbench/Elbow_y.h"
@@ -346,6 +347,12 @@ TEST_F(MainWindow, AnEditorTakesThePreferencesFontFromTheStart) {
   EXPECT_EQ(Editor->Font().getHeight(), 16);
   EXPECT_EQ(CharToUTF8Lenient(Editor->getCanvas()->getFont()->getFont().getName()), "DejaVu Sans Mono");
   EXPECT_EQ(Editor->getCanvas()->getFont()->getFont().getHeight(), Editor->getFontZoomHeight(0));
+  // The font manager's walk over every form's controls (the system fonts
+  // changed, a form was made) leaves the editor's own font alone.
+  FontManager()->AdjustAllFontsOfAllControls();
+  ProcessMessages();
+  EXPECT_EQ(CharToUTF8Lenient(Editor->Font().getName()), "DejaVu Sans Mono");
+  EXPECT_EQ(Editor->Font().getHeight(), 16);
   const Integer Start = Editor->getCharHeight();
   Editor->setFontZoom(1);
   ProcessMessages();

@@ -208,9 +208,11 @@ class XPathToolWindow : public ViewToolWindows {
     for (Integer I = 0; I < Item(Position)->ItemCount(); ++I) R.push_back(Item(Position)->Items(I)->Caption());
     return R;
   }
-  static std::vector<String> Names(const Ref<IyXPathProcessorManager>& M) {
+  // The captions of a manager's processors (the XML engine's read libxml2).
+  static std::vector<String> Captions(const Ref<IyXPathProcessorManager>& M) {
     std::vector<String> R;
-    for (Integer I = 0; I < M->getCount(); ++I) R.push_back(M->getProcessors(I)->getProcessorInfo()->getName());
+    for (Integer I = 0; I < M->getCount(); ++I)
+      R.push_back(ProcessorCaption(M->getProcessors(I)->getProcessorInfo()->getName()));
     return R;
   }
   void UpdateMenus() {
@@ -232,10 +234,12 @@ TEST_F(XPathToolWindow, TheVersionAndProcessorMenusFollowTheOptions) {
   // the update after it lists them.
   EXPECT_EQ(Entries(5), std::vector<String>{u"&DO_NOT_DELETE"});
   Update(W->ChooseXPathProcessor);
-  EXPECT_EQ(Entries(5), Names(XPath10ProcessorManagerInstance()));
+  EXPECT_EQ(Entries(5), Captions(XPath10ProcessorManagerInstance()));
   ASSERT_GE(Item(5)->ItemCount(), 1);
-  EXPECT_EQ(W->ChooseXPathProcessor->Caption(),
-            CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_()->getProcessorInfo()->getName());
+  EXPECT_EQ(Entries(5)[0], u"libxml2");
+  EXPECT_EQ(
+      W->ChooseXPathProcessor->Caption(),
+      ProcessorCaption(CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_()->getProcessorInfo()->getName()));
 
   // An update keeps the entries whose caption still holds.
   TCustomAction* First = Item(4)->Items(0)->Action();
@@ -251,7 +255,7 @@ TEST_F(XPathToolWindow, TheVersionAndProcessorMenusFollowTheOptions) {
   UpdateMenus();
   EXPECT_EQ(W->ChooseXPathVersion->Caption(), u"XPath 2.0");
   EXPECT_EQ(Entries(4), Versions);
-  EXPECT_EQ(Entries(5), Names(XPath20ProcessorManagerInstance()));
+  EXPECT_EQ(Entries(5), Captions(XPath20ProcessorManagerInstance()));
   for (Integer I : {0, 1}) Update(static_cast<TActionW*>(Item(4)->Items(I)->Action()));
   EXPECT_TRUE(Item(4)->Items(1)->Action()->Checked());
   EXPECT_FALSE(Item(4)->Items(0)->Action()->Checked());
@@ -262,7 +266,8 @@ TEST_F(XPathToolWindow, TheVersionAndProcessorMenusFollowTheOptions) {
   const Integer Last = Item(5)->ItemCount() - 1;
   const String Name = Entries(5)[static_cast<size_t>(Last)];
   Item(5)->Items(Last)->Action()->Execute();
-  EXPECT_EQ(XPathEvaluationOptionsInstance()->getXPath10ProcessorName(), Name);
+  // The stored name is the processor's, not its caption.
+  EXPECT_EQ(XPathEvaluationOptionsInstance()->getXPath10ProcessorName(), ProcessorNameOfCaption(Name));
   UpdateMenus();
   EXPECT_EQ(W->ChooseXPathProcessor->Caption(), Name);
 }

@@ -156,7 +156,10 @@ TEST_F(ListExplorer, SortingThreeTimesAlternatesWithOneMarker) {
     L->CustomSort(ByName, 0, dirSortChange);
     Signs.push_back(L->getSortedColumn());
     const String C = L->getColumns(0)->getCaptionW();
-    EXPECT_EQ(C.find(u" \xD83E"), C.rfind(u" \xD83E")) << "exactly one marker";
+    const size_t Up = C.find(ListViewSortUpMarker), Down = C.find(ListViewSortDownMarker);
+    EXPECT_NE(Up == String::npos, Down == String::npos) << "exactly one marker";
+    EXPECT_EQ(Up == String::npos ? C.rfind(ListViewSortDownMarker) : C.rfind(ListViewSortUpMarker),
+              Up == String::npos ? Down : Up);
   }
   EXPECT_EQ(Signs, (std::vector<Integer>{1, -1, 1}));
   EXPECT_EQ(L->getItem(0)->getCaptionW(0), u"file0");

@@ -172,8 +172,14 @@ TEST(EditorSearch, ReplaceAllIsOneChangeAndMovesTheSelection) {
   TySearchEditor S(u"ab ab\nxab\nab");
   // The selection from inside the second "ab" to the end of "xab".
   S.Select(1, 5, 2, 4);
+  // The change is told as a typed key's is (background validation starts
+  // on it), once.
+  int Told = 0;
+  S.E->OnTextChanged = [&Told](TxEditor*) { ++Told; };
   TxEditorReplaceReport R;
   ASSERT_TRUE(S.E->ReplaceAll(u"ab", u"long", Fwd, R));
+  EXPECT_EQ(Told, 1);
+  S.E->OnTextChanged = nullptr;
   EXPECT_EQ(4, R.ReplaceCount);
   EXPECT_EQ(u"long long\nxlong\nlong", S.Text());
   // A selection end inside a match moves to the end of the replacement.
