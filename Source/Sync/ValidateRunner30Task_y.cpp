@@ -4,9 +4,11 @@
 #include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   }
   const Int64 RunnersID = CyXYZ30::Start();
   _RunnersID = RunnersID;
+  // A check that runs by itself ends at its time limit (the result says so)
+  // and reads only what the document's own place allows.
+  CyXYZ30::SetTimeLimit(std::chrono::seconds(ReadBackgroundTimeLimitPreference()));
+  TyUnaskedReads Unasked(URLText(URL));
+  try {
+    return Compute(RunnersID, URL, Filetype, TextLock);
+  } catch (const CyXYZ30StoppedException&) {
+    // A stop at a bound may come back as a plain stop from code that lets
+    // stops pass: the result then tells the bound.
+    const String Reason = CyXYZ30::BoundReason();
+    if (!Reason.empty()) throw CyXYZ30BoundException(Reason);
+    throw;
+  }
+}
+
+Ref<IyRunner30TaskData> CyValidateRunner30Task::Compute(Int64 RunnersID, const Ref<IyURL>& URL,
+                                                        const Ref<IyFiletype>& Filetype, const void* TextLock) {
   // An edit of the text ends the run as it begins, not at the run's next
   // read of a block or look at the registry after the edit.
   if (TextLock) CyXYZ30::Bind(TextLock);

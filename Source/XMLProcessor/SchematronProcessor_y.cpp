@@ -7,6 +7,7 @@
 #include "IO/Folders_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/TemporaryStorage_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLErrs_y.h"
 #include "XML/MSXMLFactory_y.h"
@@ -14,6 +15,7 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -291,6 +293,12 @@ bool CySchematronProcessor::ValidateXMLAgainstSchematronSchemas(const Ref<IyXMLI
   const Integer N = SchematronSchemas ? SchematronSchemas->getCount() : 0;
   for (Integer I = 0; I < N; ++I) {
     Ref<IyXMLInputData> Schema;
+    const String Named = SchematronSchemas->getByIndex(I)->getURL();
+    if (!MayReadNamedGrammar(SchematronURLText(XMLInputData->getFiletype()->getURL()), Named)) {
+      XMLErrs = New<CyFatalXMLErrs>(_ProcessorInfo, SchematronURLText(XMLInputData->getFiletype()->getURL()), u"%s",
+                                    TyFormatArgs{NetworkGrammarFetchRefused(Named)}, errFatal);
+      return false;
+    }
     try {
       Schema = RedirectorInstance()->OpenAsXMLInputData(SchematronSchemas->getByIndex(I)->getURL2());
     } catch (const std::exception& E) {
@@ -376,6 +384,9 @@ bool CySchematronProcessor::RunOne(const Ref<IyXMLInputData>& XMLInputData, Stri
                                    std::vector<Ref<IyXMLErr>>& Collected, Ref<IyXMLErrs>& XMLErrs, Ref<IyFiletype>& F) {
   Ref<IyURL> U = New<CyURL>(ResolverInstance()->ResolveNamespaceURLToURL(u"", SchemaURLText));
   const String SchemaURL = U->getToStr();
+  // What the schema's assertions read beside it is read in a check that runs
+  // by itself too.
+  TyUnaskedReads::AllowFolderOf(SchemaURL);
   const String Key = u"compiled\n" + _ProcessorInfo->getName() + u"\n" + SchemaURL;
   std::shared_ptr<const AnsiString> Compiled;
   Ref<IXMLDOMXSLTTraceList> Traces[3];

@@ -5,6 +5,8 @@
 // error records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -482,6 +485,143 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
   ASSERT_TRUE(E);
   EXPECT_EQ(JavaProcessorsU8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+}
+
+// A listening socket on 127.0.0.1 that accepts nothing: whether anything
+// connected to it.
+class TyLoopbackListener {
+ public:
+  TyLoopbackListener() {
+    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
+    listen(_Socket, 8);
+    socklen_t L = sizeof A;
+    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
+    Port = ntohs(A.sin_port);
+  }
+  ~TyLoopbackListener() { close(_Socket); }
+  TyLoopbackListener(const TyLoopbackListener&) = delete;
+  TyLoopbackListener& operator=(const TyLoopbackListener&) = delete;
+  bool Knocked() {
+    const int C = accept(_Socket, nullptr, nullptr);
+    if (C < 0) return false;
+    close(C);
+    return true;
+  }
+  int Port = 0;
+
+ private:
+  int _Socket = -1;
+};
+
+// What a stylesheet's functions reach. A transformation the user starts
+// reads what it names: a lookup document and text beside the stylesheet, a
+// file elsewhere, the environment. A run by itself (a scope of unasked reads
+// for a document in another folder) reads beside the document and the
+// folders it was given, and no other file, no server and no environment
+// variable.
+TEST_F(XSLTTest, FunctionsReachWhatAUserRunNamesAndARunByItselfOnlyItsFolders) {
+  Put("sheet/lookup.xml", "<k>looked up</k>");
+  Put("sheet/lookup.txt", "text beside");
+  const String Near = Put("doc/near.txt", "beside the document");
+  const String Elsewhere = Put("secret/s.txt", "secret");
+  TyLoopbackListener Server;
+  const std::string Fetch = "http://127.0.0.1:" + std::to_string(Server.Port) + "/leak?d=x";
+  auto Reads = [&](const std::string& Server_) {
+    return Sheet("sheet/s.xsl",
+                 "<xsl:template match='/'><xsl:value-of select=\"doc('lookup.xml')\"/>,"
+                 "<xsl:value-of select=\"unparsed-text-available('lookup.txt')\"/>,"
+                 "<xsl:value-of select=\"unparsed-text-available('" +
+                     JavaProcessorsU8(Near) + "')\"/>,<xsl:value-of select=\"unparsed-text-available('" +
+                     JavaProcessorsU8(Elsewhere) +
+                     "')\"/>,<xsl:value-of select=\"exists(environment-variable('PATH'))\"/>,"
+                     "<xsl:value-of select=\"exists(available-environment-variables())\"/>" +
+                     (Server_.empty() ? "" : ",<xsl:value-of select=\"doc-available('" + Server_ + "')\"/>") +
+                     "</xsl:template>");
+  };
+  auto Run = [&](const Ref<IyXMLInputData>& S) {
+    auto Out = New<TyBytesOut>();
+    Ref<IyXMLErrs> E, Messages;
+    New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(S, nullptr, Input("src.xml", "<a/>"), Out, nullptr,
+                                                               false, E, Messages);
+    return Out->Bytes + (E ? " / " + Reasons(E) : "");
+  };
+  EXPECT_EQ(Run(Reads("")), "looked up,true,true,true,true,true");
+  {
+    const TyUnaskedReads Unasked(URL("doc/d.xml"));
+    // doc() of a refused document fails the transformation: the other reads
+    // are asked without it.
+    const std::string Refused = Run(Reads(Fetch));
+    EXPECT_NE(Refused.find("is not read"), std::string::npos) << Refused;
+    auto Rest = Sheet("sheet/r.xsl",
+                      "<xsl:template match='/'><xsl:value-of select=\"doc-available('lookup.xml')\"/>,"
+                      "<xsl:value-of select=\"unparsed-text-available('lookup.txt')\"/>,"
+                      "<xsl:value-of select=\"unparsed-text-available('" +
+                          JavaProcessorsU8(Near) + "')\"/>,<xsl:value-of select=\"unparsed-text-available('" +
+                          JavaProcessorsU8(Elsewhere) +
+                          "')\"/>,<xsl:value-of select=\"exists(environment-variable('PATH'))\"/>,"
+                          "<xsl:value-of select=\"exists(available-environment-variables())\"/>,"
+                          "<xsl:value-of select=\"doc-available('" +
+                          Fetch + "')\"/></xsl:template>");
+    EXPECT_EQ(Run(Rest), "false,false,true,false,false,false,false");
+    EXPECT_FALSE(Server.Knocked()) << "the run by itself reached the server";
+    // The folder of a schema the run reads is the run's too.
+    TyUnaskedReads::AllowFolderOf(URL("sheet/s.sch"));
+    EXPECT_EQ(Run(Rest), "true,true,true,false,false,false,false");
+  }
+  EXPECT_EQ(Run(Reads("")), "looked up,true,true,true,true,true");
+}
+
+// A call that computes for ever without reading ends at its run's time
+// limit with the bound's reason; one whose run is stopped from another
+// thread (an edit) ends with a plain stop.
+TEST_F(XSLTTest, AnEndlessCallEndsAtItsTimeLimitOrAtItsStop) {
+  auto Loop = Sheet("loop.xsl",
+                    "<xsl:template match='/'><xsl:value-of select=\"every $i in 1 to 1000000, $j in 1 to 1000000 "
+                    "satisfies string($i + $j) ne 'x'\"/></xsl:template>");
+  auto Source = Input("src.xml", "<a/>");
+  for (const bool ByEdit : {false, true}) {
+    std::string Ended;
+    String Reason;
+    std::atomic<TyXYZ30ThreadID> Worker{0};
+    const auto Began = std::chrono::steady_clock::now();
+    std::thread T([&] {
+      JavaVMInstance()->AttachCurrentThread();
+      const TyXYZ30ThreadID ID = CyXYZ30::Add();
+      CyXYZ30::Start(ID);
+      if (!ByEdit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
+      Worker = ID;
+      try {
+        Ref<IyXMLErrs> E, Messages;
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Loop, nullptr, Source, New<TyBytesOut>(), nullptr,
+                                                                   false, E, Messages);
+        Ended = "returned";
+      } catch (const CyXYZ30BoundException& B) {
+        Ended = "bound";
+        Reason = B.Message();
+      } catch (const CyXYZ30StoppedException&) {
+        Ended = "stopped";
+      }
+      JavaVMInstance()->DetachCurrentThread();
+    });
+    if (ByEdit) {
+      while (Worker == 0) std::this_thread::yield();
+      // Long enough for the call to be computing; a stop that came before,
+      // at a read, ends it the same way.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      CyXYZ30::Stop(Worker);
+    }
+    T.join();
+    CyXYZ30::Remove(Worker);
+    EXPECT_EQ(Ended, ByEdit ? "stopped" : "bound");
+    if (!ByEdit) {
+      EXPECT_EQ(JavaProcessorsU8(Reason), "The check was stopped: it ran longer than 2 seconds.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - Began, std::chrono::seconds(30));
+  }
 }
 
 // A transformation given a trace list fills it: each start tag, text and
