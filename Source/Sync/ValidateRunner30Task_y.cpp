@@ -24,27 +24,32 @@ CyValidateRunner30Task::CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* 
 
 void CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype) {
   const void* TextLock = _Editor ? _Editor->getMarkupDocument()->getLock().get() : nullptr;
+  // The settings are read on the main thread; the worker takes the figure.
+  const Integer Seconds = ReadBackgroundTimeLimitPreference();
   std::lock_guard<std::mutex> L(_InputLock);
   _URL = URL;
   _Filetype = Filetype;
   _TextLock = TextLock;
+  _TimeLimitSeconds = Seconds;
 }
 
 Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   Ref<IyURL> URL;
   Ref<IyFiletype> Filetype;
   const void* TextLock = nullptr;
+  Integer Seconds = DefaultBackgroundTimeLimitSeconds;
   {
     std::lock_guard<std::mutex> L(_InputLock);
     URL = _URL;
     Filetype = _Filetype;
     TextLock = _TextLock;
+    Seconds = _TimeLimitSeconds;
   }
   const Int64 RunnersID = CyXYZ30::Start();
   _RunnersID = RunnersID;
   // A check that runs by itself ends at its time limit (the result says so)
   // and reads only what the document's own place allows.
-  CyXYZ30::SetTimeLimit(std::chrono::seconds(ReadBackgroundTimeLimitPreference()));
+  CyXYZ30::SetTimeLimit(std::chrono::seconds(Seconds));
   TyUnaskedReads Unasked(URLText(URL));
   try {
     return Compute(RunnersID, URL, Filetype, TextLock);

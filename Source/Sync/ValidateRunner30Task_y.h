@@ -54,6 +54,8 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
   // The lock of the editor's text, which each run is bound to (an edit
   // stops the run); nil without an editor.
   const void* _TextLock = nullptr;
+  // The time limit of the next run ("xml_validation/background_time_limit").
+  Integer _TimeLimitSeconds = 60;
 };
 
 class CyValidateRunner30TaskData final : public CyObject, public virtual IyRunner30TaskData {

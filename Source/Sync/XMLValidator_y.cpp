@@ -2,11 +2,9 @@
 
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
-#include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/SchematronProcessor_y.h"
-#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -40,21 +38,15 @@ String RootNamespace(const Ref<IyXMLFootprint>& Footprint) {
 // One pass per grammar of a language, each with a one-entry set that maps
 // the root element's namespace to the grammar; a failing pass adds its
 // list, labelled with the grammar's file name.
-// A grammar on a server that the network rule of grammars refuses is not
-// read: its pass fails with the refusal.
 template <class TySchemas, class TyPass>
 void EachGrammar(const Ref<IyXMLModelSchemas>& Grammars, const String& RootNS, const String& Document,
-                 const String& DocumentURL, const Ref<IyXMLErrCluster>& XMLErrCluster, TyPass Pass) {
+                 const Ref<IyXMLErrCluster>& XMLErrCluster, TyPass Pass) {
   for (Integer I = 0; I < Grammars->getCount(); ++I) {
     Ref<IyXMLModel> Grammar = Grammars->getByIndex(I);
     Ref<TySchemas> Schemas = New<TySchemas>();
     Schemas->setSchemaURLByNamespaceURI(RootNS, Grammar->getURL());
     Ref<IyXMLErrs> Errs;
-    const bool Refused = !MayReadNamedGrammar(DocumentURL, Grammar->getURL());
-    if (Refused)
-      Errs = New<CyFatalXMLErrs>(nullptr, DocumentURL, u"%s",
-                                 TyFormatArgs{NetworkGrammarFetchRefused(Grammar->getURL())}, errFatal);
-    if (Refused || !Pass(Schemas, Errs)) {
+    if (!Pass(Schemas, Errs)) {
       Errs->setDescription(Labelled(Document, GrammarName(Grammar)));
       XMLErrCluster->Add(Errs);
     }
@@ -125,15 +117,14 @@ bool CyXMLValidator::Validate(const Ref<IyXMLInputData>& XMLInputData, const Ref
   }
 
   const String RootNS = RootNamespace(Footprint);
-  const String DocumentURL = Filetype->getURL() ? Filetype->getURL()->getToStr() : String();
   EachGrammar<CyRelaxNCSchemas>(
-      Models->getRelaxNCSchemas(), RootNS, Document, DocumentURL, XMLErrCluster,
+      Models->getRelaxNCSchemas(), RootNS, Document, XMLErrCluster,
       [&](const Ref<IyRelaxNCSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
         return CyProcessorSelector::GetJingRelaxNCXMLProcessor()->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
             XMLInputData, Schemas, Errs);
       });
   EachGrammar<CyRelaxNGSchemas>(
-      Models->getRelaxNGSchemas(), RootNS, Document, DocumentURL, XMLErrCluster,
+      Models->getRelaxNGSchemas(), RootNS, Document, XMLErrCluster,
       [&](const Ref<IyRelaxNGSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
         return CyProcessorSelector::GetJingRelaxNGXMLProcessor()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
             XMLInputData, Schemas, Errs);
@@ -157,7 +148,7 @@ bool CyXMLValidator::Validate(const Ref<IyXMLInputData>& XMLInputData, const Ref
     }
   }
 
-  EachGrammar<CyXMLSchemas>(Models->getXMLSchemas(), RootNS, Document, DocumentURL, XMLErrCluster,
+  EachGrammar<CyXMLSchemas>(Models->getXMLSchemas(), RootNS, Document, XMLErrCluster,
                             [&](const Ref<IyXMLSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
                               return Processor->ValidateXMLDocumentAgainstXMLSchemas(XMLInputData, Schemas, u"x", Errs);
                             });

@@ -1,8 +1,8 @@
 #include "XMLProcessor/UnaskedReads_y.h"
 
 #include "IO/Folders_y.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Format_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
