@@ -575,15 +575,32 @@ TEST_F(XSLTTest, FunctionsReachWhatAUserRunNamesAndARunByItselfOnlyItsFolders) {
   EXPECT_EQ(Run(Reads("")), "looked up,true,true,true,true,true");
 }
 
-// A call that computes for ever without reading ends at its run's time
-// limit with the bound's reason; one whose run is stopped from another
-// thread (an edit) ends with a plain stop.
-TEST_F(XSLTTest, AnEndlessCallEndsAtItsTimeLimitOrAtItsStop) {
-  auto Loop = Sheet("loop.xsl",
-                    "<xsl:template match='/'><xsl:value-of select=\"every $i in 1 to 1000000, $j in 1 to 1000000 "
-                    "satisfies string($i + $j) ne 'x'\"/></xsl:template>");
+// A call of a worker's run that computes for ever without reading ends at
+// the run's time limit with the bound's reason; one whose run is stopped
+// from another thread (an edit) ends with a plain stop; one that fills the
+// heap ends at the memory bound with its reason. The process goes on.
+TEST_F(XSLTTest, AWorkersCallEndsAtItsTimeLimitItsStopOrItsMemoryBound) {
+  const std::string Endless =
+      "<xsl:template match='/'><xsl:value-of select=\"every $i in 1 to 1000000, $j in 1 to 1000000 "
+      "satisfies string($i + $j) ne 'x'\"/></xsl:template>";
+  const std::string Filling =
+      "<xsl:template match='/'><xsl:value-of select=\"string-length(string-join(for $i in 1 to 200000000 "
+      "return string($i), ','))\"/></xsl:template>";
+  struct TyCase {
+    const char* Name;
+    const std::string& Body;
+    bool TimeLimit, ByEdit;
+    const char* Ended;
+    const char* Reason;
+  };
+  const TyCase Cases[] = {
+      {"time limit", Endless, true, false, "bound", "The check was stopped: it ran longer than 2 seconds."},
+      {"edit", Endless, false, true, "stopped", ""},
+      {"memory", Filling, false, false, "bound", "The check was stopped: it needed more than "},
+  };
   auto Source = Input("src.xml", "<a/>");
-  for (const bool ByEdit : {false, true}) {
+  for (const TyCase& C : Cases) {
+    auto Sheet_ = Sheet("run.xsl", C.Body);
     std::string Ended;
     String Reason;
     std::atomic<TyXYZ30ThreadID> Worker{0};
@@ -592,11 +609,11 @@ TEST_F(XSLTTest, AnEndlessCallEndsAtItsTimeLimitOrAtItsStop) {
       JavaVMInstance()->AttachCurrentThread();
       const TyXYZ30ThreadID ID = CyXYZ30::Add();
       CyXYZ30::Start(ID);
-      if (!ByEdit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
+      if (C.TimeLimit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
       Worker = ID;
       try {
         Ref<IyXMLErrs> E, Messages;
-        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Loop, nullptr, Source, New<TyBytesOut>(), nullptr,
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Sheet_, nullptr, Source, New<TyBytesOut>(), nullptr,
                                                                    false, E, Messages);
         Ended = "returned";
       } catch (const CyXYZ30BoundException& B) {
@@ -607,7 +624,7 @@ TEST_F(XSLTTest, AnEndlessCallEndsAtItsTimeLimitOrAtItsStop) {
       }
       JavaVMInstance()->DetachCurrentThread();
     });
-    if (ByEdit) {
+    if (C.ByEdit) {
       while (Worker == 0) std::this_thread::yield();
       // Long enough for the call to be computing; a stop that came before,
       // at a read, ends it the same way.
@@ -616,12 +633,16 @@ TEST_F(XSLTTest, AnEndlessCallEndsAtItsTimeLimitOrAtItsStop) {
     }
     T.join();
     CyXYZ30::Remove(Worker);
-    EXPECT_EQ(Ended, ByEdit ? "stopped" : "bound");
-    if (!ByEdit) {
-      EXPECT_EQ(JavaProcessorsU8(Reason), "The check was stopped: it ran longer than 2 seconds.");
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - Began, std::chrono::seconds(30));
+    EXPECT_EQ(Ended, C.Ended) << C.Name;
+    EXPECT_EQ(JavaProcessorsU8(Reason).substr(0, std::string(C.Reason).size()), C.Reason) << C.Name;
+    EXPECT_LT(std::chrono::steady_clock::now() - Began, std::chrono::seconds(60)) << C.Name;
   }
+  // The machine still serves a call.
+  auto Out = New<TyBytesOut>();
+  Ref<IyXMLErrs> E, Messages;
+  EXPECT_TRUE(New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(
+      Sheet("ok.xsl", "<xsl:template match='/'>ok</xsl:template>"), nullptr, Source, Out, nullptr, false, E, Messages));
+  EXPECT_EQ(Out->Bytes, "ok");
 }
 
 // A transformation given a trace list fills it: each start tag, text and
