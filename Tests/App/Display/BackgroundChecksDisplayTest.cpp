@@ -23,6 +23,8 @@
 
 #include "App/Display/ProgramFixture.h"
 
+// A namespace of its own: the display tests share one unity batch.
+namespace BackgroundChecks {
 namespace {
 
 using namespace TavrixDisplay;
@@ -199,3 +201,4 @@ TEST_F(BackgroundChecksDisplay, GrammarsNamedOnAServerAreNotFetched) {
 }
 
 }  // namespace
+}  // namespace BackgroundChecks
