@@ -1,5 +1,6 @@
 # A client of the program's automation objects on the session bus: opens
-# two documents, lists them, validates, transforms, and quits; prints one
+# two documents, lists them, validates, transforms (XSLT 1 and an XSLT 2
+# stylesheet reading lookups beside it), and quits; prints one
 # line per step for the test to compare. Arguments: the documents' folder.
 import os
 import sys
@@ -46,6 +47,9 @@ except dbus.DBusException as e:
     print("invalid", e.get_dbus_name(), e.get_dbus_message().startswith(path("broken.xml") + ":"))
 call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
 with open(path("out.txt")) as f:
+    print("transformed", f.read())
+call("/Application", "XSLT", path("lookups/t2.xsl"), path("a.xml"), path("out2.txt"))
+with open(path("out2.txt")) as f:
     print("transformed", f.read())
 try:
     call("/Documents", "Open", path("missing.xml"))
