@@ -393,6 +393,11 @@ TJavaRef ResolverResolve(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase, TJavaR
       TraceInvalid(Base + u"+" + Href);
       return Handover(SAX->CreateJavaTavrixMalformedURLSAXSource(Href));
     }
+    // A run the user did not start reaches servers for a stylesheet's
+    // modules and its compile-time expressions only as it does for its
+    // functions.
+    if (TyUnaskedReads::Active() && IsNetworkURL(Target->getToStr()) && !TyUnaskedReads::MayRead(Target->getToStr()))
+      return Handover(SAX->CreateJavaTavrixFileNotFoundSAXSource(Target->getToStr()));
     try {
       auto Data = OpenJavaDocument(Target);
       return Handover(SAX->CreateJavaTavrixSAXSource(Data, Borrow(JResolver), Borrow(JErrorWriter)));

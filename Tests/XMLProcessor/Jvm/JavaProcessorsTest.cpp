@@ -567,6 +567,12 @@ TEST_F(XSLTTest, FunctionsReachWhatAUserRunNamesAndARunByItselfOnlyItsFolders) {
                           "<xsl:value-of select=\"doc-available('" +
                           Fetch + "')\"/></xsl:template>");
     EXPECT_EQ(Run(Rest), "false,false,true,false,false,false,false");
+    // Nor do its modules and compile-time expressions reach the server.
+    Run(Input("sheet/m.xsl",
+              "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+              "<xsl:include href='" +
+                  Fetch + "'/><xsl:template match='/' use-when=\"doc-available('" + Fetch +
+                  "')\">x</xsl:template></xsl:stylesheet>"));
     EXPECT_FALSE(Server.Knocked()) << "the run by itself reached the server";
     // The folder of a schema the run reads is the run's too.
     TyUnaskedReads::AllowFolderOf(URL("sheet/s.sch"));
