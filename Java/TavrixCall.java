@@ -113,6 +113,9 @@ final class TavrixCall {
         synchronized (LOCK) {
           WATCHED.remove(Thread.currentThread());
         }
+        // Thread.stop also marks the thread interrupted, which would fail the
+        // thread's next call at its first wait or channel read.
+        Thread.interrupted();
         return;
       } catch (ThreadDeath d) {
         // the watchdog's stop of this call, sent before the removal

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -584,7 +586,8 @@ TEST_F(XSLTTest, FunctionsReachWhatAUserRunNamesAndARunByItselfOnlyItsFolders) {
 // A call of a worker's run that computes for ever without reading ends at
 // the run's time limit with the bound's reason; one whose run is stopped
 // from another thread (an edit) ends with a plain stop; one that fills the
-// heap ends at the memory bound with its reason. The process goes on.
+// heap ends at the memory bound with its reason. The worker's next run
+// calls Java as before.
 TEST_F(XSLTTest, AWorkersCallEndsAtItsTimeLimitItsStopOrItsMemoryBound) {
   const std::string Endless =
       "<xsl:template match='/'><xsl:value-of select=\"every $i in 1 to 1000000, $j in 1 to 1000000 "
@@ -605,50 +608,94 @@ TEST_F(XSLTTest, AWorkersCallEndsAtItsTimeLimitItsStopOrItsMemoryBound) {
       {"memory", Filling, false, false, "bound", "The check was stopped: it needed more than "},
   };
   auto Source = Input("src.xml", "<a/>");
-  for (const TyCase& C : Cases) {
-    auto Sheet_ = Sheet("run.xsl", C.Body);
-    std::string Ended;
-    String Reason;
-    std::atomic<TyXYZ30ThreadID> Worker{0};
-    const auto Began = std::chrono::steady_clock::now();
-    std::thread T([&] {
-      JavaVMInstance()->AttachCurrentThread();
-      const TyXYZ30ThreadID ID = CyXYZ30::Add();
-      CyXYZ30::Start(ID);
-      if (C.TimeLimit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
-      Worker = ID;
+  auto Plain = Sheet("ok.xsl",
+                     "<xsl:template match='/'>ok<xsl:sequence select=\"unparsed-text('src.xml')\"/>"
+                     "</xsl:template>");
+  // One worker runs every case, each followed by a plain run.
+  std::mutex Lock;
+  std::condition_variable Changed;
+  const TyCase* Next = nullptr;
+  bool Done = false;
+  std::string Ended, After;
+  String Reason;
+  std::atomic<TyXYZ30ThreadID> Worker{0};
+  std::atomic<bool> Computing{false};
+  std::thread T([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    Worker = CyXYZ30::Add();
+    for (;;) {
+      const TyCase* C = nullptr;
+      {
+        std::unique_lock<std::mutex> L(Lock);
+        Changed.wait(L, [&] { return Next || Done; });
+        if (!Next) break;
+        C = Next;
+      }
+      CyXYZ30::Start();
+      if (C->TimeLimit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
+      std::string E_;
+      String R;
       try {
         Ref<IyXMLErrs> E, Messages;
-        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Sheet_, nullptr, Source, New<TyBytesOut>(), nullptr,
-                                                                   false, E, Messages);
-        Ended = "returned";
+        Computing = true;
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Sheet("run.xsl", C->Body), nullptr, Source,
+                                                                   New<TyBytesOut>(), nullptr, false, E, Messages);
+        E_ = "returned";
       } catch (const CyXYZ30BoundException& B) {
-        Ended = "bound";
-        Reason = B.Message();
+        E_ = "bound";
+        R = B.Message();
       } catch (const CyXYZ30StoppedException&) {
-        Ended = "stopped";
+        E_ = "stopped";
       }
-      JavaVMInstance()->DetachCurrentThread();
-    });
+      Computing = false;
+      CyXYZ30::Start();
+      auto Out = New<TyBytesOut>();
+      Ref<IyXMLErrs> E, Messages;
+      std::string A;
+      try {
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Plain, nullptr, Source, Out, nullptr, false, E,
+                                                                   Messages);
+        A = Out->Bytes + (E ? " / " + Reasons(E) : "");
+      } catch (const std::exception& X) {
+        A = "raised " + JavaProcessorsU8(ExceptionMessageW(X));
+      }
+      std::lock_guard<std::mutex> L(Lock);
+      Ended = E_;
+      Reason = R;
+      After = A;
+      Next = nullptr;
+      Changed.notify_all();
+    }
+    CyXYZ30::Remove(Worker);
+    JavaVMInstance()->DetachCurrentThread();
+  });
+  for (const TyCase& C : Cases) {
+    const auto Began = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      Next = &C;
+      Changed.notify_all();
+    }
     if (C.ByEdit) {
-      while (Worker == 0) std::this_thread::yield();
+      while (!Computing) std::this_thread::yield();
       // Long enough for the call to be computing; a stop that came before,
       // at a read, ends it the same way.
       std::this_thread::sleep_for(std::chrono::seconds(2));
       CyXYZ30::Stop(Worker);
     }
-    T.join();
-    CyXYZ30::Remove(Worker);
+    std::unique_lock<std::mutex> L(Lock);
+    Changed.wait(L, [&] { return Next == nullptr; });
     EXPECT_EQ(Ended, C.Ended) << C.Name;
     EXPECT_EQ(JavaProcessorsU8(Reason).substr(0, std::string(C.Reason).size()), C.Reason) << C.Name;
+    EXPECT_EQ(After, "ok<a/>") << C.Name << ": the next run";
     EXPECT_LT(std::chrono::steady_clock::now() - Began, std::chrono::seconds(60)) << C.Name;
   }
-  // The machine still serves a call.
-  auto Out = New<TyBytesOut>();
-  Ref<IyXMLErrs> E, Messages;
-  EXPECT_TRUE(New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(
-      Sheet("ok.xsl", "<xsl:template match='/'>ok</xsl:template>"), nullptr, Source, Out, nullptr, false, E, Messages));
-  EXPECT_EQ(Out->Bytes, "ok");
+  {
+    std::lock_guard<std::mutex> L(Lock);
+    Done = true;
+    Changed.notify_all();
+  }
+  T.join();
 }
 
 // A transformation given a trace list fills it: each start tag, text and
