@@ -6,6 +6,7 @@
 
 #include "IO/Folders_y.h"
 #include "System/Exceptions_y.h"
+#include "System/XYZ30_y.h"
 #include "Text/TemporaryStorage_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
@@ -347,6 +348,9 @@ bool CySchematronProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& 
       Result = XMLErrs->getCount() == 0;
     }
   }
+  // A check that a stop cut short (an edit, a bound) is no answer for the
+  // schema: nothing is kept, and the stop goes on.
+  CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
   if (!Recording.Recorder->Unkeepable) {
     Kept.IDs = Recording.Recorder->IDs;
     Kept.CheckResult = Result;
@@ -405,7 +409,10 @@ bool CySchematronProcessor::RunOne(const Ref<IyXMLInputData>& XMLInputData, Stri
       return false;
     }
     Ref<IyXMLInputData> Output;
-    if (!Compile(Schema, U, Trace, Output, Traces, XMLErrs)) return false;
+    const bool Compiled_ = Compile(Schema, U, Trace, Output, Traces, XMLErrs);
+    // A compile that a stop cut short fails with the stop, not with errors.
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    if (!Compiled_) return false;
     Compiled = SchematronBytes(Output);
     if (!Trace && !Recording.Recorder->Unkeepable) {
       Kept.IDs = Recording.Recorder->IDs;

@@ -1,7 +1,8 @@
 // The checks the program runs by itself on the document it shows, against
 // hostile schemas: a Schematron assertion that computes for ever ends at the
 // check's time limit, the error bar showing the error, while the window
-// answers every key at once and the program stops computing; a Schematron
+// answers every key at once and opens a document handed over by a second
+// start, and then the program stops computing; a Schematron
 // schema named by the document that asks for a file outside the document's
 // folder, the environment and a server of the test's own on 127.0.0.1 gets
 // none of them (the schema's assertions say so: the success icon), and the
@@ -106,7 +107,7 @@ class BackgroundChecksDisplay : public TyProgramFixture {
 };
 
 TEST_F(BackgroundChecksDisplay, AnEndlessSchematronAssertionEndsAtTheLimitWhileTheWindowAnswersKeys) {
-  WriteTimeLimit(6);
+  WriteTimeLimit(15);
   WriteDocument("endless.sch",
                 "<schema xmlns='http://purl.oclc.org/dsdl/schematron' queryBinding='xslt2'><pattern><rule "
                 "context='/*'><assert test=\"every $i in 1 to 1000000, $j in 1 to 1000000 satisfies string($i + $j) ne "
@@ -124,7 +125,7 @@ TEST_F(BackgroundChecksDisplay, AnEndlessSchematronAssertionEndsAtTheLimitWhileT
 
   // A selection key every step until the error comes: each one shows at once.
   const auto Began = TyClock::now();
-  auto Slowest = 0ms;
+  auto Slowest = 0ms, Opened = 0ms;
   int Keys = 0;
   while (IconPixels(Last, ErrorIconColor) <= 20 && TyClock::now() - Began < 90s) {
     const auto Pressed = TyClock::now();
@@ -135,11 +136,32 @@ TEST_F(BackgroundChecksDisplay, AnEndlessSchematronAssertionEndsAtTheLimitWhileT
     if (Keys == 2) Keep(Now, "background-endless-selected");
     Last = SteadyGrab(W);
     ++Keys;
+    if (Keys == 3) {
+      // A document handed over by a second start opens while the check
+      // computes.
+      const auto Other = WriteDocument("other.xml", "<other/>\n");
+      const auto Handed = TyClock::now();
+      const pid_t Second =
+          SpawnProgram({TAVRIX_PROGRAM, Other.string()}, Environment(), (Root / "second.log").string());
+      ASSERT_GT(Second, 0);
+      ASSERT_EQ(WaitExit(Second, 60s), std::optional<int>(0)) << "the second start did not end";
+      for (int I = 0; I < 400 && Screen->Title(W).find("other.xml") == std::string::npos; ++I)
+        std::this_thread::sleep_for(25ms);
+      EXPECT_NE(Screen->Title(W).find("other.xml"), std::string::npos) << "the handed-over document did not open";
+      Opened = std::chrono::duration_cast<std::chrono::milliseconds>(TyClock::now() - Handed);
+      Keep(SteadyGrab(W), "background-endless-other");
+      // Back to the document whose check computes.
+      Xdotool({"key", "ctrl+Tab"});
+      for (int I = 0; I < 400 && Screen->Title(W).find("endless.xml") == std::string::npos; ++I)
+        std::this_thread::sleep_for(25ms);
+      Last = SteadyGrab(W);
+    }
   }
   Keep(Last, "background-endless-stopped");
   ASSERT_GT(IconPixels(Last, ErrorIconColor), 20) << "no error in the error bar: the check was not stopped";
   EXPECT_GE(Keys, 4);
   EXPECT_LT(Slowest, 1500ms) << "a key waited for the check";
+  EXPECT_LT(Opened, 10s) << "the open waited for the check";
 
   // Stopped, the check computes nothing more.
   const double Before = ProcessorSeconds();
