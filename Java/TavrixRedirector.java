@@ -5,7 +5,18 @@ public final class TavrixRedirector {
   public TavrixRedirector() {}
 
   private static native LSInput TavrixRedirector_open(String url);
+  private static native String TavrixRedirector_refusal(String href, String base);
+  private static native boolean TavrixRedirector_environmentHidden();
 
   /** The document's input; one that fails with the reason when read if it cannot be opened. */
   public static LSInput open(String url) { return TavrixRedirector_open(url); }
+
+  /**
+   * Why a document, text or stylesheet function of a run the user did not
+   * start may not read href (against base): the message; null when it may.
+   */
+  static String refusal(String href, String base) { return TavrixRedirector_refusal(href, base == null ? "" : base); }
+
+  /** Whether environment-variable() answers nothing on this thread (a run the user did not start). */
+  static boolean environmentHidden() { return TavrixRedirector_environmentHidden(); }
 }

@@ -20,8 +20,22 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
   static final TavrixResolver REFUSING = new TavrixResolver(null);
 
   private final TavrixErrorWriter errors;
+  // Whether this resolver serves a running stylesheet's or expression's
+  // functions (doc, document, doc-available) rather than its modules.
+  private final boolean functions;
 
-  public TavrixResolver(TavrixErrorWriter errors) { this.errors = errors; }
+  public TavrixResolver(TavrixErrorWriter errors) { this(errors, false); }
+
+  private TavrixResolver(TavrixErrorWriter errors, boolean functions) {
+    this.errors = errors;
+    this.functions = functions;
+  }
+
+  /**
+   * The same resolver for what a running stylesheet or expression reads: a
+   * run the user did not start reads only what the system allows it.
+   */
+  TavrixResolver forFunctions() { return functions || refusing() ? this : new TavrixResolver(errors, true); }
 
   private static native SAXSource TavrixResolver_resolve(String href, String base, TavrixResolver resolver,
                                                          TavrixErrorWriter errors);
@@ -35,6 +49,10 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
 
   @Override public Source resolve(String href, String base) {
     if (refusing()) return new TavrixFileNotFoundSAXSource("External documents are not read here (" + href + ").");
+    if (functions) {
+      String refused = TavrixRedirector.refusal(href, base);
+      if (refused != null) return new TavrixFileNotFoundSAXSource(refused);
+    }
     return TavrixResolver_resolve(href, base == null ? "" : base, this, errors);
   }
 

@@ -31,6 +31,7 @@ final class TavrixSaxon {
       throw new XPathException("Collections are not available (" + uri + ").", "FODC0002");
     });
     c.setURIResolver(TavrixResolver.REFUSING);
+    c.setConfigurationProperty(net.sf.saxon.lib.Feature.ENVIRONMENT_VARIABLE_RESOLVER, new Environment());
     // Documents a stylesheet loads (doc(), document()) keep their lines, as
     // source trees do: a trace into such a document (a Schematron schema's
     // included file) can then name the line of its nodes.
@@ -45,11 +46,42 @@ final class TavrixSaxon {
     return p;
   }
 
+  /**
+   * The process's environment variables, except on a thread running what the
+   * user did not start, where there are none.
+   */
+  private static final class Environment implements net.sf.saxon.lib.EnvironmentVariableResolver {
+    @Override public java.util.Set<String> getAvailableEnvironmentVariables() {
+      return TavrixRedirector.environmentHidden() ? java.util.Collections.emptySet() : System.getenv().keySet();
+    }
+
+    @Override public String getEnvironmentVariable(String name) {
+      return TavrixRedirector.environmentHidden() ? null : System.getenv(name);
+    }
+  }
+
   static String version() { return net.sf.saxon.Version.getProductVersion(); }
+
+  /**
+   * The URL's text as the system writes it: Java's resolution against a file
+   * base gives "file:/folder/name" without the empty authority, which the
+   * system's URLs spell "file:///folder/name".
+   */
+  static String urlText(URI uri) {
+    String text = uri.toString();
+    if ("file".equalsIgnoreCase(uri.getScheme()) && uri.getRawAuthority() == null && text.startsWith("file:/")
+        && !text.startsWith("file://")) {
+      return "file://" + text.substring("file:".length());
+    }
+    return text;
+  }
 
   /** Text read through the redirector, decoded by the encoding asked for, else the document's. */
   static Reader unparsedText(URI uri, String encoding, Configuration config) throws XPathException {
-    LSInput in = TavrixRedirector.open(uri.toString());
+    String url = urlText(uri);
+    String refused = TavrixRedirector.refusal(url, "");
+    if (refused != null) throw new XPathException(refused, "FOUT1170");
+    LSInput in = TavrixRedirector.open(url);
     InputStream stream = in.getByteStream();
     if (stream == null) throw new XPathException("The document cannot be read (" + uri + ").", "FOUT1170");
     return new InputStreamReader(stream, TavrixParsers.charset(encoding != null ? encoding : in.getEncoding()));

@@ -121,7 +121,7 @@ public final class TavrixSaxonHEXPathProcessor {
     try {
       s = compiler(version, namespaces, parameters, names).compile(expression).load();
       if (context != null) s.setContextItem(context);
-      s.setURIResolver(resolver);
+      s.setURIResolver(resolver.forFunctions());
       for (int i = 0; i < count; ++i) {
         s.setVariable(names[i], TavrixSaxon.valueOf(parameters, i));
       }

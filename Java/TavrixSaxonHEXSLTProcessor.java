@@ -66,7 +66,7 @@ public final class TavrixSaxonHEXSLTProcessor {
         compiler.setErrorListener(TavrixSaxon.listener(errors, url));
         XsltExecutable executable = compiler.compile(new TavrixSAXSource(stylesheet, resolver, errors));
         Xslt30Transformer t = executable.load30();
-        t.setURIResolver(resolver);
+        t.setURIResolver(resolver.forFunctions());
         t.setErrorListener(TavrixSaxon.listener(errors, url));
         t.getUnderlyingController().setUnparsedTextURIResolver(TavrixSaxon::unparsedText);
         t.getUnderlyingController().setOutputURIResolver(new Refusing());

@@ -11,7 +11,9 @@
 #include "IO/Folders_y.h"
 #include "IO/URLGUI_y.h"
 #include "System/Wait_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxManagerSynFileLocalURLCreator_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
@@ -301,14 +303,20 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenXMLSyntaxOnce(const Ref<IyFiletype>& Fi
               u"Tavrix cannot update XML Completion for this XML File.\r\nPlease save this XML File first and then "
               u"try again.");
         case idsXMLFileDefinedByExternalDTD:
+          if (!MayReadNamedGrammar(OwnURL, Root(&IyXMLFootprint::getDoctypeSystemID)))
+            return Empty(NetworkGrammarFetchRefused(Root(&IyXMLFootprint::getDoctypeSystemID)));
           return OpenDTD(Root(&IyXMLFootprint::getDoctypeSystemID), true, BuildMode, ShowMessages);
         case idsXMLFileDefinedByInternalDTD:
           return OpenDocument(OwnURL, Root(&IyXMLFootprint::getRootElementNamespaceURI), BuildMode, ShowMessages);
         case idsXMLFileDefinedByRelaxNGSchemas:
+        case idsXMLFileDefinedByXMLSchemas:
+          // A grammar on a server is read under the grammars' network rule.
+          if (!MayReadNamedGrammar(OwnURL, Root(&IyXMLFootprint::getRootElementSchemaURL)))
+            return Empty(NetworkGrammarFetchRefused(Root(&IyXMLFootprint::getRootElementSchemaURL)));
+          if (Filetype->getIDSchema() == idsXMLFileDefinedByXMLSchemas)
+            return OpenXMLSchema(Root(&IyXMLFootprint::getRootElementSchemaURL), BuildMode, ShowMessages);
           return OpenRelaxNGSchema(Root(&IyXMLFootprint::getRootElementNamespaceURI),
                                    Root(&IyXMLFootprint::getRootElementSchemaURL), BuildMode, ShowMessages);
-        case idsXMLFileDefinedByXMLSchemas:
-          return OpenXMLSchema(Root(&IyXMLFootprint::getRootElementSchemaURL), BuildMode, ShowMessages);
         default:
           return Empty(
               u"Tavrix cannot support XML Completion for this XML File.\r\nThe XML Document does not have a DTD or "

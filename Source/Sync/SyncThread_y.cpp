@@ -2,6 +2,7 @@
 
 #include "System/MainThreadDispatcher_y.h"
 #include "System/XYZ30_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -272,7 +273,13 @@ void TySyncThread::UpdateTextChanged_1_CollectData_SYNCHRONIZED() {
                                                     PrepareXPath);
 }
 
-void TySyncThread::UpdateTextChanged_2_ProcessData_IN_THREAD() { _SyncThreadXMLProcessor->ProcessData_IN_THREAD(); }
+void TySyncThread::UpdateTextChanged_2_ProcessData_IN_THREAD() {
+  // The views update by themselves at every edit: what an expression's
+  // functions read is kept to the document's own place.
+  const Ref<IyFiletype> Filetype = _SyncThreadXMLProcessor->getFiletype();
+  const TyUnaskedReads Unasked(Filetype && Filetype->getURL() ? Filetype->getURL()->getToStr() : String());
+  _SyncThreadXMLProcessor->ProcessData_IN_THREAD();
+}
 
 void TySyncThread::OpenEmptyViews(Int64 SyncID) {
   if (_XMLElementInspector->getActive()) _XMLElementInspector->OpenByXMLElementWithAttributes(false, SyncID, nullptr);

@@ -4,9 +4,11 @@
 #include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -22,24 +24,46 @@ CyValidateRunner30Task::CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* 
 
 void CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype) {
   const void* TextLock = _Editor ? _Editor->getMarkupDocument()->getLock().get() : nullptr;
+  // The settings are read on the main thread; the worker takes the figure.
+  const Integer Seconds = ReadBackgroundTimeLimitPreference();
   std::lock_guard<std::mutex> L(_InputLock);
   _URL = URL;
   _Filetype = Filetype;
   _TextLock = TextLock;
+  _TimeLimitSeconds = Seconds;
 }
 
 Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   Ref<IyURL> URL;
   Ref<IyFiletype> Filetype;
   const void* TextLock = nullptr;
+  Integer Seconds = DefaultBackgroundTimeLimitSeconds;
   {
     std::lock_guard<std::mutex> L(_InputLock);
     URL = _URL;
     Filetype = _Filetype;
     TextLock = _TextLock;
+    Seconds = _TimeLimitSeconds;
   }
   const Int64 RunnersID = CyXYZ30::Start();
   _RunnersID = RunnersID;
+  // A check that runs by itself ends at its time limit (the result says so)
+  // and reads only what the document's own place allows.
+  CyXYZ30::SetTimeLimit(std::chrono::seconds(Seconds));
+  TyUnaskedReads Unasked(URLText(URL));
+  try {
+    return Compute(RunnersID, URL, Filetype, TextLock);
+  } catch (const CyXYZ30StoppedException&) {
+    // A stop at a bound may come back as a plain stop from code that lets
+    // stops pass: the result then tells the bound.
+    const String Reason = CyXYZ30::BoundReason();
+    if (!Reason.empty()) throw CyXYZ30BoundException(Reason);
+    throw;
+  }
+}
+
+Ref<IyRunner30TaskData> CyValidateRunner30Task::Compute(Int64 RunnersID, const Ref<IyURL>& URL,
+                                                        const Ref<IyFiletype>& Filetype, const void* TextLock) {
   // An edit of the text ends the run as it begins, not at the run's next
   // read of a block or look at the registry after the edit.
   if (TextLock) CyXYZ30::Bind(TextLock);

@@ -41,6 +41,9 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
   Ref<IyRunner30TaskData> FailedData(const String& Message) override;
 
  private:
+  // The run itself, after its number, bound and scope of reads are set.
+  Ref<IyRunner30TaskData> Compute(Int64 RunnersID, const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype,
+                                  const void* TextLock);
   TxEditor* _Editor;
   std::atomic<Int64> _RunnersID{-1};
   TyXMLErrorBar* _XMLErrorBar;
@@ -51,6 +54,8 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
   // The lock of the editor's text, which each run is bound to (an edit
   // stops the run); nil without an editor.
   const void* _TextLock = nullptr;
+  // The time limit of the next run ("xml_validation/background_time_limit").
+  Integer _TimeLimitSeconds = 60;
 };
 
 class CyValidateRunner30TaskData final : public CyObject, public virtual IyRunner30TaskData {

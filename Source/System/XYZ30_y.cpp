@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "System/Format_y.h"
 #include "System/UserInterfaceHost_y.h"
 
 namespace {
@@ -20,11 +21,30 @@ constexpr Integer AssertNoEntry = 42;
 // One runner thread's entry.
 class TyXYZ30Member {
  public:
+  using TyClock = std::chrono::steady_clock;
   Int64 Start() {
     std::lock_guard<std::mutex> L(_CriticalSection);
     _Running = true;
     _Bound = nullptr;
+    _Deadline = TyClock::time_point::max();
+    _BoundReason.clear();
     return ++_RunnersID;
+  }
+  void SetDeadline(TyClock::time_point Deadline, String Reason) {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    _Deadline = Deadline;
+    _DeadlineReason = std::move(Reason);
+  }
+  void StopAtBound(StringView Reason) {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    if (!_Running) return;
+    _Running = false;
+    _BoundReason = String(Reason);
+  }
+  String BoundReason() {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    PassDeadline();
+    return _Running ? String() : _BoundReason;
   }
   void Bind(const void* Key) {
     std::lock_guard<std::mutex> L(_CriticalSection);
@@ -35,12 +55,14 @@ class TyXYZ30Member {
     std::lock_guard<std::mutex> L(_CriticalSection);
     if (!_Running || _Bound != Key) return false;
     _Running = false;
+    _BoundReason.clear();
     ++_RunnersID;
     return true;
   }
   void Stop() {
     std::lock_guard<std::mutex> L(_CriticalSection);
     _Running = false;
+    _BoundReason.clear();
     ++_RunnersID;
   }
   bool Check(Int64 RunnersID) {
@@ -49,6 +71,7 @@ class TyXYZ30Member {
   }
   bool getRunning() {
     std::lock_guard<std::mutex> L(_CriticalSection);
+    PassDeadline();
     return _Running;
   }
   // Whether a run was begun and stopped since (not yet begun again).
@@ -58,10 +81,22 @@ class TyXYZ30Member {
   }
 
  private:
+  // A running run past its deadline stops at its bound; the caller holds
+  // the entry's lock.
+  void PassDeadline() {
+    if (!_Running || _Deadline == TyClock::time_point::max() || TyClock::now() < _Deadline) return;
+    _Running = false;
+    _BoundReason = _DeadlineReason;
+  }
+
   std::mutex _CriticalSection;
   Int64 _RunnersID = -1;
   bool _Running = false;
   const void* _Bound = nullptr;
+  TyClock::time_point _Deadline = TyClock::time_point::max();
+  String _DeadlineReason;
+  // Why the run was stopped at a bound; empty when Stop ended it.
+  String _BoundReason;
 };
 
 // Made on first use and never freed, so that a worker still ending while the
@@ -97,7 +132,10 @@ void CheckRun(TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
   std::lock_guard<std::mutex> L(R.Lock);
   const auto I = R.Members.find(ThreadID);
-  if (I != R.Members.end() && !I->second->getRunning()) throw CyXYZ30StoppedException();
+  if (I == R.Members.end() || I->second->getRunning()) return;
+  String Reason = I->second->BoundReason();
+  if (!Reason.empty()) throw CyXYZ30BoundException(Reason);
+  throw CyXYZ30StoppedException();
 }
 }  // namespace
 
@@ -167,6 +205,36 @@ bool CyXYZ30::Display(Int64 RunnersID, TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
   std::lock_guard<std::mutex> L(R.Lock);
   return Entry(R, ThreadID).Check(RunnersID);
+}
+
+void CyXYZ30::SetTimeLimit(std::chrono::milliseconds Limit, TyXYZ30ThreadID ThreadID) {
+  const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Limit).count();
+  String Reason = FormatText(u"The check was stopped: it ran longer than %d seconds.",
+                             {static_cast<Integer>(Seconds < 1 ? 1 : Seconds)});
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  Entry(R, ThreadID).SetDeadline(std::chrono::steady_clock::now() + Limit, std::move(Reason));
+}
+
+void CyXYZ30::StopAtBound(StringView Reason, TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(ThreadID);
+  if (I != R.Members.end()) I->second->StopAtBound(Reason);
+}
+
+String CyXYZ30::BoundReason(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(ThreadID);
+  return I == R.Members.end() ? String() : I->second->BoundReason();
+}
+
+bool CyXYZ30::IsStopped(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(ThreadID);
+  return I != R.Members.end() && !I->second->getRunning();
 }
 
 bool CyXYZ30::Contains(TyXYZ30ThreadID ThreadID) {

@@ -18,6 +18,7 @@
 // thread ID of 0 stands for a runner whose worker has not registered yet.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "System/Exceptions_y.h"
@@ -26,6 +27,18 @@
 class CyXYZ30StoppedException : public QuillException {
  public:
   CyXYZ30StoppedException() : QuillException(String(u"The operation was cancelled.")) {}
+
+ protected:
+  explicit CyXYZ30StoppedException(const String& Message) : QuillException(Message) {}
+};
+
+// A run stopped at its bound (a time limit, a memory bound) rather than by
+// the next edit: the run stays current, so its result (this message) is
+// shown. Code that lets a stopped run pass lets it pass too (it may raise a
+// plain stop in its place: BoundReason still tells).
+class CyXYZ30BoundException : public CyXYZ30StoppedException {
+ public:
+  explicit CyXYZ30BoundException(const String& Reason) : CyXYZ30StoppedException(Reason) {}
 };
 
 // A Linux thread ID (gettid); 0: none.
@@ -93,6 +106,19 @@ struct CyXYZ30 {
   // The same, doing nothing on the main thread (for code that runs on
   // both).
   static void Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Bounds the thread's current run: once Limit has passed since this call
+  // the run counts as stopped at its bound (Check raises, IsStopped
+  // answers true), its run number kept. The next Start ends the bound.
+  static void SetTimeLimit(std::chrono::milliseconds Limit, TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Stops the thread's current run at a bound with Reason (the message its
+  // result shows), its run number kept; nothing when it is not running.
+  static void StopAtBound(StringView Reason, TyXYZ30ThreadID ThreadID);
+  // The reason the thread's current run was stopped at a bound; empty when
+  // it runs, was stopped by Stop, or the thread has no entry.
+  static String BoundReason(TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Whether the thread has an entry whose run is not running (stopped, or
+  // past its time limit); from any thread, the main thread too.
+  static bool IsStopped(TyXYZ30ThreadID ThreadID);
   // Whether run RunnersID is still the thread's current one.
   static bool Display(Int64 RunnersID, TyXYZ30ThreadID ThreadID);
   // Whether the thread has an entry.

@@ -229,6 +229,9 @@ void TxTextList::TakeLoadedLines(TxTextList& From) {
 // --- Save ----------------------------------------------------------------------
 
 void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) {
+  // A save told no encoding is refused before anything is opened (it would
+  // end the program on the missing encoder).
+  if (!Encoding) throw QuillException(u"The text cannot be saved: no encoding was given.");
   // Every line is measured and checked before the target is touched.
   const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
   const Ref<IyFileSystem> FileSystem = TextListFileSystemOf(URL);

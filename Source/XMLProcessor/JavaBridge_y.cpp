@@ -16,6 +16,7 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -392,6 +393,11 @@ TJavaRef ResolverResolve(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase, TJavaR
       TraceInvalid(Base + u"+" + Href);
       return Handover(SAX->CreateJavaTavrixMalformedURLSAXSource(Href));
     }
+    // A run the user did not start reaches servers for a stylesheet's
+    // modules and its compile-time expressions only as it does for its
+    // functions.
+    if (TyUnaskedReads::Active() && IsNetworkURL(Target->getToStr()) && !TyUnaskedReads::MayRead(Target->getToStr()))
+      return Handover(SAX->CreateJavaTavrixFileNotFoundSAXSource(Target->getToStr()));
     try {
       auto Data = OpenJavaDocument(Target);
       return Handover(SAX->CreateJavaTavrixSAXSource(Data, Borrow(JResolver), Borrow(JErrorWriter)));
@@ -481,6 +487,45 @@ TJavaRef RedirectorOpen(void*, TJavaRef, TJavaRef JURL) {
   }
 }
 
+// Null when a run's function may read Href against Base (no scope of
+// unasked reads on the thread, or the scope allows it, or the reference is
+// no URL, which the read itself then reports); else the refusal's message.
+TJavaRef RedirectorRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
+  try {
+    if (!TyUnaskedReads::Active()) return nullptr;
+    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
+    String Target;
+    try {
+      Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+    return TyUnaskedReads::MayRead(Target) ? nullptr : NewText(TyUnaskedReads::Refused(Target));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+uint8_t RedirectorEnvironmentHidden(void*, TJavaRef) { return TyUnaskedReads::Active() ? 1 : 0; }
+
+// The run registry as the Java calls' watchdog sees it (Java/TavrixCall).
+Int64 CallThreadID(void*, TJavaRef) { return CyXYZ30::CurrentThreadID(); }
+uint8_t CallWatched(void*, TJavaRef, Int64 ThreadID) {
+  return ThreadID > 0 && CyXYZ30::Contains(static_cast<TyXYZ30ThreadID>(ThreadID)) ? 1 : 0;
+}
+uint8_t CallStopped(void*, TJavaRef, Int64 ThreadID) {
+  return ThreadID > 0 && CyXYZ30::IsStopped(static_cast<TyXYZ30ThreadID>(ThreadID)) ? 1 : 0;
+}
+void CallStopAtMemoryBound(void*, TJavaRef, Int64 ThreadID, Int64 Bound) {
+  try {
+    const Int64 MB = Bound / (1024 * 1024);
+    CyXYZ30::StopAtBound(FormatText(u"The check was stopped: it needed more than %d MB of memory.",
+                                    {static_cast<Integer>(MB > 0x7fffffff ? 0x7fffffff : MB)}),
+                         static_cast<TyXYZ30ThreadID>(ThreadID));
+  } catch (...) {
+  }
+}
+
 class CyTavrixResolverFactory final : public CyObject, public virtual IyTavrixResolverFactory {
  public:
   CyTavrixResolverFactory() {
@@ -506,8 +551,18 @@ class CyTavrixResolverFactory final : public CyObject, public virtual IyTavrixRe
 class CyTavrixRedirectorFactory final : public CyObject, public virtual IyTavrixRedirectorFactory {
  public:
   CyTavrixRedirectorFactory() {
-    RegisterNativesOf("TavrixRedirector", {{"TavrixRedirector_open", "(Ljava/lang/String;)Lorg/w3c/dom/ls/LSInput;",
-                                            reinterpret_cast<void*>(&RedirectorOpen)}});
+    RegisterNativesOf(
+        "TavrixRedirector",
+        {{"TavrixRedirector_open", "(Ljava/lang/String;)Lorg/w3c/dom/ls/LSInput;",
+          reinterpret_cast<void*>(&RedirectorOpen)},
+         {"TavrixRedirector_refusal", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+          reinterpret_cast<void*>(&RedirectorRefusal)},
+         {"TavrixRedirector_environmentHidden", "()Z", reinterpret_cast<void*>(&RedirectorEnvironmentHidden)}});
+    RegisterNativesOf("TavrixCall",
+                      {{"TavrixCall_threadID", "()J", reinterpret_cast<void*>(&CallThreadID)},
+                       {"TavrixCall_watched", "(J)Z", reinterpret_cast<void*>(&CallWatched)},
+                       {"TavrixCall_stopped", "(J)Z", reinterpret_cast<void*>(&CallStopped)},
+                       {"TavrixCall_stopAtMemoryBound", "(JJ)V", reinterpret_cast<void*>(&CallStopAtMemoryBound)}});
   }
   RJavaObject CreateJavaTavrixRedirector() override { return NewJava("TavrixRedirector", "()V", nullptr); }
 };

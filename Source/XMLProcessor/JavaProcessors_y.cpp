@@ -4,8 +4,10 @@
 #include "System/Math_xT.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/JavaXMLErr_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -186,6 +188,17 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
     throw QuillException(u"INTERNAL ERROR: RelaxNCSchemas.Count <> 1");
   if (RelaxNGSchemas && RelaxNGSchemas->getCount() != 1)
     throw QuillException(u"INTERNAL ERROR: RelaxNGSchemas.Count <> 1");
+  // A Relax NG schema on a server is read under the grammars' network rule,
+  // as DTDs and XML Schemas are.
+  const Ref<IyURL> DocumentURL = XMLInputData->getFiletype()->getURL();
+  const String Document = DocumentURL ? DocumentURL->getToStr() : String();
+  for (const Ref<IySchemaLocationMap>& Schemas :
+       {Ref<IySchemaLocationMap>(RelaxNCSchemas), Ref<IySchemaLocationMap>(RelaxNGSchemas)}) {
+    if (!Schemas || MayReadNamedGrammar(Document, Schemas->getSchemaURLs(0))) continue;
+    XMLErrs = New<CyFatalXMLErrs>(nullptr, Document, u"%s",
+                                  TyFormatArgs{NetworkGrammarFetchRefused(Schemas->getSchemaURLs(0))}, errFatal);
+    return false;
+  }
   auto Data = JavaDataOf(XMLInputData);
   auto NC =
       RelaxNCSchemas ? TavrixRelaxNCSchemasFactoryInstance()->CreateJavaTavrixRelaxNCSchemas(RelaxNCSchemas) : Null();

@@ -78,6 +78,21 @@ bool ReadNetworkGrammarFetchesPreference() {
   }
 }
 
+Integer ReadBackgroundTimeLimitPreference() {
+  try {
+    const String Text = New<CyXMLValidationOptions>()->getBackgroundTimeLimit();
+    if (Text.empty() || Text.size() > 5) return DefaultBackgroundTimeLimitSeconds;
+    Integer Seconds = 0;
+    for (Char C : Text) {
+      if (C < u'0' || C > u'9') return DefaultBackgroundTimeLimitSeconds;
+      Seconds = Seconds * 10 + (C - u'0');
+    }
+    return Seconds >= 1 && Seconds <= 86400 ? Seconds : DefaultBackgroundTimeLimitSeconds;
+  } catch (const std::exception&) {
+    return DefaultBackgroundTimeLimitSeconds;
+  }
+}
+
 // ------------------------------------------------------------- XPath
 String CyXPathEvaluationOptions::ReadName(StringView Element) { return NameBeforeFullStop(Read(Element)); }
 

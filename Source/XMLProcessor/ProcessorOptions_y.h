@@ -102,10 +102,18 @@ class CyXMLValidationOptions final : public CyProcessorOptionsSection, public vi
   // "xml_validation/network_grammar_fetches": whether documents on this
   // computer may read grammars from servers no XML catalog maps.
   bool getNetworkGrammarFetches() { return Read(u"network_grammar_fetches") == u"true"; }
+  // "xml_validation/background_time_limit": the seconds a background check
+  // may run, as written (empty when unset).
+  String getBackgroundTimeLimit() { return Read(u"background_time_limit"); }
 };
 
 // The preference above, read from the settings (false when unset).
 bool ReadNetworkGrammarFetchesPreference();
+
+// The time limit of a background check: the preference above when it is a
+// whole number of seconds from 1 to 86400, else 60 seconds.
+inline constexpr Integer DefaultBackgroundTimeLimitSeconds = 60;
+Integer ReadBackgroundTimeLimitPreference();
 
 class CyXPathEvaluationOptions final : public CyProcessorOptionsSection, public virtual IyXPathEvaluationOptions {
  public:

@@ -6,7 +6,9 @@
 
 #include "IO/Folders_y.h"
 #include "System/Exceptions_y.h"
+#include "System/XYZ30_y.h"
 #include "Text/TemporaryStorage_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLErrs_y.h"
 #include "XML/MSXMLFactory_y.h"
@@ -14,6 +16,7 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -291,6 +294,12 @@ bool CySchematronProcessor::ValidateXMLAgainstSchematronSchemas(const Ref<IyXMLI
   const Integer N = SchematronSchemas ? SchematronSchemas->getCount() : 0;
   for (Integer I = 0; I < N; ++I) {
     Ref<IyXMLInputData> Schema;
+    const String Named = SchematronSchemas->getByIndex(I)->getURL();
+    if (!MayReadNamedGrammar(SchematronURLText(XMLInputData->getFiletype()->getURL()), Named)) {
+      XMLErrs = New<CyFatalXMLErrs>(_ProcessorInfo, SchematronURLText(XMLInputData->getFiletype()->getURL()), u"%s",
+                                    TyFormatArgs{NetworkGrammarFetchRefused(Named)}, errFatal);
+      return false;
+    }
     try {
       Schema = RedirectorInstance()->OpenAsXMLInputData(SchematronSchemas->getByIndex(I)->getURL2());
     } catch (const std::exception& E) {
@@ -339,6 +348,9 @@ bool CySchematronProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& 
       Result = XMLErrs->getCount() == 0;
     }
   }
+  // A check that a stop cut short (an edit, a bound) is no answer for the
+  // schema: nothing is kept, and the stop goes on.
+  CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
   if (!Recording.Recorder->Unkeepable) {
     Kept.IDs = Recording.Recorder->IDs;
     Kept.CheckResult = Result;
@@ -376,6 +388,9 @@ bool CySchematronProcessor::RunOne(const Ref<IyXMLInputData>& XMLInputData, Stri
                                    std::vector<Ref<IyXMLErr>>& Collected, Ref<IyXMLErrs>& XMLErrs, Ref<IyFiletype>& F) {
   Ref<IyURL> U = New<CyURL>(ResolverInstance()->ResolveNamespaceURLToURL(u"", SchemaURLText));
   const String SchemaURL = U->getToStr();
+  // What the schema's assertions read beside it is read in a check that runs
+  // by itself too.
+  TyUnaskedReads::AllowFolderOf(SchemaURL);
   const String Key = u"compiled\n" + _ProcessorInfo->getName() + u"\n" + SchemaURL;
   std::shared_ptr<const AnsiString> Compiled;
   Ref<IXMLDOMXSLTTraceList> Traces[3];
@@ -394,7 +409,10 @@ bool CySchematronProcessor::RunOne(const Ref<IyXMLInputData>& XMLInputData, Stri
       return false;
     }
     Ref<IyXMLInputData> Output;
-    if (!Compile(Schema, U, Trace, Output, Traces, XMLErrs)) return false;
+    const bool Compiled_ = Compile(Schema, U, Trace, Output, Traces, XMLErrs);
+    // A compile that a stop cut short fails with the stop, not with errors.
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    if (!Compiled_) return false;
     Compiled = SchematronBytes(Output);
     if (!Trace && !Recording.Recorder->Unkeepable) {
       Kept.IDs = Recording.Recorder->IDs;

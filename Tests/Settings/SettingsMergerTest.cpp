@@ -55,6 +55,19 @@ TEST_F(SettingsMerger, AMissingSectionComesFromTheDefaultsInSchemaOrder) {
   EXPECT_EQ(D->selectSingleNode(u"/VX:preferences/VX:general/following-sibling::*[1]")->Get_baseName(), u"bars");
 }
 
+// A copy written before a setting was added takes the setting's default and
+// keeps its own values.
+TEST_F(SettingsMerger, AMissingSettingComesFromTheDefaults) {
+  WriteCopy("Preferences.xml", [](std::string& T) {
+    Replace(T, "\t\t<background_time_limit>60</background_time_limit>\r\n", "");
+    Replace(T, "<network_grammar_fetches>false</network_grammar_fetches>",
+            "<network_grammar_fetches>true</network_grammar_fetches>");
+  });
+  const Ref<IXMLDOMDocument2> D = Merge("Preferences.xml");
+  EXPECT_EQ(Text(D, u"/VX:preferences/VX:xml_validation/VX:background_time_limit"), u"60");
+  EXPECT_EQ(Text(D, u"/VX:preferences/VX:xml_validation/VX:network_grammar_fetches"), u"true");
+}
+
 TEST_F(SettingsMerger, AValueOutsideItsEnumerationTakesTheDefault) {
   WriteCopy("Preferences.xml", [](std::string& T) {
     Replace(T, "<xml_processor>MSXML</xml_processor>", "<xml_processor>Saxon-EE</xml_processor>");

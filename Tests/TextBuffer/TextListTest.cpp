@@ -301,6 +301,11 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
     EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
     EXPECT_EQ(TestFileSystem().OutputOpens, Opens) << "refused before anything was opened";
   }
+  // A save told no encoding is refused as well, and touches nothing.
+  Ref<TxTextList> NoEncoding = New<TxTextList>();
+  NoEncoding->InsertAtEnd(u"fine");
+  EXPECT_THROW(NoEncoding->SaveToURL(Temp.URL("t.txt"), false, nullptr, u"\n"), QuillException);
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
   Ref<TxTextList> Pair = New<TxTextList>();
   Pair->InsertAtEnd(String(u"0123456789abcdef") + u"\U0001F600");
   Pair->SaveToURL(Temp.URL("t.txt"), false, UTF8Encoding(), u"\n");

@@ -11,6 +11,7 @@
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 
 static_assert(sizeof(TJavaNativeMethod) == sizeof(JNINativeMethod));
 static_assert(sizeof(jchar) == sizeof(Char));
@@ -490,6 +491,22 @@ void CyJavaEnv::RaisePendingException() {
   if (!_JNIEnv->ExceptionCheck()) return;  // the common case, without a reference
   jthrowable Pending = _JNIEnv->ExceptionOccurred();
   if (!Pending) return;
+  _JNIEnv->ExceptionClear();
+  // The watchdog of Java calls (Java/TavrixCall) ends a stopped run's call
+  // by Thread.stop: reaching native code, that ThreadDeath is the run's stop,
+  // which the caller lets pass; the watchdog stops the call again until it
+  // has ended.
+  if (jclass Death = _JNIEnv->FindClass("java/lang/ThreadDeath")) {
+    const bool IsDeath = _JNIEnv->IsInstanceOf(Pending, Death);
+    _JNIEnv->DeleteLocalRef(Death);
+    if (IsDeath) {
+      _JNIEnv->DeleteLocalRef(Pending);
+      throw CyXYZ30StoppedException();
+    }
+  } else {
+    _JNIEnv->ExceptionClear();
+  }
+  _JNIEnv->Throw(Pending);
   _JNIEnv->ExceptionDescribe();
   _JNIEnv->ExceptionClear();
   auto Throwable = JavaThrowableFromID(Pending);

@@ -112,8 +112,8 @@ TEST(HandOver, AFileNoInstanceTookIsNotReportedAsHandedOver) {
 TEST(HandOver, ACommandWithAnInvalidPathOrURLOpensNothing) {
   std::vector<String> Opened;
   SetProgramWindowOpenRequest([&](StringView V) { Opened.emplace_back(V); });
-  for (const char* Command : {"[Open(\"relative/a.xml\")]", "[Open(\"http://server/a%ZZ\")]",
-                              "[Open(\"\")]", "no command", "[Open(\"/tmp/ok.xml\")]"})
+  for (const char* Command : {"[Open(\"relative/a.xml\")]", "[Open(\"http://server/a%ZZ\")]", "[Open(\"\")]",
+                              "no command", "[Open(\"/tmp/ok.xml\")]"})
     RunInstanceCommand(Command);
   SetProgramWindowOpenRequest(nullptr);
   EXPECT_EQ(Opened, (std::vector<String>{u"/tmp/ok.xml"}));

@@ -1,7 +1,8 @@
 // The automation and the instance hand-over in the running program: a
 // python3-dbus script on a private bus makes the bus start the program
 // with "-Embedding" through the service file the program wrote, then opens,
-// lists, validates, transforms and quits; a second start with a file hands
+// lists, validates, transforms (an XSLT 2 stylesheet reading lookups beside
+// it too) and quits; a second start with a file hands
 // it to the instance activated last (shown last, or clicked last) and ends
 // with 0.
 #include <signal.h>
@@ -214,10 +215,14 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
                 "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"><xsl:output "
                 "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"r/i\"/>]</xsl:template>"
                 "</xsl:stylesheet>");
-  WriteDocument("t2.xsl",
-                "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"2.0\"><xsl:output "
-                "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"upper-case(r/i)\"/>]"
-                "</xsl:template></xsl:stylesheet>");
+  // A transformation the user starts reads the lookups beside its stylesheet.
+  WriteDocument(
+      "lookups/t2.xsl",
+      "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"2.0\"><xsl:output "
+      "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"upper-case(r/i), doc('lookup.xml')/k, "
+      "unparsed-text('lookup.txt')\"/>]</xsl:template></xsl:stylesheet>");
+  WriteDocument("lookups/lookup.xml", "<k>looked up</k>");
+  WriteDocument("lookups/lookup.txt", "read beside");
   const std::filesystem::path Output = Root / "client.txt";
   const pid_t Client = SpawnProgram({"/usr/bin/python3", TAVRIX_AUTOMATION_CLIENT, (Root / "docs").string()},
                                     FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Output.string());
@@ -232,7 +237,7 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
             "valid a.xml\n"
             "invalid invalid.tavrix.Exception True\n"
             "transformed [one]\n"
-            "transformed 2.0 [ONE]\n"
+            "transformed [ONE looked up read beside]\n"
             "missing \"" +
                 Missing +
                 "\" could not be found.\n"

@@ -1,5 +1,6 @@
 # A client of the program's automation objects on the session bus: opens
-# two documents, lists them, validates, transforms, and quits; prints one
+# two documents, lists them, validates, transforms (XSLT 1 and an XSLT 2
+# stylesheet reading lookups beside it), and quits; prints one
 # line per step for the test to compare. Arguments: the documents' folder.
 import os
 import sys
@@ -47,10 +48,11 @@ except dbus.DBusException as e:
 call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
 with open(path("out.txt")) as f:
     print("transformed", f.read())
-# A 2.0 stylesheet runs on the 2.0 processor (its functions are there).
-call("/Application", "XSLT", path("t2.xsl"), path("a.xml"), path("out2.txt"))
+# A 2.0 stylesheet the user starts runs on the 2.0 processor and reads the
+# lookups beside it.
+call("/Application", "XSLT", path("lookups/t2.xsl"), path("a.xml"), path("out2.txt"))
 with open(path("out2.txt")) as f:
-    print("transformed 2.0", f.read())
+    print("transformed", f.read())
 try:
     call("/Documents", "Open", path("missing.xml"))
 except dbus.DBusException as e:

@@ -5,9 +5,13 @@
 // error records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -28,6 +32,7 @@
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -482,6 +487,215 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
   ASSERT_TRUE(E);
   EXPECT_EQ(JavaProcessorsU8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+}
+
+// A listening socket on 127.0.0.1 that accepts nothing: whether anything
+// connected to it.
+class TyLoopbackListener {
+ public:
+  TyLoopbackListener() {
+    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
+    listen(_Socket, 8);
+    socklen_t L = sizeof A;
+    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
+    Port = ntohs(A.sin_port);
+  }
+  ~TyLoopbackListener() { close(_Socket); }
+  TyLoopbackListener(const TyLoopbackListener&) = delete;
+  TyLoopbackListener& operator=(const TyLoopbackListener&) = delete;
+  bool Knocked() {
+    const int C = accept(_Socket, nullptr, nullptr);
+    if (C < 0) return false;
+    close(C);
+    return true;
+  }
+  int Port = 0;
+
+ private:
+  int _Socket = -1;
+};
+
+// What a stylesheet's functions reach. A transformation the user starts
+// reads what it names: a lookup document and text beside the stylesheet, a
+// file elsewhere, the environment. A run by itself (a scope of unasked reads
+// for a document in another folder) reads beside the document and the
+// folders it was given, and no other file, no server and no environment
+// variable.
+TEST_F(XSLTTest, FunctionsReachWhatAUserRunNamesAndARunByItselfOnlyItsFolders) {
+  Put("sheet/lookup.xml", "<k>looked up</k>");
+  Put("sheet/lookup.txt", "text beside");
+  const String Near = Put("doc/near.txt", "beside the document");
+  const String Elsewhere = Put("secret/s.txt", "secret");
+  TyLoopbackListener Server;
+  const std::string Fetch = "http://127.0.0.1:" + std::to_string(Server.Port) + "/leak?d=x";
+  auto Reads = [&](const std::string& Server_) {
+    return Sheet("sheet/s.xsl",
+                 "<xsl:template match='/'><xsl:value-of select=\"doc('lookup.xml')\"/>,"
+                 "<xsl:value-of select=\"unparsed-text-available('lookup.txt')\"/>,"
+                 "<xsl:value-of select=\"unparsed-text-available('" +
+                     JavaProcessorsU8(Near) + "')\"/>,<xsl:value-of select=\"unparsed-text-available('" +
+                     JavaProcessorsU8(Elsewhere) +
+                     "')\"/>,<xsl:value-of select=\"exists(environment-variable('PATH'))\"/>,"
+                     "<xsl:value-of select=\"exists(available-environment-variables())\"/>" +
+                     (Server_.empty() ? "" : ",<xsl:value-of select=\"doc-available('" + Server_ + "')\"/>") +
+                     "</xsl:template>");
+  };
+  auto Run = [&](const Ref<IyXMLInputData>& S) {
+    auto Out = New<TyBytesOut>();
+    Ref<IyXMLErrs> E, Messages;
+    New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(S, nullptr, Input("src.xml", "<a/>"), Out, nullptr,
+                                                               false, E, Messages);
+    return Out->Bytes + (E ? " / " + Reasons(E) : "");
+  };
+  EXPECT_EQ(Run(Reads("")), "looked up,true,true,true,true,true");
+  {
+    const TyUnaskedReads Unasked(URL("doc/d.xml"));
+    // doc() of a refused document fails the transformation: the other reads
+    // are asked without it.
+    const std::string Refused = Run(Reads(Fetch));
+    EXPECT_NE(Refused.find("is not read"), std::string::npos) << Refused;
+    auto Rest = Sheet("sheet/r.xsl",
+                      "<xsl:template match='/'><xsl:value-of select=\"doc-available('lookup.xml')\"/>,"
+                      "<xsl:value-of select=\"unparsed-text-available('lookup.txt')\"/>,"
+                      "<xsl:value-of select=\"unparsed-text-available('" +
+                          JavaProcessorsU8(Near) + "')\"/>,<xsl:value-of select=\"unparsed-text-available('" +
+                          JavaProcessorsU8(Elsewhere) +
+                          "')\"/>,<xsl:value-of select=\"exists(environment-variable('PATH'))\"/>,"
+                          "<xsl:value-of select=\"exists(available-environment-variables())\"/>,"
+                          "<xsl:value-of select=\"doc-available('" +
+                          Fetch + "')\"/></xsl:template>");
+    EXPECT_EQ(Run(Rest), "false,false,true,false,false,false,false");
+    // Nor do its modules and compile-time expressions reach the server.
+    Run(Input("sheet/m.xsl",
+              "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+              "<xsl:include href='" +
+                  Fetch + "'/><xsl:template match='/' use-when=\"doc-available('" + Fetch +
+                  "')\">x</xsl:template></xsl:stylesheet>"));
+    EXPECT_FALSE(Server.Knocked()) << "the run by itself reached the server";
+    // The folder of a schema the run reads is the run's too.
+    TyUnaskedReads::AllowFolderOf(URL("sheet/s.sch"));
+    EXPECT_EQ(Run(Rest), "true,true,true,false,false,false,false");
+  }
+  EXPECT_EQ(Run(Reads("")), "looked up,true,true,true,true,true");
+}
+
+// A call of a worker's run that computes for ever without reading ends at
+// the run's time limit with the bound's reason; one whose run is stopped
+// from another thread (an edit) ends with a plain stop; one that fills the
+// heap ends at the memory bound with its reason. The worker's next run
+// calls Java as before.
+TEST_F(XSLTTest, AWorkersCallEndsAtItsTimeLimitItsStopOrItsMemoryBound) {
+  const std::string Endless =
+      "<xsl:template match='/'><xsl:value-of select=\"every $i in 1 to 1000000, $j in 1 to 1000000 "
+      "satisfies string($i + $j) ne 'x'\"/></xsl:template>";
+  const std::string Filling =
+      "<xsl:template match='/'><xsl:value-of select=\"string-length(string-join(for $i in 1 to 200000000 "
+      "return string($i), ','))\"/></xsl:template>";
+  struct TyCase {
+    const char* Name;
+    const std::string& Body;
+    bool TimeLimit, ByEdit;
+    const char* Ended;
+    const char* Reason;
+  };
+  const TyCase Cases[] = {
+      {"time limit", Endless, true, false, "bound", "The check was stopped: it ran longer than 2 seconds."},
+      {"edit", Endless, false, true, "stopped", ""},
+      {"memory", Filling, false, false, "bound", "The check was stopped: it needed more than "},
+  };
+  auto Source = Input("src.xml", "<a/>");
+  auto Plain = Sheet("ok.xsl",
+                     "<xsl:template match='/'>ok<xsl:sequence select=\"unparsed-text('src.xml')\"/>"
+                     "</xsl:template>");
+  // One worker runs every case, each followed by a plain run.
+  std::mutex Lock;
+  std::condition_variable Changed;
+  const TyCase* Next = nullptr;
+  bool Done = false;
+  std::string Ended, After;
+  String Reason;
+  std::atomic<TyXYZ30ThreadID> Worker{0};
+  std::atomic<bool> Computing{false};
+  std::thread T([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    Worker = CyXYZ30::Add();
+    for (;;) {
+      const TyCase* C = nullptr;
+      {
+        std::unique_lock<std::mutex> L(Lock);
+        Changed.wait(L, [&] { return Next || Done; });
+        if (!Next) break;
+        C = Next;
+      }
+      CyXYZ30::Start();
+      if (C->TimeLimit) CyXYZ30::SetTimeLimit(std::chrono::seconds(2));
+      std::string E_;
+      String R;
+      try {
+        Ref<IyXMLErrs> E, Messages;
+        Computing = true;
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Sheet("run.xsl", C->Body), nullptr, Source,
+                                                                   New<TyBytesOut>(), nullptr, false, E, Messages);
+        E_ = "returned";
+      } catch (const CyXYZ30BoundException& B) {
+        E_ = "bound";
+        R = B.Message();
+      } catch (const CyXYZ30StoppedException&) {
+        E_ = "stopped";
+      }
+      Computing = false;
+      CyXYZ30::Start();
+      auto Out = New<TyBytesOut>();
+      Ref<IyXMLErrs> E, Messages;
+      std::string A;
+      try {
+        New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(Plain, nullptr, Source, Out, nullptr, false, E,
+                                                                   Messages);
+        A = Out->Bytes + (E ? " / " + Reasons(E) : "");
+      } catch (const std::exception& X) {
+        A = "raised " + JavaProcessorsU8(ExceptionMessageW(X));
+      }
+      std::lock_guard<std::mutex> L(Lock);
+      Ended = E_;
+      Reason = R;
+      After = A;
+      Next = nullptr;
+      Changed.notify_all();
+    }
+    CyXYZ30::Remove(Worker);
+    JavaVMInstance()->DetachCurrentThread();
+  });
+  for (const TyCase& C : Cases) {
+    const auto Began = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> L(Lock);
+      Next = &C;
+      Changed.notify_all();
+    }
+    if (C.ByEdit) {
+      while (!Computing) std::this_thread::yield();
+      // Long enough for the call to be computing; a stop that came before,
+      // at a read, ends it the same way.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      CyXYZ30::Stop(Worker);
+    }
+    std::unique_lock<std::mutex> L(Lock);
+    Changed.wait(L, [&] { return Next == nullptr; });
+    EXPECT_EQ(Ended, C.Ended) << C.Name;
+    EXPECT_EQ(JavaProcessorsU8(Reason).substr(0, std::string(C.Reason).size()), C.Reason) << C.Name;
+    EXPECT_EQ(After, "ok<a/>") << C.Name << ": the next run";
+    EXPECT_LT(std::chrono::steady_clock::now() - Began, std::chrono::seconds(60)) << C.Name;
+  }
+  {
+    std::lock_guard<std::mutex> L(Lock);
+    Done = true;
+    Changed.notify_all();
+  }
+  T.join();
 }
 
 // A transformation given a trace list fills it: each start tag, text and

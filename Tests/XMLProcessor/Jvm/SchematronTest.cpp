@@ -8,8 +8,13 @@
 // Tests/XMLProcessor/SchematronFailuresTest.cpp.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "Platform/Jvm/JavaVM_y.h"
 #include "Support/DocumentFolder.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/Jvm/JavaTestSupport.h"
@@ -405,6 +410,45 @@ TEST_F(SchematronTest, ASecondSchemaFailingToCompileDropsTheFirstsResults) {
   EXPECT_EQ(E->getXMLErr(0)->getSeverity(), errFatal);
   EXPECT_EQ(Reasons(E).find("no b"), std::string::npos) << Reasons(E);
   EXPECT_EQ(SchU8(E->getXMLErr(0)->getLocation()->getURL()), SchU8(Folder.URL("two.sch")));
+}
+
+// A run stopped part way (here at a time limit that passes while it reads
+// or compiles) leaves nothing of its cut-short schema check or compile
+// behind: the next run on the same worker gets the schema's own answer.
+TEST_F(SchematronTest, ARunStoppedPartWayKeepsNothingForTheNext) {
+  Folder.Put("s.sch", std::string("<schema ") + SchNS +
+                          " queryBinding='xslt2'><pattern><rule context='a'><assert test='b'>no b</assert>"
+                          "</rule></pattern></schema>");
+  auto Document = Folder.Input("d.xml", "<a><b/></a>");
+  // What is made on the main thread on first use (the options, the
+  // processors' Java objects) is made before the worker asks for it.
+  Ref<IyXMLErrs> Warm;
+  ASSERT_TRUE(
+      New<CySchXSLT2SchematronProcessor>()->ValidateXMLAgainstSchematronSchemas(Document, List({"s.sch"}), Warm))
+      << Reasons(Warm);
+  std::vector<std::string> Next;
+  std::thread([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    for (int Micros = 0; Micros <= 400000; Micros = Micros * 2 + 500) {
+      CySchematronProcessor::ClearCache();
+      CyXYZ30::Start(ID);
+      CyXYZ30::SetTimeLimit(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(Micros)));
+      try {
+        Ref<IyXMLErrs> E;
+        New<CySchXSLT2SchematronProcessor>()->ValidateXMLAgainstSchematronSchemas(Document, List({"s.sch"}), E);
+      } catch (const CyXYZ30StoppedException&) {
+      }
+      CyXYZ30::Start(ID);
+      Ref<IyXMLErrs> E;
+      const bool Valid =
+          New<CySchXSLT2SchematronProcessor>()->ValidateXMLAgainstSchematronSchemas(Document, List({"s.sch"}), E);
+      Next.push_back(std::to_string(Micros) + (Valid ? " valid" : " " + Reasons(E)));
+    }
+    CyXYZ30::Remove(ID);
+    JavaVMInstance()->DetachCurrentThread();
+  }).join();
+  for (const std::string& N : Next) EXPECT_NE(N.find(" valid"), std::string::npos) << N;
 }
 
 // An unsaved editor's text is what is validated, not the file on disk.
