@@ -1,0 +1,141 @@
+// The program as an XML author meets it: the caret on an element name of a
+// document whose schema is missing shows no message box (the error bar
+// says it once) and the program goes on answering keys; Format with the
+// shipped preferences keeps the text of every element; the shipped sample
+// opens valid; a Schematron schema changed on disk by another program is
+// read again at the next validation.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs as authoring-*.ppm.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+class AuthoringDisplay : public TyProgramFixture {
+ protected:
+  // The message boxes on the screen now.
+  size_t Boxes() {
+    return Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).size();
+  }
+};
+
+TEST_F(AuthoringDisplay, TheCaretOnANameBesideAMissingSchemaShowsNoBox) {
+  const auto File = WriteDocument("missing.xml",
+                                  "<?xml version='1.0'?>\n"
+                                  "<doc xmlns='urn:d' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                                  "xsi:schemaLocation='urn:d nothere.xsd'>\n"
+                                  "<Amount>5</Amount>\n"
+                                  "</doc>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  // The missing schema is said in the error bar.
+  const TyGrab Said = GrabUntil(W, 30s, [](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20; });
+  Keep(Said, "authoring-missing-said");
+  ASSERT_GT(IconPixels(Said, ErrorIconColor), 20) << "the error bar does not say the schema is missing";
+
+  // The caret into the name "Amount", as a click puts it; the program is
+  // idle then and updates its actions (which look for the name's link).
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Home", "Right", "Right", "Right"});
+  const TyGrab Before = SteadyGrab(W);
+  EXPECT_EQ(Boxes(), 0u) << "a message box came up for the caret on the name";
+  // Keys still reach the editor: the typed letters show.
+  Xdotool({"key", "--delay", "40", "q", "q", "q"});
+  const TyGrab After = GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
+  const TyGrab Settled = SteadyGrab(W);
+  Keep(Settled, "authoring-missing-typed");
+  EXPECT_FALSE(Settled == Before) << "the typed letters did not show";
+  EXPECT_EQ(Boxes(), 0u) << "a message box came up";
+  EXPECT_GT(IconPixels(Settled, ErrorIconColor), 20) << "the error bar no longer says it";
+  (void)After;
+}
+
+TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryElement) {
+  const std::string Text =
+      "<?xml version=\"1.0\"?>\n"
+      "<root><a><b/></a>\n"
+      "<e><![CDATA[ <raw> ]]></e>\n"
+      "<pre xmlns=\"http://www.w3.org/1999/xhtml\">  line one\n    line two</pre>\n"
+      "<programlisting>int  x;   // the count\nreturn x;</programlisting>\n"
+      "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>\n"
+      "<script>var a = 1; // one\nvar b = 2;</script>\n"
+      "</root>\n";
+  const auto File = WriteDocument("format.xml", Text);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Before = SteadyGrab(W);
+  Keep(Before, "authoring-format-before");
+  Xdotool({"key", "ctrl+m"});
+  const TyGrab Formatted = GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
+  Keep(SteadyGrab(W), "authoring-format-after");
+  Xdotool({"key", "ctrl+s"});
+  std::string Saved;
+  const auto End = TyClock::now() + 20s;
+  while (TyClock::now() < End && (Saved = ReadFile(File)) == Text) std::this_thread::sleep_for(50ms);
+  ASSERT_NE(Saved, Text) << "Format changed nothing or the document was not saved";
+  // Line ends as the document's: compared without CR.
+  std::erase(Saved, '\r');
+  EXPECT_EQ(Saved.find("<a><b/></a>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
+  // Each element's text as it was written.
+  for (const char* Kept : {"<e><![CDATA[ <raw> ]]></e>",
+                           "<pre xmlns=\"http://www.w3.org/1999/xhtml\">  line one\n    line two</pre>",
+                           "<programlisting>int  x;   // the count\nreturn x;</programlisting>",
+                           "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>",
+                           "<script>var a = 1; // one\nvar b = 2;</script>"})
+    EXPECT_NE(Saved.find(Kept), std::string::npos) << "changed: " << Kept << "\nin:\n" << Saved;
+  (void)Formatted;
+}
+
+TEST_F(AuthoringDisplay, TheShippedSampleOpensValid) {
+  const std::filesystem::path Samples = std::filesystem::path(TAVRIX_PROGRAM).parent_path() / "Samples";
+  ASSERT_TRUE(std::filesystem::exists(Samples / "Sample.xml"));
+  for (const char* Name : {"Sample.xml", "Sample.xsd"}) WriteDocument(Name, ReadFile(Samples / Name));
+  const auto File = Root / "docs" / "Sample.xml";
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab G = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Keep(G, "authoring-sample");
+  EXPECT_GT(IconPixels(G, ValidIconColor), 20) << "the sample does not show the success icon";
+  EXPECT_EQ(IconPixels(G, ErrorIconColor), 0);
+}
+
+TEST_F(AuthoringDisplay, ASchematronSchemaChangedOnDiskIsReadAgain) {
+  const auto Schema = WriteDocument("r.sch",
+                                    "<schema xmlns='http://purl.oclc.org/dsdl/schematron'><pattern><rule context='r'>"
+                                    "<assert test='@n'>r needs an n.</assert></rule></pattern></schema>\n");
+  const auto File = WriteDocument(
+      "rule.xml", "<?xml-model href='r.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n<r n='1'/>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Valid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  ASSERT_GT(IconPixels(Valid, ValidIconColor), 20) << "no success icon in the error bar";
+
+  // Another program changes the rule: r now needs an m.
+  WriteDocument("r.sch",
+                "<schema xmlns='http://purl.oclc.org/dsdl/schematron'><pattern><rule context='r'>"
+                "<assert test='@m'>r needs an m, not only an n.</assert></rule></pattern></schema>\n");
+  // A typed blank and its removal validate the document again.
+  Xdotool({"key", "--delay", "40", "ctrl+End", "space"});
+  Xdotool({"key", "--delay", "40", "BackSpace"});
+  const TyGrab Invalid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20; });
+  Keep(Invalid, "authoring-schematron-changed");
+  EXPECT_GT(IconPixels(Invalid, ErrorIconColor), 20) << "the changed schema was not read again";
+  (void)Schema;
+}
+
+}  // namespace
