@@ -2,8 +2,9 @@
 // document whose schema is missing shows no message box (the error bar
 // says it once) and the program goes on answering keys; Format with the
 // shipped preferences keeps the text of every element; the shipped sample
-// opens valid; a Schematron schema changed on disk by another program is
-// read again at the next validation.
+// opens valid; a DocBook 4.5 document is validated through the system's
+// catalog; a Schematron schema changed on disk by another program is read
+// again at the next validation.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs as authoring-*.ppm.
 #include <gtest/gtest.h>
@@ -88,11 +89,11 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
   std::erase(Saved, '\r');
   EXPECT_EQ(Saved.find("<a><b/></a>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
   // Each element's text as it was written.
-  for (const char* Kept : {"<e><![CDATA[ <raw> ]]></e>",
-                           "<pre xmlns=\"http://www.w3.org/1999/xhtml\">  line one\n    line two</pre>",
-                           "<programlisting>int  x;   // the count\nreturn x;</programlisting>",
-                           "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>",
-                           "<script>var a = 1; // one\nvar b = 2;</script>"})
+  for (const char* Kept :
+       {"<e><![CDATA[ <raw> ]]></e>", "<pre xmlns=\"http://www.w3.org/1999/xhtml\">  line one\n    line two</pre>",
+        "<programlisting>int  x;   // the count\nreturn x;</programlisting>",
+        "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>",
+        "<script>var a = 1; // one\nvar b = 2;</script>"})
     EXPECT_NE(Saved.find(Kept), std::string::npos) << "changed: " << Kept << "\nin:\n" << Saved;
   (void)Formatted;
 }
@@ -110,6 +111,35 @@ TEST_F(AuthoringDisplay, TheShippedSampleOpensValid) {
   Keep(G, "authoring-sample");
   EXPECT_GT(IconPixels(G, ValidIconColor), 20) << "the sample does not show the success icon";
   EXPECT_EQ(IconPixels(G, ErrorIconColor), 0);
+}
+
+// DocBook 4.5 by its public identifier and web address, read through the
+// system's catalog (Debian's /etc/xml/catalog maps both to docbook-xml's
+// files): validated without the network; an element DocBook does not know
+// is then marked.
+TEST_F(AuthoringDisplay, ADocBook45DocumentIsValidatedThroughTheSystemCatalog) {
+  if (!std::filesystem::exists("/etc/xml/catalog") ||
+      !std::filesystem::exists("/usr/share/xml/docbook/schema/dtd/4.5/docbookx.dtd"))
+    GTEST_SKIP() << "docbook-xml is not installed (scripts/install-deps.sh)";
+  const auto File = WriteDocument("article.xml",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+                                  "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
+                                  "<article>\n<title>A title</title>\n<para>Some text.</para>\n</article>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Valid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Keep(Valid, "authoring-docbook-valid");
+  EXPECT_GT(IconPixels(Valid, ValidIconColor), 20) << "the DocBook document was not validated";
+  EXPECT_EQ(IconPixels(Valid, ErrorIconColor), 0);
+  // "<para>" becomes "<parax>": DocBook knows no such element.
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "Home", "Right", "Right", "Right",
+           "Right", "Right", "x"});
+  const TyGrab Invalid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20; });
+  Keep(Invalid, "authoring-docbook-invalid");
+  EXPECT_GT(IconPixels(Invalid, ErrorIconColor), 20) << "an unknown element was not marked";
 }
 
 TEST_F(AuthoringDisplay, ASchematronSchemaChangedOnDiskIsReadAgain) {
