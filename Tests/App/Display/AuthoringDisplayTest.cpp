@@ -168,4 +168,55 @@ TEST_F(AuthoringDisplay, ASchematronSchemaChangedOnDiskIsReadAgain) {
   (void)Schema;
 }
 
+// The rows of a grab of the XPath window below its box (From) holding
+// pixels of the colour of element names in its list (a dark red), as bands
+// of consecutive rows: [first, last] each.
+std::vector<std::pair<int, int>> NameBands(const TyGrab& G, int From = 95) {
+  std::vector<std::pair<int, int>> Bands;
+  for (int Y = From; Y < G.Height; ++Y) {
+    int N = 0;
+    for (int X = 0; X < G.Width / 2; ++X) N += (G.At(X, Y) & 0xFFFFFF) == 0x800000;
+    if (N == 0) continue;
+    if (!Bands.empty() && Bands.back().second == Y - 1) Bands.back().second = Y;
+    else Bands.emplace_back(Y, Y);
+  }
+  return Bands;
+}
+
+TEST_F(AuthoringDisplay, AClickOnAnXPathResultTakesTheCaretToItsNode) {
+  const auto File = WriteDocument("nodes.xml",
+                                  "<?xml version=\"1.0\"?>\n<list>\n  <item>one</item>\n  <item>two</item>\n"
+                                  "  <item>three</item>\n</list>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  SteadyGrab(W);
+  Xdotool({"key", "ctrl+alt+x"});
+  const xcb_window_t X = WindowWith("XPath", 30s);
+  ASSERT_NE(X, 0u) << "the XPath window did not appear";
+  // The floating window away from the editor's text, the expression typed
+  // into its box.
+  Xdotool({"windowmove", "--sync", std::to_string(X), "600", "300"});
+  Xdotool({"mousemove", "--window", std::to_string(X), "100", "73", "click", "1"});
+  Xdotool({"type", "--delay", "40", "//item"});
+  const TyGrab Listed = GrabUntil(X, 30s, [](const TyGrab& G) { return NameBands(G).size() >= 3; });
+  Keep(Listed, "authoring-xpath-listed");
+  const auto Bands = NameBands(Listed);
+  ASSERT_GE(Bands.size(), 3u) << "the XPath window lists no nodes";
+  const TyGrab Before = SteadyGrab(W);
+  const auto SelectedPixels = [](const TyGrab& G) {
+    int N = 0;
+    for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0xADD6FF;
+    return N;
+  };
+  // A click on the last result: the third item.
+  const int Row = (Bands.back().first + Bands.back().second) / 2;
+  Xdotool({"mousemove", "--window", std::to_string(X), "40", std::to_string(Row), "click", "1"});
+  const TyGrab After =
+      GrabUntil(W, 20s, [&](const TyGrab& G) { return SelectedPixels(G) > SelectedPixels(Before) + 500; });
+  Keep(After, "authoring-xpath-clicked");
+  EXPECT_GT(SelectedPixels(After), SelectedPixels(Before) + 500) << "the node was not selected in the editor";
+}
+
 }  // namespace
