@@ -219,4 +219,67 @@ TEST_F(AuthoringDisplay, AClickOnAnXPathResultTakesTheCaretToItsNode) {
   EXPECT_GT(SelectedPixels(After), SelectedPixels(Before) + 500) << "the node was not selected in the editor";
 }
 
+// The rows of a grab of the Errors window (below its caption and column
+// headers) and how many of their pixels are text: dark.
+std::vector<uint32_t> ErrorRows(const TyGrab& G) {
+  std::vector<uint32_t> R;
+  for (int Y = 55; Y < G.Height; ++Y)
+    for (int X = 0; X < G.Width; ++X) R.push_back(G.At(X, Y) & 0xFFFFFF);
+  return R;
+}
+int TextPixels(const std::vector<uint32_t>& Rows) {
+  int N = 0;
+  for (uint32_t P : Rows) N += ((P >> 16) & 0xFF) < 100 && ((P >> 8) & 0xFF) < 100 && (P & 0xFF) < 100;
+  return N;
+}
+
+// The Errors tool window lists what background validation found for the
+// document in front, as the error bar shows it: after the start, after a
+// switch to another document (a click on its tab) and after a fix typed
+// into it.
+TEST_F(AuthoringDisplay, TheErrorsWindowFollowsTheDocumentInFront) {
+  WriteDocument("n.xsd",
+                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+                "  <xs:element name='r'><xs:complexType>\n"
+                "    <xs:attribute name='n' type='xs:integer'/>\n"
+                "  </xs:complexType></xs:element>\n"
+                "</xs:schema>\n");
+  const auto Bad = WriteDocument(
+      "bad.xml", "<?xml-model href='n.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<r n='12x'/>\n");
+  const auto Good = WriteDocument("good.xml", "<?xml version='1.0'?>\n<plain/>\n");
+  StartWith({Bad.string(), Good.string()});
+  const xcb_window_t W = DocumentWindow(Good);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  GrabUntil(W, 30s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Xdotool({"key", "ctrl+alt+r"});
+  const xcb_window_t X = WindowWith("Errors", 30s);
+  ASSERT_NE(X, 0u) << "the Errors window did not appear";
+  Xdotool({"windowmove", "--sync", std::to_string(X), "500", "350"});
+  Focus(W);
+  const TyGrab Front = GrabUntil(X, 30s, [](const TyGrab& G) { return TextPixels(ErrorRows(G)) > 50; });
+  Keep(Front, "authoring-errors-front");
+  ASSERT_GT(TextPixels(ErrorRows(Front)), 50) << "the Errors window does not show the front document's result";
+
+  // The other document in front: its error in place of the first's result.
+  Xdotool({"mousemove", "--window", std::to_string(W), "47", "63", "click", "1"});
+  const TyGrab Switched = GrabUntil(
+      X, 30s, [&](const TyGrab& G) { return TextPixels(ErrorRows(G)) > 50 && ErrorRows(G) != ErrorRows(Front); });
+  Keep(Switched, "authoring-errors-switched");
+  Keep(SteadyGrab(W), "authoring-errors-switched-main");
+  EXPECT_GT(TextPixels(ErrorRows(Switched)), 50) << "the Errors window shows nothing after the switch";
+  EXPECT_NE(ErrorRows(Switched), ErrorRows(Front)) << "the previous document's result stayed";
+  EXPECT_GT(IconPixels(SteadyGrab(W), ErrorIconColor), 20) << "the error bar does not show the error";
+
+  // "12x" becomes "12": the error row gives way to the valid result.
+  Xdotool({"mousemove", "--window", std::to_string(W), "300", "250", "click", "1"});
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "End", "Left", "Left", "Left", "BackSpace"});
+  const TyGrab Fixed = GrabUntil(
+      X, 30s, [&](const TyGrab& G) { return TextPixels(ErrorRows(G)) > 50 && ErrorRows(G) != ErrorRows(Switched); });
+  Keep(Fixed, "authoring-errors-fixed");
+  Keep(SteadyGrab(W), "authoring-errors-fixed-main");
+  EXPECT_NE(ErrorRows(Fixed), ErrorRows(Switched)) << "the fixed error stayed";
+  EXPECT_GT(IconPixels(SteadyGrab(W), ValidIconColor), 20) << "the error bar does not show the fix";
+}
+
 }  // namespace
