@@ -280,6 +280,23 @@ TEST_F(AuthoringDisplay, TheErrorsWindowFollowsTheDocumentInFront) {
   Keep(SteadyGrab(W), "authoring-errors-fixed-main");
   EXPECT_NE(ErrorRows(Fixed), ErrorRows(Switched)) << "the fixed error stayed";
   EXPECT_GT(IconPixels(SteadyGrab(W), ValidIconColor), 20) << "the error bar does not show the fix";
+
+  // The error typed again ("12" becomes "12x"): a click on its row selects
+  // the error's range in the editor (the row is on its marker, not at 1:1).
+  Xdotool({"key", "x"});
+  const TyGrab Again = GrabUntil(
+      X, 30s, [&](const TyGrab& G) { return TextPixels(ErrorRows(G)) > 50 && ErrorRows(G) != ErrorRows(Fixed); });
+  ASSERT_NE(ErrorRows(Again), ErrorRows(Fixed)) << "the error typed again is not listed";
+  const auto SelectedPixels = [](const TyGrab& G) {
+    int N = 0;
+    for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0xADD6FF;
+    return N;
+  };
+  const int Unselected = SelectedPixels(SteadyGrab(W));
+  Xdotool({"mousemove", "--window", std::to_string(X), "40", "64", "click", "1"});
+  const TyGrab Jumped = GrabUntil(W, 20s, [&](const TyGrab& G) { return SelectedPixels(G) > Unselected + 50; });
+  Keep(Jumped, "authoring-errors-jumped");
+  EXPECT_GT(SelectedPixels(Jumped), Unselected + 50) << "a click on the row did not select its error";
 }
 
 }  // namespace
