@@ -168,6 +168,13 @@ TEST_F(AuthoringDisplay, ASchematronSchemaChangedOnDiskIsReadAgain) {
   (void)Schema;
 }
 
+// The pixels of a grab in the colour of the editor's selection.
+int SelectedPixels(const TyGrab& G) {
+  int N = 0;
+  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0xADD6FF;
+  return N;
+}
+
 // The rows of a grab of the XPath window below its box (From) holding
 // pixels of the colour of element names in its list (a dark red), as bands
 // of consecutive rows: [first, last] each.
@@ -205,11 +212,6 @@ TEST_F(AuthoringDisplay, AClickOnAnXPathResultTakesTheCaretToItsNode) {
   const auto Bands = NameBands(Listed);
   ASSERT_GE(Bands.size(), 3u) << "the XPath window lists no nodes";
   const TyGrab Before = SteadyGrab(W);
-  const auto SelectedPixels = [](const TyGrab& G) {
-    int N = 0;
-    for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0xADD6FF;
-    return N;
-  };
   // A click on the last result: the third item.
   const int Row = (Bands.back().first + Bands.back().second) / 2;
   Xdotool({"mousemove", "--window", std::to_string(X), "40", std::to_string(Row), "click", "1"});
@@ -287,11 +289,6 @@ TEST_F(AuthoringDisplay, TheErrorsWindowFollowsTheDocumentInFront) {
   const TyGrab Again = GrabUntil(
       X, 30s, [&](const TyGrab& G) { return TextPixels(ErrorRows(G)) > 50 && ErrorRows(G) != ErrorRows(Fixed); });
   ASSERT_NE(ErrorRows(Again), ErrorRows(Fixed)) << "the error typed again is not listed";
-  const auto SelectedPixels = [](const TyGrab& G) {
-    int N = 0;
-    for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0xADD6FF;
-    return N;
-  };
   const int Unselected = SelectedPixels(SteadyGrab(W));
   Xdotool({"mousemove", "--window", std::to_string(X), "40", "64", "click", "1"});
   const TyGrab Jumped = GrabUntil(W, 20s, [&](const TyGrab& G) { return SelectedPixels(G) > Unselected + 50; });
