@@ -43,6 +43,14 @@ public final class TavrixSaxonHEXPathProcessor {
       c.setLanguageVersion("3.1");
     }
     c.setBackwardsCompatible(v1);
+    // XPath 3.1's functions on maps and arrays and its mathematical
+    // functions are written with these prefixes; a binding of the document's
+    // own, declared after them, takes the prefix over.
+    if (!v1 && !"2.0".equals(version)) {
+      c.declareNamespace("map", "http://www.w3.org/2005/xpath-functions/map");
+      c.declareNamespace("array", "http://www.w3.org/2005/xpath-functions/array");
+      c.declareNamespace("math", "http://www.w3.org/2005/xpath-functions/math");
+    }
     if (namespaces != null) {
       for (int i = 0, n = namespaces.getCount(); i < n; ++i) {
         c.declareNamespace(namespaces.getPrefix(i), namespaces.getNamespaceURI(i));

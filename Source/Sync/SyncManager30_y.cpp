@@ -105,6 +105,8 @@ void CySyncManager30::StopSynchronization() {
   Editor->OnTextChanged = nullptr;
   Editor->DestroyAllMarkers();
   if (XMLErrorBar) XMLErrorBar->Close();
+  // The Errors tool window follows the document in front, as the bar does.
+  CloseInErrorsToolWindow();
   Ref<IyRunner30> Ending = std::exchange(_Runner30, New<CyRunner30NIL>());
   const Ref<CyValidateRunner30Task> Task = std::exchange(_Task, nullptr);
   Ending = nullptr;

@@ -1,9 +1,14 @@
 #include "Sync/ValidateRunner30Task_y.h"
 
+#include <utility>
+#include <vector>
+
+#include "Sync/ToolHosts_y.h"
 #include "Sync/XMLErrClusterImprover_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
+#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
@@ -147,8 +152,40 @@ bool CyValidateRunner30TaskData::Ready() {
     Shown->Add(_Editor->getCaptionShortUSER(),
                New<CyXMLErr>(Text, FormatText(ValidMessage, TyFormatArgs{_Filetype->getDisplayNameNew()}), errOk));
   }
-  _Editor->DestroyAllMarkers();
-  _Editor->CreateMarkers(Shown);
+  ShowInErrorsToolWindow(*_Editor, Shown);
   if (_XMLErrorBar) _XMLErrorBar->Open(_Editor);
   return true;
+}
+
+void ShowInErrorsToolWindow(TxEditor& Editor, const Ref<IyXMLErrCluster>& Shown) {
+  // The Errors tool window shows what the error bar shows: the result of
+  // the document in front. Its previous rows go first (their markers with
+  // them); a tool run in progress keeps the window for its own result.
+  IyErrorsToolWindow* Window = ErrorsToolWindow();
+  TyXMLErrorTreeView* Tree = Window && !Window->getIsRunning() ? Window->getXMLErrorTreeView() : nullptr;
+  if (Tree) Tree->Close();
+  Editor.DestroyAllMarkers();
+  std::vector<std::pair<Ref<IyXMLErr>, Ref<IyGUID>>> Made;
+  Editor.CreateMarkers(Shown, &Made);
+  if (!Tree) return;
+  // Each row takes the marker just made for its error, so that a click on
+  // it goes to that marker; the rows' own markers would be a second set.
+  auto Create = std::exchange(Tree->OnCreateMarker, [&Made](TyXMLErrorTreeView*, const Ref<IyXMLErr>& XMLErr,
+                                                            Ref<IyGUID>& Marker, Ref<IyXMLErr>& XMLErrImproved) {
+    XMLErrImproved = XMLErr;
+    for (const auto& [Err, GUID] : Made)
+      if (Err.get() == XMLErr.get()) Marker = GUID;
+  });
+  try {
+    Tree->Open(Shown, false);
+  } catch (...) {
+    Tree->OnCreateMarker = std::move(Create);
+    throw;
+  }
+  Tree->OnCreateMarker = std::move(Create);
+}
+
+void CloseInErrorsToolWindow() {
+  IyErrorsToolWindow* Window = ErrorsToolWindow();
+  if (Window && !Window->getIsRunning()) Window->getXMLErrorTreeView()->Close();
 }

@@ -79,5 +79,13 @@ class CyValidateRunner30TaskData final : public CyObject, public virtual IyRunne
   TyXMLErrorBar* _XMLErrorBar;
 };
 
+// A validation's result as shown for the document in front: the editor's
+// markers made afresh from Shown, and the Errors tool window (when one is
+// registered and no tool run fills it) listing the same messages, each row
+// on its marker. CloseInErrorsToolWindow empties that window (the document
+// stopped being the one in front). Main thread only.
+void ShowInErrorsToolWindow(TxEditor& Editor, const Ref<IyXMLErrCluster>& Shown);
+void CloseInErrorsToolWindow();
+
 // The reason of a valid document's one message.
 inline constexpr StringView ValidMessage = u"%s is valid.";

@@ -542,9 +542,12 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
     return;
   }
 
+  // A CDATA section is character data as text is: an element holding one
+  // has mixed content, kept as written unless text is formatted.
   bool Mixed = false;
   for (PyXMLDOMNode K = First; K && !Mixed; K = K->NextSibling)
-    Mixed = K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || (K->NodeKind == ntText && K->HasText);
+    Mixed = K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || K->NodeKind == ntCDATA ||
+            (K->NodeKind == ntText && K->HasText);
   const bool Verbatim = (N->Preserve && _XMLLayoutOptions.Contains(xloPreserveVerbatim)) ||
                         (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
   WriteStartTag(*N, C, u">");
@@ -565,14 +568,15 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
     }
   } else {
     const bool RemoveBlank = _XMLFormattingOptions.Contains(xfoRemoveWhitespaceOnlyLines);
-    if (First->NodeKind != ntComment && First->NodeKind != ntRefChar && First->NodeKind != ntRefEntity &&
-        First->NodeKind != ntText)
-      Newline(C);
+    // References and CDATA sections stay where they touch the text.
+    const auto IsInline = [](PyXMLDOMNode K) {
+      return K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || K->NodeKind == ntCDATA;
+    };
+    if (First->NodeKind != ntComment && !IsInline(First) && First->NodeKind != ntText) Newline(C);
     for (PyXMLDOMNode K = First; K; K = K->NextSibling) {
       PyXMLDOMNode Next = K->NextSibling;
-      const bool NextIsRefOrText =
-          Next && (Next->NodeKind == ntRefChar || Next->NodeKind == ntRefEntity || Next->NodeKind == ntText);
-      if (K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity) {
+      const bool NextIsRefOrText = Next && (IsInline(Next) || Next->NodeKind == ntText);
+      if (IsInline(K)) {
         WriteNode(K, C);
       } else if (K->NodeKind == ntText && K->HasText) {
         if (StartsWithWhitespace(*K)) Newline(C);

@@ -176,6 +176,8 @@ void CyRedirector::Open(const Ref<IyURL>& URL, bool WithoutContent, Ref<IyXMLInp
             Appeared = false;
           }
         }
+        // A file changed since it was read is read again.
+        if (!It->second.NotFound && FileChangedSince(URL, It->second.Stamp)) Appeared = true;
         if (Appeared) {
           EraseLocked(It, Removed);
         } else {
@@ -217,9 +219,11 @@ void CyRedirector::Open(const Ref<IyURL>& URL, bool WithoutContent, Ref<IyXMLInp
     return;
   }
 
-  // 4. The file systems.
+  // 4. The file systems. The stamp is taken before the read: a change
+  // between the two is seen at the next open rather than lost.
+  const TyFileStamp Stamp = ReadFileStamp(URL);
   LoadFileInMemoryFromFileSystems(URL, F);
-  AddToCache(URL, F);
+  AddToCache(URL, F, Stamp);
   try {
     DataOf(F, XMLInputData, XOMInputTree);
   } catch (...) {
@@ -246,7 +250,7 @@ void CyRedirector::TrimLocked(const Ref<IyURL>& Keep, std::vector<Ref<IyURL>>& R
   }
 }
 
-void CyRedirector::AddToCache(const Ref<IyURL>& URL, const Ref<IyFileInMemory>& F) {
+void CyRedirector::AddToCache(const Ref<IyURL>& URL, const Ref<IyFileInMemory>& F, const TyFileStamp& Stamp) {
   std::vector<Ref<IyURL>> Removed;
   {
     std::lock_guard<std::recursive_mutex> Write(_CriticalSectionWrite);
@@ -260,9 +264,10 @@ void CyRedirector::AddToCache(const Ref<IyURL>& URL, const Ref<IyFileInMemory>& 
     E.FileInMemory = F;
     E.Bytes = BytesOf(F);
     E.NotFound = dynamic_cast<CyFileInMemoryFileNotFound*>(F.get()) != nullptr;
+    E.Stamp = Stamp;
     E.Use = _Uses.begin();
     _FilesInMemory.emplace(URL, E);
-    _FilesInMemoryGlobalUniqueIDs.insert(F->getGlobalUniqueID());
+    _FilesInMemoryGlobalUniqueIDs.insert_or_assign(F->getGlobalUniqueID(), URL);
     _CacheBytes += E.Bytes;
     TrimLocked(URL, Removed);
   }
@@ -285,11 +290,28 @@ bool CyRedirector::IsUpToDate(const Ref<IyFastNativeUIntDictionary>& GlobalUniqu
   LockRead();
   std::unique_lock<std::recursive_timed_mutex> Read(_CriticalSectionRead, std::adopt_lock);
   // Removals take the write section alone: the set is read under it too.
-  std::lock_guard<std::recursive_mutex> Write(_CriticalSectionWrite);
-  const Integer N = GlobalUniqueIDs ? GlobalUniqueIDs->getCount() : 0;
-  for (Integer I = 0; I < N; ++I)
-    if (!_FilesInMemoryGlobalUniqueIDs.count(static_cast<Int64>(GlobalUniqueIDs->getValues(I)))) return false;
-  return true;
+  std::vector<Ref<IyURL>> Removed;
+  bool UpToDate = true;
+  {
+    std::lock_guard<std::recursive_mutex> Write(_CriticalSectionWrite);
+    const Integer N = GlobalUniqueIDs ? GlobalUniqueIDs->getCount() : 0;
+    for (Integer I = 0; I < N && UpToDate; ++I) {
+      const auto ID = _FilesInMemoryGlobalUniqueIDs.find(static_cast<Int64>(GlobalUniqueIDs->getValues(I)));
+      if (ID == _FilesInMemoryGlobalUniqueIDs.end()) {
+        UpToDate = false;
+        break;
+      }
+      // A local file changed since it was read: its snapshot goes, so that
+      // the next open reads the file again.
+      const auto It = _FilesInMemory.find(ID->second);
+      if (It != _FilesInMemory.end() && !It->second.NotFound && FileChangedSince(It->first, It->second.Stamp)) {
+        EraseLocked(It, Removed);
+        UpToDate = false;
+      }
+    }
+  }
+  for (const Ref<IyURL>& U : Removed) _Listeners->RemoveFromCache(U);
+  return UpToDate;
 }
 
 void CyRedirector::SetCacheLimits(Int64 MaxBytes, Integer MaxCount) {

@@ -10,7 +10,8 @@
 //      in a folder named after the URL's host), then cached;
 //   4. from the file systems, then cached; an unreadable URL is cached as a
 //      not-found snapshot that raises its first failure on every open.
-// A schema that many readers need is so read once.
+// A schema that many readers need is so read once; a local file whose size
+// or modification time changed since it was read is read again.
 //
 // The cache is bounded: by count and by bytes (defaults below), the least
 // recently used entries going first, so a long session that reads many
@@ -30,17 +31,20 @@
 // Listeners are registered per thread and hear only the opens made on the
 // thread that registered them; CyRedirectorListener records the URLs and
 // snapshot IDs an operation read, and IsUpToDate tells later whether all
-// those snapshots are still cached.
+// those snapshots are still cached and their local files unchanged (a
+// changed one leaves the cache).
 #pragma once
 
 #include <list>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
+#include "IO/FileStamp_y.h"
 #include "IO/URLs_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
 
@@ -176,6 +180,10 @@ class CyRedirector final : public CyObject, public virtual IyRedirector {
     Ref<IyFileInMemory> FileInMemory;
     Int64 Bytes = 0;
     bool NotFound = false;
+    // The local file's size and time when it was read (unknown for other
+    // URLs): a changed file is read again, and what was built from it
+    // (IsUpToDate) is built again.
+    TyFileStamp Stamp;
     std::list<Ref<IyURL>>::iterator Use;
   };
   using TyCache = std::map<Ref<IyURL>, TyEntry, TyURLLess>;
@@ -186,7 +194,7 @@ class CyRedirector final : public CyObject, public virtual IyRedirector {
   // The data an open hands out from a snapshot.
   void DataOf(const Ref<IyFileInMemory>& FileInMemory, Ref<IyXMLInputData>* XMLInputData,
               Ref<IyXOMInputTree>* XOMInputTree);
-  void AddToCache(const Ref<IyURL>& URL, const Ref<IyFileInMemory>& FileInMemory);
+  void AddToCache(const Ref<IyURL>& URL, const Ref<IyFileInMemory>& FileInMemory, const TyFileStamp& Stamp = {});
   // Under the write section.
   void EraseLocked(TyCache::iterator It, std::vector<Ref<IyURL>>& Removed);
   void TrimLocked(const Ref<IyURL>& Keep, std::vector<Ref<IyURL>>& Removed);
@@ -195,7 +203,8 @@ class CyRedirector final : public CyObject, public virtual IyRedirector {
   std::recursive_timed_mutex _CriticalSectionRead;
   std::recursive_mutex _CriticalSectionWrite;
   TyCache _FilesInMemory;
-  std::unordered_set<Int64> _FilesInMemoryGlobalUniqueIDs;
+  // The snapshot IDs of the cache and their URLs.
+  std::unordered_map<Int64, Ref<IyURL>> _FilesInMemoryGlobalUniqueIDs;
   // Most recently used first.
   std::list<Ref<IyURL>> _Uses;
   Int64 _CacheBytes = 0;

@@ -1,10 +1,12 @@
 #include "XMLProcessor/SchematronProcessor_y.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "IO/Folders_y.h"
+#include "IO/URLGUI_y.h"
 #include "System/Exceptions_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/TemporaryStorage_y.h"
@@ -452,7 +454,11 @@ bool CySchematronProcessor::RunOne(const Ref<IyXMLInputData>& XMLInputData, Stri
   } else if (Ref<IyXMLErr> Last = SchematronLast(Messages)) {
     XMLErrs = New<CyFatalXMLErrs>(First->getProcessorInfo(), SchemaURL, Last->getReason(), errFatal);
   } else {
-    XMLErrs = New<CyFatalXMLErrs>(First->getProcessorInfo(), First->getLocation(), First->getReason(), errFatal);
+    // The compiled schema failed (a static error of one of its
+    // expressions: an undeclared prefix, an unknown function): its place
+    // is a line of the generated stylesheet. A traced compile, seldom
+    // needed and so never kept, leads it back to the schema's own line.
+    return RunOne(XMLInputData, SchemaURLText, true, Collected, XMLErrs, F);
   }
   return false;
 }
@@ -615,7 +621,16 @@ Ref<IyXMLErrs> CySchematronProcessor::TraceBack(const Ref<IyXMLErrs>& RunErrs, S
       P = P2 ? T1->Find(P2->getLine(), P2->getLinepos()) : nullptr;
     }
     if (P) Where = New<CyXMLLocation>(P->getURL(), P->getLine(), P->getLinepos(), -1, -1, L->getOffset());
-    Result.push_back(New<CyXMLErr>(E->getProcessorInfo(), Where, E->getReason(), E->getReasonDoc(), E->getReasonID(),
+    // The message says that the fault lies in the schema, and where: it is
+    // shown beside the validated document, whose own text is not at fault.
+    const String Schema = CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView(Where->getURL()));
+    String Said = E->getReason();
+    if (!Said.empty() && Said.back() == u'.') Said.pop_back();
+    const String Reason = Where->getLine() > 0
+                              ? FormatText(u"%s (in the Schematron schema \"%s\", line %d, column %d).",
+                                           {Said, Schema, Where->getLine(), std::max<Integer>(Where->getLinepos(), 1)})
+                              : FormatText(u"%s (in the Schematron schema \"%s\").", {Said, Schema});
+    Result.push_back(New<CyXMLErr>(E->getProcessorInfo(), Where, Reason, E->getReasonDoc(), E->getReasonID(),
                                    E->getReasonParameters(), errFatal));
   }
   return New<CyXMLErrs>(Result);

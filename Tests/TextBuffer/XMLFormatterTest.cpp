@@ -66,8 +66,14 @@ TEST(XMLFormatter, LaysOutByTheOptions) {
       {"attribute values with references and over lines", u"<a x=\"1&amp;2\" y='p\n q'/>", F{}, L{},
        u"<a x=\"1&amp;2\" y='p\r\n q'/>"},
       {"spaces around the equals sign dropped", u"<a x = \"1\"\n y\n=\n'2'/>", F{}, L{}, u"<a x=\"1\"\r\n\ty='2'/>"},
-      {"CDATA and instructions", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{},
-       u"<r>\r\n\t<![CDATA[<x>]]>\r\n\t<?pi d?>\r\n</r>"},
+      {"instructions", u"<r><?a?><?pi d?></r>", F{}, L{}, u"<r>\r\n\t<?a?>\r\n\t<?pi d?>\r\n</r>"},
+      // A CDATA section is text: its element keeps its content as written.
+      {"CDATA alone", u"<r><e><![CDATA[ <raw> ]]></e></r>", F{}, L{xloTextInline},
+       u"<r>\r\n\t<e><![CDATA[ <raw> ]]></e>\r\n</r>"},
+      {"CDATA beside an instruction", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{}, u"<r><![CDATA[<x>]]><?pi d?></r>"},
+      {"CDATA inline with formatted text", u"<r>a  <![CDATA[ b ]]>c</r>", F{xfoFormatText}, L{xloTextInline},
+       u"<r>a <![CDATA[ b ]]>c</r>"},
+      {"CDATA touching formatted text", u"<r>a<![CDATA[b]]>c</r>", F{xfoFormatText}, L{}, u"<r>a<![CDATA[b]]>c</r>"},
   };
   for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
 }

@@ -69,15 +69,21 @@ class RedirectorTest : public ::testing::Test {
   Ref<TyLog> Log;
 };
 
-TEST_F(RedirectorTest, AFileIsReadOnceAndServedFromTheCache) {
+TEST_F(RedirectorTest, AFileIsReadOnceAndServedFromTheCacheUntilItChanges) {
   const Ref<IyURL> A = Put("a.xsd", "<a/>");
   EXPECT_EQ(Text(A), "<a/>");
-  Put("a.xsd", "<changed/>");
   EXPECT_EQ(Text(A), "<a/>");
   EXPECT_EQ(Log->Events, (std::vector<std::string>{"add a.xsd", "files a.xsd", "cache a.xsd"}));
   ASSERT_EQ(Log->IDs.size(), 2u);
   EXPECT_EQ(Log->IDs[0], Log->IDs[1]);
   EXPECT_EQ(R->OpenAsFiletype(A)->getURL()->getToStr(), A->getToStr());
+
+  // Changed by another program: read again, as a new snapshot.
+  Put("a.xsd", "<changed/>");
+  Log->Events.clear();
+  EXPECT_EQ(Text(A), "<changed/>");
+  EXPECT_EQ(Log->Events, (std::vector<std::string>{"remove a.xsd", "add a.xsd", "files a.xsd"}));
+  EXPECT_NE(Log->IDs.back(), Log->IDs.front());
 
   // Removed, it is read again.
   R->RemoveFromCache(A);
@@ -171,6 +177,19 @@ TEST_F(RedirectorTest, ListenersHearTheirOwnThreadAndIsUpToDateFollowsRemovals) 
   EXPECT_TRUE(R->IsUpToDate(IDs));
   R->RemoveFromCache(B);
   EXPECT_FALSE(R->IsUpToDate(IDs));
+
+  // What was built from a file that changed since is out of date, before
+  // anyone opens the file again; the stale snapshot leaves the cache.
+  const Ref<IyFastNativeUIntDictionary> OfA = New<CyFastNativeUIntDictionary>();
+  const Ref<IyRedirectorListener> ARecorder = New<CyRedirectorListener>(OfA, New<CyURLs>());
+  R->getListeners()->Add(ARecorder);
+  Text(A);
+  R->getListeners()->Remove(ARecorder);
+  EXPECT_TRUE(R->IsUpToDate(OfA));
+  Put("a.xsd", "<a changed='1'/>");
+  EXPECT_FALSE(R->IsUpToDate(OfA));
+  EXPECT_FALSE(R->IsCached(A));
+  EXPECT_EQ(Text(A), "<a changed='1'/>");
 }
 
 TEST_F(RedirectorTest, TheCacheKeepsItsBoundsLeastRecentlyUsedFirst) {

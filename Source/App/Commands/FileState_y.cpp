@@ -142,12 +142,19 @@ bool TxFile::CanPrint() { return !getIsBinary(); }
 bool TxFile::CanClose() { return true; }
 bool TxFile::CanFollowHyperlink() {
   // The detector FollowHyperlink uses: the window's when it installs one.
+  // The actions ask this whenever the program is idle: a failure of the
+  // detection is no link, never a message (a message would be shown again
+  // at the next idle moment, after its box closes).
   TxEditor* E = getEditor();
   Ref<IxObject> Target;
-  const bool Found = E->InputHooks.DetectHyperlink
-                         ? E->InputHooks.DetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target)
-                         : EditorDetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target);
-  return Found && Target;
+  try {
+    const bool Found = E->InputHooks.DetectHyperlink
+                           ? E->InputHooks.DetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target)
+                           : EditorDetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target);
+    return Found && Target;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 bool TxFile::CanCopyPathToClipboard() {
   return VariantToBoolean(getEditor()->Query(TxEditorQuery::cmdCanCopyPathToClipboard));

@@ -1,5 +1,7 @@
 #include "App/Commands/XMLCatalogFile_y.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -95,6 +97,27 @@ std::vector<String> XMLCatalogURLs(const Ref<IXMLDOMNode>& CatalogList, bool Use
   return URLs;
 }
 
+std::vector<String> SystemXMLCatalogURLs() {
+  std::vector<String> URLs;
+  const char* Files = std::getenv("XML_CATALOG_FILES");
+  if (!Files) {
+    std::error_code Ignored;
+    if (std::filesystem::is_regular_file("/etc/xml/catalog", Ignored))
+      URLs.push_back(PathOrURLToURL(u"/etc/xml/catalog"));
+    return URLs;
+  }
+  const String List = UTF8ToCharLenient(Files);
+  size_t Start = 0;
+  while (Start < List.size()) {
+    const size_t Blank = List.find_first_of(u" \t\r\n", Start);
+    const size_t End = Blank == String::npos ? List.size() : Blank;
+    if (End > Start)
+      if (String URL = PathOrURLToURL(StringView(List).substr(Start, End - Start)); !URL.empty()) URLs.push_back(URL);
+    Start = End + 1;
+  }
+  return URLs;
+}
+
 String XMLCatalogFileText(const std::vector<String>& URLs) {
   String Text;
   Text += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -120,7 +143,10 @@ void UpdateXMLCatalogFrom(const Ref<IXMLDOMNode>& XMLCatalogs) {
   Integer Where = -1;
   auto Root = New<CyXMLDOMNodeObject>(XMLCatalogs);
   const bool Use = Root->Find(u"enabled", Where) && Root->getValues(Where) == u"true";
-  const std::vector<String> URLs = XMLCatalogURLs(ChildElement(XMLCatalogs, u"xml_catalogs"), Use);
+  std::vector<String> URLs = XMLCatalogURLs(ChildElement(XMLCatalogs, u"xml_catalogs"), Use);
+  if (Use)
+    for (String& URL : SystemXMLCatalogURLs())
+      if (std::find(URLs.begin(), URLs.end(), URL) == URLs.end()) URLs.push_back(std::move(URL));
   ReloadXMLCatalogInstance(URLs);
   // The folder lies in the user's cache and may not exist yet; a failure
   // to make it shows as the save's error below.

@@ -8,7 +8,9 @@
 // the XML declaration, the `catalog` start tag in the OASIS catalog
 // namespace, one `nextCatalog` line per enabled row in list order (a TAB
 // first) and the end tag. With catalogs switched off, or none enabled, only
-// the declaration and the two tags. A location is its path macros expanded
+// the declaration and the two tags. With catalogs switched on, the
+// system's catalogs (SystemXMLCatalogURLs) follow the user's rows, in the
+// file and in memory alike; a URL already in the rows is not repeated. A location is its path macros expanded
 // (ExpandMacros) and then made a URL (PathOrURLToURL: a path a file URL, a
 // URL as it is, anything else empty); an empty one is kept as such.
 //
@@ -33,6 +35,10 @@
 // The catalog URLs of the enabled rows of the list node `xml_catalogs`, in
 // list order; empty when Use is false.
 std::vector<String> XMLCatalogURLs(const Ref<IXMLDOMNode>& CatalogList, bool Use);
+// The system's XML catalogs, asked after the user's own: the files that
+// XML_CATALOG_FILES names (separated by blanks, each a path or a URL; set
+// but empty: none), else "/etc/xml/catalog" when it exists.
+std::vector<String> SystemXMLCatalogURLs();
 // The text of "XMLCatalog.xml" over those URLs (CR LF line ends).
 String XMLCatalogFileText(const std::vector<String>& URLs);
 // Rebuilds the in-memory catalog and "XMLCatalog.xml" from the root node

@@ -119,7 +119,8 @@ void TxEditor::CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, co
   Make(-1, -1, -1, -1);
 }
 
-void TxEditor::CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster) {
+void TxEditor::CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster,
+                             std::vector<std::pair<Ref<IyXMLErr>, Ref<IyGUID>>>* Made) {
   const Ref<IyURL> URL = getURL();
   for (Integer I = 0; I < XMLErrCluster->getCount(); ++I) {
     const Ref<IyXMLErrs> XMLErrs = XMLErrCluster->getXMLErrs(I);
@@ -134,6 +135,7 @@ void TxEditor::CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster) {
       }
       Ref<IyGUID> GUID;
       CreateMarker(Own ? Location : Ref<IyXMLLocation>(New<CyXMLLocation>(URL, -1, -1, -1, -1)), true, XMLErr, GUID);
+      if (Made) Made->emplace_back(XMLErr, GUID);
     }
   }
 }

@@ -19,6 +19,8 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Coloring/LineColoring_y.h"
 #include "Coloring/ThemeRenderer_y.h"
@@ -461,8 +463,10 @@ class TxEditor : public CyObject,
   virtual void CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>& XMLErr,
                             Ref<IyGUID>& Marker);
   // One visible marker per error of the cluster; errors of other documents
-  // (or with a URL that does not parse) get markers without a range.
-  virtual void CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster);
+  // (or with a URL that does not parse) get markers without a range. Made,
+  // when given, receives each error with its marker, in cluster order.
+  virtual void CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster,
+                             std::vector<std::pair<Ref<IyXMLErr>, Ref<IyGUID>>>* Made = nullptr);
   virtual void DestroyAllMarkers();
   // Selects the marker's range with its line at the top, or puts the caret
   // at 1:1 when the marker is gone.

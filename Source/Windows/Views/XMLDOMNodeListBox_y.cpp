@@ -128,7 +128,14 @@ Ref<IyXMLAddress> TXMLDOMNodeListBoxW::getXMLAddressWithTextOfFirstSelectedXMLDO
 }
 
 Ref<IyXMLMoodyPint> TXMLDOMNodeListBoxW::getXMLMoodyPintOfFirstSelectedXMLDOMNode() {
-  const Ref<IXMLDOMNode> Node = getFirstSelectedXMLDOMNode();
+  // A list that records its items' positions answers by index: its nodes
+  // may be views of a tree that keeps no positions of its own (an XPath
+  // processor's nodes over the document it evaluated).
+  const Integer I = getFirstSelectedIndex();
+  if (I < 0) return nullptr;
+  if (_XMLDOMXPathList->getSupportsXMLMoodyPint())
+    if (Ref<IyXMLMoodyPint> Pint = _XMLDOMXPathList->getXMLMoodyPint(I)) return Pint;
+  const Ref<IXMLDOMNode> Node = _XMLDOMXPathList->getItem(I);
   return Node ? GetSharedXMLDOM()->GetXMLMoodyPint(Node) : nullptr;
 }
 

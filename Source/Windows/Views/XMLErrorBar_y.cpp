@@ -8,6 +8,22 @@
 namespace {
 constexpr int ErrorBarBackgroundEntry = 12, ErrorBarTextEntry = 13;
 constexpr Integer CanvasTextLimit = 4096;
+
+// One blank for each run of line breaks: the bar has one line, and a line
+// break drawn there would be a box glyph.
+String OneLine(StringView Reason) {
+  String R;
+  R.reserve(Reason.size());
+  for (size_t I = 0; I < Reason.size(); ++I) {
+    if (Reason[I] != u'\r' && Reason[I] != u'\n') {
+      R += Reason[I];
+      continue;
+    }
+    while (I + 1 < Reason.size() && (Reason[I + 1] == u'\r' || Reason[I + 1] == u'\n')) ++I;
+    R += u' ';
+  }
+  return R;
+}
 }  // namespace
 
 TyXMLErrorBar::TyXMLErrorBar(TWinControl* Owner) : TWinControlW(Owner) {}
@@ -20,7 +36,8 @@ void TyXMLErrorBar::Open(TxEditor* Editor) {
     const Ref<IyXMLErr> E = Marker->getXMLErr();
     _MarkupMarker = Marker;
     _MarkupMarkerReason = E ? E->getReason() : String();
-    _MarkupMarkerReasonCount = static_cast<Integer>(_MarkupMarkerReason.size());
+    _MarkupMarkerShown = OneLine(_MarkupMarkerReason);
+    _MarkupMarkerReasonCount = static_cast<Integer>(_MarkupMarkerShown.size());
     switch (E ? E->getSeverity() : errInfo) {
       case errError:
       case errFatal:
@@ -42,6 +59,7 @@ void TyXMLErrorBar::Open(TxEditor* Editor) {
   } else {
     _MarkupMarker = nullptr;
     _MarkupMarkerReason.clear();
+    _MarkupMarkerShown.clear();
     _MarkupMarkerReasonCount = 0;
     _SeverityImageIndex = -1;
   }
@@ -54,6 +72,7 @@ void TyXMLErrorBar::Close() {
   _MarkupMarker = nullptr;
   _MarkupMarkerIconPoint = TPoint{-1, -1};
   _MarkupMarkerReason.clear();
+  _MarkupMarkerShown.clear();
   _MarkupMarkerReasonCount = -1;
   _MarkupMarkerReasonRect = TRect{-1, -1, -1, -1};
   UpdateLayout();
@@ -80,7 +99,7 @@ void TyXMLErrorBar::UpdateLayout() {
       const Ref<IxCanvas> C = getCanvas();
       C->getFont()->setFont(Font());
       TSize S;
-      C->TextSize(_MarkupMarkerReason.data(), Count, false, S);
+      C->TextSize(_MarkupMarkerShown.data(), Count, false, S);
       TextWidth = S.cx;
     }
     R.Right = R.Left + TextWidth;
@@ -147,6 +166,6 @@ void TyXMLErrorBar::PaintFGEvent() {
   C->getFont()->setColor(ThemePalette()[ErrorBarTextEntry]);
   C->getBrush()->setStyle(TBrushStyle::bsClear);
   C->DrawText(C->Window2Canvas(TPoint{_MarkupMarkerReasonRect.Left, _MarkupMarkerReasonRect.Top}),
-              _MarkupMarkerReason.data(), Count, static_cast<UINT>(TA_LEFT | TA_TOP));
+              _MarkupMarkerShown.data(), Count, static_cast<UINT>(TA_LEFT | TA_TOP));
   C->getBrush()->setStyle(TBrushStyle::bsSolid);
 }

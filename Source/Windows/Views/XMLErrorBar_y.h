@@ -45,6 +45,9 @@ class TyXMLErrorBar : public TWinControlW {
   void PaintFGEvent() override;
 
   const String& getReason() const { return _MarkupMarkerReason; }
+  // The reason as the bar's one line draws it: each run of line breaks
+  // (CR, LF) a single blank; the tooltip shows the reason as it is.
+  const String& getShownReason() const { return _MarkupMarkerShown; }
   Integer getReasonCount() const { return _MarkupMarkerReasonCount; }
   const TRect& getReasonRect() const { return _MarkupMarkerReasonRect; }
   const TPoint& getIconPoint() const { return _MarkupMarkerIconPoint; }
@@ -59,6 +62,7 @@ class TyXMLErrorBar : public TWinControlW {
   Ref<IxMarkupMarker> _MarkupMarker;
   TPoint _MarkupMarkerIconPoint{-1, -1};
   String _MarkupMarkerReason;
+  String _MarkupMarkerShown;
   Integer _MarkupMarkerReasonCount = -1;
   TRect _MarkupMarkerReasonRect{-1, -1, -1, -1};
   bool _MouseInControl = false;

@@ -51,6 +51,8 @@ class CommandSettingsTest : public ::testing::Test {
   TyTempFolder Root;
   TyScopedEnv Config{"XDG_CONFIG_HOME", (Root / "config").string()};
   TyScopedEnv Cache{"XDG_CACHE_HOME", (Root / "cache").string()};
+  // No system catalogs unless a test names some.
+  TyScopedEnv SystemCatalogs{"XML_CATALOG_FILES", ""};
 };
 
 // --- The catalog file -------------------------------------------------
@@ -110,6 +112,29 @@ TEST_F(XMLCatalogFileTest, EnabledRowsInListOrderInFileAndMemory) {
                 "\"/>\r\n</catalog>\r\n");
   EXPECT_EQ(Resolve(u"urn:x:both"), u"http://a.example/first.dtd");
   EXPECT_EQ(Resolve(u"urn:x:b"), u"");
+}
+
+// The system's catalogs (XML_CATALOG_FILES, paths or URLs) follow the
+// user's rows in the file and in memory: the user's answer first, the
+// system's where the user's has none; switched off, neither.
+TEST_F(XMLCatalogFileTest, TheSystemCatalogsFollowTheUsersOwn) {
+  const String A = CatalogMapping("a.xml", "urn:x:both", "http://a.example/user.dtd");
+  const String S = CatalogMapping("s.xml", "urn:x:both", "http://s.example/system.dtd");
+  const String T = CatalogMapping("t.xml", "urn:x:t", "http://t.example/t.dtd");
+  const std::string SPath = (Root / "files" / "s.xml").string(), TURL = CharToUTF8Lenient(T);
+  TyScopedEnv Files{"XML_CATALOG_FILES", SPath + "  " + TURL};
+  UpdateXMLCatalogFrom(Catalogs(true, {{A, true}, {T, false}}));
+  const std::string File = CatalogFile();
+  const size_t User = File.find(CharToUTF8Lenient(A)), System = File.find(CharToUTF8Lenient(S)),
+               Third = File.find(TURL);
+  ASSERT_NE(System, std::string::npos) << File;
+  ASSERT_NE(Third, std::string::npos) << File;
+  EXPECT_LT(User, System);
+  EXPECT_LT(System, Third);
+  EXPECT_EQ(Resolve(u"urn:x:both"), u"http://a.example/user.dtd");
+  EXPECT_EQ(Resolve(u"urn:x:t"), u"http://t.example/t.dtd");
+  UpdateXMLCatalogFrom(Catalogs(false, {}));
+  EXPECT_EQ(Resolve(u"urn:x:t"), u"");
 }
 
 // A path with a macro becomes the expanded file URL; a location holding

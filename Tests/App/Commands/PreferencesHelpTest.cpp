@@ -280,7 +280,14 @@ TEST_F(PreferencesHelpTest, EditorDefaultsLoadFromThePreferencesAndAConfirmedDia
                                                         TextOptionBit(TxTextOption::toWhitespaceVisible)));
   EXPECT_TRUE(Files->getIsXMLErrorBarVisible());
   EXPECT_EQ(Files->getIndentWidth(), 4);
-  EXPECT_EQ(Files->getXMLFormattingTextPreserve(), u"{http://www.w3.org/1999/XSL/Transform}text");
+  // The shipped defaults leave text as written and keep the well-known
+  // verbatim elements verbatim when a user turns text formatting on.
+  EXPECT_FALSE(Files->getXMLFormattingOptions().Contains(xfoFormatText));
+  const String Preserve = Files->getXMLFormattingTextPreserve();
+  for (StringView Name : {u"{http://www.w3.org/1999/XSL/Transform}text", u"{http://www.w3.org/1999/xhtml}pre",
+                          u"{http://docbook.org/ns/docbook}programlisting", u"|programlisting|", u"|screen|",
+                          u"|synopsis|", u"|literallayout|", u"|address"})
+    EXPECT_NE(Preserve.find(Name), String::npos) << CharToUTF8Lenient(Name);
   TxEditorOptionsDialog* D = GetEditorOptionsDialog();
   AnswerWhenModal(D, [&] {
     D->ShowLineNumbersCB->setChecked(false);

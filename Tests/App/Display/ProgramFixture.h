@@ -81,6 +81,15 @@ inline int KillLeftoverPrograms() {
 // The text background of the shipped light scheme.
 constexpr uint32_t TextBackground = 0xFFFFFF;
 
+// The error bar's icons: error red, success green; and how many pixels of
+// a grab have one of them.
+constexpr uint32_t ErrorIconColor = 0xD32F2F, ValidIconColor = 0x2E7D32;
+inline int IconPixels(const TyGrab& G, uint32_t Color) {
+  int N = 0;
+  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == Color;
+  return N;
+}
+
 class TyProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {

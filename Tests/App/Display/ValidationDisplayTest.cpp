@@ -18,15 +18,6 @@ namespace {
 
 using namespace TavrixDisplay;
 
-// The error bar's icons: error red, success green.
-constexpr uint32_t ErrorIconColor = 0xD32F2F, ValidIconColor = 0x2E7D32;
-
-int IconPixels(const TyGrab& G, uint32_t Color) {
-  int N = 0;
-  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == Color;
-  return N;
-}
-
 // Strongly red pixels above the error bar (the bottom 40 pixels): the
 // underline and the gutter's bar.
 int RedMarks(const TyGrab& G) {

@@ -81,4 +81,19 @@ TEST_F(XMLErrorBar, SuccessShowsItsIconButIsNoLinkAndInformationHasNoIcon) {
   EXPECT_EQ(Bar->getReason(), u"Note.");
 }
 
+// A message over several lines is drawn on the bar's one line with a blank
+// for each line break; the tooltip keeps the lines.
+TEST_F(XMLErrorBar, LineBreaksOfAMessageAreDrawnAsBlanks) {
+  Bar->setSeverityImages(&Images);
+  Mark(2, u"Cannot read the schema.\r\n\r\nNo such file", errError);
+  Bar->Open(Editor.get());
+  EXPECT_EQ(Bar->getShownReason(), u"Cannot read the schema. No such file.");
+  EXPECT_EQ(Bar->getReasonCount(), static_cast<Integer>(Bar->getShownReason().size()));
+  Integer X = 0, Y = 0;
+  String Tooltip;
+  TRect R;
+  Bar->HintShowEvent(X, Y, Tooltip, R);
+  EXPECT_EQ(Tooltip, u"Cannot read the schema.\r\n\r\nNo such file.");
+}
+
 }  // namespace

@@ -377,6 +377,10 @@ TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
       {u"3.1", u"map{'k': //q:b[2]/string()}?k", u"2"},
       {u"3.1", u"$n * 2", u"6"},
       {u"3.1", u"1 &lt; 2", u"true"},  // a reference as written in an attribute
+      // The standard prefixes of XPath 3.1's maps, arrays and mathematics.
+      {u"3.1", u"map:keys(map{'a':1})", u"a"},
+      {u"3.1", u"array:size([1])", u"1"},
+      {u"3.1", u"math:sqrt(16)", u"4"},
   };
   for (const auto& C : Cases) {
     Ref<IyXMLErr> X;
@@ -385,6 +389,12 @@ TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
     EXPECT_EQ(Items(L), C.Expected) << JavaProcessorsU8(C.Expression);
   }
   Ref<IyXMLErr> X;
+  // A prefix the caller binds is the caller's.
+  auto Own = New<CyXMLPrefixMappings>();
+  Own->setNamespaceURIByPrefix(u"map", u"urn:p");
+  EXPECT_EQ(Items(New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"count(//map:b)", T, Own, X)),
+            u"2");
+  EXPECT_FALSE(X);
   auto L = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b[", T, M, X);
   ASSERT_TRUE(X);
   EXPECT_EQ(JavaProcessorsU8(X->getReasonID()), "XPST0003");

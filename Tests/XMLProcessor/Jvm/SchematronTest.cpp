@@ -451,6 +451,26 @@ TEST_F(SchematronTest, ARunStoppedPartWayKeepsNothingForTheNext) {
   for (const std::string& N : Next) EXPECT_NE(N.find(" valid"), std::string::npos) << N;
 }
 
+// A static error of an expression of the schema (an undeclared prefix),
+// met while a document is validated, is said to lie in the schema, at the
+// line of its expression.
+TEST_F(SchematronTest, AnExpressionsFaultIsSaidToBeInTheSchemaAndWhere) {
+  Folder.Put("p.sch", std::string("<schema ") + SchNS +
+                          " queryBinding='xslt2'>\n<pattern>\n<rule context='r'>\n"
+                          "<assert test='xs:integer(@n) gt 0'>positive</assert>\n</rule>\n</pattern>\n</schema>\n");
+  Ref<IyXMLErrs> E;
+  EXPECT_FALSE(New<CyISOSchematronProcessor>()->RunXSLTransformations(Folder.Input("d.xml", "<r n='1'/>"),
+                                                                      List({"p.sch"}), false, E));
+  ASSERT_TRUE(E && E->getCount() == 1) << Reasons(E);
+  const Ref<IyXMLErr> X = E->getXMLErr(0);
+  EXPECT_EQ(SchU8(X->getLocation()->getURL()), SchU8(Folder.URL("p.sch")));
+  EXPECT_EQ(X->getLocation()->getLine(), 4) << Reasons(E);
+  const std::string Reason = SchU8(X->getReason());
+  EXPECT_NE(Reason.find("'xs'"), std::string::npos) << Reason;
+  EXPECT_NE(Reason.find("in the Schematron schema"), std::string::npos) << Reason;
+  EXPECT_NE(Reason.find("p.sch\", line 4"), std::string::npos) << Reason;
+}
+
 // An unsaved editor's text is what is validated, not the file on disk.
 TEST_F(SchematronTest, SchemasAreReadFromAnUnsavedEditor) {
   class TyEditors final : public TxObject, public virtual IxOpenDocuments {
