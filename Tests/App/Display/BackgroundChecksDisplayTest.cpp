@@ -30,14 +30,6 @@ namespace {
 
 using namespace TavrixDisplay;
 
-constexpr uint32_t ErrorIconColor = 0xD32F2F, ValidIconColor = 0x2E7D32;
-
-int IconPixels(const TyGrab& G, uint32_t Color) {
-  int N = 0;
-  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == Color;
-  return N;
-}
-
 int ChangedPixels(const TyGrab& A, const TyGrab& B) {
   if (A.Pixels.size() != B.Pixels.size()) return 1 << 30;
   int N = 0;
