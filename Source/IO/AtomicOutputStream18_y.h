@@ -12,7 +12,9 @@
 //
 // A failed write removes the temporary file at once; the stream then
 // refuses further writes and Commit raises, leaving the target as it was.
-// Releasing the stream without Commit discards what was written.
+// Releasing the stream without Commit discards what was written. The
+// temporary file of a process that was killed stays; the next stream into
+// that folder removes it (RemoveStaleTemporaries).
 #pragma once
 
 #include <string>
@@ -25,6 +27,13 @@
 // followed, as the kernel follows them when it opens the path; a dangling
 // link names the file it would make. Raises ELOOP after 40 links.
 std::string ResolveTarget(std::string Path);
+
+// Removes the temporary files that streams of processes killed before
+// their Commit left in Folder: regular files (no links) named by a braced
+// GUID alone, owned by the user, last written before this process started
+// (so no stream of a running process loses its file). Answers how many
+// went; a folder that cannot be read removes none.
+size_t RemoveStaleTemporaries(const std::string& Folder);
 
 struct IyAtomicOutputStream18 : virtual IyOutputStream {
   static constexpr TGUID IID = MakeGUID("{3E0C7B1A-5D2F-4C68-9A41-7F2B8E6D0C35}");
