@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "App/Display/ProgramFixture.h"
+#include "RemoteFS/Servers.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/XvfbServer.h"
@@ -267,6 +268,89 @@ TEST_F(FilesDisplay, ReplacedBytesAreSaidAtOpeningAndAskedAtTheSave) {
   AnswerBox("Return", "replaced-question-2.ppm");  // Yes: save anyway
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
   EXPECT_EQ(ReadAll(File), "x<doc>caf\xEF\xBF\xBD</doc>\n");
+}
+
+// A file name that holds markup is shown as written in the notice: no link
+// (blue text) and no heading, the box as a plain name of the same length
+// gives it. Links would be drawn in the palette's link colour.
+TEST_F(FilesDisplay, AFileNameWithMarkupIsShownAsPlainText) {
+  const auto BluePixels = [](const TyGrab& G) {
+    size_t Blue = 0;
+    for (uint32_t P : G.Pixels) {
+      const uint32_t R = (P >> 16) & 0xFF, Gr = (P >> 8) & 0xFF, B = P & 0xFF;
+      Blue += B > 150 && R < 120 && Gr < 170;
+    }
+    return Blue;
+  };
+  std::vector<size_t> Counts;
+  for (const std::string Name : {"m<a href='http:x'><h1>BIG.xml", "m_a_href__http_x___h1_BIG.xml"}) {
+    const fs::path File = WriteDocument(Name, "<doc>caf\xE9</doc>\n");
+    Ended.reset();
+    Start({File.string()}, Root / "docs");
+    const TyGrab Notice = AnswerBox("Return", "markup-" + std::to_string(Counts.size()) + ".ppm");
+    EXPECT_TRUE(ShowsText(Notice)) << "the box shows little dark text: drawn as links?";
+    Counts.push_back(BluePixels(Notice));
+    const xcb_window_t W = WindowWith("BIG.xml");
+    ASSERT_NE(W, 0u) << "no window for the file";
+    Screen->SendDeleteWindow(W);
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  }
+  EXPECT_LE(Counts[0], Counts[1] + 20) << "the name with markup is drawn with links";
+}
+
+// A document opened from a server by a URL with a password, its XML
+// Schema beside it on the server: once its syntax file is in the cache and
+// the program has ended, no file under the home, settings and cache
+// folders holds the password.
+TEST_F(FilesDisplay, NoFileKeepsThePasswordOfAnOpenedURL) {
+  TyTempFolder Dir;
+  servers::TyServer WebDAV;
+  int Port = 0, TLSPort = 0;
+  const std::string Skip = servers::StartWebDAV(Dir.String(), WebDAV, Port, TLSPort);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  const fs::path Served = Dir.Path() / "root";
+  fs::create_directories(Served);
+  std::ofstream(Served / "doc.xml") << "<doc xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                                       "xsi:noNamespaceSchemaLocation='s.xsd'><item/></doc>\n";
+  std::ofstream(Served / "s.xsd")
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='doc'><xs:complexType>"
+         "<xs:sequence><xs:element name='item' maxOccurs='unbounded'/></xs:sequence></xs:complexType>"
+         "</xs:element></xs:schema>\n";
+  const std::string Password = "S3cretPassw0rd";
+  Start({"http://alice:" + Password + "@127.0.0.1:" + std::to_string(Port) + "/doc.xml"}, Root / "docs");
+  const xcb_window_t W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the document";
+  // The syntax of the schema lands in the cache.
+  const fs::path Syntax = Root / "cache" / "Tavrix 22" / "Syntax";
+  std::string SynFile;
+  for (int I = 0; I < 600 && SynFile.empty(); ++I) {
+    std::error_code E;
+    for (const auto& F : fs::recursive_directory_iterator(Syntax, E))
+      if (F.path().extension() == ".syn" && ReadAll(F.path()).find("127.0.0.1") != std::string::npos)
+        SynFile = F.path().string();
+    if (SynFile.empty()) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_FALSE(SynFile.empty()) << "no syntax file for the served schema";
+  if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
+    SavePPM(SteadyGrab(W), std::string(Folder) + "/password-document.ppm");
+  Screen->SendDeleteWindow(W);
+  if (!WaitChild(60s)) {
+    if (BoxShown()) AnswerBox("alt+n", "password-close.ppm");
+    ASSERT_TRUE(WaitChild(60s)) << "the program did not end";
+  }
+  // Some lists are kept in UTF-16.
+  std::string Wide;
+  for (char C : Password) Wide += std::string{C, '\0'};
+  size_t Searched = 0;
+  for (const char* Sub : {"home", "config", "cache"})
+    for (const auto& F : fs::recursive_directory_iterator(Root / Sub)) {
+      if (!F.is_regular_file()) continue;
+      ++Searched;
+      const std::string Bytes = ReadAll(F.path());
+      EXPECT_EQ(Bytes.find(Password), std::string::npos) << F.path();
+      EXPECT_EQ(Bytes.find(Wide), std::string::npos) << F.path();
+    }
+  EXPECT_GT(Searched, 3u);
 }
 
 // The file changes on disk while it is open: the save asks; No keeps what
