@@ -10,6 +10,7 @@
 // TAVRIX_FILES_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -351,6 +352,55 @@ TEST_F(FilesDisplay, NoFileKeepsThePasswordOfAnOpenedURL) {
       EXPECT_EQ(Bytes.find(Wide), std::string::npos) << F.path();
     }
   EXPECT_GT(Searched, 3u);
+}
+
+// A save killed (SIGKILL) while its temporary file is being written leaves
+// that file (named by a braced GUID) beside the document, no more readable
+// than the document; the next save into the folder, by the next run,
+// removes it.
+TEST_F(FilesDisplay, ASaveKilledMidwayLeavesNoTemporaryFileAfterTheNextSave) {
+  std::string Big = "<doc>\n";
+  while (Big.size() < (size_t(48) << 20)) Big += "  <item>some text of a line in a big document</item>\n";
+  Big += "</doc>\n";
+  const fs::path File = WriteDocument("big/doc.xml", Big);
+  fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path Folder = File.parent_path();
+  auto Temporaries = [&] {
+    std::vector<fs::path> Found;
+    for (const auto& E : fs::directory_iterator(Folder))
+      if (E.path().filename().string().front() == '{') Found.push_back(E.path());
+    return Found;
+  };
+  Start({File.string()}, Root / "docs");
+  xcb_window_t W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the file";
+  Focus(W);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "x", "ctrl+s"});
+  // Killed once the temporary file is there.
+  std::vector<fs::path> Left;
+  for (int I = 0; I < 200000 && Left.empty() && !ChildEnded(); ++I) {
+    Left = Temporaries();
+    if (Left.empty()) std::this_thread::sleep_for(100us);
+  }
+  ASSERT_FALSE(Left.empty()) << "no temporary file was seen during the save";
+  kill(Child, SIGKILL);
+  WaitChild(60s);
+  Left = Temporaries();
+  ASSERT_EQ(Left.size(), 1u);
+  struct stat St {};
+  ASSERT_EQ(stat(Left[0].c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 0077, 0u) << "the temporary file is readable by others";
+  EXPECT_EQ(ReadAll(File), Big) << "the kill damaged the document";
+
+  Ended.reset();
+  Start({File.string()}, Root / "docs");
+  W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the file";
+  TypeAndClose(W, "killed-typed.ppm");
+  AnswerBox("Return", "killed-save-question.ppm");  // Yes: save
+  EXPECT_EQ(WaitChild(120s), std::optional<int>(0));
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+  EXPECT_EQ(ReadAll(File), "x" + Big);
 }
 
 // The file changes on disk while it is open: the save asks; No keeps what
