@@ -403,6 +403,22 @@ TEST_F(FilesDisplay, ASaveKilledMidwayLeavesNoTemporaryFileAfterTheNextSave) {
   EXPECT_EQ(ReadAll(File), "x" + Big);
 }
 
+// "-project:" naming a file that is no project (a folder of that name, a
+// file without the project extension) ends with status 2 after a box that
+// names the file and the reason (the box is taller than one line of each).
+TEST_F(FilesDisplay, AProjectThatCannotBeOpenedIsSaidInABox) {
+  fs::create_directories(Root / "docs" / "folder.vxprj");
+  const fs::path Text = WriteDocument("notes.txt", "not a project\n");
+  for (const fs::path& Project : {Root / "docs" / "folder.vxprj", Text}) {
+    Ended.reset();
+    Start({"-project:" + Project.string()}, Root / "docs");
+    const TyGrab Box = AnswerBox("Return", "project-" + Project.filename().string() + ".ppm");
+    EXPECT_TRUE(ShowsText(Box)) << Project;
+    EXPECT_GT(Box.Height, 120) << Project << ": the reason is missing";
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(2)) << Project;
+  }
+}
+
 // The file changes on disk while it is open: the save asks; No keeps what
 // the other program wrote.
 TEST_F(FilesDisplay, AFileChangedOnDiskIsAskedBeforeItIsOverwritten) {
