@@ -4,21 +4,41 @@
 // unchanged whatever the layout around them; nothing is shown.
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FuzzSupport.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Windows/Dialogs/Dialog_y.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A font configuration of the run's own (the faces of fonts-dejavu-core,
+  // a cache in the run's folder): the system's configuration keeps parts
+  // of itself it never frees, which the leak checker would report.
+  char Template[] = "/tmp/tavrix-fuzz-dialog-XXXXXX";
+  FUZZ_CHECK(mkdtemp(Template) != nullptr);
+  static const std::string Folder = Template;
+  std::ofstream(Folder + "/fonts.conf")
+      << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+      << "<cachedir>" << Folder << "/cache</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", (Folder + "/fonts.conf").c_str(), 1);
   RunStartup(StartupUpToWindows);
   TyGuiStartOptions Options;
   Options.Headless = true;
   StartGuiApplication(*argc, *argv, Options);
+  // A first dialog loads the fonts and the styles, which stay for the run
+  // (not a leak of an input's).
+  CreateDialog(MakeGUID("{5C0E3B7A-9D21-4F68-A4B3-7E1F0C2D8A97}"), u"Warm",
+               u"<Dialog Width=\"200\" Height=\"80\"><LabelW CaptionW=\"%s\"/><EditW Text=\"%s\"/>"
+               u"<PushButtonW CaptionW=\"OK\" OnClick=\"OK\"/><ComboBoxW/></Dialog>",
+               {u"a", u"b"});
   // The application and the layers go before the static objects they
   // still use.
   atexit([] {
     StopGuiApplication();
     RunShutdown();
+    std::filesystem::remove_all(Folder);
   });
   return 0;
 }
