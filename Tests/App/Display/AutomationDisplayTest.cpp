@@ -224,5 +224,53 @@ TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
   }
 }
 
+// A document with a byte its encoding cannot decode, opened by
+// automation's Open: the call is answered at once, and the replaced-bytes
+// notice comes up as it does for a document the user opens.
+TEST_F(AutomationDisplayTest, OpenShowsTheReplacedBytesNotice) {
+  if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
+  const std::string Address = "unix:path=" + (Root / "bus").string();
+  std::ofstream(Root / "bus.conf")
+      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type><listen>"
+      << Address
+      << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+         "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  Instances.push_back(
+      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment()));
+  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string First = WriteDocument("first.xml", "<first/>\n").string();
+  const std::string Latin = WriteDocument("latin.xml", "<doc>caf\xE9</doc>\n").string();
+  Child = Spawn({TAVRIX_PROGRAM, First}, FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}));
+  ASSERT_GT(Child, 0);
+  const xcb_window_t W = WindowWith("first.xml");
+  ASSERT_NE(W, 0u) << "no window";
+  SteadyGrab(W);
+  const std::string Open =
+      "import dbus, sys\n"
+      "o = dbus.SessionBus().get_object('invalid.tavrix.Tavrix22', '/Documents')\n"
+      "dbus.Interface(o, 'invalid.tavrix.Object').get_dbus_method('Open')(dbus.Array([sys.argv[1]], "
+      "signature='v'), timeout=30)\n";
+  const pid_t Client = SpawnProgram({"/usr/bin/python3", "-c", Open, Latin},
+                                    FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Log.string());
+  ASSERT_GT(Client, 0);
+  const std::optional<int> Called = WaitExit(Client, 60s);
+  if (!Called) KillAndReap(Client);
+  EXPECT_EQ(Called, std::optional<int>(0)) << "the Open call failed or waited for the box";
+  const xcb_window_t Box = Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 30s,
+                                              [] { return false; });
+  ASSERT_NE(Box, 0u) << "no notice";
+  Keep(SteadyGrab(Box), "automation-open-notice");
+  Xdotool({"mousemove", "--window", std::to_string(Box), "50", "20"});
+  Xdotool({"windowfocus", "--sync", std::to_string(Box)});
+  Xdotool({"key", "Return"});
+  WaitGone(Box, 5s);
+  ASSERT_TRUE(TitleShows(W, "latin.xml")) << Screen->Title(W);
+  Screen->SendDeleteWindow(W);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+}
+
 }  // namespace
 }  // namespace TavrixDisplay
