@@ -133,8 +133,19 @@ Ref<IyAtomicOutputStream18> CyAtomicOutputStream18::Create(const Ref<IyLocalURL>
   if (Resolved != Written) Target = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Resolved)));
   RemoveStaleTemporaries(FolderOf(Resolved));
   Ref<IyURL> TempURL = Target->Replace(urlFileName, CyRFC2396::Escape(NewGUIDString()))->Replace(urlFileExt, String());
-  Ref<IyOutputStream> TempStream =
-      FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());
+  // The temporary file is made here, new and private (0600), before the
+  // file system opens it for writing (which keeps the mode of a file that
+  // exists): what is written is never more readable than the file it
+  // replaces, whatever mode the file system gives a new file.
+  const std::string Temp = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(TempURL->getToStr()));
+  close(CheckFileHandle(open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)));
+  Ref<IyOutputStream> TempStream;
+  try {
+    TempStream = FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());
+  } catch (...) {
+    unlink(Temp.c_str());
+    throw;
+  }
   return New<CyAtomicOutputStream18>(TyFromStream{}, UTF8ToCharLenient(Resolved),
                                      CyURLSyntax::ToPathSyntax(TempURL->getToStr()), TempStream);
 }

@@ -47,9 +47,10 @@ Y_REGISTER_INTERFACE(IyAtomicOutputStream18);
 class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStream18 {
  public:
   // The stream for the file LocalURL names. The temporary file's URL is the
-  // target's with the escaped GUID text as file name and no extension; the
-  // file system registered for its protocol (FileSystems) opens it, and
-  // what that raises passes on (the target untouched).
+  // target's with the escaped GUID text as file name and no extension; it
+  // is made new and 0600 first, then the file system registered for its
+  // protocol (FileSystems) opens it, and what that raises passes on (the
+  // target untouched, the temporary file removed).
   static Ref<IyAtomicOutputStream18> Create(const Ref<IyLocalURL>& LocalURL);
 
   // Opens the temporary file in the folder of Path (a local POSIX path)

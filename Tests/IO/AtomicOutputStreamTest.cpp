@@ -34,7 +34,7 @@ class CyOutputFileSystem : public CyTestFileSystem {
   class CyFileOutput : public CyObject, public virtual IyOutputStream {
    public:
     explicit CyFileOutput(const std::string& Path)
-        : _F(CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))) {}
+        : _F(CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))) {}
     ~CyFileOutput() override { close(_F); }
     void Write(const void* P, Int64 Count) override {
       if (write(_F, P, static_cast<size_t>(Count)) != Count) throw QuillException(u"short write");
@@ -191,6 +191,11 @@ TEST_F(AtomicOutputStream, CreateOpensTheTemporaryFileThroughTheFileSystemOfTheU
   Put(S, "new");
   EXPECT_EQ("old", Read(Target));
   ASSERT_EQ(1u, FS->Opened.size());
+  // Made private before the file system opens it, whatever mode that gives
+  // a new file.
+  struct stat St;
+  ASSERT_EQ(0, lstat(CharToUTF8Lenient(dynamic_cast<CyAtomicOutputStream18*>(S.get())->TempPath()).c_str(), &St));
+  EXPECT_EQ(0600u, St.st_mode & 07777);
   // The target's folder, the braced GUID escaped, no extension.
   const String Temp = FS->Opened[0];
   const String FolderURL = CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder.String() + "/"));
