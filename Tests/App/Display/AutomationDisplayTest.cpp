@@ -57,6 +57,24 @@ class AutomationDisplayTest : public TyProgramFixture {
                      static_cast<long long>(E.last_write_time().time_since_epoch().count()));
     return false;
   }
+  // A session bus of the test's own on Root/bus, starting its services
+  // from Services when given (the bus hands its environment to the program
+  // it starts); answers its address, empty when it did not come up.
+  std::string StartBus(const std::filesystem::path& Services = {}) {
+    const std::string Address = "unix:path=" + (Root / "bus").string();
+    std::ofstream(Root / "bus.conf")
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>session</type><listen>"
+        << Address << "</listen>"
+        << (Services.empty() ? std::string() : "<servicedir>" + Services.string() + "</servicedir>")
+        << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+           "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    Instances.push_back(Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"},
+                              FormEnvironment()));
+    for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
+    return std::filesystem::exists(Root / "bus") ? Address : std::string();
+  }
   std::vector<pid_t> Instances;
   void TearDown() override {
     for (pid_t P : Instances) KillAndReap(P);
@@ -128,21 +146,8 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
   const std::string Service = ReadFile(Services / "invalid.tavrix.Tavrix22.service");
   EXPECT_NE(Service.find("Exec=" + std::string(TAVRIX_PROGRAM) + " -Embedding"), std::string::npos) << Service;
 
-  const std::string Address = "unix:path=" + (Root / "bus").string();
-  std::ofstream(Root / "bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>"
-      << Address << "</listen><servicedir>" << Services.string()
-      << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-         "eavesdrop=\"true\"/>"
-         "<allow own=\"*\"/></policy></busconfig>\n";
-  // The bus hands its environment to the program it starts.
-  const pid_t Bus =
-      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment());
-  Instances.push_back(Bus);
-  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Address = StartBus(Services);
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
 
   // Valid against its own grammar (a document without one is reported as
   // only well-formed).
@@ -180,18 +185,8 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
 // that the background validation and the Java host have run.
 TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
   if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
-  const std::string Address = "unix:path=" + (Root / "bus").string();
-  std::ofstream(Root / "bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>"
-      << Address
-      << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-         "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  Instances.push_back(
-      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment()));
-  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Address = StartBus();
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
   const std::string Doc =
       WriteDocument("r.xml", "<!DOCTYPE r [<!ELEMENT r (i)*><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>\n").string();
   const std::string Quit =
@@ -229,18 +224,8 @@ TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
 // notice comes up as it does for a document the user opens.
 TEST_F(AutomationDisplayTest, OpenShowsTheReplacedBytesNotice) {
   if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
-  const std::string Address = "unix:path=" + (Root / "bus").string();
-  std::ofstream(Root / "bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>"
-      << Address
-      << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-         "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  Instances.push_back(
-      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment()));
-  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Address = StartBus();
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
   const std::string First = WriteDocument("first.xml", "<first/>\n").string();
   const std::string Latin = WriteDocument("latin.xml", "<doc>caf\xE9</doc>\n").string();
   Child = Spawn({TAVRIX_PROGRAM, First}, FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}));
