@@ -1,6 +1,6 @@
 // The JSON scanner and parser: tokens lie inside the text in order, the scan
 // always ends, a parse answers ok or a located reason, and the tree builder
-// agrees with the plain parser.
+// agrees with the plain parser (up to the tree's depth bound).
 #include "FuzzSupport.h"
 #include "XMLProcessor/JSONParser_y.h"
 #include "XMLProcessor/JSONScanner_y.h"
@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TyJSONLocation Start{1, nullptr, nullptr};
     const Ref<IyJSONArray> Root = New<CyJSONArray>(&Start);
     Ok2 = New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONTreeBuilder>(Root))->Parse(Line2, Linepos2, Reason2);
-    FUZZ_CHECK(Ok1 == Ok2 && Line1 == Line2 && Linepos1 == Linepos2 && Reason1 == Reason2);
+    // The tree stops at its depth bound, at a bracket the plain parser
+    // went past; otherwise both answer alike.
+    if (!Ok2 && Reason2 == JSONTreeTooDeepMessage) FUZZ_CHECK(Line2 >= 1 && Linepos2 >= 1);
+    else FUZZ_CHECK(Ok1 == Ok2 && Line1 == Line2 && Linepos1 == Linepos2 && Reason1 == Reason2);
   });
   return 0;
 }

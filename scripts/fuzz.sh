@@ -61,6 +61,9 @@ extra_seeds() {
       fi ;;
     # The writer's golden syntax files.
     XMLSyntax) echo "Tests/XMLSyntax/Golden" ;;
+    # The shipped catalogues, window layout and settings files.
+    POCatalogue) echo "Data/Languages"; echo "Data/Languages - Do Not Localize" ;;
+    WindowLayout | WorkspaceSettings) echo "Data/Settings" ;;
   esac
   return 0
 }
@@ -78,9 +81,9 @@ run_one() {
   local name="$1" bin="$bins/fuzz_$1" log="$out/logs/$1.log"
   if [ ! -x "$bin" ]; then echo "no harness $name" >&2; return 1; fi
   mkdir -p "$out/corpus/$name"
-  local seeds=("Fuzz/corpus/$name")
-  local more; more="$(extra_seeds "$name")"
-  [ -n "$more" ] && seeds+=("$more")
+  local seeds=("Fuzz/corpus/$name") more
+  # One folder a line.
+  while IFS= read -r more; do [ -n "$more" ] && seeds+=("$more"); done < <(extra_seeds "$name")
   local rc=0 start=$SECONDS
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")" -print_final_stats=1 \

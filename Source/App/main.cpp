@@ -352,7 +352,9 @@ int main(int argc, char** argv) {
       ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + Error);
       Status = 2;
     } else if (!Started) {
-      UserInterfaceHost().MessageBoxOK(u"Cannot start Tavrix.\r\n" + Error, TyMessageBoxKind::Warning);
+      // The project named is not one: said in a box on a display, as a
+      // refused one is.
+      ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + Error);
       Status = 2;
     } else {
       // The project's preferences are known now: whether documents on this

@@ -1,5 +1,7 @@
 #include "Completion/JSONAutoCompletion_xT.h"
 
+#include <new>
+
 #include "Completion/XMLAutoCompletion_xT.h"
 #include "TextBuffer/TextList_xI.h"
 #include "Windows/Editor/EditorBlockGuard_y.h"
@@ -14,8 +16,17 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
   Error.clear();
   const String Old = _Editor.getFullText();
   String Formatted;
-  if (!FormatJSONText(Old, NL, Formatted)) {
-    Error = String(XMLAutoCompletionNotWellFormed);
+  try {
+    if (!FormatJSONText(Old, NL, Formatted)) {
+      Error = String(XMLAutoCompletionNotWellFormed);
+      return false;
+    }
+  } catch (const Exception& E) {
+    // A bound of the formatter: the document stays as it was.
+    Error = E.Message();
+    return false;
+  } catch (const std::bad_alloc&) {
+    Error = String(JSONFormatOutOfMemoryMessage);
     return false;
   }
   if (Formatted == Old) return true;

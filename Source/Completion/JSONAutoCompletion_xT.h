@@ -17,7 +17,9 @@ class TxJSONSyntaxAutoCompletion final : public TxObject, public virtual IxXMLAu
   // Of the arguments only NL is read: the result's line ends. Already
   // formatted text: true, Changed false, nothing touched (no undo step).
   // Text that is not JSON: false with "Cannot format document because it's
-  // not well-formed.", Changed false.
+  // not well-formed.", Changed false. Nesting or an output past the
+  // formatter's bounds, or memory running out while formatting: false with
+  // the reason, the text untouched.
   bool FormatDocument(bool CheckXML, StringView Indentation, StringView NL, TyXMLFormattingOptions XMLFormattingOptions,
                       StringView XMLFormattingTextDefault, StringView XMLFormattingTextPreserve,
                       TyXMLLayoutOptions XMLLayoutOptions, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,

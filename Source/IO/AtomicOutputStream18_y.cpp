@@ -1,12 +1,15 @@
 #include "IO/AtomicOutputStream18_y.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
@@ -26,7 +29,43 @@ std::string FolderOf(const std::string& Path) {
   return Path.substr(0, Slash);
 }
 
+// The time the process started, taken while the program's libraries are
+// initialised, before main.
+timespec TakeNow() {
+  timespec T{};
+  clock_gettime(CLOCK_REALTIME, &T);
+  return T;
+}
+const timespec ProcessStart = TakeNow();
+
+bool Before(const timespec& A, const timespec& B) {
+  return A.tv_sec < B.tv_sec || (A.tv_sec == B.tv_sec && A.tv_nsec < B.tv_nsec);
+}
+
 }  // namespace
+
+size_t RemoveStaleTemporaries(const std::string& Folder) {
+  const int Dir = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir < 0) return 0;
+  DIR* D = fdopendir(Dir);
+  if (!D) {
+    close(Dir);
+    return 0;
+  }
+  size_t Removed = 0;
+  constexpr size_t GUIDLength = 38;
+  while (const dirent* E = readdir(D)) {
+    if (std::strlen(E->d_name) != GUIDLength || E->d_name[0] != '{') continue;
+    TGUID G;
+    if (!TryStringToGUID(UTF8ToCharLenient(E->d_name), G)) continue;
+    struct stat St;
+    if (fstatat(Dir, E->d_name, &St, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(St.st_mode) || St.st_uid != geteuid() || !Before(St.st_mtim, ProcessStart)) continue;
+    if (unlinkat(Dir, E->d_name, 0) == 0) ++Removed;
+  }
+  closedir(D);
+  return Removed;
+}
 
 std::string ResolveTarget(std::string Path) {
   for (int Links = 0;; ++Links) {
@@ -76,6 +115,7 @@ const Ref<IyADSStore>& NoADSStore() {
 CyAtomicOutputStream18::CyAtomicOutputStream18(StringView Path)
     : _Path(UTF8ToCharLenient(ResolveTarget(CharToUTF8Lenient(Path)))) {
   const std::string Target = CharToUTF8Lenient(_Path);
+  RemoveStaleTemporaries(FolderOf(Target));
   const std::string Temp = FolderOf(Target) + "/" + CharToUTF8Lenient(NewGUIDString());
   _TempPath = UTF8ToCharLenient(Temp);
   _TempHandle = CheckFileHandle(open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -91,9 +131,21 @@ Ref<IyAtomicOutputStream18> CyAtomicOutputStream18::Create(const Ref<IyLocalURL>
   const std::string Resolved = ResolveTarget(Written);
   // A link: the stream replaces the file it names, beside that file.
   if (Resolved != Written) Target = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Resolved)));
+  RemoveStaleTemporaries(FolderOf(Resolved));
   Ref<IyURL> TempURL = Target->Replace(urlFileName, CyRFC2396::Escape(NewGUIDString()))->Replace(urlFileExt, String());
-  Ref<IyOutputStream> TempStream =
-      FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());
+  // The temporary file is made here, new and private (0600), before the
+  // file system opens it for writing (which keeps the mode of a file that
+  // exists): what is written is never more readable than the file it
+  // replaces, whatever mode the file system gives a new file.
+  const std::string Temp = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(TempURL->getToStr()));
+  close(CheckFileHandle(open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)));
+  Ref<IyOutputStream> TempStream;
+  try {
+    TempStream = FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());
+  } catch (...) {
+    unlink(Temp.c_str());
+    throw;
+  }
   return New<CyAtomicOutputStream18>(TyFromStream{}, UTF8ToCharLenient(Resolved),
                                      CyURLSyntax::ToPathSyntax(TempURL->getToStr()), TempStream);
 }

@@ -12,7 +12,9 @@
 //
 // A failed write removes the temporary file at once; the stream then
 // refuses further writes and Commit raises, leaving the target as it was.
-// Releasing the stream without Commit discards what was written.
+// Releasing the stream without Commit discards what was written. The
+// temporary file of a process that was killed stays; the next stream into
+// that folder removes it (RemoveStaleTemporaries).
 #pragma once
 
 #include <string>
@@ -26,6 +28,13 @@
 // link names the file it would make. Raises ELOOP after 40 links.
 std::string ResolveTarget(std::string Path);
 
+// Removes the temporary files that streams of processes killed before
+// their Commit left in Folder: regular files (no links) named by a braced
+// GUID alone, owned by the user, last written before this process started
+// (so no stream of a running process loses its file). Answers how many
+// went; a folder that cannot be read removes none.
+size_t RemoveStaleTemporaries(const std::string& Folder);
+
 struct IyAtomicOutputStream18 : virtual IyOutputStream {
   static constexpr TGUID IID = MakeGUID("{3E0C7B1A-5D2F-4C68-9A41-7F2B8E6D0C35}");
   // Moves the written bytes over the target. Raises QuillException with the
@@ -38,9 +47,10 @@ Y_REGISTER_INTERFACE(IyAtomicOutputStream18);
 class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStream18 {
  public:
   // The stream for the file LocalURL names. The temporary file's URL is the
-  // target's with the escaped GUID text as file name and no extension; the
-  // file system registered for its protocol (FileSystems) opens it, and
-  // what that raises passes on (the target untouched).
+  // target's with the escaped GUID text as file name and no extension; it
+  // is made new and 0600 first, then the file system registered for its
+  // protocol (FileSystems) opens it, and what that raises passes on (the
+  // target untouched, the temporary file removed).
   static Ref<IyAtomicOutputStream18> Create(const Ref<IyLocalURL>& LocalURL);
 
   // Opens the temporary file in the folder of Path (a local POSIX path)

@@ -36,6 +36,13 @@ CySettingsBlock::CySettingsBlock(const Ref<IyURL>& ProjectDataFolderURL, StringV
       _XMLDOMDocument = SettingsCanMerge(_RelativeURL) ? CySettingsLoader::MergeSettings(Folder, _RelativeURL)
                                                        : CySettingsLoader::LoadSettings(Folder, _RelativeURL);
       _XMLDOMDocumentFactory = CySettingsLoader::LoadSettings(Defaults, _RelativeURL);
+      // Another settings file under this one's name is valid against its own
+      // schema, but holds none of the nodes this file's readers open.
+      const Ref<IXMLDOMElement> Copy = _XMLDOMDocument->Get_documentElement(),
+                                Own = _XMLDOMDocumentFactory->Get_documentElement();
+      if (!Copy || !Own || Copy->Get_namespaceURI() != Own->Get_namespaceURI() ||
+          Copy->Get_baseName() != Own->Get_baseName())
+        throw QuillException(u"Cannot open settings \"%s\": it is another settings file.", {CopyURL});
       _CopyURL = CopyURL;
       return;
     } catch (const std::exception&) {

@@ -4,8 +4,9 @@
 // only by the settings service (Settings_y), one per relative URL.
 //
 // Opening never fails because of the files: a copy that is missing,
-// unreadable, not well-formed, invalid or refused by the merge leaves the
-// block on a second copy of the defaults. A copy that existed but failed is
+// unreadable, not well-formed, invalid, refused by the merge or another
+// settings file (its root not the defaults') leaves the block on a second
+// copy of the defaults. A copy that existed but failed is
 // not lost: before the first save would overwrite it, it is copied beside
 // itself as "<name>.invalid" (an older one replaced) and the user is told
 // once which file was set aside.

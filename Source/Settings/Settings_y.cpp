@@ -90,7 +90,12 @@ bool CySettings::OpenExistingProject(const Ref<IyURL>& ProjectURL, String& Error
     AddRecent(ProjectURL);
     return true;
   }
-  Error = FormatText(u"Cannot open project: %s.", {Display(ProjectURL)});
+  // The reason on a line of its own, for the box at the start.
+  const String Reason = !HasProjectExtension(ProjectURL) ? u"Its name does not end in \".vxprj\"."
+                        : FileSystems()->FolderExists(New<CyURL>(ProjectURL->getToStr() + u"/"))
+                            ? u"It is a folder."
+                            : u"The file does not exist.";
+  Error = FormatText(u"Cannot open project: %s.", {Display(ProjectURL)}) + u"\r\n" + Reason;
   return false;
 }
 

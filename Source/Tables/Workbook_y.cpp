@@ -593,9 +593,13 @@ void TyXlsxReader::ReadSharedStrings() {
     else if (Name == u"rPh") ++Phonetic;
     else if (Name == u"t") InText = Phonetic == 0;
   };
+  const uint64_t MaxCount = GetWorkbookLimits().MaxSharedStrings;
   C->OnEnd = [&](StringView Name) {
-    if (Name == u"si") _SharedStrings->Add(yString::Trim(Current));
-    else if (Name == u"rPh") --Phonetic;
+    if (Name == u"si") {
+      if (_SharedStrings->Count() >= MaxCount)
+        Damaged(FormatText(u"the part \"xl/sharedStrings.xml\" holds more than %d shared strings.", {Int64(MaxCount)}));
+      _SharedStrings->Add(yString::Trim(Current));
+    } else if (Name == u"rPh") --Phonetic;
     else if (Name == u"t") InText = false;
   };
   C->OnText = [&](StringView Chars) {

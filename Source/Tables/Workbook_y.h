@@ -27,8 +27,9 @@
 //
 // Damaged or hostile workbooks end in QuillException, bounded: every part
 // of an archive is inflated to at most TyWorkbookLimits::MaxPartBytes, a
-// cell beyond column XFD or row 1048576 and a worksheet of more than
-// MaxCells cells are refused, and a shared-string index must exist. Cells
+// cell beyond column XFD or row 1048576, a worksheet of more than MaxCells
+// cells and a shared-string part of more than MaxSharedStrings entries are
+// refused, and a shared-string index must exist. Cells
 // naming a shared string share its one copy; the text of a worksheet, a
 // shared string counted at every cell that names it, may hold at most
 // MaxPartBytes characters, as a part may hold that many bytes.
@@ -45,6 +46,10 @@
 struct TyWorkbookLimits {
   uint64_t MaxPartBytes = uint64_t(512) << 20;
   uint64_t MaxCells = 50000000;
+  // Entries of the shared-string part: each costs a step of the reader even
+  // when empty, so millions of "<si/>" in a part under MaxPartBytes would
+  // still take seconds and hundreds of megabytes.
+  uint64_t MaxSharedStrings = 10000000;
 };
 TyWorkbookLimits GetWorkbookLimits();
 void SetWorkbookLimits(const TyWorkbookLimits& Limits);

@@ -1,6 +1,7 @@
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
 #include "System/Exceptions_y.h"
+#include "XMLProcessor/JSONException_y.h"
 
 void CyJSONArrayBuilder::AddName(PyJSONLocation, PyJSONLocation) { throw CyShouldNeverHappenException(); }
 
@@ -26,13 +27,21 @@ void CyJSONTreeBuilder::End(PyJSONLocation TailLocation) {
   _JSONCurrentBuilder = _JSONBuilderStack.empty() ? nullptr : _JSONBuilderStack.back().get();
 }
 
+void CyJSONTreeBuilder::CheckDepth(PyJSONLocation HeadLocation) const {
+  // The stack holds the root's builder and one per open container.
+  if (_JSONBuilderStack.size() > JSONTreeMaxDepth)
+    throw JSONException(HeadLocation->Line, JSONLinepos(*HeadLocation), String(JSONTreeTooDeepMessage));
+}
+
 void CyJSONTreeBuilder::StartArray(PyJSONLocation HeadLocation) {
+  CheckDepth(HeadLocation);
   Ref<IyJSONArray> A = New<CyJSONArray>(HeadLocation);
   _JSONCurrentBuilder->AddValue(A);
   Push(New<CyJSONArrayBuilder>(A));
 }
 
 void CyJSONTreeBuilder::StartObject(PyJSONLocation HeadLocation) {
+  CheckDepth(HeadLocation);
   Ref<IyJSONObject> O = New<CyJSONObject>(HeadLocation);
   _JSONCurrentBuilder->AddValue(O);
   Push(New<CyJSONObjectBuilder>(O));

@@ -10,12 +10,21 @@
 // The builder puts arrays, objects, members and scalars with their head and
 // tail locations into a root array. Number and string nodes are slices of the
 // memory block, so the tree's owner keeps the block alive.
+//
+// Arrays and objects nest at most JSONTreeMaxDepth levels, as the XML
+// engine's elements do: a deeper container ends the parse with
+// JSONTreeTooDeepMessage at its bracket, before its node is made, so the
+// tree of any input stays within that depth.
 #pragma once
 
 #include <vector>
 
 #include "XMLProcessor/JSONParserListener_y.h"
 #include "XMLProcessor/JSONTree_y.h"
+
+constexpr size_t JSONTreeMaxDepth = 256;
+inline constexpr StringView JSONTreeTooDeepMessage =
+    u"The arrays and objects are nested more than 256 levels deep; this is the deepest nesting that can be read.";
 
 struct IyJSONArrayOrJSONObjectBuilder : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{F3A6D9C2-8B41-4E07-A5F3-0C7E4B1D9A86}");
@@ -69,6 +78,9 @@ class CyJSONTreeBuilder final : public CyObject, public virtual IyJSONParserList
   void WriteString(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
 
  private:
+  // Raises JSONTreeTooDeepMessage when a container at HeadLocation would
+  // pass JSONTreeMaxDepth.
+  void CheckDepth(PyJSONLocation HeadLocation) const;
   void Push(const Ref<IyJSONArrayOrJSONObjectBuilder>& Builder);
   void End(PyJSONLocation TailLocation);
   std::vector<Ref<IyJSONArrayOrJSONObjectBuilder>> _JSONBuilderStack;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "IO/AtomicOutputStream18_y.h"
+#include "IO/Projects_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
@@ -542,10 +543,27 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespacePrefix(StringView UR
   return NamespacePrefix;
 }
 
+namespace {
+
+// A schema's URL as the syntax file keeps it: the cache is a file anyone
+// with the user's rights reads, so a password in the URL stays out.
+String StoredSchemaURL(StringView URL) {
+  try {
+    const Ref<IyURL> U = New<CyURL>(URL);
+    if (!U->getPassword().empty()) return WithoutPassword(U)->getToStr();
+  } catch (const Exception&) {
+    // A system identifier that is no URL has no password.
+  }
+  return String(URL);
+}
+
+}  // namespace
+
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
-  if (ChildWith(_Schemas, u"schema", u"url", URL)) return nullptr;
+  const String Stored = StoredSchemaURL(URL);
+  if (ChildWith(_Schemas, u"schema", u"url", Stored)) return nullptr;
   TyElement Schema = Make<u"schema">();
-  Schema->SetAttribute(u"url", URL);
+  Schema->SetAttribute(u"url", Stored);
   _Schemas->Append(Schema);
   return Schema;
 }

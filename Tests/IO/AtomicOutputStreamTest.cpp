@@ -34,7 +34,7 @@ class CyOutputFileSystem : public CyTestFileSystem {
   class CyFileOutput : public CyObject, public virtual IyOutputStream {
    public:
     explicit CyFileOutput(const std::string& Path)
-        : _F(CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))) {}
+        : _F(CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))) {}
     ~CyFileOutput() override { close(_F); }
     void Write(const void* P, Int64 Count) override {
       if (write(_F, P, static_cast<size_t>(Count)) != Count) throw QuillException(u"short write");
@@ -191,6 +191,11 @@ TEST_F(AtomicOutputStream, CreateOpensTheTemporaryFileThroughTheFileSystemOfTheU
   Put(S, "new");
   EXPECT_EQ("old", Read(Target));
   ASSERT_EQ(1u, FS->Opened.size());
+  // Made private before the file system opens it, whatever mode that gives
+  // a new file.
+  struct stat St;
+  ASSERT_EQ(0, lstat(CharToUTF8Lenient(dynamic_cast<CyAtomicOutputStream18*>(S.get())->TempPath()).c_str(), &St));
+  EXPECT_EQ(0600u, St.st_mode & 07777);
   // The target's folder, the braced GUID escaped, no extension.
   const String Temp = FS->Opened[0];
   const String FolderURL = CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder.String() + "/"));
@@ -239,3 +244,68 @@ TEST_F(AtomicOutputStream, TheTemporaryFileIsNeverOneThatExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets a file's modification time Seconds from now (without following a
+// link).
+void SetAge(const fs::path& P, int Seconds) {
+  timespec Times[2];
+  clock_gettime(CLOCK_REALTIME, &Times[0]);
+  Times[0].tv_sec += Seconds;
+  Times[1] = Times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, AT_SYMLINK_NOFOLLOW), 0) << P;
+}
+
+}  // namespace
+
+// A killed save's temporary file goes at the next stream into its folder,
+// through either form; only regular files named by a braced GUID alone and
+// written before this process started go: a temporary file of a running
+// save, a name with more to it, a link and a folder of that name stay.
+TEST_F(AtomicOutputStream, TheNextStreamRemovesStaleTemporaryFiles) {
+  const std::string Stale = CharToUTF8Lenient(NewGUIDString());
+  struct {
+    std::string Name;
+    bool Gone;
+  } Cases[] = {
+      {Stale, true},
+      {CharToUTF8Lenient(NewGUIDString()) + ".xml", false},
+      {"x" + CharToUTF8Lenient(NewGUIDString()), false},
+      {"{not-a-guid-but-thirty-eight-long-xxx}", false},
+  };
+  for (const auto& C : Cases) {
+    WriteFile(Folder / C.Name, "partial");
+    SetAge(Folder / C.Name, -3600);
+  }
+  const std::string Running = CharToUTF8Lenient(NewGUIDString());
+  WriteFile(Folder / Running, "a save going on");
+  const std::string Link = CharToUTF8Lenient(NewGUIDString()), Dir = CharToUTF8Lenient(NewGUIDString());
+  fs::create_symlink(Folder / Cases[1].Name, Folder / Link);
+  SetAge(Folder / Link, -3600);
+  fs::create_directory(Folder / Dir);
+  SetAge(Folder / Dir, -3600);
+
+  auto S = Open(Folder / "doc.xml");
+  for (const auto& C : Cases) EXPECT_EQ(fs::exists(Folder / C.Name), !C.Gone) << C.Name;
+  for (const auto& Kept : {Running, Link, Dir}) EXPECT_TRUE(fs::exists(fs::symlink_status(Folder / Kept))) << Kept;
+  Put(S, "saved");
+  S->Commit();
+  S = nullptr;
+
+  // The URL form, through a file system of its own.
+  WriteFile(Folder / Stale, "partial");
+  SetAge(Folder / Stale, -3600);
+  EXPECT_EQ(RemoveStaleTemporaries(Folder.Path().string()), 1u);
+  WriteFile(Folder / Stale, "partial");
+  SetAge(Folder / Stale, -3600);
+  RegisterTestFileSystems();
+  const Ref<IyFileSystem> Old = FileSystems()->getFileSystems(u"file:///");
+  FileSystems()->setFileSystems(u"file:///", New<CyOutputFileSystem>());
+  S = CyAtomicOutputStream18::Create(
+      New<CyLocalURL>(Ref<IyPath>(New<CyPath>(UTF8ToCharStrict((Folder / "doc.xml").string())))));
+  EXPECT_FALSE(fs::exists(Folder / Stale));
+  S = nullptr;
+  FileSystems()->setFileSystems(u"file:///", Old);
+  EXPECT_EQ(RemoveStaleTemporaries((Folder / "missing").string()), 0u);
+}

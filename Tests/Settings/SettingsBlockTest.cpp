@@ -38,8 +38,10 @@ TEST_F(SettingsBlock, TakesTheUsersCopyOrFallsBackToTheDefaults) {
   EXPECT_EQ(Good->getSource(), ssCopy);
   EXPECT_EQ(Good->Open(u"/VX:snippets/VX:snippet/VX:name")->Get_text(), u"n");
 
-  // Missing, damaged, invalid: the defaults stand in, and nothing is told yet.
-  const std::string Copies[] = {"", "<snippets", SettingsText("Snippets", "snippets", "<snippet/>")};
+  // Missing, damaged, invalid, another settings file valid against its own
+  // schema: the defaults stand in, and nothing is told yet.
+  const std::string Copies[] = {"", "<snippets", SettingsText("Snippets", "snippets", "<snippet/>"),
+                                ReadBytes(ShippedSettings() / "Servers.xml")};
   for (const std::string& Copy : Copies) {
     std::filesystem::remove(Folders.UserSettings() / "Snippets.xml");
     if (!Copy.empty()) WriteBytes(Folders.UserSettings() / "Snippets.xml", Copy);

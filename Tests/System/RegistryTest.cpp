@@ -132,9 +132,11 @@ TEST_F(Registry, NamesWithTheHiveSyntaxRoundTripEscaped) {
   // Written again from outside, the file is read back on the next access.
   std::ofstream(UserHive, std::ios::binary) << Text << "[Software\\Other]\n";
   EXPECT_EQ(u"x", Key->getValueAsString(Name));
-  // A name with a malformed escape damages the hive at its line.
-  for (const char* Bad : {"%4", "%G1"}) {
-    std::ofstream(UserHive, std::ios::binary) << "[Software]\n" << Bad << "=1:61000000\n";
+  // A name with a malformed escape damages the hive at its line, and so
+  // does a key name escaped into one holding the path's separator, which
+  // no path could open.
+  for (const char* Bad : {"%4=1:61000000", "%G1=1:61000000", "[Software\\a%5Cb]"}) {
+    std::ofstream(UserHive, std::ios::binary) << "[Software]\n" << Bad << "\n";
     EXPECT_NE(String::npos, Messages([&] { Full->getCURRENT_USER(); }).second.find(u"is damaged at line 2.")) << Bad;
   }
 }

@@ -164,10 +164,11 @@ TEST_F(Workbook, OtherCellKinds) {
 
 // Bytes that are no workbook, a damaged archive, a part that inflates past
 // the limit, a cell beyond the last column, a shared string that does not
-// exist, a reference to an outside entity: each ends in an error.
+// exist, more shared strings than the bound, a reference to an outside
+// entity: each ends in an error.
 TEST_F(Workbook, HostileWorkbooksEndInErrors) {
   const TyWorkbookLimits Old = GetWorkbookLimits();
-  SetWorkbookLimits({uint64_t(1) << 20, 1000000});
+  SetWorkbookLimits({uint64_t(1) << 20, 1000000, 3});
   struct {
     const char* Name;
     TyXlsxWriter Book;
@@ -179,6 +180,7 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
       {"many", {}, u"is too large"},
       {"sst", {}, u"shared string \"7\" does not exist"},
       {"sst-count", {}, u"shared string \"1\" does not exist"},
+      {"sst-many", {}, u"holds more than 3 shared strings"},
       {"entity", {}, u"The workbook is damaged"},
       {"reference", {}, u"cell reference \"1A\" is not valid"},
   };
@@ -192,9 +194,10 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
       "<row r=\"1000\"><c r=\"XFD1000\" t=\"str\"><v>x</v></c></row>";
   Cases[4].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>";
   Cases[5].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>";
-  Cases[6].Book.OverrideParts["xl/sharedStrings.xml"] =
+  Cases[6].Book.OverrideParts["xl/sharedStrings.xml"] = "<sst><si/><si/><si/><si/></sst>";
+  Cases[7].Book.OverrideParts["xl/sharedStrings.xml"] =
       "<!DOCTYPE sst [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><sst><si><t>&e;</t></si></sst>";
-  Cases[7].Book.Sheets[0].RawSheetData = "<row><c r=\"1A\"><v>1</v></c></row>";
+  Cases[8].Book.Sheets[0].RawSheetData = "<row><c r=\"1A\"><v>1</v></c></row>";
   for (const auto& C : Cases) {
     const String Message = MessageOf(Save(C.Book, C.Name), u"S");
     EXPECT_NE(Message.find(C.Expected), String::npos) << C.Name << ": " << Narrow(Message);

@@ -154,7 +154,10 @@ TEST(MessageBoxes, RealWorkerBoxWhileTheMainThreadWaits) {
   EXPECT_EQ(Result.load(), 1);
 }
 
-TEST(MessageBoxes, LinksOpenThroughTheHostAndKeepTheBoxOpen) {
+// The program's own link opens through the host and keeps the box open;
+// markup of anyone else's (a file or server name in the text) is shown as
+// written, as plain text.
+TEST(MessageBoxes, OnlyTheProgramsOwnLinksAreLinks) {
   RecordingUIHost Host;
   PostToMainThread([] {
     QWidget* Dialog = QApplication::activeModalWidget();
@@ -162,12 +165,26 @@ TEST(MessageBoxes, LinksOpenThroughTheHostAndKeepTheBoxOpen) {
     auto* Content = Dialog->findChild<QLabel*>("content");
     ASSERT_TRUE(Content);
     EXPECT_EQ(Content->textFormat(), Qt::RichText);
-    emit Content->linkActivated("https://example.org/help");
+    EXPECT_NE(Content->text().indexOf("&lt;b&gt;"), -1) << "the rest stays escaped";
+    emit Content->linkActivated("mailto:support@tavrix.org");
     EXPECT_EQ(QApplication::activeModalWidget(), Dialog) << "still open";
   });
   PostClick(IDOK);
-  MessageBoxOK(u"See <a href=\"https://example.org/help\">help</a>.", tmbInformation);
-  EXPECT_EQ(Host.URLs, (std::vector<String>{u"https://example.org/help"}));
+  MessageBoxOK(u"<b>x</b>\r\nPlease contact support: <a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>",
+               tmbInformation);
+  EXPECT_EQ(Host.URLs, (std::vector<String>{u"mailto:support@tavrix.org"}));
+
+  const String Foreign = u"Cannot open \"<a href=\"https://example.org/\"><h1>x.xml\".";
+  PostToMainThread([Foreign] {
+    QWidget* Dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(Dialog);
+    auto* Content = Dialog->findChild<QLabel*>("content");
+    ASSERT_TRUE(Content);
+    EXPECT_EQ(Content->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Content->text(), QString::fromUtf16(Foreign.data(), qsizetype(Foreign.size())));
+  });
+  PostClick(IDOK);
+  MessageBoxOK(Foreign, tmbInformation);
 }
 
 TEST(MessageBoxes, GuiUserInterfaceHost) {

@@ -94,23 +94,46 @@ TEST(JSONTreeTest, FixedStringsAndMembers) {
   EXPECT_TRUE(M->getValue() == S);
 }
 
-TEST(JSONTreeTest, DeepTreesAreBuiltAndReleasedWithoutExhaustingTheStack) {
-  // Far deeper than any recursion over the nesting survives on the 8 MB main
-  // stack (one level takes several frames of some 50 bytes each).
-  constexpr size_t Depth = 250'000;
-  TyParsed T = Build(NestedArrays(Depth, true));
+// The tree nests JSONTreeMaxDepth levels and refuses the next at its
+// bracket, arrays and objects alike; 250,000 levels end at the bound, with
+// no node made past it.
+TEST(JSONTreeTest, DepthIsBoundedAtTheDeepestNestingThatCanBeRead) {
+  TyParsed T = Build(NestedArrays(JSONTreeMaxDepth, true));
   ASSERT_TRUE(T.Ok);
   Ref<IyJSONValue> V = T.Document();
-  for (int I = 0; I < 10; ++I) V = QueryOrRaise<IyJSONArray>(V)->getMembers(0);
-  EXPECT_EQ(JSONLinepos(*V->getHeadLocation()), 11);
-  String Objects;
-  for (size_t I = 0; I < Depth; ++I) Objects += u"{\"a\":";
-  Objects += u"1";
-  Objects.append(Depth, u'}');
-  TyParsed O = Build(Objects);
-  EXPECT_TRUE(O.Ok);
-  T.Root = nullptr;  // released here, with a subtree still held by V
-  EXPECT_EQ(V->getNodeType(), jsonNTArray);
+  for (size_t I = 1; I < JSONTreeMaxDepth; ++I) V = QueryOrRaise<IyJSONArray>(V)->getMembers(0);
+  EXPECT_EQ(JSONLinepos(*V->getHeadLocation()), Integer(JSONTreeMaxDepth));
+  EXPECT_EQ(QueryOrRaise<IyJSONArray>(V)->getCount(), 0);
+  for (const size_t Depth : {JSONTreeMaxDepth + 1, size_t(250'000)}) {
+    for (const bool Objects : {false, true}) {
+      String Text;
+      for (size_t I = 0; I < Depth; ++I) Text += Objects ? u"{\"a\":" : u"[";
+      Text += u"1";
+      for (size_t I = 0; I < Depth; ++I) Text += Objects ? u"}" : u"]";
+      const Ref<IyJSONMemory> Memory = New<CyJSONMemory>(Text);
+      TyJSONLocation Start{1, nullptr, nullptr};
+      const Ref<IyJSONArray> Root = New<CyJSONArray>(&Start);
+      Integer Line = -1, Linepos = -1;
+      String Reason;
+      EXPECT_FALSE(
+          New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONTreeBuilder>(Root))->Parse(Line, Linepos, Reason));
+      EXPECT_EQ(Reason, JSONTreeTooDeepMessage);
+      EXPECT_EQ(Line, 1);
+      EXPECT_EQ(Linepos, Integer(JSONTreeMaxDepth * (Objects ? 5 : 1) + 1)) << Depth;
+      // The deepest node made is at the bound.
+      Ref<IyJSONValue> N = Root->getMembers(0);
+      size_t Levels = 1;
+      while (true) {
+        Ref<IyJSONValue> Next;
+        if (const auto A = Query<IyJSONArray>(N)) Next = A->getCount() ? A->getMembers(0) : nullptr;
+        else if (const auto O = Query<IyJSONObject>(N)) Next = O->getCount() ? O->getMembers(0)->getValue() : nullptr;
+        if (!Next) break;
+        N = Next;
+        ++Levels;
+      }
+      EXPECT_EQ(Levels, JSONTreeMaxDepth);
+    }
+  }
 }
 
 }  // namespace

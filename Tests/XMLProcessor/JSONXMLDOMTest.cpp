@@ -2,6 +2,7 @@
 
 #include "JSONTestSupport.h"
 #include "System/Utf_y.h"
+#include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
 namespace {
@@ -148,10 +149,14 @@ TEST(JSONXMLDOMTest, UnofferedMembersRaiseCatchably) {
 }
 
 TEST(JSONXMLDOMTest, DeepDocumentsAndInputData) {
-  Ref<IXMLDOMDocument2> D = BuildDOM(NestedArrays(300000, true));
+  // The deepest nesting the tree takes is built; 300,000 levels are
+  // refused at the bound, with the reason as the document's parse error.
+  Ref<IXMLDOMDocument2> D = BuildDOM(NestedArrays(JSONTreeMaxDepth, true));
   Ref<IXMLDOMNode> N = D->Get_documentElement();
-  for (int I = 0; I < 1000; ++I) N = N->Get_firstChild();
-  EXPECT_EQ(QueryOrRaise<IXMLDOMNodeExtra>(N)->Get_headLinepos(), 1001);
+  for (size_t I = 1; I < JSONTreeMaxDepth; ++I) N = N->Get_firstChild();
+  EXPECT_EQ(QueryOrRaise<IXMLDOMNodeExtra>(N)->Get_headLinepos(), Integer(JSONTreeMaxDepth));
+  D = BuildDOM(NestedArrays(300000, true));
+  EXPECT_EQ(D->Get_parseError()->Get_reason(), JSONTreeTooDeepMessage);
   D = nullptr;
   const AnsiString Bytes = "\xEF\xBB\xBF{\"\xC3\xA4\": 1}";
   auto Input = New<CyXMLInputDataFromRewindableInputStream>(

@@ -13,10 +13,12 @@
 #include "Sync/XMLValidator_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLErrCluster_y.h"
 #include "XML/XMLInputData_y.h"
@@ -398,10 +400,23 @@ TyAutomationTable DocumentTable(const std::string& Path) {
 
 // --------------------------------------------------------------- documents
 
+// Opens URL as the user's File Open does: a document loaded now (not open
+// before) whose bytes could not all be decoded gets the notice, once the
+// call has been answered, so that the caller does not wait for the box.
 void OpenDocument(const String& URL) {
+  const Ref<IxFiles> Files = AutomationFiles();
+  Integer Where = -1;
+  const bool WasOpen = Files->Find(URL, Where);
   String Error;
-  if (!AutomationFiles()->OpenURL(URL, Error, nullptr))
+  if (!Files->OpenURL(URL, Error, nullptr))
     AutomationFail(AutomationNotFound, {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(URL)});
+  if (WasOpen) return;
+  PostToMainThread([URL] {
+    const Ref<IxFiles> Now = FilesInstance();
+    Integer At = -1;
+    if (!Now || !Now->Find(URL, At)) return;
+    if (TxEditor* Editor = Now->getFiles(At)->getEditor()) ShowReplacedBytesNotice(*Editor);
+  });
 }
 
 TyAutomationTable DocumentsTable() {

@@ -69,7 +69,8 @@ String DottedExtension(const Ref<IyURL>& URL) {
 
 // After a document the user asked for has been loaded (it was not open
 // before): bytes the load could not decode are said at once, not first at a
-// save. Automation opens through OpenURL and shows no box.
+// save. Automation opens through OpenURL and shows the notice itself, once
+// its call has been answered.
 void SayReplacedBytesOfOpened(IxFiles& Files, StringView URL) {
   Integer Where = -1;
   if (!Files.Find(URL, Where)) return;

@@ -39,7 +39,10 @@ bool ShowPrintDialog(TyPrintDialogConfig& Config) {
   Dialog.setWindowTitle(ToQ(PrintDialogCaption));
   auto* Grid = new QGridLayout(&Dialog);
   Grid->addWidget(new QLabel(QStringLiteral("Printer:")), 0, 0);
-  Grid->addWidget(new QLabel(ToQ(Config.PrinterName)), 0, 1, 1, 3);
+  // The printer's name is the system's, not the program's: plain text.
+  auto* Printer = new QLabel(ToQ(Config.PrinterName));
+  Printer->setTextFormat(Qt::PlainText);
+  Grid->addWidget(Printer, 0, 1, 1, 3);
   auto* All = new QRadioButton(QStringLiteral("&All pages"));
   auto* Pages = new QRadioButton(QStringLiteral("Pa&ges from"));
   auto* From = new QSpinBox;

@@ -94,6 +94,36 @@ void SetDialogColors(QWidget& W, TColor Text, TColor Face) {
   W.setPalette(P);
 }
 
+// The links the program's own messages carry, as they write them.
+constexpr const char16_t* OwnLinks[] = {u"<a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>"};
+
+// Text as rich text in which only the program's own links are markup, all
+// else escaped; empty when the text holds none of them.
+QString WithOwnLinks(const QString& Text) {
+  QString Rich;
+  bool Found = false;
+  qsizetype From = 0;
+  while (From < Text.size()) {
+    qsizetype At = -1;
+    QString Link;
+    for (const char16_t* L : OwnLinks) {
+      const QString Own = QString::fromUtf16(L);
+      const qsizetype I = Text.indexOf(Own, From);
+      if (I >= 0 && (At < 0 || I < At)) {
+        At = I;
+        Link = Own;
+      }
+    }
+    const QString Plain = Text.mid(From, At < 0 ? -1 : At - From);
+    Rich += Plain.toHtmlEscaped().replace("\r\n", "<br>").replace('\n', "<br>");
+    if (At < 0) break;
+    Rich += Link;
+    Found = true;
+    From = At + Link.size();
+  }
+  return Found ? Rich : QString();
+}
+
 // The dialog itself (main thread).
 Integer ShowDialog(const TyTaskDialogConfig& Config) {
   if (!GuiApplicationRunning()) return 0;
@@ -143,10 +173,12 @@ Integer ShowDialog(const TyTaskDialogConfig& Config) {
   auto* Content = new QLabel(&Dialog);
   Content->setObjectName("content");
   const QString Text = ToQ(Config.Content);
-  // Only texts with links are markup; everything else is shown as written.
-  if (Text.contains("<a ", Qt::CaseInsensitive)) {
+  // The text is shown as written: file, entry and server names in it may
+  // hold markup. Only the program's own links become links.
+  const QString Rich = WithOwnLinks(Text);
+  if (!Rich.isEmpty()) {
     Content->setTextFormat(Qt::RichText);
-    Content->setText(QString(Text).replace("\r\n", "<br>").replace('\n', "<br>"));
+    Content->setText(Rich);
   } else {
     Content->setTextFormat(Qt::PlainText);
     Content->setText(Text);

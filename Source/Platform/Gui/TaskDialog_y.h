@@ -1,5 +1,5 @@
-// The task-dialog host: modal dialogs with a title, an icon, a text that may
-// hold links, and the caller's buttons in order (the first is the default).
+// The task-dialog host: modal dialogs with a title, an icon, a plain text
+// (in which only the program's own links become links), and the caller's buttons in order (the first is the default).
 // Escape and closing the window answer IDCANCEL (2). A link opens its target
 // with the desktop's handler (through the user-interface host) and leaves
 // the dialog open. The text is drawn in the given colours (the theme's text
@@ -43,7 +43,8 @@ struct TyTaskDialogConfig {
   String WindowTitle;
   TyTaskDialogIcon MainIcon = tdiNone;
   String MainInstruction;
-  // Plain text, or text with links as <a href="...">...</a>.
+  // Plain text, shown as written; only the program's own links (the
+  // support address's <a href="mailto:…">…</a>) become links.
   String Content;
   std::vector<TyTaskDialogButton> Buttons;
   // Text and face colours (0x00BBGGRR).

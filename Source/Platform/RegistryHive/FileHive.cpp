@@ -158,7 +158,7 @@ bool Parse(const std::string& Text, TyKey& Root, size_t& FailedLine) {
         String Name;
         if (++Depth > RegistryMaxDepth ||
             !Unescape(Path.substr(S, E == std::string_view::npos ? std::string_view::npos : E - S), Name) ||
-            Name.empty())
+            Name.empty() || Name.find(u'\\') != String::npos)
           return false;
         auto& Sub = Current->Keys[Name];
         if (!Sub) Sub = std::make_unique<TyKey>();

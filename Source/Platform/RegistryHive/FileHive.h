@@ -11,8 +11,9 @@
 // another process changed it, writes "<hive>.tmp" (made new, 0600, never
 // through a symbolic link), fsyncs and renames it over the hive. Only a
 // regular file of at most HiveFileMaxBytes is read, without waiting; a
-// file that cannot be read, is damaged or nests keys deeper than
-// RegistryMaxDepth raises on access and is never overwritten.
+// file that cannot be read, is damaged (a key name escaped into an empty
+// one or one holding a backslash among the damage) or nests keys deeper
+// than RegistryMaxDepth raises on access and is never overwritten.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "Windows/Editor/CompletionInterpreters_xT.h"
 
+#include <new>
+
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
@@ -43,9 +45,16 @@ Ref<IxEditorCMD> TxEditorCMDInterpreterAC::Exec(const Ref<IxEditorCMD>& C) {
         if (const Ref<IyXMLFootprint> X = F->getAsXML()) Mappings = X->getXMLPrefixMappings();
       bool Changed = false;
       String Error;
-      _XMLAutoCompletion->FormatDocument(CheckXML, Indentation, NL, Options, _Editor.getXMLFormattingTextDefault(),
-                                         _Editor.getXMLFormattingTextPreserve(), _Editor.getXMLLayoutOptions(),
-                                         Mappings, Changed, Error);
+      try {
+        _XMLAutoCompletion->FormatDocument(CheckXML, Indentation, NL, Options, _Editor.getXMLFormattingTextDefault(),
+                                           _Editor.getXMLFormattingTextPreserve(), _Editor.getXMLLayoutOptions(),
+                                           Mappings, Changed, Error);
+      } catch (const std::bad_alloc&) {
+        // Memory ran out in the formatter: the command fails with a reason
+        // instead of ending the program.
+        Changed = false;
+        Error = u"There is not enough memory to format the document.";
+      }
       C->setError(Error);
       C->setResult(Changed);
       break;

@@ -59,6 +59,24 @@ class AutomationDisplayTest : public TyProgramFixture {
                      static_cast<long long>(E.last_write_time().time_since_epoch().count()));
     return false;
   }
+  // A session bus of the test's own on Root/bus, starting its services
+  // from Services when given (the bus hands its environment to the program
+  // it starts); answers its address, empty when it did not come up.
+  std::string StartBus(const std::filesystem::path& Services = {}) {
+    const std::string Address = "unix:path=" + (Root / "bus").string();
+    std::ofstream(Root / "bus.conf")
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>session</type><listen>"
+        << Address << "</listen>"
+        << (Services.empty() ? std::string() : "<servicedir>" + Services.string() + "</servicedir>")
+        << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+           "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    Instances.push_back(Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"},
+                              FormEnvironment()));
+    for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
+    return std::filesystem::exists(Root / "bus") ? Address : std::string();
+  }
   std::vector<pid_t> Instances;
   void TearDown() override {
     for (pid_t P : Instances) KillAndReap(P);
@@ -190,21 +208,8 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
   const std::string Service = ReadFile(Services / "invalid.tavrix.Tavrix22.service");
   EXPECT_NE(Service.find("Exec=" + std::string(TAVRIX_PROGRAM) + " -Embedding"), std::string::npos) << Service;
 
-  const std::string Address = "unix:path=" + (Root / "bus").string();
-  std::ofstream(Root / "bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>"
-      << Address << "</listen><servicedir>" << Services.string()
-      << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-         "eavesdrop=\"true\"/>"
-         "<allow own=\"*\"/></policy></busconfig>\n";
-  // The bus hands its environment to the program it starts.
-  const pid_t Bus =
-      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment());
-  Instances.push_back(Bus);
-  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Address = StartBus(Services);
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
 
   // Valid against its own grammar (a document without one is reported as
   // only well-formed).
@@ -251,18 +256,8 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
 // that the background validation and the Java host have run.
 TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
   if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
-  const std::string Address = "unix:path=" + (Root / "bus").string();
-  std::ofstream(Root / "bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig><type>session</type><listen>"
-      << Address
-      << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-         "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  Instances.push_back(
-      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment()));
-  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Address = StartBus();
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
   const std::string Doc =
       WriteDocument("r.xml", "<!DOCTYPE r [<!ELEMENT r (i)*><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>\n").string();
   const std::string Quit =
@@ -293,6 +288,44 @@ TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
     const std::optional<int> Status = WaitChild(60s);
     ASSERT_EQ(Status, std::optional<int>(0)) << "round " << Round << ": the program did not end with 0";
   }
+}
+
+// A document with a byte its encoding cannot decode, opened by
+// automation's Open: the call is answered at once, and the replaced-bytes
+// notice comes up as it does for a document the user opens.
+TEST_F(AutomationDisplayTest, OpenShowsTheReplacedBytesNotice) {
+  if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
+  const std::string Address = StartBus();
+  ASSERT_FALSE(Address.empty()) << "the bus did not start";
+  const std::string First = WriteDocument("first.xml", "<first/>\n").string();
+  const std::string Latin = WriteDocument("latin.xml", "<doc>caf\xE9</doc>\n").string();
+  Child = Spawn({TAVRIX_PROGRAM, First}, FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}));
+  ASSERT_GT(Child, 0);
+  const xcb_window_t W = WindowWith("first.xml");
+  ASSERT_NE(W, 0u) << "no window";
+  SteadyGrab(W);
+  const std::string Open =
+      "import dbus, sys\n"
+      "o = dbus.SessionBus().get_object('invalid.tavrix.Tavrix22', '/Documents')\n"
+      "dbus.Interface(o, 'invalid.tavrix.Object').get_dbus_method('Open')(dbus.Array([sys.argv[1]], "
+      "signature='v'), timeout=30)\n";
+  const pid_t Client = SpawnProgram({"/usr/bin/python3", "-c", Open, Latin},
+                                    FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Log.string());
+  ASSERT_GT(Client, 0);
+  const std::optional<int> Called = WaitExit(Client, 60s);
+  if (!Called) KillAndReap(Client);
+  EXPECT_EQ(Called, std::optional<int>(0)) << "the Open call failed or waited for the box";
+  const xcb_window_t Box = Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 30s,
+                                              [] { return false; });
+  ASSERT_NE(Box, 0u) << "no notice";
+  Keep(SteadyGrab(Box), "automation-open-notice");
+  Xdotool({"mousemove", "--window", std::to_string(Box), "50", "20"});
+  Xdotool({"windowfocus", "--sync", std::to_string(Box)});
+  Xdotool({"key", "Return"});
+  WaitGone(Box, 5s);
+  ASSERT_TRUE(TitleShows(W, "latin.xml")) << Screen->Title(W);
+  Screen->SendDeleteWindow(W);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
 
 }  // namespace

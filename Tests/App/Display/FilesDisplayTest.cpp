@@ -11,6 +11,7 @@
 // look at.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "App/Display/ProgramFixture.h"
+#include "RemoteFS/Servers.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/XvfbServer.h"
@@ -274,6 +276,154 @@ TEST_F(FilesDisplay, ReplacedBytesAreSaidAtOpeningAndAskedAtTheSave) {
   AnswerBox("Return", "replaced-question-2.ppm");  // Yes: save anyway
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
   EXPECT_EQ(ReadAll(File), "x<doc>caf\xEF\xBF\xBD</doc>\n");
+}
+
+// A file name that holds markup is shown as written in the notice: no link
+// (blue text) and no heading, the box as a plain name of the same length
+// gives it. Links would be drawn in the palette's link colour.
+TEST_F(FilesDisplay, AFileNameWithMarkupIsShownAsPlainText) {
+  const auto BluePixels = [](const TyGrab& G) {
+    size_t Blue = 0;
+    for (uint32_t P : G.Pixels) {
+      const uint32_t R = (P >> 16) & 0xFF, Gr = (P >> 8) & 0xFF, B = P & 0xFF;
+      Blue += B > 150 && R < 120 && Gr < 170;
+    }
+    return Blue;
+  };
+  std::vector<size_t> Counts;
+  for (const std::string Name : {"m<a href='http:x'><h1>BIG.xml", "m_a_href__http_x___h1_BIG.xml"}) {
+    const fs::path File = WriteDocument(Name, "<doc>caf\xE9</doc>\n");
+    Ended.reset();
+    Start({File.string()}, Root / "docs");
+    const TyGrab Notice = AnswerBox("Return", "markup-" + std::to_string(Counts.size()) + ".ppm");
+    EXPECT_TRUE(ShowsText(Notice)) << "the box shows little dark text: drawn as links?";
+    Counts.push_back(BluePixels(Notice));
+    const xcb_window_t W = WindowWith("BIG.xml");
+    ASSERT_NE(W, 0u) << "no window for the file";
+    Screen->SendDeleteWindow(W);
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  }
+  EXPECT_LE(Counts[0], Counts[1] + 20) << "the name with markup is drawn with links";
+}
+
+// A document opened from a server by a URL with a password, its XML
+// Schema beside it on the server: once its syntax file is in the cache and
+// the program has ended, no file under the home, settings and cache
+// folders holds the password.
+TEST_F(FilesDisplay, NoFileKeepsThePasswordOfAnOpenedURL) {
+  TyTempFolder Dir;
+  servers::TyServer WebDAV;
+  int Port = 0, TLSPort = 0;
+  const std::string Skip = servers::StartWebDAV(Dir.String(), WebDAV, Port, TLSPort);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  const fs::path Served = Dir.Path() / "root";
+  fs::create_directories(Served);
+  std::ofstream(Served / "doc.xml") << "<doc xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                                       "xsi:noNamespaceSchemaLocation='s.xsd'><item/></doc>\n";
+  std::ofstream(Served / "s.xsd")
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='doc'><xs:complexType>"
+         "<xs:sequence><xs:element name='item' maxOccurs='unbounded'/></xs:sequence></xs:complexType>"
+         "</xs:element></xs:schema>\n";
+  const std::string Password = "S3cretPassw0rd";
+  Start({"http://alice:" + Password + "@127.0.0.1:" + std::to_string(Port) + "/doc.xml"}, Root / "docs");
+  const xcb_window_t W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the document";
+  // The syntax of the schema lands in the cache.
+  const fs::path Syntax = Root / "cache" / "Tavrix 22" / "Syntax";
+  std::string SynFile;
+  for (int I = 0; I < 600 && SynFile.empty(); ++I) {
+    std::error_code E;
+    for (const auto& F : fs::recursive_directory_iterator(Syntax, E))
+      if (F.path().extension() == ".syn" && ReadAll(F.path()).find("127.0.0.1") != std::string::npos)
+        SynFile = F.path().string();
+    if (SynFile.empty()) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_FALSE(SynFile.empty()) << "no syntax file for the served schema";
+  if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
+    SavePPM(SteadyGrab(W), std::string(Folder) + "/password-document.ppm");
+  Screen->SendDeleteWindow(W);
+  if (!WaitChild(60s)) {
+    if (BoxShown()) AnswerBox("alt+n", "password-close.ppm");
+    ASSERT_TRUE(WaitChild(60s)) << "the program did not end";
+  }
+  // Some lists are kept in UTF-16.
+  std::string Wide;
+  for (char C : Password) Wide += std::string{C, '\0'};
+  size_t Searched = 0;
+  for (const char* Sub : {"home", "config", "cache"})
+    for (const auto& F : fs::recursive_directory_iterator(Root / Sub)) {
+      if (!F.is_regular_file()) continue;
+      ++Searched;
+      const std::string Bytes = ReadAll(F.path());
+      EXPECT_EQ(Bytes.find(Password), std::string::npos) << F.path();
+      EXPECT_EQ(Bytes.find(Wide), std::string::npos) << F.path();
+    }
+  EXPECT_GT(Searched, 3u);
+}
+
+// A save killed (SIGKILL) while its temporary file is being written leaves
+// that file (named by a braced GUID) beside the document, no more readable
+// than the document; the next save into the folder, by the next run,
+// removes it.
+TEST_F(FilesDisplay, ASaveKilledMidwayLeavesNoTemporaryFileAfterTheNextSave) {
+  std::string Big = "<doc>\n";
+  while (Big.size() < (size_t(48) << 20)) Big += "  <item>some text of a line in a big document</item>\n";
+  Big += "</doc>\n";
+  const fs::path File = WriteDocument("big/doc.xml", Big);
+  fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path Folder = File.parent_path();
+  auto Temporaries = [&] {
+    std::vector<fs::path> Found;
+    for (const auto& E : fs::directory_iterator(Folder))
+      if (E.path().filename().string().front() == '{') Found.push_back(E.path());
+    return Found;
+  };
+  Start({File.string()}, Root / "docs");
+  xcb_window_t W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the file";
+  Focus(W);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "x", "ctrl+s"});
+  // Killed once the temporary file is there.
+  std::vector<fs::path> Left;
+  for (int I = 0; I < 200000 && Left.empty() && !ChildEnded(); ++I) {
+    Left = Temporaries();
+    if (Left.empty()) std::this_thread::sleep_for(100us);
+  }
+  ASSERT_FALSE(Left.empty()) << "no temporary file was seen during the save";
+  kill(Child, SIGKILL);
+  WaitChild(60s);
+  Left = Temporaries();
+  ASSERT_EQ(Left.size(), 1u);
+  struct stat St {};
+  ASSERT_EQ(stat(Left[0].c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 0077, 0u) << "the temporary file is readable by others";
+  EXPECT_EQ(ReadAll(File), Big) << "the kill damaged the document";
+
+  Ended.reset();
+  Start({File.string()}, Root / "docs");
+  W = WindowWith("doc.xml");
+  ASSERT_NE(W, 0u) << "no window for the file";
+  TypeAndClose(W, "killed-typed.ppm");
+  AnswerBox("Return", "killed-save-question.ppm");  // Yes: save
+  EXPECT_EQ(WaitChild(120s), std::optional<int>(0));
+  EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+  EXPECT_EQ(ReadAll(File), "x" + Big);
+}
+
+// "-project:" naming a file that is no project (a folder of that name, a
+// file without the project extension) ends with status 2 after a box that
+// names the file and the reason (the box is taller than one line of each).
+TEST_F(FilesDisplay, AProjectThatCannotBeOpenedIsSaidInABox) {
+  fs::create_directories(Root / "docs" / "folder.vxprj");
+  const fs::path Text = WriteDocument("notes.txt", "not a project\n");
+  for (const fs::path& Project : {Root / "docs" / "folder.vxprj", Text}) {
+    Ended.reset();
+    Start({"-project:" + Project.string()}, Root / "docs");
+    const TyGrab Box = AnswerBox("Return", "project-" + Project.filename().string() + ".ppm");
+    EXPECT_TRUE(ShowsText(Box)) << Project;
+    EXPECT_GT(Box.Height, 120) << Project << ": the reason is missing";
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(2)) << Project;
+  }
 }
 
 // The file changes on disk while it is open: the save asks; No keeps what

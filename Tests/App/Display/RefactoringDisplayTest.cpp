@@ -234,4 +234,59 @@ TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
   EXPECT_NE(ReadFile(File), "<r><a><b/></a></r>\n");
 }
 
+// The process's peak resident memory in bytes (0 when it cannot be read).
+size_t PeakMemory(pid_t Pid) {
+  const std::string Status = ReadFile("/proc/" + std::to_string(Pid) + "/status");
+  const size_t At = Status.find("VmHWM:");
+  return At == std::string::npos ? 0 : std::stoull(Status.substr(At + 6)) * 1024;
+}
+
+// JSON nested 10,000 and 100,000 levels (20 and 200 KB), shown with the
+// Outline and formatted: the format is refused with the reason, the text
+// stays, the program's peak memory grows by less than 64 MB, and it goes on
+// answering (the box, then closing without a question).
+TEST_F(RefactoringDisplay, DeeplyNestedJSONIsRefusedWithinBoundedMemory) {
+  for (const size_t Depth : {size_t(10000), size_t(100000)}) {
+    const std::string Text = std::string(Depth, '[') + std::string(Depth, ']') + "\n";
+    const std::filesystem::path File = WriteDocument("deep" + std::to_string(Depth) + ".json", Text);
+    // Each run starts from the editor's layout (the last one left the
+    // Outline shown).
+    Ended.reset();
+    WriteEditorLayout();
+    const xcb_window_t W = StartOn(File);
+    ASSERT_NE(W, 0u);
+    const size_t Before = PeakMemory(Child);
+    AskToRun(W, "FormatDocument");
+    const xcb_window_t B = Box();
+    ASSERT_NE(B, 0u) << Depth << ": no box";
+    KeepSteady(B, "json-deep-" + std::to_string(Depth));
+    EXPECT_NE(BoxText(B).find("nested more than 256 levels deep"), std::string::npos) << Depth;
+    Key("Escape");
+    WaitGone(B, 5s);
+    // Whatever the check that follows shows is answered.
+    std::this_thread::sleep_for(1s);
+    for (int I = 0; I < 3; ++I) {
+      const auto Boxes = Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; });
+      if (Boxes.empty()) break;
+      KeepSteady(Boxes.front(), "json-deep-check-" + std::to_string(Depth));
+      Focus(Boxes.front());
+      Key("Return");
+      WaitGone(Boxes.front(), 5s);
+    }
+    // The Outline of the document: the tree is refused at its depth bound.
+    Focus(W);
+    Key("ctrl+alt+o");
+    const xcb_window_t Outline = WindowWith("Outline", 20s);
+    EXPECT_NE(Outline, 0u) << Depth << ": no Outline window";
+    if (Outline != 0) KeepSteady(Outline, "json-deep-outline-" + std::to_string(Depth));
+    const size_t After = PeakMemory(Child);
+    EXPECT_LT(After - Before, size_t(64) << 20) << Depth << ": peak " << After << " from " << Before;
+    KeepSteady(W, "json-deep-after-" + std::to_string(Depth));
+    Screen->SendDeleteWindow(W);
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << Depth << ": the program did not end";
+    EXPECT_EQ(ReadFile(File), Text);
+  }
+}
+
 }  // namespace

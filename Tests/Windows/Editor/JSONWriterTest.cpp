@@ -5,6 +5,7 @@
 #include "JSONTreeSupport.h"
 #include "Windows/Editor/JSONAddress_y.h"
 #include "Windows/Editor/JSONFormatter_y.h"
+#include "XMLProcessor/JSONTreeBuilder_y.h"
 
 namespace {
 
@@ -70,11 +71,10 @@ TEST(JSONWriter, InvalidTextGivesFalseAndWritesNothing) {
   }
 }
 
-// 100,000 levels: the parser, the writer and the tree's release all run
-// without recursion. The output (quadratic in the depth because of the
-// indentation) is counted, not kept.
+// The deepest nesting the tree takes (the innermost empty container one
+// level below Depth): every level written, counted rather than kept.
 TEST(JSONWriter, DeepNestingIsWrittenWithoutRecursion) {
-  constexpr Int64 Depth = 100000;
+  constexpr Int64 Depth = Int64(JSONTreeMaxDepth) - 1;
   struct Case {
     const char16_t* Open;
     const char16_t* Close;
@@ -98,6 +98,39 @@ TEST(JSONWriter, DeepNestingIsWrittenWithoutRecursion) {
     EXPECT_EQ(Stream->Bytes, 2 * Chars) << std::string(C.Open, C.Open + 1);
     EXPECT_EQ(Stream->Last, C.Close[0]);
   }
+}
+
+// Work past the formatter's bounds is refused with its reason before the
+// output grows: nesting past the tree's depth (10,000 and 100,000 levels,
+// whose output would grow with the square of the depth), and a shallow
+// document whose indentation would pass the output bound. The text given
+// to FormatJSONText stays as it was.
+TEST(JSONWriter, FormattingPastTheBoundsIsRefused) {
+  String Wide(JSONTreeMaxDepth - 1, u'[');
+  for (int I = 0; I < 20000; ++I) Wide += I ? u",1" : u"1";
+  Wide.append(JSONTreeMaxDepth - 1, u']');
+  const struct {
+    String JSON;
+    String Reason;
+  } Cases[] = {
+      {String(10000, u'[') + String(10000, u']'), String(JSONTreeTooDeepMessage)},
+      {String(100000, u'[') + String(100000, u']'), String(JSONTreeTooDeepMessage)},
+      {Wide, FormatText(JSONFormattedTooLongMessage, {JSONFormattedMaxChars(Int64(Wide.size()))})},
+  };
+  for (const auto& C : Cases) {
+    String Out = u"kept";
+    try {
+      FormatJSONText(C.JSON, u"\n", Out);
+      ADD_FAILURE() << "formatted " << C.JSON.size() << " characters";
+    } catch (const QuillException& E) {
+      EXPECT_EQ(E.Message(), C.Reason);
+    }
+    EXPECT_EQ(Out, u"kept");
+  }
+  // The same depth with one value: formatted.
+  String Out;
+  EXPECT_TRUE(
+      FormatJSONText(Wide.substr(0, JSONTreeMaxDepth - 1) + u"1" + String(JSONTreeMaxDepth - 1, u']'), u"\n", Out));
 }
 
 TEST(JSONAddress, TextFormAndAddressesOfParsedValues) {

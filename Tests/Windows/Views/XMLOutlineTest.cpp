@@ -1,7 +1,7 @@
 // The document outline on the offscreen screen, over documents of the XML
 // engine and the JSON tree: leaves, refresh in place by index path, one
 // more level, full collapse, selection by address and JSON route, the Show
-// switches, copy, and a document 100,000 levels deep.
+// switches, copy, and a document as deep as the JSON tree takes and deeper.
 #include <gtest/gtest.h>
 
 #include "Collections/Fast/FastList_y.h"
@@ -10,6 +10,7 @@
 #include "Windows/Views/XMLOutline_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLDOMHelper_y.h"
+#include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
 namespace {
@@ -244,9 +245,11 @@ TEST_F(XMLOutline, CopyWritesTheSelectedNodeOnly) {
   EXPECT_NE(S->Text.find(u"v"), String::npos);
 }
 
-// 100,000 nested arrays (the JSON tree parses any depth without recursing).
-TEST_F(XMLOutline, DocumentHundredThousandLevelsDeep) {
-  constexpr Integer Depth = 100000;
+// Arrays nested as deep as the JSON tree takes them, each level shown; a
+// document 100,000 levels deep is refused at the tree's bound and shows no
+// nodes.
+TEST_F(XMLOutline, DocumentAtTheDeepestNestingAndPastIt) {
+  constexpr Integer Depth = Integer(JSONTreeMaxDepth);
   auto Deep = [] { return New<CyJSONXMLDOMDocumentBuilder>()->Build(String(Depth, u'[') + String(Depth, u']')); };
   Outline->Open(Deep(), u"");
   Outline->FullExpandTree();
@@ -271,7 +274,7 @@ TEST_F(XMLOutline, DocumentHundredThousandLevelsDeep) {
   Outline->Open(Deep(), u"");
   EXPECT_EQ(Outline->RootTotalHeight(), Int64{Depth} * Outline->DefaultNodeHeight());
 
-  // The route to the innermost array: 100,000 steps.
+  // The route to the innermost array: one step a level.
   Outline->SelectNodeByJSONAddress(New<CyJSONAddress>(1, Depth, 1, Depth));
   PVirtualNode S = Outline->getSelectedVirtualNode();
   ASSERT_TRUE(S);
@@ -279,6 +282,11 @@ TEST_F(XMLOutline, DocumentHundredThousandLevelsDeep) {
 
   Outline->FullCollapseTree();
   EXPECT_EQ(Outline->RootTotalHeight(), 2 * Int64{Outline->DefaultNodeHeight()});
+
+  constexpr size_t Past = 100000;
+  Outline->Open(New<CyJSONXMLDOMDocumentBuilder>()->Build(String(Past, u'[') + String(Past, u']')), u"");
+  Outline->FullExpandTree();
+  EXPECT_EQ(Outline->RootTotalHeight(), 0);
   Outline->Close();
 }
 
