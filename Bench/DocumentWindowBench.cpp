@@ -609,7 +609,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
-  // The keys reach the editor through the server, later than the direct
+  // Ctrl+End reaches the editor through the server, later than the direct
   // edits below: the rounds begin only once the caret is on the last line
   // (a page opened afresh has it on the first, where a character typed
   // before Ctrl+End arrived would stay in front of the document's prolog
@@ -628,6 +628,12 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   int Round = 0, Ended = 0, Before = 0, Finished = 0;
   TyWallClock::duration EditTime{};
   std::vector<double> StopTimes;
+  // Takes back the character typed at the end, outside the measured time,
+  // straight through the editor as the typed character came. A Backspace
+  // sent through the server arrives only once the server and the program's
+  // event reader have run, which a loaded machine can delay past the two
+  // seconds a round waits for it (the round then ended the benchmark).
+  const auto TakeBack = [&] { E->KeyDownEvent(VK_BACK, 0); };
   // Types a character with no run under way and takes it back: the
   // keystroke's own time, which the edit costs whether a run goes on or
   // not (0 when it was not made or taken back). It comes after the same
@@ -642,8 +648,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     E->KeyPressEvent(u'a', 0);
     const auto Took = TyWallClock::now() - Begin;
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
-    In.Key(K.Back, true);
-    In.Key(K.Back, false);
+    TakeBack();
     return Typed != Unedited && ServeUntilChanged(*E, Typed) ? Took : TyWallClock::duration{};
   };
   std::vector<double> IdleTimes, WithKeystroke;
@@ -707,8 +712,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     StopTimes.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Stopping).count()));
     CyXYZ30::Remove(ID);
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
-    In.Key(K.Back, true);
-    In.Key(K.Back, false);
+    TakeBack();
     // A skipped round ends here: the timer must not run again after it.
     if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) {
       State.SkipWithError("the keystroke that stopped the run was not made or taken back");

@@ -93,7 +93,9 @@ TEST(FormTranslation, TranslatesCaptionsAndHintsKeepsDataAndUntranslatedTexts) {
   ASSERT_NE(DropDown, nullptr);
   ASSERT_NE(FindClass(u"TyDropDownView"), nullptr);
   TyTestForm F;
+  F.Label->Name = u"Open";  // a name that is also a catalogue entry
   TranslateForm(&F.Form, New<CyDFMTranslatorListenerTranslator>(GermanCatalogue()));
+  EXPECT_EQ(F.Label->Name, u"Open");  // a control's name is never translated
   EXPECT_EQ(F.Form.getCaptionW(), u"Dateien");
   EXPECT_EQ(F.Label->getCaptionW(), u"Öffnen");  // the translation has no "&"
   EXPECT_EQ(F.Label->HintText(), u"Öffnet eine Datei");

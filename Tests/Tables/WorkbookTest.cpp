@@ -47,6 +47,7 @@ TyXlsxWriter DatesWorkbook() {
                        {"B1", "0.6041666667", "n", "h:mm:ss"},
                        {"C1", "38868", "n", "yyyy-mm-dd"},
                        {"D1", "38868.5", "n", "yyyy-mm-dd hh:mm:ss"},
+                       {"E1", "38868", "n", "yyyy-mm-dd hh:mm:ss"},
                        {"A2", "59", "n", "yyyy-mm-dd"},
                        {"B2", "60", "n", "yyyy-mm-dd"},
                        {"C2", "61", "n", "yyyy-mm-dd"},
@@ -276,15 +277,16 @@ TEST_F(Workbook, BinaryWorkbookFromTheSample) {
   EXPECT_EQ(Other->getRows(4)->getCells(2), u"last");
 }
 
-// Date-time and time cells of a binary workbook, and the serials around the
+// Date-time and time cells of a binary workbook (a date-time at midnight
+// reads as its date), and the serials around the
 // 29 February 1900 that the format counts but the calendar lacks.
 TEST_F(Workbook, BinaryWorkbookDatesAndTimes) {
   const std::filesystem::path Fixture = std::filesystem::path(TAVRIX_TABLES_DATA) / "dates.xls";
   ASSERT_TRUE(std::filesystem::exists(Fixture)) << Fixture;
   auto T = New<CyTableExcel>(FileURL(Fixture), u"Dates", true);
   EXPECT_EQ(Show(T),
-            u"[2006-05-31T14:30:00Z|14:30:00Z|2006-05-31|2006-05-31T12:00:00Z]"
-            u"[1900-02-28|1900-03-01|1900-03-01|1900-03-01T18:00:00Z]");
+            u"[2006-05-31T14:30:00Z|14:30:00Z|2006-05-31|2006-05-31T12:00:00Z|2006-05-31]"
+            u"[1900-02-28|1900-03-01|1900-03-01|1900-03-01T18:00:00Z|]");
 }
 
 // Writes the workbooks where Data/make-xls.sh asks for them.

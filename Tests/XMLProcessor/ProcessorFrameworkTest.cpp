@@ -454,6 +454,22 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   EXPECT_TRUE(XSLTInputData == Given);
 }
 
+TEST_F(ScenariosTest, OfTwoScenariosAtTheSameDepthTheFirstInTheListWins) {
+  const String Shared = Put("shared.xsl", Stylesheet(""));
+  const String One = Put("one.xsl", Stylesheet("<xsl:import href='shared.xsl'/>"));
+  const String Two = Put("two.xsl", Stylesheet("<xsl:import href='shared.xsl'/>"));
+  const String Doc = Put("doc.xml", "<doc/>");
+  AddXSLTScenario(Two, Doc, u"", u"", u"", u"", u"", u"");
+  AddXSLTScenario(One, Doc, u"", u"", u"", u"", u"", u"");
+  String First;
+  for (const TyScenarioRow& Row : XSLTScenarioRows())
+    if (First.empty() && (Row[0] == One || Row[0] == Two)) First = Row[0];
+  ClearXSLTScenarioCache();
+  const Ref<IyXSLTScenario> S = FindXSLTScenario(New<CyURL>(Shared));
+  ASSERT_TRUE(S);
+  EXPECT_EQ(First, S->getXSLTURL());
+}
+
 TEST_F(ScenariosTest, AWorkerReadsWholeSortedListsWhileTheMainThreadAdds) {
   XMLScenarioRows();  // loaded on the main thread before the worker asks
   std::atomic<bool> Stop{false};

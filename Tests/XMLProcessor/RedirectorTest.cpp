@@ -215,6 +215,20 @@ TEST_F(RedirectorTest, TheCacheKeepsItsBoundsLeastRecentlyUsedFirst) {
   EXPECT_TRUE(R->IsCached(Big));
 }
 
+TEST_F(RedirectorTest, ACacheExactlyAtItsByteLimitKeepsEveryEntry) {
+  const Ref<IyURL> A = Put("a.xsd", "<a/>"), B = Put("b.xsd", std::string(3000, 'b'));
+  Text(A);
+  Text(B);
+  const Int64 Bytes = R->getCacheBytes();
+  R->SetCacheLimits(Bytes, 2);
+  EXPECT_EQ(R->getCacheCount(), 2);
+  EXPECT_EQ(R->getCacheBytes(), Bytes);
+  // One byte fewer: the least recently used goes.
+  R->SetCacheLimits(Bytes - 1, 2);
+  EXPECT_FALSE(R->IsCached(A));
+  EXPECT_TRUE(R->IsCached(B));
+}
+
 // The open documents of this test hand work to the main thread from inside
 // an open, as a prompt for a password would.
 class TyHandingOver final : public TxObject, public virtual IxOpenDocuments {

@@ -179,7 +179,19 @@ TEST(XMLSyntax, UpToDateAgainstLocalSchemas) {
   // A deleted local schema.
   Write("<schema url='file://" + Folder.String() + "/gone.xsd'/>");
   EXPECT_FALSE(New<TxXMLSyntax>(SynURL)->getIsUpToDate());
+  // A loaded syntax whose own file is gone has no readable time: stale once
+  // a schema's time can be read, however old the schema; with no schema
+  // time to read it stays up to date.
+  Write(Local);
+  std::filesystem::last_write_time(Schema, std::filesystem::last_write_time(SynPath) - std::chrono::hours(1));
+  const Ref<TxXMLSyntax> Loaded = New<TxXMLSyntax>(SynURL);
+  EXPECT_TRUE(Loaded->getIsUpToDate());
   std::filesystem::remove(SynPath);
+  EXPECT_FALSE(Loaded->getIsUpToDate());
+  Write("<schema url='urn:x:y'/><schema url='http://example.org/s.xsd'/>");
+  const Ref<TxXMLSyntax> Remote = New<TxXMLSyntax>(SynURL);
+  std::filesystem::remove(SynPath);
+  EXPECT_TRUE(Remote->getIsUpToDate());
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST(EditorHyperlinkDetectorInText, WhichTextsAreLinksAndTheirRanges) {
       {u"http:/h", 3, false, 0, 0, "an incomplete scheme"},
       {u"see http://h/x", 0, false, 0, 0, "before the line"},
       {u"see http://h/x", 15, false, 0, 0, "past the line's end"},
+      {u"see http://h/x", 14, true, 5, 14, "a click on the link's last column"},
+      {u"see http://h/x y", 15, false, 0, 0, "a click on the space after the link"},
   };
   const Ref<CyEditorHyperlinkDetectorInText> D = New<CyEditorHyperlinkDetectorInText>();
   for (const TyLinkCase& C : Cases) {
