@@ -23,6 +23,7 @@
 #include <string>
 
 #include "App/Display/ProgramFixture.h"
+#include "Support/LoopbackListener.h"
 
 // A namespace of its own: the display tests share one unity batch.
 namespace BackgroundChecks {
@@ -36,37 +37,6 @@ int ChangedPixels(const TyGrab& A, const TyGrab& B) {
   for (size_t I = 0; I < A.Pixels.size(); ++I) N += A.Pixels[I] != B.Pixels[I];
   return N;
 }
-
-// A listening socket on 127.0.0.1 that accepts nothing: whether anything
-// connected to it.
-class TyQuietServer {
- public:
-  TyQuietServer() {
-    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
-    listen(_Socket, 8);
-    socklen_t L = sizeof A;
-    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
-    Port = ntohs(A.sin_port);
-  }
-  ~TyQuietServer() { close(_Socket); }
-  TyQuietServer(const TyQuietServer&) = delete;
-  TyQuietServer& operator=(const TyQuietServer&) = delete;
-  bool Knocked() {
-    const int C = accept(_Socket, nullptr, nullptr);
-    if (C < 0) return false;
-    close(C);
-    return true;
-  }
-  std::string URL(const std::string& Path) const { return "http://127.0.0.1:" + std::to_string(Port) + Path; }
-  int Port = 0;
-
- private:
-  int _Socket = -1;
-};
 
 class BackgroundChecksDisplay : public TyProgramFixture {
  protected:
@@ -165,7 +135,7 @@ TEST_F(BackgroundChecksDisplay, AnEndlessSchematronAssertionEndsAtTheLimitWhileT
 }
 
 TEST_F(BackgroundChecksDisplay, ASchematronNamedByTheDocumentReadsNothingOutsideItsFoldersNorAServer) {
-  TyQuietServer Server;
+  TyLoopbackListener Server;
   const std::string Secret = "file://" + (Root / "secret" / "secret.txt").string();
   const std::string SecretXML = "file://" + (Root / "secret" / "secret.xml").string();
   std::filesystem::create_directories(Root / "secret");
@@ -198,7 +168,7 @@ TEST_F(BackgroundChecksDisplay, ASchematronNamedByTheDocumentReadsNothingOutside
 }
 
 TEST_F(BackgroundChecksDisplay, GrammarsNamedOnAServerAreNotFetched) {
-  TyQuietServer Server;
+  TyLoopbackListener Server;
   const auto File = WriteDocument("remote.xml", "<?xml-model href='" + Server.URL("/g.rng") +
                                                     "' schematypens='http://relaxng.org/ns/structure/1.0'?>\n"
                                                     "<?xml-model href='" +

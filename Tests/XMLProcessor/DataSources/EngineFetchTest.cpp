@@ -14,6 +14,7 @@
 #include "Markup/MarkupDocument_xT.h"
 #include "RemoteFS/Servers.h"
 #include "RemoteFS/ZipFixture.h"
+#include "Support/LoopbackListener.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
@@ -45,33 +46,6 @@ std::string LoadText(const String& URL, const String& DoctypeSystemID) {
     return "failed: " + U8(D->Get_parseError()->Get_reason());
   return U8(D->Get_documentElement()->Get_text());
 }
-
-// A loopback port that accepts nothing but counts who knocked.
-class TyListener {
- public:
-  TyListener() {
-    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
-    listen(_Socket, 8);
-    socklen_t L = sizeof A;
-    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
-    Port = ntohs(A.sin_port);
-  }
-  ~TyListener() { close(_Socket); }
-  bool Knocked() {
-    const int C = accept(_Socket, nullptr, nullptr);
-    if (C < 0) return false;
-    close(C);
-    return true;
-  }
-  int Port = 0;
-
- private:
-  int _Socket = -1;
-};
 
 // Network fetches of grammars allowed (or not) while it lives.
 struct TyNetworkFetches {
@@ -171,7 +145,7 @@ TEST_F(EngineFetch, AnEntityOfAnotherOriginIsNeverRequested) {
   int Port = 0, TLSPort = 0;
   const std::string Skip = servers::StartWebDAV(Dir.String(), Server, Port, TLSPort);
   if (!Skip.empty()) GTEST_SKIP() << Skip;
-  TyListener Other;
+  TyLoopbackListener Other;
   const std::string Origin = "http://127.0.0.1:" + std::to_string(Port);
   Write(Dir / "root" / "ok.txt", "same origin");
   Write(Dir / "root" / "g.dtd",

@@ -21,6 +21,7 @@
 
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/DocumentFolder.h"
+#include "Support/LoopbackListener.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
@@ -498,36 +499,6 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   ASSERT_TRUE(E);
   EXPECT_EQ(JavaProcessorsU8(E->getXMLErr(0)->getReasonID()), "XPST0003");
 }
-
-// A listening socket on 127.0.0.1 that accepts nothing: whether anything
-// connected to it.
-class TyLoopbackListener {
- public:
-  TyLoopbackListener() {
-    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
-    listen(_Socket, 8);
-    socklen_t L = sizeof A;
-    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
-    Port = ntohs(A.sin_port);
-  }
-  ~TyLoopbackListener() { close(_Socket); }
-  TyLoopbackListener(const TyLoopbackListener&) = delete;
-  TyLoopbackListener& operator=(const TyLoopbackListener&) = delete;
-  bool Knocked() {
-    const int C = accept(_Socket, nullptr, nullptr);
-    if (C < 0) return false;
-    close(C);
-    return true;
-  }
-  int Port = 0;
-
- private:
-  int _Socket = -1;
-};
 
 // What a stylesheet's functions reach. A transformation the user starts
 // reads what it names: a lookup document and text beside the stylesheet, a
