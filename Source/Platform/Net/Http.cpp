@@ -242,12 +242,19 @@ void TyHttpUpload::Run() {
   TyQueue& Q = *_Queue;
   TyHttpBodySource Body;
   Body.Size = Q.Size;
-  Body.Read = [&Q](void* P, size_t N) -> int64_t {
+  // The body's last byte goes only after Finish: a writer that gives up
+  // once every announced byte is queued can still cut the body, so the
+  // server never takes a body whose writer failed as a whole one.
+  const auto Ready = [&Q]() -> uint64_t {
+    const uint64_t Queued = Q.In - Q.Out;
+    return !Q.Closed && Q.In == Q.Size && Queued > 0 ? Queued - 1 : Queued;
+  };
+  Body.Read = [&Q, Ready](void* P, size_t N) -> int64_t {
     std::unique_lock<std::mutex> L(Q.Lock);
-    Q.CanTake.wait(L, [&] { return Q.In > Q.Out || Q.Closed || Q.Aborted; });
+    Q.CanTake.wait(L, [&] { return Ready() > 0 || Q.Closed || Q.Aborted; });
     if (Q.Aborted) return -1;
     const size_t Ring = Q.Ring.size(), At = static_cast<size_t>(Q.Out % Ring);
-    const size_t K = static_cast<size_t>(std::min<uint64_t>(N, Q.In - Q.Out));
+    const size_t K = static_cast<size_t>(std::min<uint64_t>(N, Ready()));
     const size_t First = std::min(K, Ring - At);
     std::memcpy(P, Q.Ring.data() + At, First);
     std::memcpy(static_cast<char*>(P) + First, Q.Ring.data(), K - First);

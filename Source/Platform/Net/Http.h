@@ -91,7 +91,9 @@ class TyHttpUpload {
   // The same for an exchange that ended before the last byte (Write queued
   // fewer): its answer, with the body left open for a Restart.
   bool Outcome(TyHttpResponse& Response);
-  // Ends the exchange at once with the body incomplete; waits for it.
+  // Ends the exchange at once with the body incomplete; waits for it. The
+  // body's last byte is handed to the library only after Finish, so an
+  // Abort after every byte was written still leaves the body incomplete.
   void Abort();
   // True while the library has taken no byte of the body: an exchange that
   // ended may then start again from the queued bytes.
