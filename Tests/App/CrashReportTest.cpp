@@ -1,5 +1,6 @@
 // The crash dialog by kind, its mail link, the thread it shows on, and the
 // record a fault leaves for the next start.
+#include <elfutils/libdwfl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,12 +185,22 @@ TEST(CrashReport, AFaultLeavesItsRecordAndEndsWithTheSignal) {
 
 // True when the running file holds debug information (a developer's
 // build; CI builds without it).
-bool HasDebugInformation() {
-  std::ifstream In("/proc/self/exe", std::ios::binary);
-  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  // The name is put together here, so that this file's own text is not
-  // what is found.
-  return Bytes.find(std::string(".debug_") + "line") != std::string::npos;
+// Whether the test program's debug information has a source line for the
+// code at Address (read with elfutils, apart from the program's own
+// resolver): a tree whose test files are built without it has none, even
+// where its libraries carry line tables.
+bool HasSourceLineFor(const void* Address) {
+  char* DebugPath = nullptr;
+  const Dwfl_Callbacks Callbacks{dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &DebugPath};
+  Dwfl* D = dwfl_begin(&Callbacks);
+  if (!D) return false;
+  bool Found = false;
+  if (dwfl_linux_proc_report(D, getpid()) == 0 && dwfl_report_end(D, nullptr, nullptr) == 0) {
+    const auto At = reinterpret_cast<Dwarf_Addr>(Address);
+    if (Dwfl_Module* M = dwfl_addrmodule(D, At)) Found = dwfl_module_getsrc(M, At) != nullptr;
+  }
+  dwfl_end(D);
+  return Found;
 }
 
 // The record holds raw offsets for such functions; the next start names
@@ -219,7 +230,8 @@ TEST(CrashReport, TheNextStartNamesTheFramesFromTheProgramsSymbols) {
   ASSERT_EQ(1u, Host.Boxes.size());
   const std::string Shown = CharToUTF8Lenient(Host.Boxes[0].Content);
   EXPECT_NE(std::string::npos, Shown.find("FaultInAFunctionOfTheProgramsOwn(int_volatile*)")) << Shown;
-  if (HasDebugInformation()) EXPECT_NE(std::string::npos, Shown.find("  CrashReportTest.cpp:")) << Shown;
+  if (HasSourceLineFor(reinterpret_cast<const void*>(&FaultInAFunctionOfTheProgramsOwn)))
+    EXPECT_NE(std::string::npos, Shown.find("  CrashReportTest.cpp:")) << Shown;
 }
 
 }  // namespace
