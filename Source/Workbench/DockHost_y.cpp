@@ -220,6 +220,19 @@ void TyDockManager::Remap(TMessage& M) {
   M.LParam = PointParam(P);
 }
 
+void TyDockManager::RemoveControl(TWinControl* Control) {
+  ForgetWindow(Control);
+  TDockTree::RemoveControl(Control);
+}
+
+void TyDockManager::ForgetWindow(TWinControl* Window) {
+  if (_HotWindow == Window) _HotWindow = nullptr;
+  if (_CapturedWindow != Window || !Window) return;
+  _CapturedWindow = nullptr;
+  _CapturedByCloseButton = _CapturedByFloatButton = false;
+  ReleaseCapture();
+}
+
 void TyDockManager::WindowProc(TMessage& M) {
   auto PassOn = [this, &M] {
     if (_WindowProc) _WindowProc(M);
@@ -305,7 +318,7 @@ void TyDockManager::WindowProc(TMessage& M) {
         InvalidateRect(DockSite()->Handle(), &R, false);
       } else if (W && M.LParam == CM_VISIBLECHANGED && !W->Visible()) {
         // Only a hide: a docked window that hides leaves the layout.
-        if (_HotWindow == W) _HotWindow = nullptr;
+        ForgetWindow(W);
         if (TyDockingWindow* D = AsDockingWindow(W)) D->HideEvent();
         if (Host) Host->ChangedEvent(Host);
       }

@@ -46,6 +46,10 @@ class TyDockManager : public TDockTree {
   TWinControl* HitTest(TPoint MousePos, Integer& HTFlag) override;
   void PaintSite(HDC DC) override;
   void PaintDockFrame(TCanvas& Canvas, TWinControl* Control, const TRect& Rect) override;
+  // A window that leaves the site is neither hot nor captured any more:
+  // the caption's mouse work never reaches a window that went (hidden,
+  // undocked or freed), whatever the frame does about it.
+  void RemoveControl(TWinControl* Control) override;
 
   virtual void PaintCaption(TCanvas& Canvas, TWinControl* Window, bool IsCaptionHot, TyButtonState CloseButtonState,
                             TyButtonState FloatButtonState);
@@ -77,6 +81,8 @@ class TyDockManager : public TDockTree {
   void RepaintCaption(TWinControl* Window, bool IsCaptionHot, TyButtonState Close, TyButtonState Float);
   // The message's point moved into the caption's drag area (see WindowProc).
   void Remap(TMessage& Message);
+  // Drops Window as the hot or captured one (a capture is released).
+  void ForgetWindow(TWinControl* Window);
 
   TWinControl::TWndMethod _WindowProc;
   bool _CapturedByCloseButton = false, _CapturedByFloatButton = false;

@@ -272,6 +272,36 @@ TEST(DockingFrame, CaptionGeometryAndButtons) {
   F.E->UndockWindow(5);
 }
 
+// A window whose close button is held down and that then hides, and one
+// that is freed while docked, are forgotten by the caption's manager even
+// when its host hears nothing of it: the mouse work that follows never
+// reaches them.
+TEST(DockingFrame, AWindowThatGoesWhileItsButtonIsHeldIsForgotten) {
+  TFrameFixture F;
+  for (const bool Free : {false, true}) {
+    auto* W = new TyDockTestWindow(u"Going", false, DockCaption);
+    F.E->DockWindow(W, 0);
+    TyDockHost* H = F.E->getDockHostWrappers()->getDockHostWrappers(1)->getDockHost();
+    H->OnChanged = nullptr;  // the frame hears nothing
+    TyDockManager* M = H->DockManager();
+    const TRect Close = M->getCloseButtonRect(W, coDockSite);
+    TDockSite* P = Panel(F.E, 1);
+    F.Mouse(P, 0, TPoint{Close.Left + 1, Close.Top + 1});
+    F.Mouse(P, 2, TPoint{Close.Left + 2, Close.Top + 1});
+    EXPECT_EQ(M->getHotWindow(), W);
+    if (Free) delete W;
+    else W->Hide();
+    EXPECT_EQ(M->getHotWindow(), nullptr) << "freed " << Free;
+    F.Mouse(P, 2, TPoint{Close.Left + 1, Close.Top + 1});
+    F.Mouse(P, 1, TPoint{Close.Left + 1, Close.Top + 1});
+    ProcessMessages();
+    if (!Free) {
+      if (HostDockSite(W)) ManualFloat(W, TRect{0, 0, 100, 100});
+      delete W;
+    }
+  }
+}
+
 TEST(DockingFrame, DragByCaptionMovesBetweenGapsAndFloatsAtDockedSize) {
   TFrameFixture F;
   F.E->DockWindow(&F.A, 0);

@@ -148,8 +148,12 @@ struct TyDocking {
     TDockSite* Site = Client->_DockedIn;
     Client->_DockedIn = nullptr;
     if (!Site) return;
+    TWinControl* Control = Site->_Client;
     Site->_ClientProc = nullptr;
     Site->_Client = nullptr;
+    // The manager drops what it holds of the control (compared, never
+    // touched: the control is being destroyed).
+    if (Site->_DockManager && Control) Site->_DockManager->RemoveControl(Control);
   }
   static void Detach(TDockSite* Site) {
     TWinControl* Control = Site->_Client;

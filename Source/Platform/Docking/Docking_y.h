@@ -71,6 +71,8 @@ class TDockTree {
   }
   // A docked control came in or went out.
   virtual void InsertControl(TWinControl* Control) { (void)Control; }
+  // The control left the site (undocked, given another parent, or being
+  // destroyed: then it may only be compared, never used).
   virtual void RemoveControl(TWinControl* Control) { (void)Control; }
 
  private:
