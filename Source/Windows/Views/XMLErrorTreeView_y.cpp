@@ -9,6 +9,7 @@
 #include "Windows/Clipboard_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Views/ViewGrid_y.h"
+#include "XMLProcessor/ProcessorManagers_y.h"
 
 String XMLErrorTreeViewDescription(StringView Reason) {
   String R;
@@ -162,8 +163,10 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
   }
   Ref<IyXMLLocation> getColumn3Location() override { return _XMLErr->getLocation(); }
   String getColumn3Processor() override {
+    // Shown as the processors' lists show it: the built-in processor by
+    // what runs it (its stored name stays).
     const Ref<IyProcessorInfo> P = _XMLErr->getProcessorInfo();
-    return P ? P->getName() : String();
+    return P ? ProcessorCaption(P->getName()) : String();
   }
   String getColumn3URL() override {
     const Ref<IyXMLLocation> L = _XMLErr->getLocation();

@@ -139,6 +139,15 @@ TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   View->getTreeView()->OnNodeClick(T, THitInfo{Row(1), hiOnItem, 2});
   View->getTreeView()->OnNodeClick(T, THitInfo{Row(2), hiOnItem, 2});
   EXPECT_EQ(Log.substr(Log.find("doc:")), "doc:https://docs.example/e1 ");
+  // The built-in processor is named by what runs it, as its lists name it.
+  const Ref<CyXMLErrCluster> Built = New<CyXMLErrCluster>();
+  Built->Add(TreeList(
+      u"L", {New<CyXMLErr>(New<CyProcessorInfo>(u"MSXML", u"MSXML 6"), New<CyXMLLocation>(u"file:///w.xml", 1, 1),
+                           u"Four", u"", u"", nullptr, errError)}));
+  View->Open(Ref<IyXMLErrCluster>(Built), false);
+  T->ClearSelection();
+  T->SetSelected(Row(0), true);
+  EXPECT_EQ(View->ClipboardText(), u"Four.\r\n\r\nfile:///w.xml 1:1\r\nlibxml2\r\n\r\n");
 }
 
 TEST(XMLErrorTreeViewTexts, DescriptionsLinksAndLocations) {
