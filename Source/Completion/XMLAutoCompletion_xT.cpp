@@ -359,9 +359,20 @@ void TxXMLAutoCompletion::FindLinePartner(Integer Line, bool IndentText, Integer
     Integer C1 = -1, D1 = -1;
     if (!IndentationOfLine_PRIVATE_ONLY_(P, IndentText, C1, D1) || S + D0 < D1) continue;
     LinePartner = P;
-    IndentationExtra = RepeatUnit(Unit, S + D0 - D1);
     IndentationLine = LeadingChars(LineText_PRIVATE_ONLY_(Line), C0 - 1);
-    IndentationLinePartner = LeadingChars(LineText_PRIVATE_ONLY_(P), C1 - 1);
+    const String Above = LineText_PRIVATE_ONLY_(P);
+    if (LeadingBlanks(Above).size() == Above.size()) {
+      // A line of blanks only opens nothing: the line after it continues at
+      // its indentation, which is the whole line (its column says 1). So
+      // Enter at its end carries the blanks down to the new line, and Enter
+      // again keeps them, instead of leaving trailing blanks behind and
+      // adding a unit each time.
+      IndentationExtra.clear();
+      IndentationLinePartner = Above;
+      return;
+    }
+    IndentationExtra = RepeatUnit(Unit, S + D0 - D1);
+    IndentationLinePartner = LeadingChars(Above, C1 - 1);
     return;
   }
 }

@@ -179,6 +179,11 @@ TEST_F(XMLAutoCompletionTyping, EnterIndentsByTheOptions) {
       {u"  <a>^", On, Indent, u"\r\n", "  <a>\n    |"},
       {u"<r>\n  <a/>^\n</r>", On, Indent, u"\r\n", "<r>\n  <a/>\n  |\n</r>"},
       {u"<r>\n  <a>\n  </a>^\n</r>", On, Indent, u"\r\n", "<r>\n  <a>\n  </a>\n  |\n</r>"},
+      // At the end of a line of blanks only: the blanks move down to the
+      // new line instead of staying behind as trailing white space.
+      {u"<r>\n  ^\n</r>", On, Indent, u"\r\n", "<r>\n\n  |\n</r>"},
+      {u"<r>\n\n\n  ^\n</r>", On, Indent, u"\r\n", "<r>\n\n\n\n  |\n</r>"},
+      {u"<r>\n  <a>\n\t^\n  </a>\n</r>", On, Indent, u"\r\n", "<r>\n  <a>\n\n\t|\n  </a>\n</r>"},
       // Neither: the line break only.
       {u"  <a>^</a>", On, 0, u"\r\n", "  <a>\n|</a>"},
       // No partner line above (an instruction takes no part): nothing.
