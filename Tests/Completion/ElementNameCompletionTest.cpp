@@ -259,6 +259,19 @@ TEST_F(ElementNameCompletion, ChoosingWritesTheNameAndIsOneUndoStep) {
   }
 }
 
+// The root named by the DOCTYPE, which the grammar does not declare: choosing it
+// writes its end tag too, the caret between the tags.
+TEST_F(ElementNameCompletion, ANameWithoutGrammarAlsoWritesItsEndTag) {
+  Ref<TxEditor> E = Open(u"<!DOCTYPE book SYSTEM 'book.dtd'>\n<b^");
+  const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+  String Error;
+  ASSERT_TRUE(D->Show(TxCC::ccElementName, 0, false, Error));
+  D->Exec(0);
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 2)), "<book></book>");
+  EXPECT_EQ(E->getLine(), 2);
+  EXPECT_EQ(E->getCharOffset(), 6);
+}
+
 TEST_F(ElementNameCompletion, GeneratedContentPutsTheCaretOnItsLine) {
   const TxXMLCompletionOptions Closing = XMLCompletionOptionBit(TxXMLCompletionOption::coAddClosingTag) |
                                          XMLCompletionOptionBit(TxXMLCompletionOption::coAddMandatoryElements);
@@ -289,7 +302,21 @@ TEST_F(ElementNameCompletion, ATypedColonKeepsTheSelectedPrefix) {
   EXPECT_EQ(CompletionLineText(E, 1), u"<pp xmlns:p='urn:p'><P</pp>");
 }
 
-// Attribute names in a start tag: rows "name=summary", sorted.
+// The use an attribute row is marked with.
+std::string UseMark(TyPopupUse U) {
+  switch (U) {
+    case TyPopupUse::usageFixed:
+      return ":F";
+    case TyPopupUse::usageMandatory:
+      return ":M";
+    case TyPopupUse::usageOptional:
+      return ":O";
+    default:
+      return ":?";
+  }
+}
+
+// Attribute names in a start tag: rows "name=summary:use", sorted.
 TEST_F(ElementNameCompletion, AttributeNamesOfTheDeclaration) {
   SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionAttributeName>(E);
@@ -298,12 +325,13 @@ TEST_F(ElementNameCompletion, AttributeNamesOfTheDeclaration) {
     const char16_t* Text;
     std::string Want;
   } const Rows[] = {
-      // Carried attributes and an unknown use give no row.
-      {u"<at id='1' ^/>", "Xmz=,fix=,lang=a, b, c,xmlabc=..."},
+      // Carried attributes and an unknown use give no row; each row is
+      // marked with its use (fixed, mandatory, optional).
+      {u"<at id='1' ^/>", "Xmz=:O,fix=:F,lang=a, b, c:O,xmlabc=...:O"},
       // The typed prefix, in any case.
-      {u"<at xM^/>", "Xmz=,xmlabc=..."},
+      {u"<at xM^/>", "Xmz=:O,xmlabc=...:O"},
       // The attribute being typed is offered, its own name included.
-      {u"<at id^='1'/>", "id="},
+      {u"<at id^='1'/>", "id=:M"},
       // Outside white space and names, and without a grammar: nothing.
       {u"<at id='^1'/>", "-"},
       {u"<nogrammar ^/>", "-"},
@@ -318,7 +346,8 @@ TEST_F(ElementNameCompletion, AttributeNamesOfTheDeclaration) {
       const Ref<IyPopupItems> Items = GetCompletionPopup()->getPopupItems();
       std::vector<std::string> C;
       for (Integer I = 0; I < Items->getCount(); ++I)
-        C.push_back(CharToUTF8Lenient(Items->getItems(I)->getCaptionW(0) + u"=" + Items->getItems(I)->getCaptionW(1)));
+        C.push_back(CharToUTF8Lenient(Items->getItems(I)->getCaptionW(0) + u"=" + Items->getItems(I)->getCaptionW(1)) +
+                    UseMark(Items->getItems(I)->getUse()));
       std::sort(C.begin(), C.end());
       Got.clear();
       for (const std::string& S : C) Got += (Got.empty() ? "" : ",") + S;
