@@ -171,6 +171,45 @@ TEST_F(OutputToolWindow_, RunStatesShowThePagesTheRunHas) {
   EXPECT_TRUE(Window->StdErrTextEditor->getFullTextIsEmpty());
 }
 
+// What a run's end does beyond the table above: a failed run jumps to its
+// first error; pages a waiting run showed are hidden when the run left them
+// empty; the Text page in front comes back after a hide and a show.
+TEST_F(OutputToolWindow_, AFailedRunJumpsToItsFirstErrorAndEmptyPagesGo) {
+  using S = TxQualityBarSeverity;
+  std::string Jumps;
+  Window->QualityBar->OnJump = [&Jumps](TxQualityBar*, const String& URL, bool, Integer Line, Integer Linepos) {
+    Jumps += CharToUTF8Lenient(URL) + ":" + std::to_string(Line) + ":" + std::to_string(Linepos) + "\n";
+  };
+  Window->setErrorName(ErrorsViewName);
+  Window->setOutputTypes(OutputTypeBit(otOutputViewText));
+  for (const bool WithText : {false, true}) {
+    SCOPED_TRACE(WithText ? "with text" : "without text");
+    Window->QualityBar->Change(S::sevWaiting);
+    ASSERT_TRUE(Window->StdOutTextPage->Visible());
+    Write(Window->StdOutTextEditor, WithText ? u"output" : u"");
+    Window->StdMessTreeView->Close();
+    Jumps.clear();
+    Window->QualityBar->Change(S::sevError, u"Failed.", u"file:///w/a.xml", 4, 7);
+    EXPECT_EQ(Jumps, "file:///w/a.xml:4:7\n") << "the caret goes to the first error";
+    EXPECT_EQ(Window->StdOutTextPage->Visible(), WithText) << "an empty Text page goes";
+    EXPECT_FALSE(Window->StdMessTreeViewPage->Visible()) << "so does an empty Messages page";
+  }
+  // A success jumps nowhere.
+  Window->QualityBar->Change(S::sevWaiting);
+  Window->QualityBar->Change(S::sevSuccess, u"Done.", u"file:///w/a.xml", 4, 7);
+  EXPECT_EQ(Jumps, "file:///w/a.xml:4:7\n");
+
+  // The Text page in front is in front again after the window was hidden.
+  Window->ShowStdErrTreeViewPage(u"Errors", false);
+  Only({Window->StdErrTreeViewPage, Window->StdOutTextPage});
+  Window->OutputPageControlW->setActivePage(Window->StdOutTextPage);
+  Window->HideOutputToolWindow(false);
+  EXPECT_EQ(Window->getActivePageCaption(), u"Text");
+  Window->OutputPageControlW->setActivePage(Window->StdErrTreeViewPage);
+  Window->ShowOutputToolWindow();
+  EXPECT_EQ(Window->OutputPageControlW->getActivePage(), Window->StdOutTextPage);
+}
+
 TEST_F(OutputToolWindow_, MessagesPlaceInvisiblePlainMarkersAndErrorsImprovedVisibleOnes) {
   OpenMessages();
   EXPECT_EQ(Scope.Documents->Log, "plain:Said.:invisible\n");
