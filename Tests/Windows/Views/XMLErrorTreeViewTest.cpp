@@ -116,6 +116,20 @@ TEST_F(XMLErrorTreeView, JumpsAndTheFirstError) {
   EXPECT_EQ(T->SelectedCount(), 0);
 }
 
+// Sorting orders the messages by file name, then line, then column.
+TEST_F(XMLErrorTreeView, SortingOrdersByFileLineAndColumn) {
+  View->Open(TreeList(u"L", {TreeMessage(u"file:///b.xml", 1, 1, u"B", errError),
+                             TreeMessage(u"file:///a.xml", 2, 9, u"A29", errError),
+                             TreeMessage(u"file:///a.xml", 2, 3, u"A23", errError),
+                             TreeMessage(u"file:///a.xml", 1, 7, u"A17", errError)}),
+             false);
+  TVirtualStringTreeEx* T = View->getTreeView();
+  T->SortTree(3, sdAscending);
+  std::string Order;
+  for (Integer I = 0; I < 4; ++I) Order += CharToUTF8Lenient(T->getText(Row(I), 1)) + " ";
+  EXPECT_EQ(Order, "A17. A23. A29. B. ");
+}
+
 TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   const Ref<CyXMLErrCluster> C = New<CyXMLErrCluster>();
   C->Add(TreeList(u"L1", {TreeMessage(u"ftp://me:secret@host/x.xml", 12, -1, u"Bad\r\nthing\nhere\rnow", errError,
