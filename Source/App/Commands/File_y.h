@@ -59,7 +59,9 @@ class TxFile final : public TxObject, public virtual IxFile {
   void RecordLastActive();
 
  public:
-  // Saving (FileSave_y.cpp). Every save ends in Save(URL, BOM, Encoding,
+  // Saving (FileSave_y.cpp). Save As appends the chosen kind's extension to
+  // a bare name, refuses a file open in another window and saves with the
+  // chosen mark, encoding and line breaks. Every save ends in Save(URL, BOM, Encoding,
   // NL, Error): the editor's SaveAs, the tab's caption and image, then
   // OnSaveAs (the editor window moves scenarios, markers, the last active
   // file).

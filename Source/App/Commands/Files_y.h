@@ -186,7 +186,8 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   std::optional<std::vector<TForm*>> _HiddenForms;
 
  public:
-  // Opening and loading (FilesOpen_y.cpp).
+  // Opening and loading (FilesOpen_y.cpp). The open dialog's paths become
+  // URLs and open in windows; the dialog comes back until one opens.
   bool CanLoadTemplate() override;
   bool LoadOrReloadBufferedInputStream(StringView BaseURL, bool BaseURLIsReal,
                                        const Ref<IyBufferedInputStream>& BufferedInputStream,
