@@ -4,6 +4,8 @@
 // the same positions. A name is found by bisection. Entries are only ever
 // added; storing nil under a name keeps the name. Names that differ only in
 // case are one name, kept as first stored.
+//
+// The association releases its names before its values when it goes.
 #pragma once
 
 #include "Collections/ObjectAssoc18_xI.h"

@@ -8,7 +8,11 @@
 // the editor. While it is visible a mouse filter closes it on a left click
 // anywhere else (the click is consumed), scrolls it while the left button
 // drags past its top or bottom edge, and scrolls it once per wheel notch
-// whichever window the wheel reaches.
+// whichever window the wheel reaches; the wheel message then goes on to
+// that window (an editor's completion interpreter swallows its scrolling
+// while the list shows), except when it is the list's own, which would
+// scroll a second time. A double click accepts the selected row through
+// the editor's code-completion interpreter (cmdExecCodeCompletion).
 //
 // Rows have three captions: 0 is the text a completion inserts (rows are
 // sorted and matched by it), 1 a detail drawn in the second column, 2 the

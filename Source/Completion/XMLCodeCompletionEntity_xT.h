@@ -4,8 +4,9 @@
 // character references) and the general entities of the element's grammar,
 // each filtered by the typed name, with its replacement text or a
 // description beside it; at most 500 rows. Exec writes "&name;" over the
-// whole reference. Its successor is the attribute-name variant. Main thread
-// only.
+// whole reference. Its successor is the attribute-name variant. A document
+// without a grammar keeps the fixed references; the failed lookup is not
+// reported. Main thread only.
 #pragma once
 
 #include "Completion/XMLCodeCompletionListVariant_xT.h"

@@ -9,7 +9,15 @@
 // painting and recolouring held to the end) and put the selection back.
 // The commands on the element at the caret (join, split, delete
 // attributes, surround, remove tags) ask the cursor analysis for the one or
-// two nodes they need and make one edit of the selected range.
+// two nodes they need (join and remove tags within the visible lines) and
+// replace one selected range through the selection itself, not the typing
+// commands, so an inserted "<" never opens the element list.
+//
+// Commenting inserts "<!--" and "-->" around the text between existing
+// comments; the delimiters alternate over the whole range, and an opening
+// and its closing one that would meet at one place are both left out (no
+// empty comment). Copying the character data joins each line's character
+// data with single spaces and puts it on the clipboard as Unicode text.
 //
 // Every command shares one routine with its Can… test: the test is the
 // command's own decision, so a command does nothing exactly when its test

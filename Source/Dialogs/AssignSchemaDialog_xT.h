@@ -13,6 +13,9 @@
 // only its file name and extension.
 //
 // Main thread only.
+//
+// The wizard proposes item 0 of the global elements as root and so skips the
+// search for preferred roots that the generate-sample dialog makes.
 #pragma once
 
 #include "Dialogs/DesignedDialog_y.h"

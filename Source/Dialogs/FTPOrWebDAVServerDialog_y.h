@@ -21,6 +21,11 @@
 // selecting all (Ctrl+A) while the list has the focus, and copying the first
 // selected entry's path or URL, never with a password. The view-style button
 // beside the breadcrumbs names the current style and opens the styles.
+//
+// The inner list pops up the menu of its nearest parent that has one
+// (Windows/Controls/ListViewW_y), taking the focus first. In the choose-folder
+// use, quoted names (what the selection timer writes for several folders)
+// answer folders.
 #pragma once
 
 #include <memory>

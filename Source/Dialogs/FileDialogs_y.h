@@ -25,6 +25,12 @@
 // shown answers 0), leaves the dialog open.
 //
 // Main thread only.
+//
+// Execute builds a TyFileDialogConfig (file types from the filter text, the two
+// boxes with their items and selections, the replace question as OnOverwrite)
+// and calls ShowFileDialog of the GUI stand-in; tests put an answerer in its
+// place. A pick in a box reports OnItemSelected, which sets BOM, CodePage or
+// NL; accepting an existing file asks OnOverwrite and only Yes closes.
 #pragma once
 
 #include <vector>

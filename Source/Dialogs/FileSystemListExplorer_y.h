@@ -20,6 +20,12 @@
 // programs make there arrive the same way.
 //
 // Main thread only.
+//
+// A fill sets the names; the date, type and size texts are made from the entry
+// when a row is first shown or read (TListViewExtra::OnMakeCaptions), and again
+// after a refresh. The list sorts by the root identity's Compare: each item's
+// node is looked up once and the nodes ordered once, then the list sorts by
+// those ranks.
 #pragma once
 
 #include <functional>

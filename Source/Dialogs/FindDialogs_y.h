@@ -17,6 +17,11 @@
 // "\t" escapes included): the editor's searchers read the same escapes.
 //
 // Main thread only.
+//
+// The histories keep the newest first. An error offset in a report underlines
+// its box from offset + 1. Replacing in all documents adds the counts and stops
+// at the first document whose texts are in error. Closing a find dialog gives
+// the focus back to the active editor (FocusActiveEditor).
 #pragma once
 
 #include <functional>

@@ -12,6 +12,10 @@
 // Framework"). A schema taken from a server is stored without password.
 //
 // Main thread only.
+//
+// OK makes every open editor detect its file type again
+// (UpdateFiletypeAfterChangeInSettings), so the frameworks resolver
+// (XML/Frameworks_y) gives their documents the new schema.
 #pragma once
 
 #include <memory>

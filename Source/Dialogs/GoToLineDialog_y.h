@@ -6,6 +6,9 @@
 // A number too large for a 32-bit integer is refused with the conversion's
 // error and the dialog stays open; line and column are otherwise passed
 // unchanged (the editor clamps 0 and places past the end). Main thread only.
+//
+// Closing the dialog gives the focus back to the active editor
+// (FocusActiveEditor).
 #pragma once
 
 #include <memory>

@@ -12,6 +12,11 @@
 // editor (macros expanded); a failure is shown in a warning.
 //
 // Remove, Move Up and Move Down work on the current row. Main thread only.
+//
+// OK writes "XMLCatalogs.xml" and ApplyXMLCatalogs fills the process-wide
+// catalog from the enabled rows: the one place where the catalogs take effect;
+// the main window's UpdateXMLCatalog (which also writes the resolver's
+// "XMLCatalog.xml") takes its place.
 #pragma once
 
 #include <memory>

@@ -14,6 +14,9 @@
 // theme renderer: it sets the flag when it is made and whenever the active
 // colour scheme's darkness changes; until then the look is light. The flag
 // is atomic; everything that paints reads it on the main thread.
+//
+// The dark-mode flag (SetThemeDarkMode/GetThemeDarkMode) is light until set;
+// the theme renderer owns it and sets it from the colour scheme.
 #pragma once
 
 #include <array>

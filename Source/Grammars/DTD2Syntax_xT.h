@@ -18,6 +18,9 @@
 // Names stay as the DTD writes them (a prefix is part of the name). The
 // syntax is stored only by the writer's final Flush: a failed conversion
 // writes nothing.
+//
+// A reading that does not stop at the end of the document type declaration
+// fails with the reader's position.
 #pragma once
 
 #include <array>

@@ -26,6 +26,12 @@
 // it) fails the conversion with ERelaxNGReferenceLoop, never absorbed;
 // the datatype lookup gives no datatype on such a loop, and enumeration
 // lookups expand each ref once.
+//
+// What a define's body writes for an element type's content (or its attributes,
+// mandatory or optional) is kept from its first walk and copied for later
+// references (CloneSharingLeaves: the copies' childless declarations read the
+// originals' texts), unless some define reaches itself without an element
+// between.
 #pragma once
 
 #include <functional>

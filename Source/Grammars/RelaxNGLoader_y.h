@@ -25,6 +25,16 @@
 // and referenced schemas too. A schema that includes or references itself,
 // directly or through others, fails with an error naming it instead of
 // loading without end. Failures raise QuillException.
+//
+// The steps take their elements from one walk over the tree
+// (IyXMLDOMElementWalk, no XPath), made again only after referenced schemas or
+// name elements were added; the walks that read attributes (datatypeLibrary and
+// ns inherited, name attributes moved, defines combined) get them with each
+// element (IyXMLDOMAttributeWalk), and an inherited value comes from the walk's
+// stack of ancestors, not a search upwards. A define's or mixed's group is put
+// in place before the children move into it, and children move straight to
+// their new parent (divs dissolved, defines combined), never taken out of the
+// tree first.
 #pragma once
 
 #include "Collections/Fast/FastAssoc_y.h"

@@ -17,6 +17,12 @@
 //
 // A second Parse on the same object adds the second document (the first
 // root stays the start). Write does not change the state.
+//
+// An element is found first through a few slots keyed by where the reader's
+// name texts are (compared before use), and each entry keeps a bit per child
+// element seen, so a repeated name costs neither a hash nor a search;
+// attributes come as the reader's views and an element's attributes seen are
+// remembered in slots the same way.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,10 @@
 // file system, and two URLs that differ in letter case may name two files.
 //
 // Calls come from the main thread only; the manager takes no lock.
+//
+// Conversions run under the wait cursor. The fixed schemas (XSLT, XProc,
+// Schematron, XML Schema, Relax NG) come from the program's "Frameworks"
+// folder.
 #pragma once
 
 #include <functional>

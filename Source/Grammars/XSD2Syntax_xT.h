@@ -28,6 +28,12 @@
 // references are read from the model once. A component kind
 // the translation does not know fails the conversion ("Unspecified
 // XSD2Syntax error."), never the process.
+//
+// The compiler runs in the Java host: without it (the test runners that do not
+// start it) every XML Schema conversion fails, its reason that the Java virtual
+// machine is not running; Tests/Grammars/SchemaModel (test_SchemaModel) starts
+// it and runs the syntax manager's tests again with the conversions they skip
+// elsewhere.
 #pragma once
 
 #include <functional>

@@ -15,6 +15,13 @@
 // Releasing the stream without Commit discards what was written. The
 // temporary file of a process that was killed stays; the next stream into
 // that folder removes it (RemoveStaleTemporaries).
+//
+// Create(IyLocalURL) asks the file system registered for the target URL's
+// protocol to open the temporary file (the target's URL with the escaped braced
+// GUID as file name and no extension); the path constructor opens it itself
+// (0600, O_EXCL|O_NOFOLLOW). Commit fsyncs, renames over the target and fsyncs
+// the folder. Stale temporaries are regular files named by a braced GUID alone,
+// the user's, last written before this process started.
 #pragma once
 
 #include <string>

@@ -11,6 +11,15 @@
 // files; there is no hidden mark and no lock. Listings skip names that are
 // not valid UTF-8 and resolve symbolic links and ".desktop"/".url"
 // shortcuts to their targets.
+//
+// Copies drop the set-user-ID and set-group-ID bits. Reads and copies open only
+// regular files, without waiting (a FIFO never blocks, a "/proc" file is
+// refused, asking the file system's kind only on anonymous devices); small
+// reads come from a 16 KB block read ahead (TyReadBlock), and a short read at
+// the size seen at opening is the end, so detecting a file's kind costs one
+// read. Moves use renameat2(RENAME_NOREPLACE). Names refuse only "/" and
+// control characters. A listed entry's attributes look at the item once for its
+// marks, once for its size and time, and once for both icons.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,9 @@
 // cannot be kept, or its folder takes no new file) the file is rewritten in
 // place, into the same inode: the caller keeps a backup copy and gives it
 // back with Restore when the save fails.
+//
+// The access control list is copied as the attribute it is
+// (system.posix_acl_access).
 #pragma once
 
 #include <string>

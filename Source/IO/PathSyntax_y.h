@@ -11,6 +11,10 @@
 // Shell paths name items of the shell's virtual namespace: they begin with
 // "::" (an item such as a class identifier in braces) followed by "/" and
 // the names below it; their drive is ":".
+//
+// Paths have no drive: the root "/" opens the folders; shell paths ("::" items
+// of the virtual namespace) have the drive ":". There are no network, device or
+// short paths; names keep a final dot.
 #pragma once
 
 #include "IO/EnumSet_y.h"

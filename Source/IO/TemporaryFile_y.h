@@ -7,6 +7,8 @@
 // parts: bytes 0 .. 99999 in memory (or a FIFO), the rest in a temporary
 // file made only when that part is first used. Values up to 100000 bytes
 // never reach the disk.
+//
+// Temporary files are made with mkstemps.
 #pragma once
 
 #include <mutex>

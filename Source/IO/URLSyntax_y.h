@@ -14,6 +14,17 @@
 // /home/a/, the name b and the extension .xml. Wherever parts are joined the
 // protocol and the folders share that "/". "file://" URLs name local files
 // through the host localhost only.
+//
+// Every checked URL (CyURL) is the Simplify form of a text that passed
+// IsValidURL. Both refuse texts whose meaning would differ from what their text
+// shows: a host on a "file:///" URL (the root "/" of the protocol is the
+// folders' first "/", so the host would become a folder); a zip URL whose ".."
+// steps leave its archive (the first folder with the extension of a zip-based
+// format); an empty port, password or user information after its separator
+// (Split leaves it in the host, where validation fails, "HostName"). Simplify
+// turns a final "." or ".." name into a folder step and resolves it, and drops
+// every final dot of a shell name at once, so it is idempotent. ToPathSyntax
+// gives a shell URL a path only below a shell item ("::...").
 #pragma once
 
 #include "IO/EnumSet_y.h"

@@ -3,6 +3,12 @@
 // shows the input between marks: "?1? " and " ?1?" for a path, "?3? " and
 // " ?3?" for a URL shown as a path, "?2? " and " ?2?" for a URL shown as a
 // URL.
+//
+// What CyUTFDisplay and CyURLGUI::DisplayAbsoluteURL__NO_INPUT__ return passes
+// EscapeControlsForDisplay (URLGUI_y.h): C0/C1 controls, line separators and
+// bidirectional controls appear as "%XX" escapes of their UTF-8 bytes. Only
+// folders, file name and extension are decoded for display; protocol, host,
+// port, query and fragment are shown as written.
 #pragma once
 
 #include "IO/Path_y.h"

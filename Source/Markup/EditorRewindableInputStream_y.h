@@ -21,6 +21,9 @@
 // Rewind does not renew that), a refill raises
 // CyEditorTextChangedException, which says so; the stream is then
 // abandoned. The document must outlive the stream.
+//
+// A worker's block copy asks the run registry again every 32,768 units of the
+// block's encoding, so a stale run ends within one block.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,18 @@
 // whether the text changed. Positions, lines and intervals from callers are
 // checked: outside the document they raise EAssertionFailed before any line
 // record is read or written.
+//
+// Inserted lines share the block their text lies in; the owned texts of an
+// insertion of 16 lines or more are first copied into packed blocks of up to
+// 4,096 lines (each text followed by its zero unit) that the new lines share,
+// so replacing every line of a large document, its copy on the undo tape and
+// its undo take one allocation per block and free nothing line by line. The
+// lines of one block take their references in one step per run (TyShareBatch),
+// and an insertion of 65,536 lines or more is filled on the worker pool, each
+// task taking whole packed blocks. The old lines give way to the new ones in
+// one Replace of the records, which keeps the record array where it is; the
+// nesting and row sums take one pass each before and after
+// (CalcDeltaAndRowCount).
 #pragma once
 
 #include "IO/FileStamp_y.h"

@@ -16,8 +16,13 @@
 // is registered in it, it is not coloured, and its getter answers the
 // empty control. A view getter answers the sync control over the stack's
 // front page while that page's view is actually visible, else the empty
-// control. The active document comes from the lookup the program's main
-// window registers.
+// control; the element navigator's getter always answers the empty
+// control. Starting colours the windows with palette entry 28 and the
+// stacks with the window colour; stopping colours the stacks with entry 28.
+// Stopping takes the thread out of the manager before anything serves the
+// main queue, so a queued step whose view stops synchronising again finds
+// nothing to stop. The active document comes from the lookup the program's
+// main window registers.
 //
 // Main thread only.
 #pragma once

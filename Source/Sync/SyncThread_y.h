@@ -16,7 +16,11 @@
 // (InvokeAndWait, the steps named _SYNCHRONIZED), the parse for the outline
 // and the XPath evaluation on this thread, strictly in turn, so they share
 // the processor's data without a lock. A pass always ends with the ready
-// step on the main thread.
+// step on the main thread: a stopped pass skips its remaining steps but
+// still runs it. An exception in the other steps ends the pass early; one
+// in the ready step ends the thread. When the expression changed while the
+// pass ran its results are dropped and a new pass follows after 500 ms. The
+// editor moves the XPath evaluator's selection only while it holds results.
 //
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.

@@ -10,7 +10,11 @@
 // A confirmed dialog stores the scenario in the project's "Scenarios.xml"
 // (XMLProcessor/TransformationScenarios_y) while the view synchronisation is
 // stopped, and restarts it as it was; a cancelled dialog stores nothing and
-// leaves the synchronisation alone. The dialog itself comes from the slot
+// leaves the synchronisation alone. Confirming writes the four flags as
+// "true"/"false" and the save location as a URL (PathOrURLToURL: a path
+// becomes a file URL, anything else that is no URL the empty text); storing
+// a row drops the stylesheet-scenario cache, so a lookup that found no
+// scenario before the dialog finds the new one after it. The dialog itself comes from the slot
 // that the dialogs fill (Sync/ToolHosts_y); without a registered dialog the
 // set-up raises a clear error.
 //

@@ -9,8 +9,12 @@
 // Relax NG schema named by xml-model (Jing), all Schematron schemas in one
 // pass, then each XML Schema named by xml-model (the user's processor).
 // Every failing pass adds one list to the caller's cluster, described as
-// "<document> x <grammar>" with file names; the answer is true when no pass
-// added a list.
+// "<document> x <grammar>" with file names ("<document> x schematrons" for
+// the Schematron pass); the answer is true when no pass added a list. The
+// well-formedness check of a document without DTD or schema is not run
+// when xml-model names grammars (each grammar's pass parses the document
+// anyway). Without the Java host no Schematron processor runs: that pass
+// fails as "Cannot validate." rather than passing the document unchecked.
 //
 // It holds no state and may run on any thread. Exceptions of processors,
 // of the redirector and of the run registry's cancellation pass through

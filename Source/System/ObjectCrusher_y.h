@@ -67,7 +67,8 @@ void StopObjectCrusher() noexcept;
 // 10; made at the first release, it runs the releases one after another),
 // for a block or structure large enough that giving its pages back takes
 // milliseconds: the calling thread (a stopped run on its way out, or the
-// main thread) only queues it and goes on, and unlike CrushLater nothing
+// main thread) only queues it and goes on (the release starts 5 ms after it
+// was handed, once the handing thread has gone on), and unlike CrushLater nothing
 // waits for a quiet period, so runs stopped one after another never hold
 // a document's worth of memory each. Where the thread cannot be made,
 // Release runs on the calling thread. Release must not raise; it should

@@ -21,6 +21,10 @@
 //
 // Out-of-range positions are clipped: a Head below the first position is
 // taken as the first, a Tail beyond one past the end as one past the end.
+//
+// Every occurrence search (IndexOf, parts by occurrence, Split) goes through
+// one run-form search in String_y.cpp, whose inner loops are the block scans of
+// CharScan_y.
 #pragma once
 
 #include <initializer_list>

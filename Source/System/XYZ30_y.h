@@ -16,6 +16,9 @@
 // Misuse is an EAssertionFailed: Check on the main thread; Remove, Start,
 // Display and Stop with a non-zero ID for a thread that has no entry. A
 // thread ID of 0 stands for a runner whose worker has not registered yet.
+//
+// The time limit's message is "The check was stopped: it ran longer than %d
+// seconds.".
 #pragma once
 
 #include <chrono>

@@ -18,6 +18,11 @@
 //
 // Decoders keep no state and serve any thread. The UTF-8 and code-page
 // encoders count lines and collect errors: one thread at a time each.
+//
+// UTF-8 and UTF-16 are the project's own code (DecodeUTF8Block, UTF16ToUTF8 in
+// System/Utf_y); every other code page goes through an ICU converter named in
+// CodePages_y. UTF-8 decoding's dbAsk asks through the user-interface host's
+// MessageBoxQuestion, which any thread may call.
 #pragma once
 
 #include <string_view>

@@ -12,6 +12,10 @@
 //
 // Also here: the byte-order-mark detector and the ASCII views over encoded
 // streams that the front ends read through.
+//
+// The whole decision order with the URL (DTD, binary extension, UTF-8 default)
+// is CyEncodingDetector in XML/EncodingDetector_y, because it needs URLs and
+// file types.
 #pragma once
 
 #include "Text/Encodings_y.h"

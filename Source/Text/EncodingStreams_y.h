@@ -8,6 +8,9 @@
 // counted across the text from 1, before any of the text is written. Until
 // Finish the target holds at most the byte-order mark. Each stream is used by
 // one thread.
+//
+// The UTF-16BE and code-page encoder streams collect in a CyFIFO and encode the
+// whole text at Finish, so errors carry lines counted across the text.
 #pragma once
 
 #include "System/FIFO_y.h"

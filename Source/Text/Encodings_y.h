@@ -11,6 +11,9 @@
 //
 // The table and its entries are made on first use and never change; they
 // serve every thread.
+//
+// Making the table installs the data pad width (SetEncodingMaxFunction), so
+// start-up calls Encodings() before it makes any CyData.
 #pragma once
 
 #include "System/Exceptions_y.h"

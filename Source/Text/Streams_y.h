@@ -2,6 +2,13 @@
 // NIL streams, memory and string streams, buffered and rewindable wrappers,
 // the collecting output streams, the text writer, the typed reader and
 // writer, the pump.
+//
+// Work on release is an explicit Finish (IyFinishable): the collecting streams
+// (CyBufferedOutputStream, CyStringOutputStream, CyAnsiStringOutputStream), the
+// encoding streams and a text writer over a code page hand on their bytes only
+// there, raising what that raises; a stream released unfinished drops what it
+// collected. FinishIfFinishable(R) finishes whatever supports it; wrappers
+// finish the streams they made, never the caller's target.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,9 @@
 // read back. The first 100000 bytes stay in memory; the rest goes to an
 // anonymous temporary file in the temporary folder ($TMPDIR, else /tmp) that
 // vanishes when the store lets it go. Used by one thread at a time.
+//
+// The rest beyond the first bytes in memory lies in an unnamed O_TMPFILE in
+// $TMPDIR (else /tmp) that vanishes with the store.
 #pragma once
 
 #include "Text/Streams_y.h"

@@ -22,6 +22,9 @@
 // was. Only when a restore itself fails does the user get a warning that
 // names the backup. Destructors never raise: every error reaches the caller
 // from the constructor, Write or Finish.
+//
+// The temporary file beside a local target takes the target's mode without
+// set-ID bits.
 #pragma once
 
 #include "IO/ADS_y.h"

@@ -22,6 +22,13 @@
 // with LowerScannedLine. Readers bring the states up to the line they need
 // with ScanStatesUpTo, the way a colouring styles lazily up to the line it
 // shows.
+//
+// A line's record (TxItem) is one 80-byte plain record. The record array grows
+// in place (zeroing the new records) except from a size of a quarter or less of
+// the new one, when it moves into fresh zeroed memory from the system: the
+// records of a replacement of every line, inserted after the old ones were
+// removed, are not zeroed twice. Releasing a list's items releases their line
+// texts on the worker pool (CyTextItemsCrusher).
 #pragma once
 
 #include <atomic>

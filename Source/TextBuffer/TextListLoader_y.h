@@ -10,6 +10,15 @@
 // error handler's question run on the calling thread only. Errors (a zero
 // code unit, a UTF-8 piece the decoder stopped in, a refused repair) are
 // raised before the list is touched.
+//
+// A load from a stream reads the bytes into a block of its own and gives its
+// pages back to the system as they are decoded (a few megabytes at a time), so
+// the file's bytes and their UTF-16 are never held whole at once; a short text
+// (an edit's) is split on the calling thread. UTF-16LE is used in place; other
+// code pages are decoded on the calling thread and cut into pieces of units.
+// Line IDs are reserved once per piece on the calling thread. Each task names
+// its lines as loaded runs (TyLoadedRun, at most 4,096 lines each), handed to
+// the store once all are filled.
 #pragma once
 
 #include <vector>

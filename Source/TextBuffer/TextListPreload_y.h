@@ -12,6 +12,9 @@
 // size and time it had when the preload began; else the taker loads the
 // file itself. The preloads run one after the other, in the order given;
 // those never taken are dropped by DiscardTextListPreloads.
+//
+// Only local files of 1 MiB or more are preloaded, one after the other on a
+// thread of their own, while the Java host and the GUI start.
 #pragma once
 
 #include <chrono>

@@ -6,6 +6,25 @@
 //
 // Releasing a list hands its items to the object crusher, so the release of
 // millions of line texts runs on the crusher's thread, not the caller's.
+//
+// LoadFromURL__PARALLEL__ opens a buffered stream through the file system of
+// the URL's protocol, lets the detector skip a byte-order mark and reads the
+// rest of the file into one CyData block in steps of 4 MiB, each step looked at
+// for a zero unit of the encoding (any zero byte, or a zero 16-bit unit of
+// UTF-16), so that a binary file, however large, stops the load at once with
+// the binary-file error; then the parallel loader (TextListLoader_y) takes
+// over. A successful save sets getReplacedOnLoad back to 0.
+//
+// Saving (SaveToURL) builds a CyTextListIterator, whose construction checks
+// every line in the encoder's error bracket (an unencodable character raises
+// before the target is opened), then writes mark and lines through the saver
+// (AtomicFileSaver_y: file systems that save through a backup) or a 1 MiB
+// buffer over the file system's stream, and commits with Finish.
+//
+// A line edit drops the cached anchor, nesting and row totals, but keeps the
+// total of the lines' panic marks, adding the marks of the lines copied in and
+// taking away those removed: asking whether an XML text is in panic after Enter
+// costs no sum over every line.
 #pragma once
 
 #include "TextBuffer/TextList_xI.h"

@@ -17,6 +17,13 @@
 // before the band's right end, the float button sits directly left of it.
 // Hit-test codes: 0 nothing, 2 caption, 20 close button, 4 float button.
 // Main thread only.
+//
+// A host docks a window shown (events held) and then made its child; a hidden
+// form that is no one's child (a layout's window made hidden) drops its
+// top-level window first, so showing it maps no window that the dock makes
+// again as a child at once. A docked window that hides tells its host
+// (CM_DOCKNOTIFICATION); the frame floats it out and the listener hides a box
+// left empty. The main window is never hidden so.
 #pragma once
 
 #include <functional>

@@ -16,6 +16,9 @@
 //
 // `CyBorderRenderer::DrawBorder` paints a border Width px thick in the
 // control's non-client edge (Width 0: nothing). Main thread only.
+//
+// The drag preview is shown (styles applied) until it has been seen; later
+// moves only move and repaint it.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,10 @@
 // the rule list in place. A rule whose preferred size lies below its
 // minimum (an old layout, a small frame's cross-axis rule) counts as its
 // minimum, so no proportional share divides by a zero or negative span.
+//
+// The layout works on clones of the frame's size list that share its size
+// objects; the frame builds both lists fresh for every call. A preferred size
+// below the minimum is taken as the minimum.
 #pragma once
 
 #include "Workbench/DockGeometry_y.h"

@@ -20,6 +20,11 @@
 // frame whose last window left hides the window holding it (never the
 // main window: the workbench would go). A host the frame does not hold
 // raises "Assertion failure" (unit Elbow_y). Main thread only.
+//
+// A move into a gap beside the window's own host is refused by the frame itself
+// (that host would go with the move). A splitter's Escape comes through a key
+// hook, so no focused control's handler is borrowed; a press while a splitter
+// still runs (its release was lost) ends it as cancelled.
 #pragma once
 
 #include <memory>

@@ -21,6 +21,10 @@
 // top), one other top-aligned control, then one client control (aligned to
 // the client or not at all) taking the rest. A second control of a role is
 // an assertion failure. Main thread only.
+//
+// A press on the caption of a floating tool window moves it through the window
+// manager (startSystemMove), on its border sizes it. The caption buttons keep
+// the last position the frame saw the mouse at (cleared when it leaves).
 #pragma once
 
 #include "Workbench/Window_y.h"

@@ -18,6 +18,14 @@
 //
 // Unknown ids passed to getWindows, CreateWindow or DestroyWindow raise
 // "Assertion failure". Main thread only.
+//
+// A window that never floated opens over the main window below its bars, a step
+// further for each other floating window. A damaged layout: ReadBlock reports
+// the reason (OnDamagedLayout), calls the block's RejectCopy (current document
+// = defaults, the copy kept as "Windows.xml.invalid" at the next save) and
+// reads the default layout. Each preferred size is read from its own attribute
+// (-1 when absent); the writer emits both only when both are set; hint drops
+// the characters XML cannot carry.
 #pragma once
 
 #include <functional>

@@ -23,6 +23,17 @@
 // met twice (a damaged record naming a cycle): such a window is shown
 // floating instead, where the form stands, as is a window never docked.
 // Main thread only.
+//
+// A managed window's show notification is TForm::Show (a top-level window) or
+// its becoming showing inside a dock host; its hide notification is its
+// becoming invisible. Moves and resizes of a visible window record its docked
+// place (docked) or its floating place; a top-level window records its floating
+// place when shown. A docked window's window is made again when its box moves
+// between parents; the hide notification that went with the old one is balanced
+// by a show notification from CreateWnd while it still shows. A window nested
+// into a new box takes its group's rule along the box's axis again: the rule it
+// had there came from the frame it only passed through (its cross-axis size),
+// and a layout read back would keep it.
 #pragma once
 
 #include <memory>

@@ -23,6 +23,10 @@
 // The registration is process-wide and locked: registering while one is
 // registered changes nothing; unregistering answers the registered resolver
 // (nil when none), for the caller to register it again later.
+//
+// References are combined with InternetProtocolCombineURL (catalogs, then the
+// RFC 2396 merger); inside a zip archive "/" and "//" start at the archive's
+// root.
 #pragma once
 
 #include "IO/RewindableInputSource_y.h"

@@ -9,6 +9,10 @@
 // The catalogs live above this layer: their resolver registers itself with
 // SetResolverCatalog at start-up; until then (and in programs that register
 // none) the resolver answers from the reference and the frameworks alone.
+//
+// CyRFC2396Merger: a relative reference of plain names joins the base's folders
+// (cut from a local base's text) directly once the folder (kept per thread) is
+// known to pass the full conversion unchanged.
 #pragma once
 
 #include "IO/URL_y.h"

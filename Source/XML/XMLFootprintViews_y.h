@@ -12,6 +12,12 @@
 // then, or reads at once when ScanNow is called (the footprint does for a
 // long text, so no record holds one). The first getter of a scanned field
 // reads, on whichever thread calls it; the others wait for it.
+//
+// A text over 64 KB is read at once, so no record holds a long one; a Relax NG
+// schema's is not read when no include or externalRef name follows a '<' or ':'
+// in it, as it would find nothing. The sets are made inside that one scan, so
+// getters on several threads agree. Views of other kinds are made empty when
+// first asked for.
 #pragma once
 
 #include <mutex>

@@ -26,6 +26,11 @@
 //
 // Entry lists handed back are new objects owned by the caller. One object is
 // used by one thread at a time; every scan restarts the scanner it holds.
+//
+// The entries of a line of 4096 units or more are kept per thread (the last two
+// such lines, keyed on the scanner's kind, the text, the start state, the line
+// and the end of file) and read in place by the walks: the questions asked
+// along a minified line on every idle pass scan it once.
 #pragma once
 
 #include "Collections/Fast/FastList_y.h"

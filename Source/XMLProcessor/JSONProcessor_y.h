@@ -6,6 +6,9 @@
 // An undecodable byte of a UTF-8 document is reported at the place of its
 // first malformed sequence. JSONProcessorInstance() is the process-wide
 // instance, made on first use (thread-safe).
+//
+// The input's byte-order mark is skipped; the text is decoded into a
+// CyJSONMemory (JSONMemory_y) that the scanner and parser read.
 #pragma once
 
 #include "XML/XMLErr_y.h"

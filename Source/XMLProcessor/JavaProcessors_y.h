@@ -13,6 +13,12 @@
 //
 // The name with version of each processor is the name and the version of
 // the library jar that was loaded.
+//
+// XPath "1.0" runs in Saxon's backwards-compatible mode. The schema pools
+// (OpenRelaxNCSchemaPool, OpenRelaxNGSchemaPool and the like) are the compiled
+// schemas over global references and serve any thread. An XPath error is the
+// first record of the error writer, its columns mapped back onto the expression
+// as written (AdjustXPathErr).
 #pragma once
 
 #include <atomic>

@@ -25,6 +25,32 @@
 //
 // The processors keep no state that changes after construction, apart from
 // that cache (behind its own lock); any thread may call them.
+//
+// A schema is resolved (ResolverInstance), opened through the redirector and
+// refused unless it is XML in the Schematron namespace with a schema root ("%s
+// is not a schematron."). A check or compile that a stop cut short is never
+// kept. The ISO XSLT 1 stylesheets are python3-lxml's iso_abstract_expand.xsl
+// and iso_svrl_for_xslt1.xsl, copied at configure time into
+// iso-schematron-xslt1/ with the package's notice (Data/CMakeLists.txt); the
+// program's compile step writes an XSLT 1.0, 2.0 or 3.0 stylesheet (parameter
+// "version", else the query binding) whose SVRL locations are fn:path() of the
+// node concerned.
+//
+// The run: the document is parsed once into a Saxon tree; the compiled
+// stylesheet runs over it (warnings, FORG0001, XTDE0980 and XPTY0004 forgiven);
+// the SVRL report is read by the XML engine, each failed assertion and
+// successful report becomes an error, and its location is found over the same
+// tree, all of them in one Java call (CyXMLSaxonLocator::LocateAll): paths of
+// the fn:path() form are followed through lists of each parent's children by
+// name, made once per call; other paths are compiled and evaluated one by one.
+//
+// Failures: a failed include step's last message is structured (seven pieces at
+// "-----": reason, documentation, identifier, file, path) and names the failing
+// reference where it stands; a traced check leads each error of the compiled
+// stylesheet back through the compile, expand and include trace lists into the
+// schema's own files; an exception's message is the argument of "%s", never a
+// format text; a step that failed without an error or message is named ("The
+// Schematron include step failed without reporting why.").
 #pragma once
 
 #include <vector>

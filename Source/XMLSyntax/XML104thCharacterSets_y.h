@@ -7,6 +7,9 @@
 // One instance serves the program; each class is built on its first request
 // (a composite class builds its parts through the same operations) and the
 // same set object is returned from then on.
+//
+// The nine classes are block lists in the standard's order, each built once and
+// shared.
 #pragma once
 
 #include <mutex>

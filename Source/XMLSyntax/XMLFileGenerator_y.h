@@ -27,6 +27,10 @@
 // Damaged syntax items (a particle or type of a kind the walk does not
 // know) raise CyXMLSyntaxInvalidException; option values outside their
 // enumerations raise an assertion failure. What was written stays written.
+//
+// Names that are no XML names are left out, attribute values are escaped, and a
+// value holding characters XML 1.0 cannot carry counts as no value: every
+// sample is well-formed.
 #pragma once
 
 #include <unordered_map>

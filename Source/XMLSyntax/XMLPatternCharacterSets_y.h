@@ -8,6 +8,8 @@
 // Unicode 6.0.0 tables); the others, and block names outside the Unicode
 // 8.0.0 list, raise CyUnsupportedSyntaxException. A property identifier or
 // escape letter that the pattern parser never passes ends the process.
+//
+// Blocks are the 160 blocks of Unicode 8.0.0 below U+10000.
 #pragma once
 
 #include "XMLSyntax/XMLPatternCharacterSet_y.h"

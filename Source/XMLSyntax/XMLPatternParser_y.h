@@ -15,6 +15,9 @@
 // and subtracted classes may nest at most MaxPatternNesting deep (deeper
 // raises CySemanticErrorException), and a quantity that does not fit a
 // 32-bit signed integer is a syntax error at its first digit.
+//
+// Recursive descent, one operation per production of the grammar of XML Schema
+// Datatypes, one pass, at most two characters of look-ahead.
 #pragma once
 
 #include <vector>

@@ -8,6 +8,8 @@
 // - CyXMLSyntaxCritical__OBSOLETE__: the one process-wide lock the loaded
 //   syntax document holds while it loads a syntax file into a DOM.
 // The dictionary and the club are used by one thread at a time.
+//
+// The attribute dictionary is sorted by code units, equal keys kept.
 #pragma once
 
 #include <set>

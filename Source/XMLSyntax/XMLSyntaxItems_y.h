@@ -20,6 +20,12 @@
 //
 // Parents keep the children they cache alive, never the reverse: the parent
 // link is a plain pointer, valid while the parent lives.
+//
+// Items read lazily; attribute sections, compositors, enumerations and unions
+// read their members when made. Casts of a member of the wrong kind raise
+// EIntfCastError, a min or max that is no number EConvertError. Element
+// references are followed only when asked, so a content model that refers to
+// itself never makes the readers recurse.
 #pragma once
 
 #include <vector>

@@ -11,6 +11,15 @@
 // break the file; characters XML 1.0 cannot carry at all (U+0000..U+001F
 // other than tab, line feed and carriage return, U+FFFE, U+FFFF, lone
 // surrogates) are written as U+FFFD.
+//
+// Saving writes UTF-8 straight into room made ahead (a tag's name, an
+// attribute's name and escaped value each in one request for room, ASCII names
+// eight units at a time), in 256 KB pieces that never move (a file takes them
+// as they are, a blob joined in one write). Walks fetch the next siblings ahead
+// (Walk): a large tree's elements lie far apart. Blocks and the serialiser's 64
+// KB pieces stay below the C library's mapping threshold, so that they always
+// come from the heap (which keeps what the last build freed) and a build never
+// faults in fresh pages for them.
 #pragma once
 
 #include <cstdint>

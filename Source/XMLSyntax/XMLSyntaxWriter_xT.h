@@ -30,6 +30,18 @@
 // round touched (its changes only take elements out or put children in
 // their parent's place). What these steps take out is freed on a thread
 // of its own. One writer serves one build on one thread.
+//
+// All Flush passes are tree walks that select first and change afterwards; a
+// step that needs several names finds them in one walk (the default types' walk
+// also numbers the elements and gathers the complex types with their subtrees'
+// ranges, the particles and the attribute lists for FLAT, xslt and the order,
+// and the particles' names are ranked once, so FLAT and xslt order by whole
+// numbers); the placeholders' step and the simplification share one walk, which
+// clears each element's mark, and mark what they take out instead of climbing
+// to the root; each simplification rule keeps only the elements the last round
+// touched and asks them again. What these steps take out is freed aside
+// (ReleaseAside), and so is the whole tree when the writer goes; a blob in
+// memory is given room for the whole syntax before its pieces.
 #pragma once
 
 #include <array>

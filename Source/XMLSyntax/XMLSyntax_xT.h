@@ -5,6 +5,10 @@
 // rebuilds it from its grammar. Named declarations and types are found by
 // comparing "name" attributes exactly, never through an XPath built from a
 // name, so no name can change a query.
+//
+// getIsUpToDate compares file times: a URN or a web schema never makes a syntax
+// stale, a deleted local schema does, and a syntax whose own time cannot be
+// read is stale.
 #pragma once
 
 #include <unordered_map>

@@ -10,6 +10,9 @@
 // class) and a combined minimum above the combined maximum still writes the
 // minimum: such patterns admit no value, and the sample says so by failing
 // them rather than by searching.
+//
+// Parsed patterns are kept per thread by their text, and a class keeps the
+// candidates of its set after its first draw.
 #pragma once
 
 #include "XMLSyntax/XMLSyntaxItems_y.h"

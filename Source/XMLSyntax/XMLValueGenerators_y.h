@@ -18,6 +18,9 @@
 // The number generators count their calls per datatype (the alternation
 // between both inclusive bounds) for the life of the process. Everything
 // runs on the main thread; nothing is locked.
+//
+// The 44 generators are built on first use. The number generators alternate
+// between both inclusive bounds for the life of the process.
 #pragma once
 
 #include "Collections/Fast/FastList_y.h"

@@ -3,6 +3,8 @@
 // XML formatting settings, read by the main window (and again after a
 // confirmed preferences dialog) and handed to each editor it makes. The default copy of the settings fills what the
 // user's copy lacks; an indentation width that is no positive number takes the default copy's width.
+// Text wrap is applied only after loading. A changed font rebuilds the
+// canvas of an editor whose window exists.
 #pragma once
 
 #include "Windows/Editor/Editor_xT.h"

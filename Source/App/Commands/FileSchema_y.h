@@ -9,6 +9,12 @@
 // resolver by their copies' own URLs), which are only built if needed, so
 // that learning never rebuilds a fixed vocabulary's model.
 //
+// Associating (plain XML, writable): the choose-schema dialog gives a URL
+// (its password dropped), whose kind is detected from its root through the
+// redirector; the root-element expert writes the DOCTYPE, the xml-model
+// instruction or the schema location by the grammar's kind, or the command
+// warns "Cannot associate "%s" with this file." when it cannot.
+//
 // Main thread only.
 #pragma once
 

@@ -22,7 +22,18 @@ class TxFile final : public TxObject, public virtual IxFile {
   TxFile(TxFiles* Files, TPageW* Page) : _Files(Files), _Page(Page) {}
 
   // The document's life: notifications, reload, close, services
-  // (File_y.cpp).
+  // (File_y.cpp). A page shown: CheckReloadFromURLNeeded (skipped while
+  // TxFiles reloads; the remembered disk stamp is reset before any
+  // question, so one change asks once; unchanged: reloaded unasked,
+  // modified: a Yes/No warning), then UpdateAfterActivation
+  // ("file_last_active" of "Workspace.xml": the path when local, the URL
+  // without its password). A reload builds the new page at the old tab
+  // position with the twelve options, fires OnReopen, then deletes the old
+  // page. Close: a modified document asks Yes/No/Cancel; Yes saves
+  // (Save(false); untitled: the Save As dialog); then CloseWithoutAsking
+  // under the validation and paint brackets, OnClose. Print: the print
+  // dialog (PrintWithDialog, FileTexts_y.h), then the editor's Print; the
+  // preview opens the saved file's own URL in the tools' default browser.
   void CheckReloadFromURLNeeded() override;
   void UpdateAfterActivation() override;
   void UpdateAfterSave() override;
@@ -48,7 +59,12 @@ class TxFile final : public TxObject, public virtual IxFile {
   void RecordLastActive();
 
  public:
-  // Saving (FileSave_y.cpp).
+  // Saving (FileSave_y.cpp). Save As appends the chosen kind's extension to
+  // a bare name, refuses a file open in another window and saves with the
+  // chosen mark, encoding and line breaks. Every save ends in Save(URL, BOM, Encoding,
+  // NL, Error): the editor's SaveAs, the tab's caption and image, then
+  // OnSaveAs (the editor window moves scenarios, markers, the last active
+  // file).
   bool Save(StringView URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error) override;
   bool Save(bool MustBeLocal) override;
   bool SaveToAnyPath(StringView Caption) override;
@@ -166,7 +182,17 @@ class TxFile final : public TxObject, public virtual IxFile {
   TPageW* getPage() override;
 
  public:
-  // Editing and refactoring (FileEdit_y.cpp).
+  // Editing and refactoring (FileEdit_y.cpp). Each structural query asks,
+  // in this order, the editor's focus, that it is writable (not for copying
+  // the selection's text) and a new refactoring service's own query; the
+  // command runs the service's command of the same name. Rename and
+  // surround show their name dialogs (fields emptied first) and refuse a
+  // name that is no XML name (also the empty one for surround) before the
+  // text is touched. Rename reports the count; the prefix rename drops
+  // every ":" and reports both counts in words. Formatting and smart
+  // indenting report "already formatted/indented"; a failed format shows
+  // the editor's reason and runs the well-formedness check. Zoom steps the
+  // editor's font zoom, which clamps it.
   bool CanCommentSelection() override;
   void CommentSelection() override;
   bool CanUncommentSelection() override;

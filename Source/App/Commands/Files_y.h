@@ -149,7 +149,20 @@ class TxFiles final : public TxObject, public virtual IxFiles {
 
  public:
   // Edit commands by focus, window keys, the file explorer and the
-  // program's visibility (FilesEditKeys_y.cpp).
+  // program's visibility (FilesEditKeys_y.cpp). The focused control
+  // (FindControl(GetFocus())) is an editor (its queries, cmdUndo/cmdRedo),
+  // an own control (clipboard queries; an edit box's one-level undo serves
+  // Undo and Redo) or nothing; the clipboard commands send
+  // WM_COPY/WM_CUT/WM_PASTE to the focused window. EvalShortcut: Ctrl+Tab
+  // selects the next/previous sibling of an active tool window (one with
+  // the focus that is neither the editor group nor the main window); Escape
+  // closes an open completion list (the key goes on), is left to a control
+  // that claims it (CM_DIALOGKEY), else leaves an active tool window for the
+  // active page control (Shift also hides the window). OpenExplorer shows
+  // the Files tool window with the focus ("\"Files\" is not available yet."
+  // without it) and hands a server name to the opener the window installs.
+  // setIsVisible(false) hides every visible top-level form, true shows
+  // those same forms again (one closed meanwhile stays closed).
   bool CanCopyToClipboard() override;
   void CopyToClipboard() override;
   bool CanCutToClipboard() override;
@@ -173,7 +186,8 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   std::optional<std::vector<TForm*>> _HiddenForms;
 
  public:
-  // Opening and loading (FilesOpen_y.cpp).
+  // Opening and loading (FilesOpen_y.cpp). The open dialog's paths become
+  // URLs and open in windows; the dialog comes back until one opens.
   bool CanLoadTemplate() override;
   bool LoadOrReloadBufferedInputStream(StringView BaseURL, bool BaseURLIsReal,
                                        const Ref<IyBufferedInputStream>& BufferedInputStream,
@@ -251,6 +265,10 @@ class TxFiles final : public TxObject, public virtual IxFiles {
 
  public:
   // Saving and closing all documents, and projects (FilesSaveClose_y.cpp).
+  // Documents are asked about and saved in page order; one modified
+  // document gets the question box, more the save-all dialog; a failed save
+  // stops the rest. Close all keeps the workspace's last active document and
+  // stops when a page does not close (no endless loop).
   bool SaveAll() override;
   bool SaveAllWithAsking(bool SaveActive) override;
   bool CloseAll(bool CloseActive, bool AppTerminating) override;
@@ -273,7 +291,11 @@ class TxFiles final : public TxObject, public virtual IxFiles {
 
  private:
  public:
-  // Table conversions, document tools and markers (FilesTools_y.cpp).
+  // Table conversions, document tools and markers (FilesTools_y.cpp). The
+  // check, validate and transform commands hand over to ToolsInstance(); a
+  // marker goes to the open document of the error's URL and, for an error
+  // elsewhere, visibly to the active document; a conversion's result opens
+  // from the template "Filetypes/XML File/XML File with XML.xml" ({{XML}}).
   void ConvertCSVToXML(TyModel* ServersModel) override;
   void ConvertCSVToXML(const Ref<IyImportCSVScenario>& CSVScenario, const Ref<IyURL>& CSVURL) override;
   void ConvertCSVToXML(StringView CSVScenarioName, const Ref<IyURL>& CSVURL) override;
@@ -327,6 +349,17 @@ class TxFiles final : public TxObject, public virtual IxFiles {
 
  public:
   // The preferences dialogs and customisations (FilesPreferences_y.cpp).
+  // Each command takes its dialog from the dialog registry, fills it from
+  // this object's options (editor, indentation, completion, formatting,
+  // workspace), from "Preferences.xml" (general, font) or from the
+  // processors' option objects (validation, XPath, XSLT), shows it modally
+  // and acts only on OK: the editor options through the setters (every open
+  // document follows; the navigators and error bars with the views'
+  // synchronisation stopped and restarted, ApplyEditorOptions), then
+  // written to "Preferences.xml" at once (StoreEditorDefaults). Language
+  // lists the localizer's languages with English (the untranslated
+  // interface) always among them; only another language asks for a
+  // restart. Colours repaint whatever the answer.
   bool CanOpenGeneralOptionsDialog() override;
   void OpenGeneralOptionsDialog() override;
   bool CanCustomizeColors() override;
@@ -384,7 +417,10 @@ class TxFiles final : public TxObject, public virtual IxFiles {
 
  public:
   // The help pages, the about box and the web site's pages
-  // (FilesHelp_y.cpp).
+  // (FilesHelp_y.cpp): the help pages in the default browser (CyHelp); the
+  // feedback and FAQ pages (WebsiteURL) through the desktop's handler under
+  // the wait cursor (OpenURLWithDesktopHandler); every failure is one
+  // warning box, none raises.
   bool CanShowHelpContents() override;
   void ShowHelpContents() override;
   bool CanShowHelpSearch() override;
@@ -397,7 +433,9 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void ShowAbout() override;
 
  public:
-  // The editor defaults and the workspace options (FilesOptions_y.cpp).
+  // The editor defaults and the workspace options (FilesOptions_y.cpp):
+  // each editor default is stored and pushed to every open document,
+  // painting suspended; pages opened later take it from the loads.
   TxIndentationOptions getIndentationOptions() override;
   void setIndentationOptions(TxIndentationOptions Value) override;
   TxMarginOptions getMarginOptions() override;

@@ -7,6 +7,9 @@
 // lines come from the container's form) before anything changes; callers
 // that are not sure ask Find or getIsMember first. The containers are
 // printed with getText; their getToStr is the root's.
+//
+// A map or association releases its keys before its values when it goes, as
+// Clear does.
 #pragma once
 
 #include "Collections/Fast/FastDictionary_y.h"

@@ -11,6 +11,10 @@
 // No operation checks an index or a count: callers keep to the ranges each
 // operation names. Growth past the largest count a list can hold (2^31 - 1
 // elements) raises std::bad_alloc and leaves the list as it was.
+//
+// The operations that do not name T are declared once in IyFastObjectListCore
+// and implemented once in CyFastObjectListCore; a new element type costs nine
+// small forwarders, not a copy of the list.
 #pragma once
 
 #include <vector>

@@ -10,6 +10,10 @@
 // Every operation that raises the count asks the block for exactly the new
 // count of slots, so the block follows the count to its power of two, up or
 // down; operations that lower the count leave the block as it is.
+//
+// The object quicksort recurses only into the smaller part, so its depth is
+// bounded by log2 of the count; the typed lists sort with std::sort, which
+// gives the same result because equal plain values cannot be told apart.
 #pragma once
 
 #include "System/Memory_y.h"

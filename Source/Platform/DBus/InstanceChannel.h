@@ -20,6 +20,8 @@
 // instance stamps its socket (its modification time) when its window is
 // activated. A socket that refuses the connection is left by an instance
 // that ended without removing it: the sender removes it and asks the next.
+//
+// The socket is named "tavrix-instance-<session>-<pid>.socket".
 #pragma once
 
 #include <sys/types.h>

@@ -13,6 +13,12 @@
 // Raised on the main thread inside the loop's exception boundary, newest
 // component first. A component freed, or made, while the event is raised
 // is not called for that event. Main thread only.
+//
+// The application's activation follows Qt's application state (on X11 and
+// offscreen: active while one of its windows has the focus): each change raises
+// OnActivate or OnDeactivate of every `TApplicationEvents`, newest first,
+// inside the exception boundary. A move between two of its own windows raises
+// nothing.
 #pragma once
 
 #include <functional>

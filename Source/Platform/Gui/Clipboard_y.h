@@ -24,6 +24,22 @@
 // from another program is bounded by its size.
 //
 // Main thread only: the clipboard calls fail on other threads.
+//
+// Clipboard: `EmptyClipboard` publishes new MIME data made of blocks (MIME
+// types are made when asked, so a 10 MB text is converted once, when it is
+// pasted); `SetClipboardData` adds blocks while the clipboard still holds that
+// data (the ownership check), else fails. On X11 a copy first takes a fresh
+// server time (a property change on a hidden window) so that its claim is
+// strictly later than any other program's, also when no input event started the
+// copy. Pastes convert whatever the owner offers into the block of the asked
+// format; our own blocks come back unchanged, and a text format we did not
+// place is made from our Unicode block (the ANSI text, UTF-8 encoded straight
+// from the block). Pasting Unicode text (`GetClipboardUnicodeText`) makes the
+// text once, from our block or decoded from another program's UTF-8, with no
+// block between. The offered formats (the Paste action's state, asked on every
+// idle) are kept until the clipboard changes (at most 2 s); as the GUI starts,
+// the selection's owner is asked without waiting, so the first look finds an
+// empty clipboard (no owner) without a round trip before the first paint.
 #pragma once
 
 #include <string>

@@ -14,6 +14,84 @@
 // WM_PAINT for the invalid region; `WM_SETREDRAW` false holds painting.
 // Everything here runs on the main thread; an exception a handler raises
 // stops at the dispatch boundary (System/MainThreadDispatcher_y.h).
+//
+// The screen's active-control notification (`SetActiveControlChangeHook`) runs
+// after every focus move; `ApplicationActive` tells whether one of the
+// program's windows is the active one. The window record behind a handle is
+// `TyNativeWindow` (`HWND`).
+//
+// Forms: a window state (normal, minimised, maximised) kept with the
+// normal-position rectangle and followed when the window system changes it;
+// stay-on-top, click-through, alpha (0 keeps the window unmapped: without a
+// compositing manager nothing else hides it) and a frame shape used when no
+// compositing manager runs (`CompositingManagerRunning`, the `_NET_WM_CM_Sn`
+// selection owner). A form given a parent (docking) gets its window made again
+// as a child widget, and as a top-level window when it leaves.
+//
+// Showing: a control is showing when it is visible, has its window, and its
+// parent is showing (a top-level window: the window system shows it). A change
+// of visibility, parent or window tells each control whose showing changed
+// `CM_SHOWINGCHANGED`, parents before their children.
+//
+// DPI scaling: a form's `ScaleControlsForDpi` scales its children's bounds and
+// own fonts; each control then scales its own children through its
+// `ScaleControlsForDpi` (a control that sizes its children itself leaves them).
+//
+// Scroll bars keep the platform's 32-bit records; the thumb's place and the
+// tracked position are computed in 64 bits (positions near 2^31 and tracks of
+// thousands of pixels). `SetScrollInfo` with redraw repaints the bar only when
+// its arrows or thumb move (scrolling a long list by a few rows mostly moves no
+// pixel of it).
+//
+// A shown form follows its window: a move, a resize or a maximise by the window
+// manager (Qt's move and resize events) becomes the form's bounds, its client
+// is resized (`WM_SIZE`, its kind the form's state) and its children realign
+// (`alClient` fills it); the form never asks the window system again for the
+// geometry its window already has, so nothing snaps back. Before it takes a new
+// geometry the form takes the window's state as the server holds it (on X11
+// `_NET_WM_STATE`, read at that moment: a maximise comes as a geometry and a
+// state change in either order), so the normal bounds are those of the normal
+// window. A maximised form's window is mapped at the normal bounds with the
+// maximised state set (where a running window manager lists the maximised
+// states in `_NET_SUPPORTED`), so the window manager's restore gives the normal
+// window; the form keeps its maximised bounds until the window manager's
+// maximised geometry comes. X11 has no sizing loop: a window-system move or
+// resize while a pointer button is held (asked of the server: the window
+// manager holds the pointer while the user drags the frame) opens the form's
+// bracket, `WM_ENTERSIZEMOVE`; the button up and 200 ms without another change
+// send `WM_EXITSIZEMOVE`. A maximise or a restore is no drag.
+//
+// Screens: one added or removed, or a change of a screen's size or work area,
+// posts `WM_DISPLAYCHANGE` to every form with a window
+// (`DisplayConfigurationChanged`).
+//
+// Activation: when a form's window stops being active or is minimised, its
+// focused control gets `WM_KILLFOCUS` (the focus itself stays); when it is
+// active again, `WM_SETFOCUS` (the caret's blink timer lives only between the
+// two).
+//
+// `NativeWindowId` gives the X11 window of a shown top-level window, for tools
+// that read the screen (the window benchmark).
+//
+// Qt's high-DPI scaling is off: pixel ratio 1, a screen's logical DPI is the
+// DPI of the system's own scaling. When a shown form comes to a screen of
+// another DPI (a move), the form gets `WM_DPICHANGED` with the suggested
+// rectangle; the default handling scales bounds and fonts (`ScaleForPPI`) and
+// takes the rectangle.
+//
+// Monitors are Qt's screens; on the offscreen platform a screen's work area may
+// come from the screens file (`"workArea"` beside its `"name"`).
+//
+// `ShowModal` = an application-modal window and a local loop until
+// `ModalResult` is set; setting it wakes the loop. Hiding the form drops the
+// focus of its controls, so once hidden it activates the window that was active
+// before and gives the focus back to the control that had it (by handle and
+// serial: nothing happens for a window freed meanwhile, nor when the focus went
+// on to another shown form).
+//
+// A form with the `bsDialog` frame keeps the size the form gives it (its
+// window's minimum and maximum are that size): the window manager offers no
+// resizing.
 #pragma once
 
 #include <functional>

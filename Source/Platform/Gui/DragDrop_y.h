@@ -9,12 +9,14 @@
 // desktop reports motion only). The data of another program's drag is a
 // data object over its MIME data (Clipboard_y.h has the format table).
 //
-// DoDragDrop runs the desktop's drag of a data object (copy and move as the
+// DoDragDrop runs the desktop's drag (QDrag::exec) of a data object (copy and move as the
 // source allows) and answers DRAGDROP_S_DROP with the effect the target
 // chose, or DRAGDROP_S_CANCEL. Tests replace the loop with SetDragLoop. The
 // loop is nested: the caller's windows may go while it runs.
 //
 // Main thread only.
+//
+// Calls into targets run inside RunGuarded.
 #pragma once
 
 #include <functional>

@@ -17,6 +17,57 @@
 // Colours are COLORREF values 0x00BBGGRR. Coordinates are logical: device
 // coordinates are logical plus the viewport origin. Everything here runs on
 // the main thread only.
+//
+// Drawing is done by the stand-in's own rasteriser on `QImage` (RGB32)
+// surfaces: a memory DC draws on its selected bitmap, a window DC on the
+// window's persistent surface, a printer DC on the current page image. No shape
+// is antialiased; lines are Bresenham without their end point with the cosmetic
+// dash patterns (dash 18/6, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot
+// 9/3/3/3/3/3); hatch brushes are 8×8 bit patterns at the brush origin
+// (horizontal: row 0, vertical: column 0, forward diagonal: x = y, backward
+// diagonal: x + y = 7, cross and diagonal cross combine them).
+//
+// Text only goes through `QPainter`: glyphs of a `QRawFont` (full hinting) as
+// `QGlyphRun`s at the positions the caller's advances give. A realised font
+// keeps a table of glyph, fallback face and rounded advance per code unit,
+// shared by every font handle of the same face, height, weight, style and
+// smoothing (main thread only). A memory DC keeps its text painter across
+// consecutive text outputs; any other access to its surface, a new bitmap,
+// `RestoreDC` or `DeleteDC` ends it. A window's client surface keeps its text
+// painter in the window, from paint to paint, until a reader or writer other
+// than plain fills, lines and copies touches the pixels or the picture is
+// replaced. A kept painter takes its text colour from the solid pens of the
+// last eight colours it drew in, made once each, and a DC keeps the clip region
+// of its last text output while its clip and surface size stay, so consecutive
+// runs hand the painter the region it already holds.
+//
+// Text batches (`BeginTextBatch`/`EndTextBatch`, the editor's whole paint of
+// its lines): text outputs with the kept painter hold their glyphs, grouped by
+// font, colour and smoothing, and the end of the batch draws each group as one
+// glyph run. A run whose pixels meet those of a group held after its own starts
+// a new group at the end, so glyphs that share pixels keep their order. On an
+// opaque 32-bit picture a glyph's pixels are its exact ink (the glyph drawn
+// once into a scratch picture, white on black and black on white); elsewhere
+// its outline's box widened by a pixel. A plain write (fill, line, copy) that
+// meets held glyphs draws them first, one elsewhere leaves them held; a read of
+// the surface, a copy from it, a new bitmap, `RestoreDC` and `DeleteDC` draw
+// them first. A window gets a new DC for every paint (a typed character's among
+// them): the storage of the held groups (with their font objects), the held
+// inks, the drawn boxes and the saved states that the last DC freed on a thread
+// left, emptied, is taken by the next DC that thread makes.
+//
+// Glyph pictures: when held glyphs are drawn, one whose exact ink lies on
+// pixels of a single colour inside a one-rectangle clip is copied from its
+// picture over that colour (the painter's own result there, made at the glyph's
+// second use on that ground in that pen colour, kept per thread up to 4,096
+// pictures); the others go to the painter in their order.
+//
+// Every DC keeps a bound of the pixels drawn through it (`GetBoundsRect`):
+// fills, pixels, lines, copies and glyph runs add their clipped rectangles (a
+// glyph's ink box from the face's table, one pixel wider on each side); a call
+// that cannot tell its pixels (text laid out by Qt) adds the whole surface. A
+// plain source copy (`SRCCOPY`) is a row copy; the other raster operations run
+// per pixel.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,22 @@
 // The GUI application object: made once by the program's (or a test
 // runner's) main before any window, font or printer is used, and ended
 // after the last one is gone.
+//
+// `StartGuiApplication` (from `main`, before any window, font or printer)
+// turns Qt's high-DPI scaling off, picks the offscreen platform when headless
+// (keeping offscreen options such as a screens file), makes the `QApplication`,
+// sets default-quality font smoothing (on in the program, off in tests)
+// installs the dispatcher's wake hook and the idle hook, and on a display
+// registers the GUI's user-interface host (message boxes, the error box, URLs
+// through `xdg-open` for http, https, mailto and file only, the busy cursor)
+// and opens the session bus on a thread of its own (the accessibility bridge
+// asks for it at the first show and would otherwise wait on the main thread for
+// the connection, or for a failed autolaunch when no bus runs;
+// `StopGuiApplication` joins that thread); headless runs keep the headless
+// host.
+//
+// `RegisterGuiWindowFunctions` (start-up) gives the 64-bit wrappers the cursor
+// and scroll-bar functions.
 #pragma once
 
 struct TyGuiStartOptions {

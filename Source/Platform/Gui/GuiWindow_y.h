@@ -7,6 +7,42 @@
 //
 // This is the drawing half of the window base; the event half (input,
 // focus, scrolling, the paint cycle with its handlers) builds on it.
+//
+// A control's window is one `QWidget` (child widgets for child controls) with a
+// client surface and, when it has a non-client part, a frame picture of the
+// whole window. `WM_NCCALCSIZE` decides the client rectangle (the scroll bars,
+// the border of the control layer); `WM_NCPAINT` draws into the frame picture
+// through `GetWindowDC`. Like the client surface, the frame is made and painted
+// only when it is next shown (the paint event) or read (`GetWindowDC`): a new
+// size, `RedrawWindow` with `RDW_FRAME` and a moved scroll thumb only mark it,
+// so a layout that sizes a window many times paints its frame once. Controls
+// see client coordinates only. `WindowFrameChanged` asks `WM_NCCALCSIZE` again.
+// The mouse over a frame whose `WM_NCHITTEST` answers other than `HTCLIENT` (or
+// `HTNOWHERE`) gives `WM_NCMOUSEMOVE`, `WM_NCLBUTTONDOWN`, `WM_NCLBUTTONUP`
+// (hit code, screen position) and `WM_NCMOUSELEAVE` when it leaves; a top-level
+// form answers a press on `HTCAPTION` with the window manager's move and on a
+// border code with its resize. A form with `OwnFrame` draws its frame itself:
+// its top-level window has none from the window manager.
+//
+// `InvalidateRect` adds to the window's invalid region and asks Qt for a paint;
+// the widget's paint event sends `WM_PAINT` (the handler's `BeginPaint` gets a
+// DC clipped to the region and validates it), then copies frame and surface to
+// the screen. `UpdateWindow` runs the handler at once. `WM_SETREDRAW` false
+// holds the handler; invalidations collect. Only a headless run also keeps a
+// copy of what each paint showed (for `WindowScreenPixel`); on a display the
+// window system holds it. A form's own `WM_PAINT` erases the invalid region
+// with `WM_ERASEBKGND` (its `Color`, unless the brush is clear): the surface
+// starts white.
+//
+// The client surface takes a new size at once but makes its picture (the
+// overlap kept, the rest white) only when it is next drawn, read or shown, so a
+// layout that sizes a window many times makes one picture.
+//
+// A window DC released after drawing (`ReleaseDC`, the end of a canvas paint)
+// asks Qt to copy the part it drew to the screen in the next pass of the loop,
+// so a control that paints outside `WM_PAINT` (a typed character's line, a
+// caret's blink) is on the screen without a further invalidation, and only the
+// changed pixels travel; a DC that drew nothing asks for nothing.
 #pragma once
 
 #include "Platform/Gui/Gdi_y.h"

@@ -22,6 +22,19 @@
 // WM_MOUSEWHEEL the wheel delta in its high word) and may consume it.
 //
 // Main thread only.
+//
+// Menus are the platform's popup windows (`pkMenu`: they take the pointer while
+// shown and hide themselves on a click outside); their keys reach the key hooks
+// like any other key.
+//
+// Hints and popups: mouse input passes the mouse filters first (a popup may
+// consume the click that closes it; wheel turns pass them too, with the delta
+// in the WParam's high word), then hides or schedules hints; key presses ask
+// the shown hint window whether they end it. A hint window freed while it
+// handles one of its own messages is deleted by a posted routine after it. A
+// control (with `ShowHint` and a hint text) that had no hint where the pointer
+// rested, or whose hinted part the pointer left, is asked again after the next
+// rest (the editor's hints differ by the text under the pointer).
 #pragma once
 
 #include <functional>

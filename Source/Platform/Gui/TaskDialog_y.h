@@ -1,4 +1,4 @@
-// The task-dialog host: modal dialogs with a title, an icon, a plain text
+// The task-dialog host: modal dialogs (a QDialog) with a title, an icon, a plain text
 // (in which only the program's own links become links), and the caller's buttons in order (the first is the default).
 // Escape and closing the window answer IDCANCEL (2). A link opens its target
 // with the desktop's handler (through the user-interface host) and leaves

@@ -11,6 +11,16 @@
 // at 96 DPI, so the recording target sees it like any drawing.
 //
 // System colours are the platform's light defaults unless overridden.
+//
+// Theme: `OpenThemeData` resolves a class list to a class and light or dark
+// recipes; a recipe fills, frames and draws its glyph through the DC, so the
+// recording target logs it. The program's hooks stand where the platform's
+// functions are redirected: the system-colour hook, the class-list hook (before
+// the list is resolved) and `SetThemeFunctionHooks` (each of
+// `DrawThemeBackground`, `DrawThemeBackgroundEx`, `DrawThemeText`,
+// `DrawThemeTextEx`, `GetThemeColor` goes to the hook when set, which calls the
+// renderer's own `System…` function where it wants it; `Opened` learns every
+// handle opened).
 #pragma once
 
 #include "Platform/Gui/Gdi_y.h"

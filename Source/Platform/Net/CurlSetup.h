@@ -1,6 +1,14 @@
 // What every libcurl handle of the transfer objects is given: the time
 // limits and the certificate checks of the settings. Only for the units of
 // this folder.
+//
+// A server's certificate is checked against the settings' CA file, else
+// $SSL_CERT_FILE, else $CURL_CA_BUNDLE, else the system's bundle, and the
+// hashed folder $SSL_CERT_DIR, else /etc/ssl/certs (where
+// update-ca-certificates writes); a refused one is said with the server's name
+// and the library's reason. TyCurlRunner runs the FTPS transfers: a multi
+// handle whose waits last a few milliseconds (the easy interface's one-second
+// wait stalled passive data connections whose reply came early).
 #pragma once
 
 #include <curl/curl.h>

@@ -1,4 +1,25 @@
-// Internals shared by the engine's units.
+// Internals shared by the engine's units: conversions, the per-thread error
+// collector (libxml2's structured error handler is per thread), the per-thread
+// load policy and `ReadResource`, through which every external resource is
+// read: from the schema cache's documents in memory, else, after the policy
+// allows it, through the registered data source (`XML/InternetProtocol_y`:
+// editors, snapshots, framework copies, the file systems) or, without one, the
+// file-system registry. `ResolveEntity` (the external subset and parameter
+// entities) and `DeclareEntity` (external entities' URLs) combine references
+// through the same handler while it is registered. Every parse uses
+// `XML_PARSE_NONET`, never `XML_PARSE_HUGE`, so libxml2's own bounds on entity
+// expansion apply. A document without a URL is not local: it reads what a
+// server's document may. A local document reads a DTD, entity or schema from a
+// server only where the XML catalogs map a reference (the load then trusts that
+// server: the mapped URLs are kept in the policy as `CatalogURLs`), or when the
+// preference `xml_validation/network_grammar_fetches` allows network fetches
+// (`MayFetchGrammar`, `XML/InternetProtocol_y`). An external entity declared
+// inside another entity's replacement text (`DeclareEntity`, the declaration
+// handler of every parse) has its URL refused, so a DTD cannot build a URL out
+// of a file's content. The engine's nesting limit (256) is reported in the
+// user's words.
+//
+// Text from the library is decoded from UTF-8 in one pass.
 #pragma once
 
 #include <chrono>
@@ -44,8 +65,13 @@ struct TyEngineError {
   String EndTagName;
 };
 
-// Names the error by the error-key table's key, with its parameters
-// (XMLEngineErrorKeys).
+// Names the error by the error-key table's key, with its parameters (XMLEngineErrorKeys): the one table that names
+// libxml2's errors by the error-key table's keys (`Source/Sync/README.md` has the whole way): the parser's and DTD
+// validator's message keys, the XML Schema constraint names its validity codes follow, an attribute's value check as
+// "cvc-attribute.3"; with the parameters the key's improver reads (the attribute's name, a value). The key reaches the
+// error model through `IyXMLDOMParseErrorKey` beside the parse error; an error without a key keeps its code's text. A
+// validity error that names its element by line alone gets the column of the element's name in its start tag on that
+// line; an end tag that does not match, the column of its name.
 void NameEngineError(const xmlError& E, TyEngineError& R);
 
 // What naming the nodes of a collector's errors remembers: the path of the
@@ -344,8 +370,59 @@ class TyValidationFollower {
   std::unique_ptr<TyState> _State;
 };
 
+// Schema caches and XSLT templates (XMLEngineSchema): schema caches (each schema compiled alone when added, so its
+// errors are its own; a cache of one schema validates with that compile, one of several through one generated schema
+// that imports every namespace of the cache) and XSLT templates (file writes, folder creation and network writes
+// forbidden). The library's validation of a tree cannot be interrupted: on a runner's worker the parsed tree is fed to
+// the validator as the events of a parse instead, and the walk looks at the stop poll every 16 elements (a stopped run
+// raises `CyXYZ30StoppedException`). In that mode the validator names no node, so the collector takes the element the
+// walk is at, and the errors carry the lines, columns and paths the tree's validation gives. (Validating inside the
+// parse, on the parse's own thread, measured slower than this walk after it: parse and validation 145 against 127 ms
+// for 10 MB, 1.52 against 1.31 s for 100 MB.) A worker's validating load of a document without a DTD does the walk on a
+// thread of its own while the parse builds the tree (`TyValidationFollower`): the parse's start and end tag handlers
+// hand each element over through a ring of 16,384 places, and the walk reads only what the parse has finished (a
+// started element's tag, the children before it, an ended element's content), so the validation ends a few elements
+// after the parse (10 MB: 107 to 123 ms for both, against about 145 one after the other). The errors are kept as the
+// library gives them, with their element's place among its siblings counted at once (those siblings are still in the
+// cache), and named on the worker after the walk's end. A stop ends both threads; a walk that cannot follow (an element
+// handed over out of order) leaves the tree to the walk after the parse. The line starts that place errors' columns are
+// found by a cursor that goes on from line to line as the errors come. That mode gives the library no attribute nodes,
+// so it registers no xs:ID value and would miss a duplicate ID. When the schema compiles, the names of the attributes a
+// declaration in any of its documents may give a type derived from xs:ID are noted; on a worker a stoppable look over
+// the tree then asks whether two such attributes (or attributes the parse made IDs) share a value. Only then does the
+// worker validate with the library's own walk over the tree, which a stop ends only before it begins; otherwise the
+// stream mode's result is the walk's. (The library checks no IDREF against the IDs in either mode.) A worker frees no
+// tree itself: one left by a stopped run, an invalid document's and a document's freed with it (when no detached node
+// shares it) are freed off the worker (`FreeTreeLater`: one of 10,000 lines or more at once on a low-priority thread of
+// its own, a smaller one by the object crusher), so the worker leaves, or shows its result, at once; the bytes of a
+// load a stop ended, in the read or after it, are freed at once the same way (`FreeBytesLater`).
+//
+// Stylesheets: parameters in a namespace go to libxslt by their Clark name; `msxsl:node-set` is registered at start-up
+// for its namespace; a processor whose output is set to an `IyOutputStream` writes the result bytes in the stylesheet's
+// output encoding there. Script is never run (there is no script host). An XPath error carries the expression up to the
+// failing place and a "-->" marker, from which the column is counted.
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache();
 Ref<IXSLTemplate> NewXSLTemplate();
+// The SAX reader (XMLEngineSAX): the SAX reader. libxml2's SAX2 parser keeps its own DTD handling (entities, attribute
+// defaults) and reports declarations on the way; content events go to the system's handlers, and a handler's failure
+// code stops the parse, which then ends in a fatal error with that code. Every callback runs behind a guard: a
+// handler's exception stops the parser and is raised again once libxml2 has returned. Entities are expanded (no
+// start/end entity events). Character events are decoded into room the reader keeps from event to event. A memory
+// stream is parsed where its bytes are (libxml2 reads them through a callback a piece at a time, never copying the
+// whole); names the library keeps in its dictionary are decoded once per parse and passed as views, and texts are
+// decoded into reused strings. An attribute list holds the library's pointers while its event runs and makes a text
+// only when a handler asks for it; a list a handler keeps past the event gets all its texts before the event ends (and
+// is not reused); `getNameViews` hands an attribute's names as views. Before the parse one pass over blocks of 256 KiB
+// looks for a prohibited document type declaration and for start tags that may be crowded; the exact crowded-tag scan
+// (which finds the line) runs only after a hit. Decoded names (and prefixed names, by their two addresses) are found
+// through a few slots by the library's address (a multiplying hash: the dictionary packs names side by side) before the
+// table; the prefixes open elements declare are one flat list; with "ignore-character-data" libxml2 gets no character
+// handler at all.
+//
+// SAX: with "namespace-prefixes" the declarations come as attributes (`xmlns`, `xmlns:p`) ahead of the others; content
+// models are written without blanks ("(a|b)*"); every external resource of a SAX parse (DTD subset, external entities)
+// goes through the one entity loader, which asks the parse's resolver first (a per-thread hook, `TyEntityHookScope`); a
+// resolver that raises stops the parse with its code.
 Ref<ISAXXMLReader> NewSAXReader();
 
 }  // namespace xmlengine

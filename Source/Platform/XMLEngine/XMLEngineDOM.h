@@ -7,6 +7,41 @@
 // handle reaches it and is freed when the last one goes (or with the
 // document), with its names freed by the dictionary that owns them.
 // Namespace declarations are shown as attribute nodes of their element.
+//
+// documents and node handles. A node has at most one handle (its `_private`
+// field); a handle keeps its document object alive; nodes taken out of a tree
+// are orphans of their document object, freed when no handle reaches them.
+// Nodes move between documents through `xmlDOMWrapAdoptNode` (names move to the
+// target's dictionary); insertion links nodes itself so that libxml2 never
+// merges (and frees) a text node a handle holds. A document replaced by a load
+// is kept while handles reach its nodes. Namespace declarations are shown as
+// attribute nodes. Columns of errors in a UTF-8 document are counted in UTF-16
+// units. A document of 1 MB or more is parsed through a read callback over its
+// bytes, a few kilobytes at a time, not from memory (whose input first copies
+// the whole document, for 100 MB hundreds of milliseconds in which a stopped
+// run cannot notice its stop). The callback input refuses a single token or a
+// text node beyond 10 MB ("Huge input lookup", "huge text node"), which the
+// memory input takes: only a reading that stopped there is parsed again from
+// memory, whose outcome is the load's; other errors are the first reading's. A
+// load fails on namespace errors as on any fatal error (libxml2 reports them
+// apart from well-formedness), and on attribute text beyond 16 MiB plus twice
+// the document's size (defaults of a DTD are copied into every element). `load`
+// of a URL or stream that is too large or unreadable answers false with a parse
+// error. libxml2 checks a start tag's attributes for duplicates pair by pair
+// and its tree builder walks the attribute list for each one it appends, both n
+// * n / 2 steps for n attributes: every text the engine parses (loads, the SAX
+// reader, schemas, external entities, documents of stylesheets) is scanned
+// first in one pass (with the literals of its internal subset), and a start tag
+// of more than 10,000 attributes (`MaxAttributesPerElement`) fails the parse
+// with its line; while the tree builder adds the attributes of a larger
+// element, the list's head is kept on its last attribute (a node-registration
+// callback), so appending is one step. `WalkElements` (`IyXMLDOMElementWalk`)
+// walks the libxml2 tree below a node in document order, compares names where
+// the tree keeps them and makes handles only for the elements it hands out;
+// `WalkElementAttributes` (`IyXMLDOMAttributeWalk`) is the same walk handing
+// the values of a few attributes (without a prefix) of every element with it.
+//
+// Documents take no lock: a document is used by one thread at a time.
 #pragma once
 
 #include <map>

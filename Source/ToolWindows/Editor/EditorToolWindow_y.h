@@ -24,6 +24,13 @@
 // What the main window supplies (title, status bar, file history, the
 // editor's input hooks, the page images) comes through
 // `EditorWindowServices()`; unset members do nothing. Main thread only.
+//
+// Page events go to the groups (Invalidate) and to the synchronisation managers
+// (IySyncManager OpenEditor/CloseEditor/ShowEditor/HideEditor by the page's
+// GUID, IySyncManager30 OpenEditor/CloseEditor/SaveAsEditor by file type from
+// the document events). URLs dropped on the tabs go to OpenURLs at the drop's
+// place, so a tab dragged to another group moves its page. The editor of a page
+// that shows a binary file's message has no scroll bars.
 #pragma once
 
 #include <functional>

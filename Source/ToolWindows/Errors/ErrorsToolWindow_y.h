@@ -12,6 +12,15 @@
 //
 // One instance: it registers itself as the tools' Errors tool window when
 // created and withdraws when destroyed. Main thread only.
+//
+// Message rows: markers and jumps go through the application commands
+// (FilesInstance(), Windows/Command_xI.h: the improving and the plain
+// CreateMarker, DestroyAllMarkers, OpenURL). Without the commands no marker is
+// made and a jump says "Cannot open the file." with the URL's display form (no
+// password). Documentation links open through ToolsDefaultWebBrowser(); an
+// unregistered or failing browser is said in a warning box. The severity icons
+// are the glyphs Severity_0 … Severity_2, the copy icon Copy (Data/Glyphs/).
+// The popups use the window's own action manager.
 #pragma once
 
 #include <memory>

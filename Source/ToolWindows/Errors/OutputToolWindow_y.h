@@ -23,6 +23,10 @@
 //
 // One instance: it registers itself as the tools' Output tool window when
 // created and withdraws when destroyed. Main thread only.
+//
+// Jumps, markers and documentation links work as in the Errors window
+// (ErrorsToolWindow_y.h). The empty page is a TBackground
+// (Editor/Hyperlinks_y). The popups use the window's own action manager.
 #pragma once
 
 #include <memory>

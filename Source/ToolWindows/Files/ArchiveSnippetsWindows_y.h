@@ -8,6 +8,9 @@
 // process's one floating window of its class, made on the first call, kept
 // until ReleaseArchiveAndSnippetsWindows (shut-down) and shown again by
 // later calls. Main thread only.
+//
+// The named commands "ShowArchiveWindow" and "ShowSnippetsWindow" reach it from
+// the program.
 #pragma once
 
 #include "System/Types_y.h"

@@ -20,6 +20,8 @@
 //
 // One window is the process-wide instance (ArchiveToolWindowInstance) from
 // its creation until it goes. Main thread only.
+//
+// The eleven commands are enabled and shown by the selection.
 #pragma once
 
 #include <memory>

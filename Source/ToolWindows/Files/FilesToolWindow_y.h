@@ -29,6 +29,17 @@
 // The window publishes itself as the process-wide Files tool window when it
 // is created (FilesToolWindowInstance) and withdraws when destroyed.
 // Main thread only.
+//
+// The application commands' OpenFolder (a folder URL given to OpenURL, e.g. on
+// the command line) shows the window and calls the place box's OpenByPathOrURL;
+// a failure is shown and answers false, so the other URLs of a batch still
+// open. A double click (or Enter) on a file opens every selected file in tree
+// order, folders skipped, each failure in a warning box; then the active editor
+// takes the focus. Add Server on OK with a new name calls AddServerToList
+// (Dialogs/ServersDialog_y); after Manage Servers the current server is opened
+// again if its folder changed. Escape in the window gives the keys back to the
+// documents (App/Commands/FilesEditKeys_y). The context menu uses the window's
+// own action manager.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,8 @@
 // active document through its snippet command; with no current row, no
 // command object or an active document that cannot take a snippet (none
 // open) it does nothing and shows nothing. Main thread only.
+//
+// The column captions are resource texts.
 #pragma once
 
 #include <functional>
