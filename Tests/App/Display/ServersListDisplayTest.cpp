@@ -174,8 +174,9 @@ TEST_F(ServersListDisplay, AServerAddedInTheFilesWindowIsBrowsedInTheSameRun) {
   Focus(Add);
   Key("ctrl+a");
   ASSERT_NO_FATAL_FAILURE(TypeServer(Add, "servers-add-dialog"));
-  // The floating Files window closed (its caption's close button), so that
-  // it covers no part of the dialog.
+  // The floating Files window closed (its caption's close button): it
+  // stays above every window, dialogs included, and would take the
+  // dialog's clicks where the two overlap.
   ClickAt(Files, 299, 17);
   WaitGone(Files, 5s);
   BrowseTheServer(Form, "servers-added");
