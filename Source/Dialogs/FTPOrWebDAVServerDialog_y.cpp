@@ -410,6 +410,9 @@ bool TFTPOrWebDAVServerDialog::Execute() {
 
 void TFTPOrWebDAVServerDialog::DoShow() {
   TyDialogWindow::DoShow();
+  // The dialog is kept between uses: the servers list may have changed
+  // meanwhile (a server added where this dialog's model hears nothing).
+  ServersModel->getAsMV()->Update(true);
   setFileNameW(_DefaultFileNameW);
   try {
     if (!_InitialFolder.empty()) OpenServer(New<CyURL>(_InitialFolder));

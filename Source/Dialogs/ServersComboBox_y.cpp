@@ -176,7 +176,13 @@ void TyServersComboBox::Open() {
     OpenByServerName(getItems(Index));
     return;
   }
+  // A server's name typed in full opens that server, also when the box's
+  // drop-down list was filled before the server was added.
   const String Text = getCurrentText();
+  if (FindServer(Text)) {
+    OpenByServerName(Text);
+    return;
+  }
   if (!IsValidPathOrURL(Text)) throw QuillException(u"%s\r\n\r\nUnknown server.", {Text});
   OpenByPathOrURL(Text);
 }

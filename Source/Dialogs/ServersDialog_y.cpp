@@ -256,6 +256,9 @@ void AddServerToList(TyModel* Model, const TyArrayOfString& Row) {
   // The password first: a row never stands in the list without it.
   StoreServerPassword(Field(NameColumn), Field(FolderColumn), Field(PasswordColumn));
   Model->getAsMV()->getAsList()->InsertAtEnd(Stored);
-  Model->getAsMV()->Update(false);
   GetSettings()->Open(u"Servers.xml", false)->Save(false, nullptr);
+  // Every view of the list shows the new row, not only those below Model:
+  // the servers boxes of the kept file dialogs hang below the list's root
+  // model, beside the Files window's.
+  Model->getAsMV()->DataChangeEvent();
 }

@@ -74,5 +74,6 @@ inline constexpr StringView ServersDialogCaption = u"Manage Servers";
 // the servers list Model (the VX:servers node; nil: that node of
 // "Servers.xml"). The password goes to the server passwords
 // (RemoteFS/ServerPasswords_y) under the row's name and folder, the row
-// keeps an empty password column, and "Servers.xml" is written at once.
+// keeps an empty password column, and "Servers.xml" is written at once;
+// every view of the list then refreshes (from the list's root model down).
 void AddServerToList(TyModel* Model, const TyArrayOfString& Row);
