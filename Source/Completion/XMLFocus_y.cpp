@@ -1,6 +1,7 @@
 #include "Completion/XMLFocus_y.h"
 
 #include <functional>
+#include <mutex>
 
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/XMLFocusPath_y.h"
@@ -173,13 +174,57 @@ Ref<IyFiletype> CyXMLFocusBase::getFiletype() { return FocusFiletype(*_Editor); 
 // --- The XPath box ----------------------------------------------------------------
 
 namespace {
+
+struct TyXPathEvaluationTreeSlot {
+  std::mutex Lock;
+  String URL;
+  Int64 SyncID = -1;
+  Ref<IyXOMInputTree> Tree;
+};
+
+TyXPathEvaluationTreeSlot& XPathEvaluationTreeSlot() {
+  static TyXPathEvaluationTreeSlot Slot;
+  return Slot;
+}
+
+}  // namespace
+
+void SetXPathEvaluationTree(StringView URL, Int64 SyncID, const Ref<IyXOMInputTree>& Tree) {
+  TyXPathEvaluationTreeSlot& S = XPathEvaluationTreeSlot();
+  Ref<IyXOMInputTree> Old;
+  {
+    std::lock_guard<std::mutex> L(S.Lock);
+    Old = std::move(S.Tree);
+    S.Tree = Tree;
+    S.URL = Tree ? String(URL) : String();
+    S.SyncID = Tree ? SyncID : -1;
+  }
+  // The old tree is released outside the lock.
+}
+
+Ref<IyXOMInputTree> XPathEvaluationTree(StringView URL, Int64 SyncID) {
+  TyXPathEvaluationTreeSlot& S = XPathEvaluationTreeSlot();
+  std::lock_guard<std::mutex> L(S.Lock);
+  return S.Tree && S.SyncID == SyncID && S.URL == URL ? S.Tree : nullptr;
+}
+
+namespace {
 // The document of the active page (ActiveEditor_y), not necessarily the
-// focus editor's: the XPath box evaluates over the active document.
-void CollectFromActiveDocument(StringView Query, TyFocusKind Kind, const Ref<IyFastStringDictionary>& Into) {
+// focus editor's: the XPath box evaluates over the active document. A small
+// document's tree is read here; a large one's only when the evaluation has
+// built it for the current text (a Saxon tree: the queries below are
+// Saxon's).
+void CollectFromActiveDocument(StringView Asked, TyFocusKind Kind, const Ref<IyFastStringDictionary>& Into) {
   TxEditor* Active = ActiveEditor();
   const Ref<IyFiletype> F = Active ? FocusFiletype(*Active) : nullptr;
-  if (!F) return;
-  FocusCollect(FocusTree(F->getURL()), FocusPrefixMappings(F), Query, Kind, nullptr, Into);
+  if (!F || !F->getURL()) return;
+  const Ref<IxMarkupDocument> D = Active->getMarkupDocument();
+  Ref<IyXOMInputTree> Tree;
+  if (const Ref<IyJavaXOMInputTree> Built =
+          Query<IyJavaXOMInputTree>(XPathEvaluationTree(F->getURL()->getToStr(), D->getUniqueCurrentID())))
+    Tree = Built;
+  else if (D->getLastLine() <= XPathBoxOwnTreeLines) Tree = FocusTree(F->getURL());
+  FocusCollect(Tree, FocusPrefixMappings(F), Asked, Kind, nullptr, Into);
 }
 }  // namespace
 

@@ -24,12 +24,29 @@
 // that fails and a name that does not translate all give fewer (or no)
 // entries, since completion asks at every key. A focus is made for one
 // request, holds only its arguments and caches nothing. Main thread only.
+//
+// The XPath box never builds a large document's tree on the main thread
+// (a 100 MB document's takes seconds, during which nothing paints): above
+// XPathBoxOwnTreeLines lines it takes the tree the XPath evaluation built
+// for the document's current text on the sync thread
+// (SetXPathEvaluationTree), and offers no names of the document while
+// there is none.
 #pragma once
 
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "XML/XSLTElement_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
+
+// The tree the XPath tool window's evaluation holds: the document's URL
+// text, the stamp of the text it was built from (the markup document's
+// unique current ID) and the tree; a nil tree withdraws it. Set on the sync
+// thread, read on the main thread (under a lock).
+void SetXPathEvaluationTree(StringView URL, Int64 SyncID, const Ref<IyXOMInputTree>& Tree);
+// The published tree when it is of URL at SyncID, else nil.
+Ref<IyXOMInputTree> XPathEvaluationTree(StringView URL, Int64 SyncID);
+// Documents of at most this many lines the XPath box reads itself.
+constexpr Integer XPathBoxOwnTreeLines = 20000;
 
 struct IyXMLFocus : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{6E2B9C41-3D75-4A08-B1F6-8C0D5E7A2F31}");

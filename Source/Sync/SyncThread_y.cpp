@@ -126,6 +126,13 @@ void TySyncThread::SelectionChangedEvent(IySyncControl*) {
 }
 
 void TySyncThread::TextChangedEvent(IySyncControl* Sender) {
+  // An evaluation under way is of an expression or a text that is no
+  // longer there: its run is stopped, which ends the Java call at once
+  // (Java/TavrixCall's watchdog); the pass ends and the new one follows.
+  if (_SyncThreadXMLProcessor && _SyncThreadXMLProcessor->getEvaluating()) {
+    std::lock_guard<std::mutex> L(_Lock);
+    if (_RunThreadID != 0) CyXYZ30::Stop(_RunThreadID);
+  }
   DoSynchronizingStarted();
   if (Sender == _Editor.get()) SetEvent(TextChangedLongEvent);
   else if (Sender == _XPathEvaluator.get()) SetEvent(TextChangedShortEvent);
@@ -180,9 +187,15 @@ void TySyncThread::Execute() {
   try {
     TyJavaThreadAttachment Java;
     for (;;) {
-      // Idle: no time limit, nothing to do until a control reports.
+      // Idle: nothing to do until a control reports. A kept input tree is
+      // let go once no pass has run for ReleaseDelay.
       _States = 0;
-      int Event = WaitForEvent(IyRunner30Clock::TimePoint::max());
+      int Event = -1;
+      if (_SyncThreadXMLProcessor->getHoldsTree()) {
+        Event = WaitForEvent(_Clock->Now() + ReleaseDelay);
+        if (Event < 0) _SyncThreadXMLProcessor->ReleaseMemory_IN_THREAD();
+      }
+      if (Event < 0) Event = WaitForEvent(IyRunner30Clock::TimePoint::max());
       if (Event == StopEvent) break;
       TakeEvent(Event);
       // Quiet period, restarted by every further change.

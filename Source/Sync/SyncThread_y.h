@@ -18,6 +18,13 @@
 // the processor's data without a lock. A pass always ends with the ready
 // step on the main thread.
 //
+// A change of the text or of the expression while the XPath expression is
+// being evaluated stops the pass's run: the evaluation ends at once (the
+// Java calls' watchdog), the views keep what they show and the next pass
+// evaluates the new expression over the kept tree. Once no pass has run
+// for ReleaseDelay the processor lets its kept tree go and the memory goes
+// back to the system.
+//
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.
 //
@@ -55,6 +62,8 @@ class TySyncThread final {
   static constexpr int TextChangedNoWaitEvent = 4;
   static constexpr int TextChangedLongEvent = 5;
   static constexpr int TextChangedShortEvent = 6;
+  // How long a kept input tree outlives the last pass.
+  static constexpr std::chrono::milliseconds ReleaseDelay{5000};
 
   // The quiet period before a pass, in milliseconds, for the delay and the
   // states gathered so far.
