@@ -175,56 +175,58 @@ Ref<IyFiletype> CyXMLFocusBase::getFiletype() { return FocusFiletype(*_Editor); 
 
 namespace {
 
-struct TyXPathEvaluationTreeSlot {
+struct TyXPathEvaluationNamesSlot {
   std::mutex Lock;
   String URL;
   Int64 SyncID = -1;
-  Ref<IyXOMInputTree> Tree;
+  std::vector<String> ElementNames, AttributeNames;
 };
 
-TyXPathEvaluationTreeSlot& XPathEvaluationTreeSlot() {
-  static TyXPathEvaluationTreeSlot Slot;
+TyXPathEvaluationNamesSlot& XPathEvaluationNamesSlot() {
+  static TyXPathEvaluationNamesSlot Slot;
   return Slot;
 }
 
 }  // namespace
 
-void SetXPathEvaluationTree(StringView URL, Int64 SyncID, const Ref<IyXOMInputTree>& Tree) {
-  TyXPathEvaluationTreeSlot& S = XPathEvaluationTreeSlot();
-  Ref<IyXOMInputTree> Old;
-  {
-    std::lock_guard<std::mutex> L(S.Lock);
-    Old = std::move(S.Tree);
-    S.Tree = Tree;
-    S.URL = Tree ? String(URL) : String();
-    S.SyncID = Tree ? SyncID : -1;
-  }
-  // The old tree is released outside the lock.
+void SetXPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String> ElementNames,
+                             std::vector<String> AttributeNames) {
+  TyXPathEvaluationNamesSlot& S = XPathEvaluationNamesSlot();
+  std::lock_guard<std::mutex> L(S.Lock);
+  S.URL = String(URL);
+  S.SyncID = URL.empty() ? -1 : SyncID;
+  S.ElementNames = std::move(ElementNames);
+  S.AttributeNames = std::move(AttributeNames);
 }
 
-Ref<IyXOMInputTree> XPathEvaluationTree(StringView URL, Int64 SyncID) {
-  TyXPathEvaluationTreeSlot& S = XPathEvaluationTreeSlot();
+bool XPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String>& ElementNames,
+                          std::vector<String>& AttributeNames) {
+  TyXPathEvaluationNamesSlot& S = XPathEvaluationNamesSlot();
   std::lock_guard<std::mutex> L(S.Lock);
-  return S.Tree && S.SyncID == SyncID && S.URL == URL ? S.Tree : nullptr;
+  if (S.URL.empty() || S.URL != URL || S.SyncID != SyncID) return false;
+  ElementNames = S.ElementNames;
+  AttributeNames = S.AttributeNames;
+  return true;
 }
 
 namespace {
 // The document of the active page (ActiveEditor_y), not necessarily the
 // focus editor's: the XPath box evaluates over the active document. A small
-// document's tree is read here; a large one's only when the evaluation has
-// built it for the current text (a Saxon tree: the queries below are
-// Saxon's).
+// document's tree is read here; for a large one the names the evaluation
+// read are offered (every name of the document, whatever the path).
 void CollectFromActiveDocument(StringView Asked, TyFocusKind Kind, const Ref<IyFastStringDictionary>& Into) {
   TxEditor* Active = ActiveEditor();
   const Ref<IyFiletype> F = Active ? FocusFiletype(*Active) : nullptr;
   if (!F || !F->getURL()) return;
   const Ref<IxMarkupDocument> D = Active->getMarkupDocument();
-  Ref<IyXOMInputTree> Tree;
-  if (const Ref<IyJavaXOMInputTree> Built =
-          Query<IyJavaXOMInputTree>(XPathEvaluationTree(F->getURL()->getToStr(), D->getUniqueCurrentID())))
-    Tree = Built;
-  else if (D->getLastLine() <= XPathBoxOwnTreeLines) Tree = FocusTree(F->getURL());
-  FocusCollect(Tree, FocusPrefixMappings(F), Asked, Kind, nullptr, Into);
+  if (D->getLastLine() <= XPathBoxOwnTreeLines)
+    return FocusCollect(FocusTree(F->getURL()), FocusPrefixMappings(F), Asked, Kind, nullptr, Into);
+  std::vector<String> Elements, Attributes;
+  if (Asked.empty() || Kind == TyFocusKind::Values ||
+      !XPathEvaluationNames(F->getURL()->getToStr(), D->getUniqueCurrentID(), Elements, Attributes))
+    return;
+  for (const String& Name : Kind == TyFocusKind::Elements ? Elements : Attributes)
+    Into->Insert(Kind == TyFocusKind::Attributes ? u"@" + Name : Name);
 }
 }  // namespace
 

@@ -47,14 +47,31 @@ CySyncThreadXMLProcessor::CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& 
       _XPathProcessor(XPathProcessor) {}
 
 CySyncThreadXMLProcessor::~CySyncThreadXMLProcessor() noexcept {
-  if (_XPathXOMInputTree) SetXPathEvaluationTree(u"", -1, nullptr);
+  if (_NamesPublished) SetXPathEvaluationNames(u"", -1, {}, {});
 }
 
 void CySyncThreadXMLProcessor::KeepXOMInputTree(const Ref<IyXOMInputTree>& Tree, Int64 SyncID) {
   _XPathXOMInputTree = Tree;
   _XPathXOMInputTreeSyncID = Tree ? SyncID : -1;
+  if (!Tree) return;  // the names stay: they are of the stamp they name
+  // The document's names for the XPath box, read here from the new tree.
   const Ref<IyURL> URL = _Filetype ? _Filetype->getURL() : nullptr;
-  SetXPathEvaluationTree(URL ? URL->getToStr() : String(), _XPathXOMInputTreeSyncID, URL ? Tree : nullptr);
+  std::vector<String> Elements, Attributes;
+  try {
+    const Ref<IyXOMProcessor> XOM = _XPathProcessor->OpenXOMProcessor();
+    if (URL && Query<IyJavaXOMInputTree>(Tree)) {
+      if (const Ref<IyFastStringList> E = XOM->GetAllElementNames(Tree))
+        for (Integer I = 0; I < E->getCount(); ++I) Elements.push_back(E->getValues(I));
+      if (const Ref<IyFastStringList> A = XOM->GetAllAttributeNames(Tree))
+        for (Integer I = 0; I < A->getCount(); ++I) Attributes.push_back(A->getValues(I));
+    }
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
+  } catch (const std::exception&) {
+    // No names: the box offers none of the document's.
+  }
+  SetXPathEvaluationNames(URL ? URL->getToStr() : String(), SyncID, std::move(Elements), std::move(Attributes));
+  _NamesPublished = true;
 }
 
 void CySyncThreadXMLProcessor::ReleaseMemory_IN_THREAD() {

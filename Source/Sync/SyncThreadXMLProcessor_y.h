@@ -11,9 +11,10 @@
 // during collection, the main thread does not touch the object during
 // processing), so there is no lock. The XPath processor's input tree is kept
 // between passes with the document stamp it was parsed from: passes that
-// change only the expression reuse it. The tree is published for the XPath
-// box's completion (Completion/XMLFocus_y: SetXPathEvaluationTree), which
-// then never builds a large document's tree on the main thread. The sync
+// change only the expression reuse it. The names of a new tree are
+// published for the XPath box's completion (Completion/XMLFocus_y:
+// SetXPathEvaluationNames), which then never works on a large document's
+// tree on the main thread. The sync
 // thread lets the processor go of it (ReleaseMemory_IN_THREAD) once no pass
 // has run for a while, and the memory goes back to the system.
 #pragma once
@@ -49,7 +50,7 @@ struct IySyncThreadXMLProcessor : virtual IyObject {
   // thread).
   virtual bool getHoldsTree() = 0;
   // Drops the kept input tree and the result list it gave (the views keep
-  // theirs), withdraws the published tree and returns the free memory of
+  // theirs) and returns the free memory of
   // the Java and C heaps to the system. Sync thread.
   virtual void ReleaseMemory_IN_THREAD() = 0;
 };
@@ -110,7 +111,7 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   // document or the processor is not there).
   void FailXPath(StringView Reason);
   // Keeps Tree (nil: none) as the input tree of the document at SyncID and
-  // publishes it.
+  // publishes the names of a new one.
   void KeepXOMInputTree(const Ref<IyXOMInputTree>& Tree, Int64 SyncID);
 
   TyXOMProcessorFactory _NewXOMProcessor;
@@ -141,4 +142,5 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   bool _PrepareXPath = false;
   Integer _XOMInputTreeCount = 0;
   std::atomic<bool> _Evaluating{false};
+  bool _NamesPublished = false;
 };
