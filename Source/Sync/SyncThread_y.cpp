@@ -45,7 +45,7 @@ TySyncThread::TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElem
                            Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
                            Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline,
                            Ref<IySyncControl> XPathEvaluator, Ref<IySyncThreadXMLProcessor> Processor,
-                           std::shared_ptr<IyRunner30Clock> Clock)
+                           std::shared_ptr<IyRunner30Clock> Clock, std::chrono::milliseconds ReleaseAfter)
     : _Editor(std::move(Editor)),
       _XMLElementInspector(std::move(XMLElementInspector)),
       _XMLElementNavigator(std::move(XMLElementNavigator)),
@@ -53,7 +53,8 @@ TySyncThread::TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElem
       _XMLModelInspector(std::move(XMLModelInspector)),
       _XMLOutline(std::move(XMLOutline)),
       _XPathEvaluator(std::move(XPathEvaluator)),
-      _Clock(std::move(Clock)) {
+      _Clock(std::move(Clock)),
+      _ReleaseAfter(ReleaseAfter) {
   RegisterEvents();
   _SyncThreadXMLProcessor =
       Processor ? std::move(Processor) : Ref<IySyncThreadXMLProcessor>(New<CySyncThreadXMLProcessor>());
@@ -188,11 +189,11 @@ void TySyncThread::Execute() {
     TyJavaThreadAttachment Java;
     for (;;) {
       // Idle: nothing to do until a control reports. A kept input tree is
-      // let go once no pass has run for ReleaseDelay.
+      // let go once no pass has run for _ReleaseAfter.
       _States = 0;
       int Event = -1;
-      if (_SyncThreadXMLProcessor->getHoldsTree()) {
-        Event = WaitForEvent(_Clock->Now() + ReleaseDelay);
+      if (_ReleaseAfter != std::chrono::milliseconds::max() && _SyncThreadXMLProcessor->getHoldsTree()) {
+        Event = WaitForEvent(_Clock->Now() + _ReleaseAfter);
         if (Event < 0) _SyncThreadXMLProcessor->ReleaseMemory_IN_THREAD();
       }
       if (Event < 0) Event = WaitForEvent(IyRunner30Clock::TimePoint::max());

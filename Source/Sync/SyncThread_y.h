@@ -62,7 +62,7 @@ class TySyncThread final {
   static constexpr int TextChangedNoWaitEvent = 4;
   static constexpr int TextChangedLongEvent = 5;
   static constexpr int TextChangedShortEvent = 6;
-  // How long a kept input tree outlives the last pass.
+  // How long a kept input tree outlives the last pass, by default.
   static constexpr std::chrono::milliseconds ReleaseDelay{5000};
 
   // The quiet period before a pass, in milliseconds, for the delay and the
@@ -71,12 +71,14 @@ class TySyncThread final {
 
   // Starts the thread, which runs its first pass at once. Main thread.
   // Processor nil: the XML processor of the program (the user's XPath
-  // processor, Saxon-HE for the outline).
+  // processor, Saxon-HE for the outline). ReleaseAfter: how long a kept
+  // input tree outlives the last pass (max: for ever).
   TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElementInspector,
                Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
                Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline, Ref<IySyncControl> XPathEvaluator,
                Ref<IySyncThreadXMLProcessor> Processor = nullptr,
-               std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock());
+               std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock(),
+               std::chrono::milliseconds ReleaseAfter = ReleaseDelay);
   // Stop, then the handlers come off the controls.
   ~TySyncThread();
   TySyncThread(const TySyncThread&) = delete;
@@ -130,6 +132,7 @@ class TySyncThread final {
   TySyncThreadStates _States = 0;
   Ref<IySyncThreadXMLProcessor> _SyncThreadXMLProcessor;
   std::shared_ptr<IyRunner30Clock> _Clock;
+  std::chrono::milliseconds _ReleaseAfter;
   std::mutex _Lock;
   std::condition_variable _Signal;
   std::array<bool, EventCount> _Events{};

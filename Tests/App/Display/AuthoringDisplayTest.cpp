@@ -361,7 +361,7 @@ TEST_F(AuthoringDisplay, TheWindowAnswersWhileAnXPathEvaluationRuns) {
   // Below the box nothing has changed: no result, no error.
   const TyGrab Running = Screen->Grab(X);
   Keep(Running, "authoring-xpath-running");
-  const TyArea Results{0, 90, Running.Width, Running.Height - 90};
+  const TavrixDisplay::TyArea Results{0, 90, Running.Width, Running.Height - 90};
   EXPECT_TRUE(Crop(Running, Results) == Crop(Long, Results)) << "the long expression ended or failed";
   // A new expression in the box: it shows, stops the running one, and its
   // count appears.
