@@ -12,6 +12,7 @@
 // - Reference_xmllint: `xmllint --xpath 'count(//item)' FILE` on the same
 //   file as a child process (reading, parsing, evaluating); ref_peak its
 //   maximum resident size in MiB; count its answer.
+// Figures: Source/Sync/README.md (view synchronisation, memory).
 // Real time (the redirector's readers and Java's collector work beside the
 // measuring thread). Memory: both sides read the file afresh each round and
 // build a new tree in fresh memory; the page cache holds the file for both.
@@ -104,7 +105,8 @@ void BM_CountItems(benchmark::State& State) {
         RedirectorInstance()->OpenAsXMLInputData(URL), XMLErrs);
     if (!Tree) return State.SkipWithError("the document did not parse");
     Ref<IyXMLErr> Err;
-    Ref<IXMLDOMXPathList> List = Processor->EvaluateFromXOMInputTree(u"count(//item)", Tree, New<CyXMLPrefixMappings>(), Err);
+    Ref<IXMLDOMXPathList> List =
+        Processor->EvaluateFromXOMInputTree(u"count(//item)", Tree, New<CyXMLPrefixMappings>(), Err);
     if (!List || List->getLength() != 1) return State.SkipWithError("no count");
     Count = List->getItemText(0);
     State.PauseTiming();
@@ -124,9 +126,8 @@ BENCHMARK(BM_CountItems)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillise
 
 void Reference_xmllint(benchmark::State& State) {
   if (DocumentPath().empty()) return State.SkipWithError("the document could not be written");
-  const std::string Out = (std::filesystem::temp_directory_path() /
-                           ("tavrix-xpath-bench-" + std::to_string(getpid()) + ".out"))
-                              .string();
+  const std::string Out =
+      (std::filesystem::temp_directory_path() / ("tavrix-xpath-bench-" + std::to_string(getpid()) + ".out")).string();
   double Peak = 0;
   for (auto _ : State) {
     posix_spawn_file_actions_t Actions;
