@@ -253,14 +253,16 @@ void BM_ExpressionChanges(benchmark::State& State) {
   static TySyncBenchViews* Views = nullptr;
   static Ref<TyTimedSyncProcessor> Timed;
   if (!Views) {
-    // One thread for every round: its first pass builds the tree.
+    // One thread for every round: its first pass builds the tree, which it
+    // keeps across rounds (no release after the last pass), as the
+    // reference keeps its own.
     Views = new TySyncBenchViews();
     Timed = New<TyTimedSyncProcessor>(Views->Processor);
     Views->Evaluator->Active = true;
     Views->Evaluator->XPath2 = u"count(//entry)";
-    Views->Thread = std::make_unique<TySyncThread>(New<CyEditorSyncControl>(&XMLEditorForExpressions()),
-                                                   Views->Inspector, Views->Navigator, Views->Entities, Views->Model,
-                                                   Views->Outline, Views->Evaluator, Timed);
+    Views->Thread = std::make_unique<TySyncThread>(
+        New<CyEditorSyncControl>(&XMLEditorForExpressions()), Views->Inspector, Views->Navigator, Views->Entities,
+        Views->Model, Views->Outline, Views->Evaluator, Timed, SteadyRunner30Clock(), std::chrono::milliseconds::max());
     WaitServingMainThread([&] { return Views->Evaluations() > 0; });
     OnShutdown([] {
       delete Views;

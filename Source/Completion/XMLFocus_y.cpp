@@ -1,6 +1,7 @@
 #include "Completion/XMLFocus_y.h"
 
 #include <functional>
+#include <mutex>
 
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/XMLFocusPath_y.h"
@@ -173,13 +174,59 @@ Ref<IyFiletype> CyXMLFocusBase::getFiletype() { return FocusFiletype(*_Editor); 
 // --- The XPath box ----------------------------------------------------------------
 
 namespace {
+
+struct TyXPathEvaluationNamesSlot {
+  std::mutex Lock;
+  String URL;
+  Int64 SyncID = -1;
+  std::vector<String> ElementNames, AttributeNames;
+};
+
+TyXPathEvaluationNamesSlot& XPathEvaluationNamesSlot() {
+  static TyXPathEvaluationNamesSlot Slot;
+  return Slot;
+}
+
+}  // namespace
+
+void SetXPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String> ElementNames,
+                             std::vector<String> AttributeNames) {
+  TyXPathEvaluationNamesSlot& S = XPathEvaluationNamesSlot();
+  std::lock_guard<std::mutex> L(S.Lock);
+  S.URL = String(URL);
+  S.SyncID = URL.empty() ? -1 : SyncID;
+  S.ElementNames = std::move(ElementNames);
+  S.AttributeNames = std::move(AttributeNames);
+}
+
+bool XPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String>& ElementNames,
+                          std::vector<String>& AttributeNames) {
+  TyXPathEvaluationNamesSlot& S = XPathEvaluationNamesSlot();
+  std::lock_guard<std::mutex> L(S.Lock);
+  if (S.URL.empty() || S.URL != URL || S.SyncID != SyncID) return false;
+  ElementNames = S.ElementNames;
+  AttributeNames = S.AttributeNames;
+  return true;
+}
+
+namespace {
 // The document of the active page (ActiveEditor_y), not necessarily the
-// focus editor's: the XPath box evaluates over the active document.
-void CollectFromActiveDocument(StringView Query, TyFocusKind Kind, const Ref<IyFastStringDictionary>& Into) {
+// focus editor's: the XPath box evaluates over the active document. A small
+// document's tree is read here; for a large one the names the evaluation
+// read are offered (every name of the document, whatever the path).
+void CollectFromActiveDocument(StringView Asked, TyFocusKind Kind, const Ref<IyFastStringDictionary>& Into) {
   TxEditor* Active = ActiveEditor();
   const Ref<IyFiletype> F = Active ? FocusFiletype(*Active) : nullptr;
-  if (!F) return;
-  FocusCollect(FocusTree(F->getURL()), FocusPrefixMappings(F), Query, Kind, nullptr, Into);
+  if (!F || !F->getURL()) return;
+  const Ref<IxMarkupDocument> D = Active->getMarkupDocument();
+  if (D->getLastLine() <= XPathBoxOwnTreeLines)
+    return FocusCollect(FocusTree(F->getURL()), FocusPrefixMappings(F), Asked, Kind, nullptr, Into);
+  std::vector<String> Elements, Attributes;
+  if (Asked.empty() || Kind == TyFocusKind::Values ||
+      !XPathEvaluationNames(F->getURL()->getToStr(), D->getUniqueCurrentID(), Elements, Attributes))
+    return;
+  for (const String& Name : Kind == TyFocusKind::Elements ? Elements : Attributes)
+    Into->Insert(Kind == TyFocusKind::Attributes ? u"@" + Name : Name);
 }
 }  // namespace
 

@@ -24,12 +24,35 @@
 // that fails and a name that does not translate all give fewer (or no)
 // entries, since completion asks at every key. A focus is made for one
 // request, holds only its arguments and caches nothing. Main thread only.
+//
+// The XPath box never works on a large document's tree on the main thread
+// (a 100 MB document's tree takes seconds to build and a query over it
+// about a second, during which nothing paints): above
+// XPathBoxOwnTreeLines lines it offers the element and attribute names of
+// the whole document that the XPath evaluation read from its tree on the
+// sync thread (SetXPathEvaluationNames), no values, and nothing while the
+// evaluation has not read the current text.
 #pragma once
+
+#include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "XML/XSLTElement_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
+
+// The names of the document the XPath tool window's evaluation read: the
+// document's URL text, the stamp of the text its tree was built from (the
+// markup document's unique current ID), its element and its attribute names
+// (sorted, each once). An empty URL withdraws them. Set on the sync thread,
+// read on the main thread (under a lock).
+void SetXPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String> ElementNames,
+                             std::vector<String> AttributeNames);
+// False unless the names are of URL at SyncID.
+bool XPathEvaluationNames(StringView URL, Int64 SyncID, std::vector<String>& ElementNames,
+                          std::vector<String>& AttributeNames);
+// Documents of at most this many lines the XPath box reads itself.
+constexpr Integer XPathBoxOwnTreeLines = 20000;
 
 struct IyXMLFocus : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{6E2B9C41-3D75-4A08-B1F6-8C0D5E7A2F31}");

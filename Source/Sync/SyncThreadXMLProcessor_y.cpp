@@ -1,5 +1,6 @@
 #include "Sync/SyncThreadXMLProcessor_y.h"
 
+#include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCompletionAtCaret_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/XYZ30_y.h"
@@ -44,6 +45,41 @@ CySyncThreadXMLProcessor::CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& 
     : _NewXOMProcessor(std::move(NewXOMProcessor)),
       _XMLDOMDocument(EmptyXMLDOMDocument(nullptr)),
       _XPathProcessor(XPathProcessor) {}
+
+CySyncThreadXMLProcessor::~CySyncThreadXMLProcessor() noexcept {
+  if (_NamesPublished) SetXPathEvaluationNames(u"", -1, {}, {});
+}
+
+void CySyncThreadXMLProcessor::KeepXOMInputTree(const Ref<IyXOMInputTree>& Tree, Int64 SyncID) {
+  _XPathXOMInputTree = Tree;
+  _XPathXOMInputTreeSyncID = Tree ? SyncID : -1;
+  if (!Tree) return;  // the names stay: they are of the stamp they name
+  // The document's names for the XPath box, read here from the new tree.
+  const Ref<IyURL> URL = _Filetype ? _Filetype->getURL() : nullptr;
+  std::vector<String> Elements, Attributes;
+  try {
+    const Ref<IyXOMProcessor> XOM = _XPathProcessor->OpenXOMProcessor();
+    if (URL && Query<IyJavaXOMInputTree>(Tree)) {
+      if (const Ref<IyFastStringList> E = XOM->GetAllElementNames(Tree))
+        for (Integer I = 0; I < E->getCount(); ++I) Elements.push_back(E->getValues(I));
+      if (const Ref<IyFastStringList> A = XOM->GetAllAttributeNames(Tree))
+        for (Integer I = 0; I < A->getCount(); ++I) Attributes.push_back(A->getValues(I));
+    }
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
+  } catch (const std::exception&) {
+    // No names: the box offers none of the document's.
+  }
+  SetXPathEvaluationNames(URL ? URL->getToStr() : String(), SyncID, std::move(Elements), std::move(Attributes));
+  _NamesPublished = true;
+}
+
+void CySyncThreadXMLProcessor::ReleaseMemory_IN_THREAD() {
+  if (!_XPathXOMInputTree) return;
+  KeepXOMInputTree(nullptr, -1);
+  _XPathXMLDOMXPathList = nullptr;
+  ReturnFreeMemoryToTheSystem();
+}
 
 void CySyncThreadXMLProcessor::OpenXPathProcessor() {
   if (_XPathProcessorOpened) return;
@@ -142,7 +178,9 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
     return FailXPath(JavaVMInstance() ? u"No XPath processor is available."
                                       : u"The Java virtual machine is not running.");
   try {
-    if (_XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) _XPathXOMInputTree = nullptr;
+    // The tree of an older text goes before the new one is built: both
+    // would be in memory at once.
+    if (_XPathXOMInputTree && _XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) KeepXOMInputTree(nullptr, -1);
     if (!_XPathXOMInputTree) {
       Ref<IyXMLErrs> XMLErrs;
       const Ref<IyXOMInputTree> Tree =
@@ -150,10 +188,19 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
       ++_XOMInputTreeCount;
       CheckRunNotStopped();
       _XPathXMLErrs = XMLErrs;
-      _XPathXOMInputTree = Tree;
-      _XPathXOMInputTreeSyncID = _XMLInputDataOrErrorSyncID;
+      KeepXOMInputTree(Tree, _XMLInputDataOrErrorSyncID);
     }
     _XPathXPathErr = nullptr;
+    // The previous result goes first: a node list holds its tree.
+    _XPathXMLDOMXPathList = nullptr;
+    // A change of the expression or the text while this runs stops the run
+    // (TySyncThread): the evaluation ends at once, the tree stays for the
+    // next pass.
+    struct TyEvaluating {
+      std::atomic<bool>& Flag;
+      explicit TyEvaluating(std::atomic<bool>& F) : Flag(F) { Flag = true; }
+      ~TyEvaluating() { Flag = false; }
+    } Evaluating(_Evaluating);
     _XPathXMLDOMXPathList = _XPathProcessor->EvaluateFromXOMInputTree(
         _XPath, _XPathXOMInputTree, _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace, _XPathXPathErr);
   } catch (const EJavaNotRunning& E) {

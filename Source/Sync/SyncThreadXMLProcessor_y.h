@@ -11,9 +11,15 @@
 // during collection, the main thread does not touch the object during
 // processing), so there is no lock. The XPath processor's input tree is kept
 // between passes with the document stamp it was parsed from: passes that
-// change only the expression reuse it.
+// change only the expression reuse it. The names of a new tree are
+// published for the XPath box's completion (Completion/XMLFocus_y:
+// SetXPathEvaluationNames), which then never works on a large document's
+// tree on the main thread. The sync
+// thread lets the processor go of it (ReleaseMemory_IN_THREAD) once no pass
+// has run for a while, and the memory goes back to the system.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "Sync/SyncControl_y.h"
@@ -36,6 +42,17 @@ struct IySyncThreadXMLProcessor : virtual IyObject {
   virtual Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() = 0;
   virtual Ref<IyXMLErrs> getXPathXMLErrs() = 0;
   virtual Ref<IyXMLErr> getXPathXPathErr() = 0;
+  // True while the expression is being evaluated over a built tree (any
+  // thread): a change of the expression or the text then stops the run,
+  // which ends the evaluation and keeps the tree.
+  virtual bool getEvaluating() = 0;
+  // True while the processor keeps an input tree between passes (sync
+  // thread).
+  virtual bool getHoldsTree() = 0;
+  // Drops the kept input tree and the result list it gave (the views keep
+  // theirs) and returns the free memory of
+  // the Java and C heaps to the system. Sync thread.
+  virtual void ReleaseMemory_IN_THREAD() = 0;
 };
 Y_REGISTER_INTERFACE(IySyncThreadXMLProcessor);
 
@@ -54,6 +71,8 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   // making.
   CySyncThreadXMLProcessor();
   CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& XPathProcessor, TyXOMProcessorFactory NewXOMProcessor);
+  // Withdraws the published tree.
+  ~CySyncThreadXMLProcessor() noexcept override;
 
   void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& Editor, const Ref<IySyncControl>& XPathEvaluator,
                                 bool PrepareXMLDOMDocument, bool PrepareXMLNode, bool PrepareXPath) override;
@@ -68,6 +87,9 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _XPathXMLDOMXPathList; }
   Ref<IyXMLErrs> getXPathXMLErrs() override { return _XPathXMLErrs; }
   Ref<IyXMLErr> getXPathXPathErr() override { return _XPathXPathErr; }
+  bool getEvaluating() override { return _Evaluating.load(); }
+  bool getHoldsTree() override { return bool(_XPathXOMInputTree); }
+  void ReleaseMemory_IN_THREAD() override;
 
   // How many input trees the XPath processor opened, for tests and
   // benchmarks.
@@ -88,6 +110,9 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   // No result; the input errors are one error with Reason (why the
   // document or the processor is not there).
   void FailXPath(StringView Reason);
+  // Keeps Tree (nil: none) as the input tree of the document at SyncID and
+  // publishes the names of a new one.
+  void KeepXOMInputTree(const Ref<IyXOMInputTree>& Tree, Int64 SyncID);
 
   TyXOMProcessorFactory _NewXOMProcessor;
   Ref<IXMLDOMDocument2> _XMLDOMDocument;
@@ -116,4 +141,6 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   bool _PrepareXMLNode = false;
   bool _PrepareXPath = false;
   Integer _XOMInputTreeCount = 0;
+  std::atomic<bool> _Evaluating{false};
+  bool _NamesPublished = false;
 };

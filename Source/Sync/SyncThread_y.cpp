@@ -45,7 +45,7 @@ TySyncThread::TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElem
                            Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
                            Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline,
                            Ref<IySyncControl> XPathEvaluator, Ref<IySyncThreadXMLProcessor> Processor,
-                           std::shared_ptr<IyRunner30Clock> Clock)
+                           std::shared_ptr<IyRunner30Clock> Clock, std::chrono::milliseconds ReleaseAfter)
     : _Editor(std::move(Editor)),
       _XMLElementInspector(std::move(XMLElementInspector)),
       _XMLElementNavigator(std::move(XMLElementNavigator)),
@@ -53,7 +53,8 @@ TySyncThread::TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElem
       _XMLModelInspector(std::move(XMLModelInspector)),
       _XMLOutline(std::move(XMLOutline)),
       _XPathEvaluator(std::move(XPathEvaluator)),
-      _Clock(std::move(Clock)) {
+      _Clock(std::move(Clock)),
+      _ReleaseAfter(ReleaseAfter) {
   RegisterEvents();
   _SyncThreadXMLProcessor =
       Processor ? std::move(Processor) : Ref<IySyncThreadXMLProcessor>(New<CySyncThreadXMLProcessor>());
@@ -126,6 +127,13 @@ void TySyncThread::SelectionChangedEvent(IySyncControl*) {
 }
 
 void TySyncThread::TextChangedEvent(IySyncControl* Sender) {
+  // An evaluation under way is of an expression or a text that is no
+  // longer there: its run is stopped, which ends the Java call at once
+  // (Java/TavrixCall's watchdog); the pass ends and the new one follows.
+  if (_SyncThreadXMLProcessor && _SyncThreadXMLProcessor->getEvaluating()) {
+    std::lock_guard<std::mutex> L(_Lock);
+    if (_RunThreadID != 0) CyXYZ30::Stop(_RunThreadID);
+  }
   DoSynchronizingStarted();
   if (Sender == _Editor.get()) SetEvent(TextChangedLongEvent);
   else if (Sender == _XPathEvaluator.get()) SetEvent(TextChangedShortEvent);
@@ -180,9 +188,15 @@ void TySyncThread::Execute() {
   try {
     TyJavaThreadAttachment Java;
     for (;;) {
-      // Idle: no time limit, nothing to do until a control reports.
+      // Idle: nothing to do until a control reports. A kept input tree is
+      // let go once no pass has run for _ReleaseAfter.
       _States = 0;
-      int Event = WaitForEvent(IyRunner30Clock::TimePoint::max());
+      int Event = -1;
+      if (_ReleaseAfter != std::chrono::milliseconds::max() && _SyncThreadXMLProcessor->getHoldsTree()) {
+        Event = WaitForEvent(_Clock->Now() + _ReleaseAfter);
+        if (Event < 0) _SyncThreadXMLProcessor->ReleaseMemory_IN_THREAD();
+      }
+      if (Event < 0) Event = WaitForEvent(IyRunner30Clock::TimePoint::max());
       if (Event == StopEvent) break;
       TakeEvent(Event);
       // Quiet period, restarted by every further change.

@@ -22,6 +22,13 @@
 // pass ran its results are dropped and a new pass follows after 500 ms. The
 // editor moves the XPath evaluator's selection only while it holds results.
 //
+// A change of the text or of the expression while the XPath expression is
+// being evaluated stops the pass's run: the evaluation ends at once (the
+// Java calls' watchdog), the views keep what they show and the next pass
+// evaluates the new expression over the kept tree. Once no pass has run
+// for ReleaseDelay the processor lets its kept tree go and the memory goes
+// back to the system.
+//
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.
 //
@@ -59,6 +66,8 @@ class TySyncThread final {
   static constexpr int TextChangedNoWaitEvent = 4;
   static constexpr int TextChangedLongEvent = 5;
   static constexpr int TextChangedShortEvent = 6;
+  // How long a kept input tree outlives the last pass, by default.
+  static constexpr std::chrono::milliseconds ReleaseDelay{5000};
 
   // The quiet period before a pass, in milliseconds, for the delay and the
   // states gathered so far.
@@ -66,12 +75,14 @@ class TySyncThread final {
 
   // Starts the thread, which runs its first pass at once. Main thread.
   // Processor nil: the XML processor of the program (the user's XPath
-  // processor, Saxon-HE for the outline).
+  // processor, Saxon-HE for the outline). ReleaseAfter: how long a kept
+  // input tree outlives the last pass (max: for ever).
   TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElementInspector,
                Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
                Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline, Ref<IySyncControl> XPathEvaluator,
                Ref<IySyncThreadXMLProcessor> Processor = nullptr,
-               std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock());
+               std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock(),
+               std::chrono::milliseconds ReleaseAfter = ReleaseDelay);
   // Stop, then the handlers come off the controls.
   ~TySyncThread();
   TySyncThread(const TySyncThread&) = delete;
@@ -125,6 +136,7 @@ class TySyncThread final {
   TySyncThreadStates _States = 0;
   Ref<IySyncThreadXMLProcessor> _SyncThreadXMLProcessor;
   std::shared_ptr<IyRunner30Clock> _Clock;
+  std::chrono::milliseconds _ReleaseAfter;
   std::mutex _Lock;
   std::condition_variable _Signal;
   std::array<bool, EventCount> _Events{};

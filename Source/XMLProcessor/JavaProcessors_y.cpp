@@ -1,5 +1,7 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 
+#include <malloc.h>
+
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Math_xT.h"
 #include "System/XYZ30_y.h"
@@ -296,6 +298,15 @@ bool CyJavaXMLProcessor::CanValidateXMLDocument_NO_POOL_(StringView, const Ref<I
 }
 
 // ------------------------------------------------------------------ trees
+void ReturnFreeMemoryToTheSystem() {
+  if (JavaHostRunsOrStarts() && !JavaHostStarting()) {
+    auto Env = NewJavaEnv();
+    auto Class = Env->FindClass(u"java.lang.System");
+    Env->CallStaticVoidMethodA(Class, Env->GetStaticMethodID(Class, "gc", "()V"), nullptr);
+  }
+  malloc_trim(0);
+}
+
 Ref<IyXOMInputTree> JavaXOMInputTreeFromJavaObject(const RJavaObject& JavaObject, const Ref<IyFiletype>& Filetype,
                                                    bool IsGlobalRef) {
   if (!JavaObject || !JavaObject->getID()) return nullptr;

@@ -180,6 +180,13 @@ class CyJavaXOMInputTree final : public CyJavaAutoObject, public virtual IyJavaX
   Ref<IyFiletype> _Filetype;
 };
 
+// After a large tree was dropped: a full collection of the Java heap (when
+// the host runs; the calling thread attached), which gives the heap's free
+// part above its free ratio back to the system, then the C heap's free
+// pages (malloc_trim). Any thread; a collection stops every Java thread for
+// its length (some tens of milliseconds over a small live heap).
+void ReturnFreeMemoryToTheSystem();
+
 // Nil for a null object; else a tree over a new reference to it.
 Ref<IyXOMInputTree> JavaXOMInputTreeFromJavaObject(const RJavaObject& JavaObject, const Ref<IyFiletype>& Filetype,
                                                    bool IsGlobalRef);

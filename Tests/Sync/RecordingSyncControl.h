@@ -202,6 +202,9 @@ class TyForwardingSyncProcessor : public CyObject, public virtual IySyncThreadXM
   Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _Inner->getXPathXMLDOMXPathList(); }
   Ref<IyXMLErrs> getXPathXMLErrs() override { return _Inner->getXPathXMLErrs(); }
   Ref<IyXMLErr> getXPathXPathErr() override { return _Inner->getXPathXPathErr(); }
+  bool getEvaluating() override { return _Inner->getEvaluating(); }
+  bool getHoldsTree() override { return _Inner->getHoldsTree(); }
+  void ReleaseMemory_IN_THREAD() override { _Inner->ReleaseMemory_IN_THREAD(); }
 
  protected:
   Ref<IySyncThreadXMLProcessor> _Inner;

@@ -31,15 +31,32 @@ class TyGatedProcessor final : public TyForwardingSyncProcessor {
   std::mutex Lock;
   std::condition_variable Changed;
   bool Hold = false, Inside = false;
+  // Held inside, it says it evaluates (when Evaluating), and records
+  // whether its run was stopped once it is let go.
+  bool Evaluating = false, StoppedInside = false;
   void ProcessData_IN_THREAD() override {
     std::unique_lock<std::mutex> L(Lock);
     Inside = true;
     Changed.notify_all();
     WakeMainThreadWaiters();
     Changed.wait(L, [&] { return !Hold; });
+    try {
+      CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    } catch (const CyXYZ30StoppedException&) {
+      StoppedInside = true;
+    }
     Inside = false;
     L.unlock();
     _Inner->ProcessData_IN_THREAD();
+  }
+  bool getEvaluating() override {
+    std::lock_guard<std::mutex> L(Lock);
+    return Inside && Evaluating;
+  }
+  void Let(bool Go) {
+    std::lock_guard<std::mutex> L(Lock);
+    Hold = !Go;
+    Changed.notify_all();
   }
 };
 
@@ -53,6 +70,8 @@ struct TySyncThreadFixture : TyRecordingSyncViews {
   Ref<TyGatedProcessor> Processor = New<TyGatedProcessor>(New<CySyncThreadXMLProcessor>(
       New<CyMS6XPathProcessor>(), [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }));
   std::unique_ptr<TySyncThread> Thread;
+  // The thread keeps its input tree for ever unless a test says otherwise.
+  std::chrono::milliseconds ReleaseAfter = std::chrono::milliseconds::max();
 
   TySyncThreadFixture() {
     const std::string Path = (Dir / "a.xml").string();
@@ -72,7 +91,7 @@ struct TySyncThreadFixture : TyRecordingSyncViews {
   }
   void Start() {
     Thread = std::make_unique<TySyncThread>(EditorControl, Inspector, Navigator, Entities, Model, Outline, Evaluator,
-                                            Processor, Clock);
+                                            Processor, Clock, ReleaseAfter);
   }
   // Lets the first pass run and the thread fall idle.
   void StartIdle() {
@@ -316,6 +335,46 @@ TEST(SyncThread, StopWhileTheThreadProcesses) {
   // The pass was abandoned after the step; the ready step still ran.
   EXPECT_TRUE(F.Log.With("Open").empty());
   EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+}
+
+// A change while the expression is evaluated stops the pass's run (which
+// ends a Java evaluation at once); a caret move does not. The pass's views
+// are not opened: the next pass, after the quiet period, opens them.
+TEST(SyncThread, AChangeWhileEvaluatingStopsTheRun) {
+  for (const bool Text : {false, true}) {
+    SCOPED_TRACE(Text ? "expression changed" : "caret moved");
+    TySyncThreadFixture F;
+    F.Processor->Evaluating = true;
+    F.Processor->Let(false);
+    F.Start();
+    WaitServingMainThread([&] {
+      std::lock_guard<std::mutex> L(F.Processor->Lock);
+      return F.Processor->Inside;
+    });
+    if (Text) {
+      F.Evaluator->XPath2 = u"/a";
+      F.Evaluator->FireText();
+    } else {
+      F.EditorControl->FireSelection();
+    }
+    F.Processor->Let(true);
+    F.Clock->ServeUntilAsleep(true);
+    EXPECT_EQ(F.Processor->StoppedInside, Text);
+    EXPECT_EQ(F.Log.With("xpath OpenByXMLDOMXPathList").empty(), Text);
+  }
+}
+
+// The input tree kept after a pass is let go once no pass has run for the
+// release period; the thread then sleeps without a time limit.
+TEST(SyncThread, TheKeptTreeIsLetGoAfterTheLastPass) {
+  TySyncThreadFixture F;
+  F.ReleaseAfter = 5000ms;
+  F.Start();
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 5000ms);
+  EXPECT_TRUE(F.Processor->getHoldsTree());
+  F.Clock->Advance(5000ms);
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(false), std::chrono::milliseconds::max());
+  EXPECT_FALSE(F.Processor->getHoldsTree());
 }
 
 // An outline processor that reads the document as a slow parser does: one

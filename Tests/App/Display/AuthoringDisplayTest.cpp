@@ -4,7 +4,8 @@
 // shipped preferences keeps the text of every element; the shipped sample
 // opens valid; a DocBook 4.5 document is validated through the system's
 // catalog; a Schematron schema changed on disk by another program is read
-// again at the next validation.
+// again at the next validation; the window answers while an XPath
+// evaluation over a large document runs.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs as authoring-*.ppm.
 #include <gtest/gtest.h>
@@ -294,6 +295,83 @@ TEST_F(AuthoringDisplay, TheErrorsWindowFollowsTheDocumentInFront) {
   const TyGrab Jumped = GrabUntil(W, 20s, [&](const TyGrab& G) { return SelectedPixels(G) > Unselected + 50; });
   Keep(Jumped, "authoring-errors-jumped");
   EXPECT_GT(SelectedPixels(Jumped), Unselected + 50) << "a click on the row did not select its error";
+}
+
+// The pixels of a grab in the colour of a number in the XPath window's
+// results.
+int NumberPixels(const TyGrab& G) {
+  int N = 0;
+  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0x267F99;
+  return N;
+}
+
+// An XPath evaluation over a large document runs beside the window: while
+// the tree is built and a long expression computes, every caret move in
+// the editor shows at once; an expression typed into the box stops the
+// running one, and the count it asks for appears.
+TEST_F(AuthoringDisplay, TheWindowAnswersWhileAnXPathEvaluationRuns) {
+  // About 40 MiB of items: the tree alone takes a few seconds.
+  std::string Text = "<?xml version=\"1.0\"?>\n<list>\n";
+  const int Items = 570000;
+  Text.reserve(size_t(Items) * 75);
+  for (int I = 0; I < Items; ++I)
+    Text += "  <item n=\"" + std::to_string(I) + "\"><name>entry " + std::to_string(I) + "</name><value>" +
+            std::to_string((I * 7919) % 1000003) + "</value></item>\n";
+  Text += "</list>\n";
+  const auto File = WriteDocument("large.xml", Text);
+  Text = std::string();
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  SteadyGrab(W);
+  Xdotool({"key", "ctrl+alt+x"});
+  const xcb_window_t X = WindowWith("XPath", 30s);
+  ASSERT_NE(X, 0u) << "the XPath window did not appear";
+  Xdotool({"windowmove", "--sync", std::to_string(X), "600", "300"});
+  const TyGrab Empty = SettledGrab(X);
+  ASSERT_EQ(NumberPixels(Empty), 0);
+  // An expression that computes for minutes once the tree is built.
+  Xdotool({"mousemove", "--window", std::to_string(X), "100", "73", "click", "1"});
+  Xdotool({"type", "--delay", "40",
+           "sum(for $i in 1 to 100000, $j in 1 to 100000 return ($i * $j) mod 7) + count(//item)"});
+  const auto Typed = TyClock::now();
+  const TyGrab Long = GrabUntil(X, 20s, [&](const TyGrab& G) { return !(G == Empty); });
+  Keep(Long, "authoring-xpath-long-typed");
+  // The caret moves in the editor while the pass builds the tree and
+  // evaluates: each move is drawn. A pass begins after a quiet period
+  // (500 ms after an edit or a caret move, which restarts it), so the moves
+  // are 600 ms apart: the pass begins after the first and the later ones
+  // come while it runs. (Escape closes the box's completion list first; the
+  // click puts the caret into the editor.)
+  Xdotool({"key", "Escape"});
+  Focus(W);
+  Xdotool({"mousemove", "--window", std::to_string(W), "300", "200", "click", "1"});
+  TyGrab Before = SettledGrab(W);
+  int Moves = 0;
+  while (TyClock::now() < Typed + 8s) {
+    std::this_thread::sleep_for(600ms);
+    Xdotool({"key", "Down"});
+    const TyGrab Moved = GrabUntil(W, 10s, [&](const TyGrab& G) { return !(G == Before); });
+    ASSERT_FALSE(Moved == Before) << "caret move " << Moves + 1 << " was not drawn while the evaluation ran";
+    Before = Moved;
+    ++Moves;
+  }
+  Keep(Before, "authoring-xpath-moved");
+  // Below the box nothing has changed: no result, no error.
+  const TyGrab Running = Screen->Grab(X);
+  Keep(Running, "authoring-xpath-running");
+  const TavrixDisplay::TyArea Results{0, 90, Running.Width, Running.Height - 90};
+  EXPECT_TRUE(Crop(Running, Results) == Crop(Long, Results)) << "the long expression ended or failed";
+  // A new expression in the box: it shows, stops the running one, and its
+  // count appears.
+  Xdotool({"mousemove", "--window", std::to_string(X), "100", "73", "click", "1"});
+  Xdotool({"key", "ctrl+a"});
+  Xdotool({"type", "--delay", "40", "count(//item)"});
+  const TyGrab Counted = GrabUntil(X, 60s, [](const TyGrab& G) { return NumberPixels(G) > 8; });
+  Keep(Counted, "authoring-xpath-counted");
+  EXPECT_GT(NumberPixels(Counted), 8) << "the count did not appear: the running evaluation went on";
+  Keep(SteadyGrab(W), "authoring-xpath-counted-main");
 }
 
 }  // namespace

@@ -210,4 +210,31 @@ TEST_F(XMLFocusOnSaxon, XPathBoxAsksTheActiveDocument) {
   EXPECT_EQ(Functions(F), "");
 }
 
+// A document longer than the box reads itself: its tree is never built for
+// the box (on the main thread); the names the evaluation read for its
+// current text are offered, every one whatever the path, and no values.
+TEST_F(XMLFocusOnSaxon, XPathBoxOffersALargeDocumentsNamesOnlyFromTheEvaluation) {
+  std::string Text = "<r>\n";
+  for (Integer I = 0; I < XPathBoxOwnTreeLines; ++I) Text += "<b a='1'/>\n";
+  Text += "<c/></r>\n";
+  const Ref<TxEditor> Doc = Open("large.xml", Text);
+  const Ref<TxEditor> Box = MakeCompletionEditor(u"");
+  CyXMLFocus F(*Box, 1, 1);
+  SetActiveEditorLookup({[&]() -> TxEditor* { return Doc.get(); }, {}});
+  EXPECT_EQ(Elements(F, "//"), "");
+  EXPECT_EQ(Attributes(F, "//"), "");
+  const Int64 Stamp = Doc->getMarkupDocument()->getUniqueCurrentID();
+  SetXPathEvaluationNames(URLOf("large.xml"), Stamp, {u"b", u"c", u"r"}, {u"a"});
+  EXPECT_EQ(Elements(F, "/r/"), "b,c,r");
+  EXPECT_EQ(Elements(F, ""), "b,c,r");
+  EXPECT_EQ(Attributes(F, "//"), "@a");
+  EXPECT_EQ(Values(F, "/r/b/"), "");
+  // Names of another text of the document, or of another document: none.
+  SetXPathEvaluationNames(URLOf("large.xml"), Stamp + 1, {u"b"}, {});
+  EXPECT_EQ(Elements(F, "//"), "");
+  SetXPathEvaluationNames(URLOf("other.xml"), Stamp, {u"b"}, {});
+  EXPECT_EQ(Elements(F, "//"), "");
+  SetXPathEvaluationNames(u"", -1, {}, {});
+}
+
 }  // namespace
