@@ -19,6 +19,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-color-emoji
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb openbox
+  xserver-xorg-core xserver-xorg-video-dummy
   xdotool xcompmgr
   libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   python3-xmlschema python3-lxml

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/WinControlW_y.h"
@@ -141,6 +142,31 @@ TEST(DPI, ProcessWideFunctionsFollowTheMonitors) {
   ReleaseDPIFunctions();
   EXPECT_EQ(DPIUnaware()->GetSystemMetricsForDpi(SM_CXVSCROLL, 144), 17) << "unaware: the plain metric";
   ReleaseDPIFunctions();
+}
+
+// Per-screen scale factors ("name=factor" or in screen order) multiply the
+// screens' DPI (96 and 144 here); a factor that is no positive number, or a
+// screen the list leaves out, keeps the screen's own.
+TEST(DPI, ScreenScaleFactorsMultiplyTheMonitorsDPI) {
+  const struct {
+    const char* Factors;
+    Integer Left, Right;
+  } Cases[] = {
+      {"", 96, 144},
+      {"Right=2", 96, 288},
+      {"1.5;2", 144, 288},
+      {"Left=2;0.5", 192, 144},
+      {"Right=x;Left=-1", 96, 144},
+      {" Right = 0.5 ;", 96, 72},
+  };
+  for (const auto& C : Cases) {
+    SetScreenScaleFactors(QString::fromUtf8(C.Factors));
+    const auto Ms = Monitors();
+    ASSERT_EQ(Ms.size(), 2u);
+    EXPECT_EQ(Ms[0].PixelsPerInch, C.Left) << C.Factors;
+    EXPECT_EQ(Ms[1].PixelsPerInch, C.Right) << C.Factors;
+  }
+  SetScreenScaleFactors(QString());
 }
 
 }  // namespace

@@ -970,6 +970,43 @@ static std::map<QString, QRect> ConfiguredWorkAreas() {
   return Areas;
 }
 
+// The factors of SetScreenScaleFactors: by screen name, and in screen
+// order for entries without a name.
+static std::map<QString, double>& NamedScreenFactors() {
+  static std::map<QString, double> Factors;
+  return Factors;
+}
+static std::vector<double>& OrderedScreenFactors() {
+  static std::vector<double> Factors;
+  return Factors;
+}
+
+void SetScreenScaleFactors(const QString& Factors) {
+  NamedScreenFactors().clear();
+  OrderedScreenFactors().clear();
+  for (const QString& Entry : Factors.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const qsizetype Equals = Entry.indexOf(QLatin1Char('='));
+    bool Ok = false;
+    const double Factor = (Equals < 0 ? Entry : Entry.mid(Equals + 1)).trimmed().toDouble(&Ok);
+    const double Kept = Ok && Factor > 0 ? Factor : 1;
+    if (Equals < 0) OrderedScreenFactors().push_back(Kept);
+    else NamedScreenFactors()[Entry.left(Equals).trimmed()] = Kept;
+  }
+}
+
+Integer ScreenPixelsPerInch(const QScreen* S) {
+  if (!S) return 96;
+  double Factor = 1;
+  if (const auto Named = NamedScreenFactors().find(S->name()); Named != NamedScreenFactors().end()) {
+    Factor = Named->second;
+  } else {
+    const auto Order = QGuiApplication::screens().indexOf(const_cast<QScreen*>(S));
+    if (Order >= 0 && Order < static_cast<qsizetype>(OrderedScreenFactors().size()))
+      Factor = OrderedScreenFactors()[static_cast<size_t>(Order)];
+  }
+  return static_cast<Integer>(std::lround(S->logicalDotsPerInch() * Factor));
+}
+
 std::vector<TMonitor> Monitors() {
   static const std::map<QString, QRect> WorkAreas = ConfiguredWorkAreas();
   std::vector<TMonitor> Result;
@@ -982,7 +1019,7 @@ std::vector<TMonitor> Monitors() {
     const QRect A = Configured != WorkAreas.end() ? Configured->second : S->availableGeometry();
     M.BoundsRect = TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
     M.WorkareaRect = TRect{A.left(), A.top(), A.left() + A.width(), A.top() + A.height()};
-    M.PixelsPerInch = static_cast<Integer>(std::lround(S->logicalDotsPerInch()));
+    M.PixelsPerInch = ScreenPixelsPerInch(S);
     M.Primary = S == Primary;
     Result.push_back(M);
   }

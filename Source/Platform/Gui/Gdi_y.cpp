@@ -468,7 +468,7 @@ BOOL DeleteDC(HDC DC) {
 
 static int ScreenDpi() {
   QScreen* S = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-  return S ? qRound(S->logicalDotsPerInch()) : 96;
+  return static_cast<int>(ScreenPixelsPerInch(S));
 }
 
 int GetDeviceCaps(HDC DC, int Index) {

@@ -56,11 +56,19 @@ static void OpenSessionBusAside() {
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options) {
   if (Application()) return;
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  // Per-screen scale factors become the monitors' DPI (ScreenPixelsPerInch),
+  // for which the windows scale themselves; Qt, which would scale those
+  // screens on its own too, does not see them. The programs this one starts
+  // get the variable back.
+  const QByteArray ScreenFactors = qgetenv("QT_SCREEN_SCALE_FACTORS");
+  SetScreenScaleFactors(QString::fromUtf8(ScreenFactors));
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
   // A headless run keeps offscreen options given by the caller (a screens file).
   const char* Platform = std::getenv("QT_QPA_PLATFORM");
   if (Options.Headless && !(Platform && std::string_view(Platform).starts_with("offscreen")))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Application() = std::make_unique<QApplication>(argc, argv);
+  if (!ScreenFactors.isEmpty()) setenv("QT_SCREEN_SCALE_FACTORS", ScreenFactors.constData(), 1);
   // Without a display nothing else holds what the windows show.
   KeepWindowScreens(Options.Headless);
   SetDefaultFontSmoothing(Options.FontSmoothing);

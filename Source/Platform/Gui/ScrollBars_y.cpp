@@ -94,7 +94,13 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   const TRect Old{0, 0, W->SurfaceSize.width(), W->SurfaceSize.height()};
   TRect R{0, 0, W->Widget->width(), W->Widget->height()};
   SendToWindow(W, WM_NCCALCSIZE, 1, reinterpret_cast<LPARAM>(&R));
+  const TRect OldInsets = W->Insets;
   W->Insets = TRect{R.Left, R.Top, W->Widget->width() - R.Right, W->Widget->height() - R.Bottom};
+  // The client area moved inside the window (its frame changed, e.g. a
+  // caption that grew with the DPI): the child windows, placed from the
+  // client area's corner, move with it.
+  if (OldInsets.Left != W->Insets.Left || OldInsets.Top != W->Insets.Top)
+    for (Integer I = 0; I < W->Control->ControlCount(); ++I) TyControlAccess::PlaceWidget(W->Control->Controls(I));
   const bool HasFrame = W->Insets.Left || W->Insets.Top || W->Insets.Right || W->Insets.Bottom;
   if (HasFrame) {
     const QSize Size(std::max(1, W->Widget->width()), std::max(1, W->Widget->height()));
@@ -122,6 +128,9 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
                         : F->WindowState() == wsMinimized ? SIZE_MINIMIZED
                                                           : SIZE_RESTORED;
     SendToWindow(W, WM_SIZE, Kind, MakeLParam(New.Right, New.Bottom));
+    // A client area sized by its frame alone (the window kept its size)
+    // realigns the children too, as one sized with the window does.
+    if (OldInsets != W->Insets) W->Control->Realign();
   }
   W->Widget->update();
 }

@@ -20,7 +20,14 @@
 #include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/Messages_y.h"
 
+class QScreen;
+
 struct TyNativeWindow;
+
+// The window units' access to a control's own window placement.
+struct TyControlAccess {
+  static void PlaceWidget(TWinControl* C) { C->PlaceWidget(); }
+};
 
 // The widget property of a top-level window the user cannot size (a dialog
 // frame): the window keeps the size the control gives it.
@@ -128,6 +135,15 @@ struct TyNativeWindow {
   // is not taken as the form's bounds.
   bool MaximisePending = false;
 };
+
+// Per-screen scale factors given the Qt way (QT_SCREEN_SCALE_FACTORS:
+// "name=factor" pairs or factors in screen order, ';' between them), which
+// the program takes instead of Qt (StartGuiApplication): its windows work
+// in the server's pixels and scale for each monitor's DPI themselves. A
+// screen's pixels per inch are its logical DPI times its factor (1 for a
+// screen the list leaves out or gives no positive number).
+void SetScreenScaleFactors(const QString& Factors);
+Integer ScreenPixelsPerInch(const QScreen* S);
 
 // Helpers shared by the window units.
 QString ToQ(StringView S);

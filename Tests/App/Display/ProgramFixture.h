@@ -107,13 +107,15 @@ class TyProgramFixture : public ::testing::Test {
   // The tests watch the editor: the user's layout holds the main window
   // with the editor group alone, so that the editor fills the window between
   // its bars; a tool window a test shows comes up floating. A test of the
-  // workbench's own layout removes it (RemoveEditorLayout).
-  void WriteEditorLayout() {
+  // workbench's own layout removes it (RemoveEditorLayout). MainPlace: the
+  // attributes of the main window's floating element (its monitor and
+  // place); MoreWindows: further top-level window elements.
+  void WriteEditorLayout(const std::string& MainPlace = "", const std::string& MoreWindows = "") {
     auto Window = [](const char* Hint, const char* Group, const char* ID, const char* Floating,
-                     const std::string& Docked, const std::string& Children) {
+                     const std::string& Docked, const std::string& Children, const std::string& Place = "") {
       return std::string("<window hint=\"") + Hint + "\" group_id=\"" + Group + "\" window_id=\"" + ID +
-             "\" floating=\"" + Floating + "\" visible=\"true\"><docked" + Docked + "/><floating/><windows>" +
-             Children + "</windows></window>";
+             "\" floating=\"" + Floating + "\" visible=\"true\"><docked" + Docked + "/><floating" + Place +
+             "/><windows>" + Children + "</windows></window>";
     };
     const char* Main = "{2DE6B7D4-995A-4B58-B08E-8FE29ADA0A0E}";
     const char* Outer = "{85B99B81-174C-4022-A1B4-FB074A4F42DF}";
@@ -131,8 +133,8 @@ class TyProgramFixture : public ::testing::Test {
     const std::string Layout =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workspace xmlns=\"http://tavrix.invalid/settings/Windows\" "
         "version=\"1\"><windows>" +
-        Window("Tavrix", "{EDA8F5C4-663B-4728-A281-CEA94BB16989}", Main, "true", "", OuterBox) +
-        "</windows></workspace>\n";
+        Window("Tavrix", "{EDA8F5C4-663B-4728-A281-CEA94BB16989}", Main, "true", "", OuterBox, MainPlace) +
+        MoreWindows + "</windows></workspace>\n";
     const std::filesystem::path Product = Root / "config" / "Tavrix 22";
     // The layout belongs to the project: without one, the user's project
     // folder.
@@ -169,7 +171,7 @@ class TyProgramFixture : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    std::vector<std::string> Env{"DISPLAY=" + Server().Display(),
+    std::vector<std::string> Env{"DISPLAY=" + (OwnDisplay.empty() ? Server().Display() : OwnDisplay),
                                  "QT_QPA_PLATFORM=xcb",
                                  "HOME=" + (Root / "home").string(),
                                  "XDG_CONFIG_HOME=" + (Root / "config").string(),
@@ -184,6 +186,10 @@ class TyProgramFixture : public ::testing::Test {
   }
   // Further "NAME=value" entries of the program's environment.
   std::vector<std::string> ExtraEnvironment;
+  // The X server of a test that starts its own (the program and xdotool
+  // run there; Screen is the test's to connect to it): the runner's when
+  // empty.
+  std::string OwnDisplay;
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
     const std::filesystem::path File = Root / "docs" / Name;
     std::filesystem::create_directories(File.parent_path());

@@ -1,15 +1,27 @@
-// The shipped layout on a screen with twice the pixels and the scale factor
-// 2 (QT_SCALE_FACTOR=2, as a HiDPI desktop sets it): the program's window
-// is laid out as on a screen of half the size at scale 1, each part twice as
-// large in pixels. The two starts run on X servers of their own (with a
-// window manager), the grabs compared column by column of the editor.
+// The program at other scales, on X servers of the tests' own with a window
+// manager:
+// - the shipped layout on a screen with twice the pixels and the scale
+//   factor 2 (QT_SCALE_FACTOR=2, as a HiDPI desktop sets it): the program's
+//   window is laid out as on a screen of half the size at scale 1, each part
+//   twice as large in pixels; the grabs compared column by column of the
+//   editor;
+// - two monitors side by side, the second of scale 2 (Xorg's dummy outputs,
+//   QT_SCREEN_SCALE_FACTORS): a floating tool window dragged by its caption
+//   onto the second is twice as large there, its caption and its text too,
+//   and dragged back it is as before.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
+// look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "App/Display/ProgramFixture.h"
+#include "Support/XorgServer.h"
 
 namespace {
 
@@ -87,6 +99,134 @@ TEST_F(ScaleDisplay, TheShippedLayoutAtScaleTwoIsTheLayoutAtScaleOneTwiceAsLarge
   };
   EXPECT_NEAR(double(PaperFrom(Two, Two.Height / 2)) / Two.Width, double(PaperFrom(One, One.Height / 2)) / One.Width,
               0.03);
+}
+
+// What a grab of the Outline window shows of its scale: its size, the
+// height of its caption (the run of the caption's colour down a column
+// between the title and the buttons), and of the tree's second row ("b
+// text") the height of the element name's ink (dark red) and the width of
+// the text's (black).
+struct TyOutlineLook {
+  int Width = 0, Height = 0, Caption = 0, NameHeight = 0, TextWidth = 0;
+};
+TyOutlineLook LookOf(const TyGrab& G) {
+  TyOutlineLook L{G.Width, G.Height};
+  if (G.Width < 10 || G.Height < 10) return L;
+  const int X = G.Width * 3 / 5;
+  int Y = G.Height / 40 + 4;
+  const uint32_t CaptionColor = G.At(X, Y);
+  while (Y > 0 && G.At(X, Y - 1) == CaptionColor) --Y;
+  while (Y < G.Height && G.At(X, Y) == CaptionColor) ++Y, ++L.Caption;
+  const auto Red = [](uint32_t P) { return ((P >> 16) & 0xFF) >= 96 && ((P >> 8) & 0xFF) <= 48 && (P & 0xFF) <= 48; };
+  const auto Black = [](uint32_t P) { return ((P >> 16) & 0xFF) < 80 && ((P >> 8) & 0xFF) < 80 && (P & 0xFF) < 80; };
+  // The bands of rows with red ink: the first row's name, then the
+  // second's.
+  std::vector<std::pair<int, int>> Bands;
+  for (int Row = 0; Row < G.Height; ++Row) {
+    bool Ink = false;
+    for (int Column = 0; Column < G.Width && !Ink; ++Column) Ink = Red(G.At(Column, Row));
+    if (!Ink) continue;
+    if (Bands.empty() || Bands.back().second != Row) Bands.emplace_back(Row, Row);
+    Bands.back().second = Row + 1;
+  }
+  if (Bands.size() < 2) return L;
+  const auto [Top, Bottom] = Bands[1];
+  L.NameHeight = Bottom - Top;
+  int Left = G.Width, Right = -1;
+  for (int Row = Top; Row < Bottom; ++Row)
+    for (int Column = 0; Column < G.Width; ++Column)
+      if (Black(G.At(Column, Row))) Left = std::min(Left, Column), Right = std::max(Right, Column);
+  if (Right >= Left) L.TextWidth = Right - Left + 1;
+  return L;
+}
+
+class ScreensOfTwoScalesDisplay : public TyProgramFixture {
+ protected:
+  void TearDown() override {
+    TyProgramFixture::TearDown();
+    Wm.Stop();
+    Xorg.Stop();
+  }
+  // The Outline window dragged by its caption (a point Down of its top-left
+  // corner) by Shift pixels to the right; the window once the window
+  // manager has put it down and the program has given it Width.
+  TyScreen::TyRect DragBy(xcb_window_t W, int Down, int Shift, int Width) {
+    const auto At = Screen->Geometry(W);
+    const int X = At.X + 60, Y = At.Y + Down;
+    Xdotool({"mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+    Xdotool({"mousedown", "1"});
+    for (int Step = 1; Step <= 10; ++Step)
+      Xdotool({"mousemove", "--sync", std::to_string(X + Shift * Step / 10), std::to_string(Y)});
+    Xdotool({"mouseup", "1"});
+    const auto End = TyClock::now() + 10s;
+    while (Screen->Geometry(W).Width != Width && TyClock::now() < End) std::this_thread::sleep_for(20ms);
+    return Screen->Geometry(W);
+  }
+
+  TyXorgServer Xorg;
+  TyWindowManager Wm;
+};
+
+TEST_F(ScreensOfTwoScalesDisplay, AToolWindowDraggedOntoAScreenOfScaleTwoIsTwiceAsLargeAndBackAgainAsBefore) {
+  if (!Xorg.Start(Root / "xorg"))
+    GTEST_SKIP() << "no Xorg with the dummy video driver (xserver-xorg-core, "
+                    "xserver-xorg-video-dummy)";
+  OwnDisplay = Xorg.Display();
+  ASSERT_TRUE(Wm.Start(OwnDisplay, Root / "wm"));
+  Screen.emplace(OwnDisplay);
+  ASSERT_TRUE(Screen->Ok());
+  // The main window on the left monitor, the Outline window floating
+  // beside it on the same monitor.
+  WriteEditorLayout(
+      " monitor=\"DUMMY0\" state=\"Normal\" window_left=\"0\" window_top=\"0\" window_width=\"800\" "
+      "window_height=\"600\"",
+      "<window hint=\"Outline\" group_id=\"{F225A309-C1D8-494E-85F0-042E169F1C49}\" "
+      "window_id=\"{02F37FB2-2EE0-4C25-8123-8682FF91DF81}\" floating=\"true\" visible=\"true\"><docked/>"
+      "<floating monitor=\"DUMMY0\" state=\"Normal\" window_left=\"900\" window_top=\"100\" "
+      "window_width=\"300\" window_height=\"300\"/><windows/></window>");
+  ExtraEnvironment.push_back("QT_SCREEN_SCALE_FACTORS=DUMMY0=1;DUMMY1=2");
+  Start(WriteDocument("a.xml", "<a>\n  <b>text</b>\n</a>\n"));
+  ASSERT_NE(WindowWith("a.xml"), 0u) << "no main window";
+  const xcb_window_t Outline =
+      Screen->WaitWindow([](const std::string& T) { return T == "Outline"; }, 30s, [this] { return ChildEnded(); });
+  ASSERT_NE(Outline, 0u) << "no floating Outline window";
+  const auto Left = Screen->Geometry(Outline);
+  ASSERT_EQ(Left.Width, 300);
+  ASSERT_LT(Left.X + Left.Width, TyXorgServer::MonitorWidth) << "the Outline window is not on the left monitor";
+  // The tree filled from the document, then settled.
+  GrabUntil(Outline, 30s, [](const TyGrab& G) { return LookOf(G).TextWidth > 0; });
+  const TyGrab One = SettledGrab(Outline);
+  Keep(One, "scales-left");
+  const TyOutlineLook Before = LookOf(One);
+  ASSERT_GT(Before.Caption, 10) << "no caption";
+  ASSERT_GT(Before.NameHeight, 5) << "no element names in the tree";
+  ASSERT_GT(Before.TextWidth, 10) << "no text in the tree";
+
+  // Onto the right monitor, of scale 2: twice as large in pixels.
+  const auto Right = DragBy(Outline, Before.Caption / 2 + 2, 640, 600);
+  EXPECT_GE(Right.X, TyXorgServer::MonitorWidth) << "the Outline window did not reach the right monitor";
+  const TyGrab Two = SettledGrab(Outline);
+  Keep(Two, "scales-right");
+  Keep(Screen->Grab(Screen->Root()), "scales-right-screen");
+  const TyOutlineLook There = LookOf(Two);
+  EXPECT_EQ(There.Width, 2 * Before.Width);
+  EXPECT_EQ(There.Height, 2 * Before.Height);
+  EXPECT_NEAR(There.Caption, 2 * Before.Caption, 3) << "the caption is not twice as high";
+  // The glyphs of a font twice the size, hinted: about twice as large.
+  EXPECT_NEAR(double(There.NameHeight) / Before.NameHeight, 2.0, 0.2) << "the text is not twice as large";
+  EXPECT_NEAR(double(There.TextWidth) / Before.TextWidth, 2.0, 0.2) << "the text is not twice as large";
+
+  // Back onto the left monitor: as before.
+  const auto Back = DragBy(Outline, There.Caption / 2 + 4, -640, 300);
+  EXPECT_LT(Back.X + Back.Width, TyXorgServer::MonitorWidth) << "the Outline window did not come back";
+  const TyGrab Three = SettledGrab(Outline);
+  Keep(Three, "scales-back");
+  const TyOutlineLook Again = LookOf(Three);
+  EXPECT_EQ(Again.Width, Before.Width);
+  EXPECT_EQ(Again.Height, Before.Height);
+  EXPECT_EQ(Again.Caption, Before.Caption);
+  EXPECT_EQ(Again.NameHeight, Before.NameHeight);
+  EXPECT_EQ(Again.TextWidth, Before.TextWidth);
 }
 
 }  // namespace
