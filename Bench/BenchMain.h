@@ -1,5 +1,7 @@
 // The main of every benchmark program: the start-up routine runs once
-// before the benchmarks and the shut-down after them, as in the program.
+// before the benchmarks and the shut-down after them, as in the program, up
+// to the layer the program measures (TAVRIX_BENCH_STARTUP, set by
+// tavrix_bench in Bench/CMakeLists.txt, as the tests' runner does).
 //
 // Every benchmark runs in rounds: five unless --benchmark_repetitions says
 // otherwise, the rounds of all benchmarks of the program shuffled into one
@@ -20,6 +22,10 @@
 #include <vector>
 
 #include "App/Startup/Startup.h"
+
+#ifndef TAVRIX_BENCH_STARTUP
+#error "TAVRIX_BENCH_STARTUP names the start-up layer: give the benchmark its tavrix_bench line"
+#endif
 
 namespace BenchInputs {
 
@@ -87,11 +93,11 @@ class TyRoundsReporter : public benchmark::ConsoleReporter {
   std::map<std::string, size_t> _Index;
 };
 
-// Runs the registered benchmarks between the program's start-up and
-// shut-down, in interleaved rounds (see above). Register (may be nil) adds
-// benchmarks made at run time.
+// Runs the registered benchmarks between the start-up (up to the layer
+// TAVRIX_BENCH_STARTUP names) and the shut-down, in interleaved rounds (see
+// above). Register (may be nil) adds benchmarks made at run time.
 inline int RunBenchmarks(int argc, char** argv, void (*Register)() = nullptr) {
-  RunStartup(StartupUpToAll);
+  RunStartup(TAVRIX_BENCH_STARTUP);
   if (Register) Register();
   // The defaults go first, so that the caller's own flags win.
   std::vector<char*> Args(argv, argv + argc);

@@ -70,6 +70,16 @@ endfunction()
 #
 #   tavrix_tests(NAME System DIR System STARTUP System DEPS tavrix_System)
 set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
+# A test binary is named by its folder below Tests/, without the slashes and
+# without Platform/: Tests/Windows/Editor is test_WindowsEditor,
+# Tests/Platform/Gui test_Gui.
+function(tavrix_test_name_check Name Dir)
+  string(REGEX REPLACE "^Platform/" "" _n "${Dir}")
+  string(REPLACE "/" "" _n "${_n}")
+  if(NOT Name STREQUAL _n)
+    message(FATAL_ERROR "The tests of Tests/${Dir} are test_${_n}, not test_${Name}")
+  endif()
+endfunction()
 function(tavrix_tests)
   cmake_parse_arguments(A "" "NAME;DIR;STARTUP" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
@@ -83,6 +93,7 @@ function(tavrix_tests)
   if(NOT A_STARTUP)
     message(FATAL_ERROR "tavrix_tests(${A_NAME}) names no STARTUP layer")
   endif()
+  tavrix_test_name_check(${A_NAME} ${A_DIR})
   add_executable(test_${A_NAME} ${_src} ${PROJECT_SOURCE_DIR}/Tests/Support/TestMain.cpp)
   target_include_directories(test_${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
   tavrix_test_compile_settings(test_${A_NAME})

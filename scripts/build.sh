@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
 #   scripts/build.sh [release|sanitize]
-# release:  g++, optimised, with debug information (build/release): the
-#           program, the tests and the benchmarks.
+# release:  g++, optimised, with debug information split into .dwo files
+#           beside the objects (build/release): the program and the tests;
+#           the benchmarks on request (cmake --build build/release --target
+#           bench_<Name>, or --target benchmarks).
 # sanitize: clang++ with AddressSanitizer, UndefinedBehaviorSanitizer and
 #           libFuzzer's coverage (build/sanitize): the tests and the fuzzing
 #           harnesses, linked from the same objects ("asan" is an older name
 #           of it).
 # TAVRIX_JOBS sets the parallel jobs (default: every core); CI=true builds
 # without debug information (nothing reads it there, and it halves the
-# time spent compiling and linking), the benchmark files at -O0 (CI only
-# compiles and links them) and 16 files to a unity batch instead of 8 (the
-# common headers are parsed and the common templates compiled half as often;
-# a developer's tree keeps smaller batches for quicker rebuilds).
+# time spent compiling and linking), the benchmarks with everything else,
+# their files at -O0 (CI only compiles and links them), and 16 files to a
+# unity batch instead of 8 (the common headers are parsed and the common
+# templates compiled half as often; a developer's tree keeps smaller batches
+# for quicker rebuilds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -22,9 +25,10 @@ ci=()
 if [ "${CI:-}" = true ]; then ci=(-DTAVRIX_UNITY_BATCH=16); fi
 case "$kind" in
   release)
-    flags=(-DTAVRIX_BENCH_OPT=)
+    flags=(-DTAVRIX_BENCH_OPT= -DTAVRIX_BENCH_IN_ALL=OFF -DTAVRIX_SPLIT_DWARF=ON)
     if [ "${CI:-}" = true ]; then
-      flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTAVRIX_BENCH_OPT=-O0)
+      flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTAVRIX_BENCH_OPT=-O0
+        -DTAVRIX_BENCH_IN_ALL=ON -DTAVRIX_SPLIT_DWARF=OFF)
     fi
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" "${ci[@]}" >/dev/null ;;
   sanitize)

@@ -19,7 +19,7 @@
 #include "XMLSyntax/XMLSyntax_xT.h"
 
 // XML Schemas are compiled in the Java host: a test that converts one runs
-// in the runner that starts it (test_SchemaModel) and is skipped elsewhere.
+// in the runner that starts it (test_GrammarsSchemaModel) and is skipped elsewhere.
 #define SKIP_WITHOUT_SCHEMA_COMPILER() \
   if (!JavaVMInstance()) GTEST_SKIP() << "XML Schemas are compiled in the Java host, which this runner does not start"
 
