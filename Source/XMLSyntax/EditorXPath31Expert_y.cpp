@@ -1,4 +1,4 @@
-#include "XPath31/EditorXPath31Expert_y.h"
+#include "XMLSyntax/EditorXPath31Expert_y.h"
 
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XPath31/XPath31AttributeRules_y.h"

@@ -2,8 +2,8 @@
 // into the markup document.
 #include <string>
 
+#include "XMLSyntax/EditorXPath31Expert_y.h"
 #include "XPath31/EditorExpertTestSupport.h"
-#include "XPath31/EditorXPath31Expert_y.h"
 
 namespace {
 
