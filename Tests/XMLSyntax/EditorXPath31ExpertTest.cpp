@@ -2,8 +2,8 @@
 // into the markup document.
 #include <string>
 
+#include "XMLSyntax/EditorExpertTestSupport.h"
 #include "XMLSyntax/EditorXPath31Expert_y.h"
-#include "XPath31/EditorExpertTestSupport.h"
 
 namespace {
 
