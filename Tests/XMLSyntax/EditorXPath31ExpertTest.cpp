@@ -7,7 +7,7 @@
 
 namespace {
 
-const String Stylesheet =
+const String XPathStylesheet =
     u"<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"  // 1
     u"<xsl:template name=\"t\" match=\"a\">\n"                                                // 2
     u"<xsl:value-of select=\"$x + 1\"/>\n"                                                    // 3
@@ -36,7 +36,7 @@ std::string Ask(const Ref<IyExpertEditor>& Editor, Integer Line, Integer Linepos
 
 TEST(EditorXPath31Expert, TheTokenUnderTheCaret) {
   const TyTestRUNORegistration Registered;
-  const Ref<IyExpertEditor> Editor = New<CyMarkupExpertEditor>(LoadDetected(Stylesheet), nullptr);
+  const Ref<IyExpertEditor> Editor = New<CyMarkupExpertEditor>(LoadDetected(XPathStylesheet), nullptr);
   struct TyCase {
     const char* Name;
     Integer Line, Linepos;
@@ -60,7 +60,7 @@ TEST(EditorXPath31Expert, TheTokenUnderTheCaret) {
 }
 
 TEST(EditorXPath31Expert, WithoutTableOrScannerNothingIsXPath) {
-  const Ref<IyExpertEditor> Editor = New<CyMarkupExpertEditor>(LoadDetected(Stylesheet), nullptr);
+  const Ref<IyExpertEditor> Editor = New<CyMarkupExpertEditor>(LoadDetected(XPathStylesheet), nullptr);
   EXPECT_EQ(Ask(Editor, 3, 24), "1") << "no table of XPath-bearing attributes registered";
 }
 
