@@ -1,4 +1,4 @@
-#include "Windows/Command_xI.h"
+#include "Commands/Command_xI.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // a few of the commands derives from it and overrides what it serves.
 #pragma once
 
-#include "Windows/Command_xI.h"
+#include "Commands/Command_xI.h"
 
 class TxFilesNil : public TxObject, public virtual IxFiles {
  public:

@@ -1,4 +1,4 @@
-#include "Windows/Editor/Caret_y.h"
+#include "Controls/Caret_y.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 // Main thread only; the blink timer calls back on the main thread.
 #pragma once
 
+#include "Controls/WindowServices_y.h"
 #include "Drawing/Canvas_xI.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "Windows/WindowServices_y.h"
 
 struct IySimpleCaret : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{D07A5F3C-28E1-4B96-A4C3-9F1B6E82D057}");

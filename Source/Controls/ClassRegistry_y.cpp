@@ -1,4 +1,4 @@
-#include "Windows/ClassRegistry_y.h"
+#include "Controls/ClassRegistry_y.h"
 
 #include <climits>
 #include <memory>

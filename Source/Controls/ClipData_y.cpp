@@ -1,4 +1,4 @@
-#include "Windows/ClipData_y.h"
+#include "Controls/ClipData_y.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "Windows/Clipboard_y.h"
+#include "Controls/Clipboard_y.h"
 
 #include <cstring>
 

@@ -12,9 +12,9 @@
 // Main thread only.
 #pragma once
 
+#include "Controls/ClipData_y.h"
 #include "System/Data_y.h"
 #include "System/FIFO_y.h"
-#include "Windows/ClipData_y.h"
 
 struct IyClipboard : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8C3F1E27-6A94-4D0B-B57E-91D2C4A08F63}");

@@ -1,4 +1,4 @@
-#include "Windows/Editor/Control_xT.h"
+#include "Controls/Control_xT.h"
 
 #include <climits>
 #include <cmath>

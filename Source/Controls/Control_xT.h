@@ -16,10 +16,10 @@
 
 #include <functional>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/DragDrop_y.h"
+#include "Controls/WinControlVirtual_y.h"
 #include "Drawing/Canvas_xI.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/WinControlVirtual_y.h"
 
 enum class TxControlScrollBars : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum class TxControlButton : uint8_t { Left, Middle, Right };

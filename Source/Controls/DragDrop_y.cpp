@@ -1,4 +1,4 @@
-#include "Windows/DragDrop_y.h"
+#include "Controls/DragDrop_y.h"
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"

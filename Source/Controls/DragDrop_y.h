@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/ClipData_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/DragDrop_y.h"
-#include "Windows/ClipData_y.h"
 
 enum TyDragDropActionType { daCancel, daCopy, daMove };
 enum TyDragDropEventType {

@@ -1,4 +1,4 @@
-#include "Windows/FileSystemListeners_y.h"
+#include "Controls/FileSystemListeners_y.h"
 
 #include <algorithm>
 

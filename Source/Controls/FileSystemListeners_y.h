@@ -17,9 +17,9 @@
 
 #include <vector>
 
+#include "Controls/WindowServices_y.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Controls_y.h"
-#include "Windows/WindowServices_y.h"
 
 constexpr UINT WM_FILESYSTEMCHANGE = WM_USER + 2;
 

@@ -1,10 +1,10 @@
-#include "Windows/Form_y.h"
+#include "Controls/Form_y.h"
 
 #include <mutex>
 
+#include "Controls/WindowServices_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/WindowServices_y.h"
 
 static constexpr StringView FormUnit = u"Source\\Windows\\Form_y";
 static constexpr Integer AssertDPIAfterChange = 233;

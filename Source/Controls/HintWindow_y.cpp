@@ -1,5 +1,6 @@
-#include "Windows/HintWindow_y.h"
+#include "Controls/HintWindow_y.h"
 
+#include "Controls/Form_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/ColorManager_y.h"
 #include "Drawing/DC_xT.h"
@@ -7,7 +8,6 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
 
 static constexpr StringView HintWindowUnit = u"Source\\Windows\\HintWindow_y";
 static constexpr Integer AssertHintControl = 103;

@@ -1,4 +1,4 @@
-#include "Windows/MessageBoxes_y.h"
+#include "Controls/MessageBoxes_y.h"
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/TaskDialog_y.h"

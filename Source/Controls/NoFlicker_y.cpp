@@ -1,4 +1,4 @@
-#include "Windows/NoFlicker_y.h"
+#include "Controls/NoFlicker_y.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Windows/PrintPageNotifier_y.h"
+#include "Controls/PrintPageNotifier_y.h"
 
 namespace {
 

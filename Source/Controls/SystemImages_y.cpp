@@ -1,4 +1,4 @@
-#include "Windows/SystemImages_y.h"
+#include "Controls/SystemImages_y.h"
 
 #include <atomic>
 

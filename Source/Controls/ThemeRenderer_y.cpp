@@ -1,4 +1,4 @@
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 
 #include <iterator>
 

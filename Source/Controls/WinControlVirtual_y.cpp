@@ -1,10 +1,10 @@
-#include "Windows/WinControlVirtual_y.h"
+#include "Controls/WinControlVirtual_y.h"
 
+#include "Controls/Form_y.h"
+#include "Controls/NoFlicker_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // property changes on to it.
 #pragma once
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Theme_y.h"

@@ -1,7 +1,8 @@
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 #include <climits>
 
+#include "Controls/NoFlicker_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -9,7 +10,6 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/NoFlicker_y.h"
 
 TWinControlW::TWinControlW(TWinControl* Owner) : TWinControlVirtual(Owner) {
   setBorderStyle(bsNone);

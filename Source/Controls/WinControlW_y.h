@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/DragDrop_y.h"
+#include "Controls/WinControlVirtual_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Drawing/Canvas_xI.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/WinControlVirtual_y.h"
-#include "Windows/WindowServices_y.h"
 
 class TWinControlW;
 

@@ -1,4 +1,4 @@
-#include "Windows/WindowHandle_y.h"
+#include "Controls/WindowHandle_y.h"
 
 #include "System/Exceptions_y.h"
 #include "System/UserInterfaceHost_y.h"

@@ -1,4 +1,4 @@
-#include "Windows/WindowServices_y.h"
+#include "Controls/WindowServices_y.h"
 
 #include "Drawing/DrawText_xT.h"
 #include "Platform/Gui/EventLoop_y.h"

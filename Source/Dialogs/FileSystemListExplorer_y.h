@@ -25,9 +25,9 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/ListExplorer_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/Controls/ListExplorer_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyFileSystemListExplorer;
 

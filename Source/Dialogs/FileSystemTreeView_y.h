@@ -26,9 +26,9 @@
 #include <map>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyFileSystemTreeView;
 

@@ -1,11 +1,11 @@
-#include "Windows/Editor/CaretInfo_y.h"
+#include "Editor/CaretInfo_y.h"
 
+#include "Controls/Caret_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Color_xT.h"
-#include "Windows/Editor/Caret_y.h"
 
 namespace {
 

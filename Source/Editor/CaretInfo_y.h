@@ -6,9 +6,9 @@
 // blinks off, hides or moves. Main thread only.
 #pragma once
 
+#include "Controls/WindowServices_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "System/Object_y.h"
-#include "Windows/WindowServices_y.h"
 
 struct IyCaretInfo : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{2C7E94B1-5A03-4F6D-B8E2-91D4C0A7F356}");

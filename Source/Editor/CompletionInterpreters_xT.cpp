@@ -1,11 +1,11 @@
-#include "Windows/Editor/CompletionInterpreters_xT.h"
+#include "Editor/CompletionInterpreters_xT.h"
 
 #include <new>
 
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLFront/IndentationDetector_y.h"
 
 namespace {

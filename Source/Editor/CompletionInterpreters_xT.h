@@ -17,7 +17,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/XMLCompletion_xI.h"
 
 class TxEditor;
 

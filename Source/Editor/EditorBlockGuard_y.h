@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 
 class TyEditorBlockGuard {
  public:

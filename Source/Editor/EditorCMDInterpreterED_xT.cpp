@@ -1,12 +1,12 @@
-#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Editor/EditorCMDInterpreterED_xT.h"
 
+#include "Controls/Clipboard_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorSaveQuestions_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/GUID_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
-#include "Windows/Editor/EditorSaveQuestions_y.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <functional>
 
+#include "Editor/EditorCMD_xT.h"
 #include "Text/Markup_xI.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 
 class TxEditor;
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/EditorCMD_xT.h"
+#include "Editor/EditorCMD_xT.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/EditorFiletype_xT.h"
+#include "Editor/EditorFiletype_xT.h"
 
 #include "System/CaseTables_y.h"
 

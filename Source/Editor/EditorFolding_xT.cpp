@@ -1,7 +1,7 @@
 // The TxEditor members of folding: the service and the options that open
 // every fold.
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/FoldingServices_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/FoldingServices_y.h"
 
 Ref<IyFoldingService> TxEditor::getFoldingService() {
   if (!_FoldingService) _FoldingService = New<CyFoldingService>(*this);

@@ -1,4 +1,4 @@
-#include "Windows/Editor/EditorHelper_xT.h"
+#include "Editor/EditorHelper_xT.h"
 
 void TxEditorHelper::Synchronize(bool) {
   if (getSynchronizing() && _OnChanged) _OnChanged(this);

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "Windows/ModelView_y.h"
+#include "Editor/ModelView_y.h"
 
 class TxEditorHelper final : public TyModelM {
  public:

@@ -1,8 +1,8 @@
-#include "Windows/Editor/EditorHyperlinks_xT.h"
+#include "Editor/EditorHyperlinks_xT.h"
 
 #include <algorithm>
 
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 
 namespace {

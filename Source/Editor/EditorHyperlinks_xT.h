@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Editor/LinePainting_y.h"
+#include "Editor/LinePainting_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
 
 #include <functional>

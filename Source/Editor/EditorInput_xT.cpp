@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // address and JSON address, saved selections (containers), element
 // navigation over the line records, and copying, XPath and hyperlinks at
 // the caret.
+#include "Controls/Clipboard_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorHyperlinks_xT.h"
+#include "Editor/JSONAddress_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/Markup_xT.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
-#include "Windows/Editor/EditorHyperlinks_xT.h"
-#include "Windows/Editor/JSONAddress_y.h"
 #include "XML/XMLErrCluster_y.h"
 #include "XMLFront/XMLFront12_y.h"
 #include "XMLFront/XMLFront_y.h"

@@ -1,17 +1,17 @@
 // TxEditor::Print: the device, canvas and font of a print job, the progress
 // window, the colouring, and one TxPrinter.
 #include "Coloring/LineColorings_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/MessageBoxes_y.h"
+#include "Controls/PrintPageNotifier_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/Printer_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/Printer_xT.h"
-#include "Windows/MessageBoxes_y.h"
-#include "Windows/PrintPageNotifier_y.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // TxEditor's captions, identity, colours and the questions menus ask.
 #include "Collections/Fast/FastList_y.h"
 #include "Drawing/EditorColoring_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLGUI_y.h"
@@ -8,7 +9,6 @@
 #include "IO/UTFDisplay_y.h"
 #include "IO/UTFUser_y.h"
 #include "Text/E2U_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 Ref<IyURL> TxEditor::ProgramFolderFileURL(StringView FileName) {
   const String Program = GetCommandPrompt()->getModuleFileName();

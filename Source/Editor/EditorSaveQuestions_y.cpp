@@ -1,9 +1,9 @@
-#include "Windows/Editor/EditorSaveQuestions_y.h"
+#include "Editor/EditorSaveQuestions_y.h"
 
+#include "Controls/MessageBoxes_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/FileStamp_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

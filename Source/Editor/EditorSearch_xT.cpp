@@ -1,8 +1,9 @@
-#include "Windows/Editor/EditorSearch_xT.h"
+#include "Editor/EditorSearch_xT.h"
 
 #include <algorithm>
 #include <functional>
 
+#include "Editor/Editor_xT.h"
 #include "System/CaseTables_y.h"
 #include "System/CharScan_y.h"
 #include "System/PCRE2Searcher_y.h"
@@ -10,7 +11,6 @@
 #include "System/TextReplacer_y.h"
 #include "Text/E2U_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

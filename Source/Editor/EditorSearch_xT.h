@@ -20,9 +20,9 @@
 // touched.
 #pragma once
 
+#include "Editor/EditorSearch_xI.h"
 #include "System/Searcher_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Editor/EditorSearch_xI.h"
 
 class TxEditor;
 

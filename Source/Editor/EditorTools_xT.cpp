@@ -10,12 +10,12 @@
 #include "Coloring/XMLLineColoring_y.h"
 #include "Coloring/XMLParserParallel_y.h"
 #include "Drawing/EditorColoring_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMDInterpreterED_xT.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
 #include "System/WorkerPool_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "XML/XMLParser_xT.h"
 
 namespace {

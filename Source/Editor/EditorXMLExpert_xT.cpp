@@ -1,9 +1,9 @@
-#include "Windows/Editor/EditorXMLExpert_xT.h"
+#include "Editor/EditorXMLExpert_xT.h"
 
 #include <algorithm>
 
 #include "Coloring/ColorCategories_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLFront/XMLUAEditorElementParser_y.h"

@@ -1,9 +1,12 @@
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "Controls/Clipboard_y.h"
+#include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorCMDInterpreterED_xT.h"
 #include "IO/RewindableInputSource_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
@@ -15,9 +18,6 @@
 #include "Text/Parameters_y.h"
 #include "Text/Streams_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
-#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/IndentationDetector_y.h"

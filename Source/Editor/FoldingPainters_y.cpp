@@ -1,9 +1,9 @@
-#include "Windows/Editor/FoldingPainters_y.h"
+#include "Editor/FoldingPainters_y.h"
 
 #include <array>
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/FoldingServices_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/FoldingServices_y.h"
 
 void CyFoldingPainter::Paint(Integer L, Integer, Integer Y1, Integer X) {
   if (!_Canvas || !_Editor.getFoldingService()->getLineIsFolded(L)) return;

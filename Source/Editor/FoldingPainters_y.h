@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Drawing/Canvas_xI.h"
-#include "Windows/Editor/FoldingService_y.h"
+#include "Editor/FoldingService_y.h"
 
 class TxEditor;
 

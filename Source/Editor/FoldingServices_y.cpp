@@ -1,11 +1,11 @@
-#include "Windows/Editor/FoldingServices_y.h"
+#include "Editor/FoldingServices_y.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 

@@ -18,7 +18,7 @@
 // line. Main thread only.
 #pragma once
 
-#include "Windows/Editor/FoldingService_y.h"
+#include "Editor/FoldingService_y.h"
 #include "XMLFront/XMLFront_y.h"
 
 class TxEditor;

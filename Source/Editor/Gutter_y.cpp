@@ -1,12 +1,12 @@
-#include "Windows/Editor/Gutter_y.h"
+#include "Editor/Gutter_y.h"
 
 #include <algorithm>
 #include <string>
 
 #include "Drawing/GlyphRenderer_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/LinePainting_y.h"
 #include "Platform/Gui/Gdi_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/LinePainting_y.h"
 
 namespace {
 

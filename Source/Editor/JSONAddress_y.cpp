@@ -1,4 +1,4 @@
-#include "Windows/Editor/JSONAddress_y.h"
+#include "Editor/JSONAddress_y.h"
 
 #include "System/Format_y.h"
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/JSONFormatter_y.h"
+#include "Editor/JSONFormatter_y.h"
 
 #include "XMLProcessor/JSONParser_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"

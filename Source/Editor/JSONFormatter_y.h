@@ -11,7 +11,7 @@
 // FormatJSONText hands nothing out then.
 #pragma once
 
-#include "Windows/Editor/JSONWriter_y.h"
+#include "Editor/JSONWriter_y.h"
 
 // The longest formatted text of an input of InputChars characters.
 constexpr Int64 JSONFormattedMaxChars(Int64 InputChars) { return 16 * InputChars + (Int64(1) << 20); }

@@ -1,4 +1,4 @@
-#include "Windows/Editor/JSONWriter_y.h"
+#include "Editor/JSONWriter_y.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/LineMapper_y.h"
+#include "Editor/LineMapper_y.h"
 
 #include <algorithm>
 

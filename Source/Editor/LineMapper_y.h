@@ -13,9 +13,9 @@
 #pragma once
 
 #include "Drawing/Canvas_xI.h"
+#include "Editor/WrapValues_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/WrapValues_y.h"
 
 // The heads of the rows of one measured line (Xs, dXs with Count + 3
 // entries): a row breaks before the first character whose right edge passes

@@ -1,9 +1,9 @@
-#include "Windows/Editor/LinePainting_y.h"
+#include "Editor/LinePainting_y.h"
 
 #include <algorithm>
 
+#include "Editor/Editor_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

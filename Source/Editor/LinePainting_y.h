@@ -22,8 +22,8 @@
 #include "Coloring/LineColoring_y.h"
 #include "Drawing/Canvas_xI.h"
 #include "Drawing/EditorColoring_y.h"
+#include "Editor/WrapValues_y.h"
 #include "Markup/MarkupDocument_xI.h"
-#include "Windows/Editor/WrapValues_y.h"
 
 class TxEditor;
 

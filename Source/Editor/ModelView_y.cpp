@@ -1,4 +1,4 @@
-#include "Windows/ModelView_y.h"
+#include "Editor/ModelView_y.h"
 
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Graphics_y.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "Collections/StringObject_y.h"
-#include "Windows/WinControlVirtual_y.h"
+#include "Controls/WinControlVirtual_y.h"
 #include "XML/MSXML6_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 

@@ -1,8 +1,8 @@
-#include "Windows/Editor/Mover_xT.h"
+#include "Editor/Mover_xT.h"
 
+#include "Editor/Editor_xT.h"
 #include "Text/TextExpert_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/Printer_xT.h"
+#include "Editor/Printer_xT.h"
 
 #include <algorithm>
 #include <limits>

@@ -24,10 +24,10 @@
 
 #include "Coloring/LineColoring_y.h"
 #include "Drawing/Canvas_xI.h"
+#include "Editor/Printer_xI.h"
 #include "Platform/Gui/Printer_y.h"
 #include "System/Object_xT.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Editor/Printer_xI.h"
 
 class TxPrinter : public TxObject, public virtual IxPrinter {
  public:

@@ -1,4 +1,4 @@
-#include "Windows/Editor/ScrollBar_xT.h"
+#include "Editor/ScrollBar_xT.h"
 
 #include <algorithm>
 

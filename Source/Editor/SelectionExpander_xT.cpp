@@ -1,7 +1,7 @@
-#include "Windows/Editor/SelectionExpander_xT.h"
+#include "Editor/SelectionExpander_xT.h"
 
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

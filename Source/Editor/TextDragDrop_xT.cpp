@@ -1,14 +1,14 @@
-#include "Windows/Editor/TextDragDrop_xT.h"
+#include "Editor/TextDragDrop_xT.h"
 
 #include <algorithm>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/Markup_xT.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 
 namespace {
 

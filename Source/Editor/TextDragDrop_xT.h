@@ -22,8 +22,8 @@
 // both listeners hold a plain reference to their editor, which owns them.
 #pragma once
 
+#include "Editor/CaretInfo_y.h"
 #include "System/Object_xT.h"
-#include "Windows/Editor/CaretInfo_y.h"
 
 class TxEditor;
 

@@ -1,4 +1,4 @@
-#include "Windows/Editor/WrapValues_y.h"
+#include "Editor/WrapValues_y.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 // smart completion. Main thread only.
 #pragma once
 
+#include "Editor/EditorCMD_xT.h"
 #include "TextBuffer/XMLFormatter_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "XML/XMLFootprint_y.h"
 
 // The completion context of Show: 0 ccAny, 1 ccAttributeName,

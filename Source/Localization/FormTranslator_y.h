@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "System/Object_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 struct IyDFMTranslatorListener : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8F34FF50-2EC7-4E8D-BE37-3855131CDFC9}");

@@ -1,7 +1,7 @@
-#include "Windows/Views/EditorPopupMenu_y.h"
+#include "XMLViews/EditorPopupMenu_y.h"
 
+#include "Editor/EditorCMD_xT.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 
 TxEditorPopupMenuW::TxEditorPopupMenuW(TWinControl* Owner)
     : TActionPopupMenuW(Owner), _Copy(std::make_unique<TActionW>()), _SelectAll(std::make_unique<TActionW>()) {

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Editor/Editor_xT.h"
 
 class TxEditorPopupMenuW : public TActionPopupMenuW {
  public:

@@ -1,10 +1,10 @@
-#include "Windows/Views/Previewers_y.h"
+#include "XMLViews/Previewers_y.h"
 
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "System/DesignHost_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 

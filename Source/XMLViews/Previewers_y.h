@@ -16,10 +16,10 @@
 // reports design time. Main thread only.
 #pragma once
 
+#include "Controls/WinControlVirtual_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/ModelView_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/ModelView_y.h"
-#include "Windows/WinControlVirtual_y.h"
 
 class TyPreviewer : public TWinControlWrapper {
  public:

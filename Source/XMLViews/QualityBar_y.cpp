@@ -1,4 +1,4 @@
-#include "Windows/Views/QualityBar_y.h"
+#include "XMLViews/QualityBar_y.h"
 
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/Input_y.h"

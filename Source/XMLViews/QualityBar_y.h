@@ -15,9 +15,9 @@
 
 #include <functional>
 
+#include "Controls/WinControlW_y.h"
+#include "Controls/WindowServices_y.h"
 #include "System/Format_y.h"
-#include "Windows/WinControlW_y.h"
-#include "Windows/WindowServices_y.h"
 
 // Scoped: the XML layer's message severities use some of the same names.
 enum class TxQualityBarSeverity { sevCancelled, sevInvisible, sevError, sevFatal, sevSuccess, sevWaiting };

@@ -1,4 +1,4 @@
-#include "Windows/Views/StatusBar_y.h"
+#include "XMLViews/StatusBar_y.h"
 
 #include "Drawing/ThemePalette_y.h"
 

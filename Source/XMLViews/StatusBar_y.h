@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 // The separator between the right-aligned texts.
 inline constexpr StringView StatusBarSeparator = u"  \u00B7  ";

@@ -1,4 +1,4 @@
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 CyStringUsage::CyStringUsage(Integer MaxCount, const Ref<IyStringList>& StringList, Integer ID)
     : _ID(ID), _MaxCount(MaxCount), _StringList(StringList) {}

@@ -1,4 +1,4 @@
-#include "Windows/Views/TUCPainter_y.h"
+#include "XMLViews/TUCPainter_y.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Windows/Views/ViewGrid_y.h"
+#include "XMLViews/ViewGrid_y.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // Main thread only.
 #pragma once
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
-#include "Windows/WinControlVirtual_y.h"
 
 // The grid's background, hot and selection colours from Owner's group.
 void SetViewGridColors(TWinControlVirtual* Owner, TVirtualStringTree* Tree);

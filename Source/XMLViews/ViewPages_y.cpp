@@ -1,21 +1,21 @@
-#include "Windows/Views/ViewPages_y.h"
+#include "XMLViews/ViewPages_y.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLEntitiesInspector_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
-#include "Windows/Views/XMLOutline_y.h"
-#include "Windows/Views/XMLSmartOutline_y.h"
-#include "Windows/Views/XPathEditor_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLEntitiesInspector_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
+#include "XMLViews/XMLOutline_y.h"
+#include "XMLViews/XMLSmartOutline_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
+#include "Controls/WinControlW_y.h"
 #include "System/Object_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TBasicAction;
 class TPanelW;

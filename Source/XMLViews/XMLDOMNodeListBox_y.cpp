@@ -1,10 +1,10 @@
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
 
 #include "Coloring/ColorCategories_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 TXMLDOMNodeListBoxW::TXMLDOMNodeListBoxW(TWinControl* Owner) : TWinControlW(Owner) {
   _ListBox = new TVirtualListBoxW(this);

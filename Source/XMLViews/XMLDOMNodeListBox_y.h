@@ -21,10 +21,10 @@
 
 #include <functional>
 
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 #include "System/StreamInterfaces_y.h"
-#include "Windows/Controls/VirtualListBoxW_y.h"
-#include "Windows/Views/JSONRoute_y.h"
 #include "XML/XMLDOM_y.h"
+#include "XMLViews/JSONRoute_y.h"
 
 class TXMLDOMNodeListBoxW;
 using TXMLDOMNodeListBoxWSelectItemEvent = std::function<void(TWinControl* Sender, Integer ItemIndex, bool Selected)>;

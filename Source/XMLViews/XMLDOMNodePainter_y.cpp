@@ -1,4 +1,4 @@
-#include "Windows/Views/XMLDOMNodePainter_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 #include <algorithm>
 

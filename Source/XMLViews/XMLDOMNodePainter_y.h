@@ -42,9 +42,9 @@
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "System/StreamInterfaces_y.h"
-#include "Windows/Views/TUCPainter_y.h"
 #include "XML/XMLDOM_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
+#include "XMLViews/TUCPainter_y.h"
 
 using TyPainterItemMarkup = Ref<IyColoringManagerItemMarkup>;
 // Maps a colour category's item to the item painted for the row's state.

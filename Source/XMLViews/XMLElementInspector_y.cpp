@@ -1,11 +1,11 @@
-#include "Windows/Views/XMLElementInspector_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
 
 #include "Coloring/ColorCategories_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Views/ViewGrid_y.h"
+#include "XMLViews/ViewGrid_y.h"
 
 namespace {
 

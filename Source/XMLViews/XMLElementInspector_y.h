@@ -25,9 +25,9 @@
 #include <functional>
 #include <vector>
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
-#include "Windows/Views/XMLElementWithAttributes_y.h"
-#include "Windows/WinControlVirtual_y.h"
+#include "XMLViews/XMLElementWithAttributes_y.h"
 
 class TVirtualStringTreeEx;
 class TWinControlW;

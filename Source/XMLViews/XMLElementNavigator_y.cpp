@@ -1,4 +1,4 @@
-#include "Windows/Views/XMLElementNavigator_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
 
 #include <algorithm>
 

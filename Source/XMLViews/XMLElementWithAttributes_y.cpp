@@ -1,11 +1,11 @@
-#include "Windows/Views/XMLElementWithAttributes_y.h"
+#include "XMLViews/XMLElementWithAttributes_y.h"
 
 #include <algorithm>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/StringCompare_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLCharacterSet_y.h"
 #include "XML/XMLFootprint_y.h"

@@ -1,12 +1,12 @@
-#include "Windows/Views/XMLEntitiesInspector_y.h"
+#include "XMLViews/XMLEntitiesInspector_y.h"
 
 #include <algorithm>
 #include <map>
 
 #include "Coloring/ColorCategories_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Views/ViewGrid_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
+#include "XMLViews/ViewGrid_y.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
-#include "Windows/WinControlVirtual_y.h"
 #include "XMLSyntax/XMLSyntaxView_y.h"
 
 class TVirtualStringTreeEx;

@@ -1,9 +1,9 @@
-#include "Windows/Views/XMLErrorBar_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 #include "Drawing/ThemePalette_y.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 constexpr int ErrorBarBackgroundEntry = 12, ErrorBarTextEntry = 13;

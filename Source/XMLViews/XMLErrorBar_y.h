@@ -16,8 +16,8 @@
 
 #include <functional>
 
+#include "Controls/WinControlW_y.h"
 #include "Markup/MarkupDocument_xI.h"
-#include "Windows/WinControlW_y.h"
 
 class TxEditor;
 class TSVGIconImageList;

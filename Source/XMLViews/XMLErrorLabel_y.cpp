@@ -1,4 +1,4 @@
-#include "Windows/Views/XMLErrorLabel_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"

@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 #include "XML/XMLErr_y.h"
 
 class TSVGIconImageList;

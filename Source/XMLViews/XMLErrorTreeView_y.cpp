@@ -1,15 +1,15 @@
-#include "Windows/Views/XMLErrorTreeView_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 #include <algorithm>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Views/ViewGrid_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
+#include "XMLViews/ViewGrid_y.h"
 
 String XMLErrorTreeViewDescription(StringView Reason) {
   String R;

@@ -32,9 +32,9 @@
 #include <functional>
 #include <vector>
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "System/GUID_y.h"
-#include "Windows/WinControlVirtual_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLErrCluster_y.h"
 

@@ -1,9 +1,9 @@
-#include "Windows/Views/XMLModelInspector_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
 
 #include "Coloring/ColorCategories_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Views/ViewGrid_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
+#include "XMLViews/ViewGrid_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 namespace {
 

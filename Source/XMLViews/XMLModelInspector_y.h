@@ -21,8 +21,8 @@
 
 #include <vector>
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
-#include "Windows/WinControlVirtual_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 
 class TVirtualStringTreeEx;

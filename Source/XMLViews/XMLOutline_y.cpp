@@ -1,13 +1,13 @@
-#include "Windows/Views/XMLOutline_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 #include <algorithm>
 
 #include "Coloring/ColorCategories_y.h"
+#include "Controls/Form_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Form_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
 

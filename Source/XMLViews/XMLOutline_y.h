@@ -30,12 +30,12 @@
 
 #include <functional>
 
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
+#include "Editor/JSONAddress_y.h"
 #include "System/StreamInterfaces_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/JSONAddress_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLDOM_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 class TyXMLOutline;
 

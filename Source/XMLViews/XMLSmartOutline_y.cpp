@@ -1,4 +1,4 @@
-#include "Windows/Views/XMLSmartOutline_y.h"
+#include "XMLViews/XMLSmartOutline_y.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "Drawing/ColorManager_y.h"
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 namespace {
 

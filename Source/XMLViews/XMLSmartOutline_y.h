@@ -16,9 +16,9 @@
 
 #include <functional>
 
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/JSONAddress_y.h"
-#include "Windows/WinControlVirtual_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
+#include "Controls/WinControlVirtual_y.h"
+#include "Editor/JSONAddress_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLDOM_y.h"
 #include "XML/XMLNames_y.h"

@@ -1,8 +1,8 @@
-#include "Windows/Views/XMLTagsListBox_y.h"
+#include "XMLViews/XMLTagsListBox_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/ClipData_y.h"
 #include "System/Format_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/ClipData_y.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Controls/ListBoxW_y.h"
+#include "Controls/Widgets/ListBoxW_y.h"
 #include "XML/XMLDOM_y.h"
 
 class TxXMLTagsListBox : public TListBoxW {

@@ -1,9 +1,9 @@
-#include "Windows/Views/XMLTemplateEditor_y.h"
+#include "XMLViews/XMLTemplateEditor_y.h"
 
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/DesignHost_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
 
 TWinControl* TyXMLTemplateEditor::CreateWinControl() {
   _Editor = new TxEditor(this);

@@ -16,8 +16,8 @@
 
 #include <functional>
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/WinControlVirtual_y.h"
+#include "Controls/WinControlVirtual_y.h"
+#include "Editor/Editor_xT.h"
 
 class TyXMLTemplateEditor : public TWinControlWrapper {
  public:

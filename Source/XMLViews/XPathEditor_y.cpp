@@ -1,15 +1,15 @@
-#include "Windows/Views/XPathEditor_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 #include <algorithm>
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/ThemeRenderer_y.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/EditorSearch_xI.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/EditorSearch_xI.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 

@@ -1,14 +1,14 @@
-#include "Windows/Views/XSLTParametersInspector_y.h"
+#include "XMLViews/XSLTParametersInspector_y.h"
 
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/XPath31TextColors_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Views/ViewGrid_y.h"
 #include "XML/XSLTElement_y.h"
 #include "XMLProcessor/XSLTExperts_y.h"
+#include "XMLViews/ViewGrid_y.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 
 #include <functional>
 
+#include "Controls/WinControlVirtual_y.h"
 #include "IO/URL_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
-#include "Windows/WinControlVirtual_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
 
 class TVirtualStringTreeEx;

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <map>
 
+#include "Controls/ClipData_y.h"
 #include "Support/ClipTestSupport.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Windows/ClipData_y.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "Controls/Clipboard_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Support/ClipTestSupport.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Clipboard_y.h"
 
 namespace {
 

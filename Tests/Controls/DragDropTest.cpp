@@ -8,13 +8,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ClipTestSupport.h"
 #include "Support/ScriptedDrag.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

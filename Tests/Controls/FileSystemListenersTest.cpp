@@ -4,12 +4,12 @@
 
 #include <thread>
 
+#include "Controls/FileSystemListeners_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/FileSystemListeners_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 // Records "name:wParam:URL" for every change message.

@@ -2,10 +2,10 @@
 // between the two configured screens (96 and 144 DPI), default focus.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include "Controls/Form_y.h"
+#include "Controls/HintWindow_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -11,8 +13,6 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/HintWindow_y.h"
 
 namespace {
 

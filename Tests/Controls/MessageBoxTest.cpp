@@ -11,6 +11,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Controls/MessageBoxes_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -18,7 +19,6 @@
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/WorkerPool_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

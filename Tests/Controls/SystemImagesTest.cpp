@@ -1,7 +1,7 @@
 // The system images: the list a drawing takes and its pixels.
 #include <gtest/gtest.h>
 
-#include "Windows/SystemImages_y.h"
+#include "Controls/SystemImages_y.h"
 
 namespace {
 // Answers a solid picture for index 7 and records every request.

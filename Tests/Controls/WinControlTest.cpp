@@ -6,14 +6,14 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/RecordingUIHost.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <thread>
 
+#include "Controls/NoFlicker_y.h"
+#include "Controls/WinControlW_y.h"
+#include "Controls/WindowHandle_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/NoFlicker_y.h"
-#include "Windows/WinControlW_y.h"
-#include "Windows/WindowHandle_y.h"
-#include "Windows/WindowServices_y.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // it, nested hides, the shared position and foreign windows.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Editor/CaretInfo_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "Windows/Editor/CaretInfo_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <thread>
 
+#include "Controls/Caret_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "GuiTestSupport.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/Caret_y.h"
 
 namespace {
 

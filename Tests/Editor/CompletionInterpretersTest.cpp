@@ -2,12 +2,12 @@
 // completion engines.
 #include <gtest/gtest.h>
 
+#include "Editor/CompletionInterpreters_xT.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextItems_xT.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The command object, its parameters and the do-nothing interpreter.
 #include <gtest/gtest.h>
 
+#include "Editor/EditorCMD_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // the hyperlink mode.
 #include <gtest/gtest.h>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/WindowHandle_y.h"
 #include "EditorSupport.h"
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/WindowHandle_y.h"
 
 namespace {
 

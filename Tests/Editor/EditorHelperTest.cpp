@@ -1,8 +1,8 @@
 // The settings-change component of the main window.
 #include <gtest/gtest.h>
 
+#include "Editor/EditorHelper_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/EditorHelper_xT.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // underline of the link under the mouse pointer.
 #include <gtest/gtest.h>
 
+#include "Editor/EditorHyperlinks_xT.h"
 #include "EditorSupport.h"
 #include "FlatEditorColoring.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/EditorHyperlinks_xT.h"
 #include "XMLFront/EditorHyperlinkDetectorInText_y.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 

@@ -1,9 +1,9 @@
 // The editing interpreter's key and character tables.
 #include <gtest/gtest.h>
 
+#include "Editor/EditorCMDInterpreterED_xT.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 
 namespace {
 

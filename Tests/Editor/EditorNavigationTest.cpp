@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
+#include "Controls/Clipboard_y.h"
+#include "Editor/JSONAddress_y.h"
 #include "EditorSupport.h"
 #include "JSONTreeSupport.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/JSONAddress_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLErrCluster_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"

@@ -8,13 +8,13 @@
 
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/ColoringItem_y.h"
+#include "Editor/EditorSupport.h"
+#include "Editor/Gutter_y.h"
+#include "Editor/LinePainting_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/EditorSupport.h"
-#include "Windows/Editor/Gutter_y.h"
-#include "Windows/Editor/LinePainting_y.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "Coloring/ColoringTestSupport.h"
 #include "Coloring/XMLLineColoring_y.h"
+#include "Editor/EditorSupport.h"
+#include "Editor/Gutter_y.h"
 #include "Platform/Gui/Gdi_y.h"
-#include "Windows/Editor/EditorSupport.h"
-#include "Windows/Editor/Gutter_y.h"
 
 namespace {
 

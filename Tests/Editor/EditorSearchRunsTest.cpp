@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Windows/Editor/EditorSearch_xT.h"
-#include "Windows/Editor/EditorSupport.h"
+#include "Editor/EditorSearch_xT.h"
+#include "Editor/EditorSupport.h"
 
 namespace {
 

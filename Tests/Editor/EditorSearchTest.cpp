@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Editor/EditorSearch_xT.h"
 #include "EditorSupport.h"
 #include "System/CaseTables_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/EditorSearch_xT.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Editor/Editor_xT.h"
 
 // Logs every call as "<Name>.<Operation>" into a shared list; Exec of its
 // own command sets the result (and error text when given); a swallowing

@@ -3,10 +3,10 @@
 // canvas block began before the window had a canvas ends cleanly.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <climits>
 
+#include "Controls/Form_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "Coloring/ColorCategories_y.h"
+#include "Editor/EditorXMLExpert_xT.h"
 #include "EditorSupport.h"
 #include "FlatEditorColoring.h"
-#include "Windows/Editor/EditorXMLExpert_xT.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"

@@ -4,10 +4,10 @@
 // folded line's marker text, and a closing line edited under its fold.
 #include <gtest/gtest.h>
 
+#include "Editor/EditorSupport.h"
+#include "Editor/FoldingServices_y.h"
+#include "Editor/Gutter_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/EditorSupport.h"
-#include "Windows/Editor/FoldingServices_y.h"
-#include "Windows/Editor/Gutter_y.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // written, invalid input, any depth) and JSON addresses.
 #include <gtest/gtest.h>
 
+#include "Editor/JSONAddress_y.h"
+#include "Editor/JSONFormatter_y.h"
 #include "JSONTreeSupport.h"
-#include "Windows/Editor/JSONAddress_y.h"
-#include "Windows/Editor/JSONFormatter_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Editor/FoldingServices_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Editor/FoldingServices_y.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <limits>
 
 #include "Coloring/ColoringManager_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/LookOnlyColoring.h"
+#include "Controls/PrintPageNotifier_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
+#include "Editor/Printer_xT.h"
 #include "EditorSupport.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/Printer_xT.h"
-#include "Windows/LookOnlyColoring.h"
-#include "Windows/PrintPageNotifier_y.h"
 
 namespace {
 

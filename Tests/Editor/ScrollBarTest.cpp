@@ -7,8 +7,8 @@
 
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/ScrollBar_xT.h"
 #include "GuiTestSupport.h"
-#include "Windows/Editor/ScrollBar_xT.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "Controls/Form_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
@@ -18,7 +19,6 @@
 #include "Support/ClipTestSupport.h"
 #include "Support/ScriptedDrag.h"
 #include "System/Wrappers64_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

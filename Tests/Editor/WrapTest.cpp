@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "Windows/Editor/LineMapper_y.h"
+#include "Editor/LineMapper_y.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/Form_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/EditorPopupMenu_y.h"
+#include "XMLViews/EditorPopupMenu_y.h"
 
 namespace {
 

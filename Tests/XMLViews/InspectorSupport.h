@@ -2,14 +2,14 @@
 // text, and a syntax finder over one small grammar.
 #pragma once
 
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/EditorSupport.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/EditorSupport.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxOfElement_y.h"
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/Form_y.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Support/TempFolder.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/Previewers_y.h"
 #include "XML/XMLErr_y.h"
+#include "XMLViews/Previewers_y.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // indicator's geometry, and jumps only for messages with a URL.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/QualityBar_y.h"
+#include "XMLViews/QualityBar_y.h"
 
 namespace {
 

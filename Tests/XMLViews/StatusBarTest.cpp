@@ -3,10 +3,10 @@
 // concatenation.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ControlPixels.h"
 #include "Drawing/ThemePalette_y.h"
-#include "Windows/Controls/ControlPixels.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/StatusBar_y.h"
+#include "XMLViews/StatusBar_y.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "System/Utf_y.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 namespace {
 

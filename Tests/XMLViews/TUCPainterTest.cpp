@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestSupport.h"
-#include "Windows/Views/JSONRoute_y.h"
-#include "Windows/Views/TUCPainter_y.h"
+#include "XMLViews/JSONRoute_y.h"
+#include "XMLViews/TUCPainter_y.h"
 
 namespace {
 

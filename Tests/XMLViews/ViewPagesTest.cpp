@@ -6,19 +6,19 @@
 // leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/ViewPages_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
-#include "Windows/Views/XMLOutline_y.h"
-#include "Windows/Views/XMLSmartOutline_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "XML/MSXML6_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/ViewPages_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
+#include "XMLViews/XMLOutline_y.h"
+#include "XMLViews/XMLSmartOutline_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "System/Utf_y.h"
 
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
+#include "Controls/Form_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "Drawing/EditorColoring_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLSyntax/SyntaxTestSupport.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 namespace {
 

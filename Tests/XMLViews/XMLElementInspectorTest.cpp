@@ -5,10 +5,10 @@
 // grid keeps after the model re-read fewer.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "InspectorSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
 
 namespace {
 

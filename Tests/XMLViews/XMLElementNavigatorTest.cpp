@@ -4,12 +4,12 @@
 // changes, and a chain with an unknown head.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "InspectorSupport.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InspectorSupport.h"
-#include "Windows/Views/XMLElementWithAttributes_y.h"
+#include "XMLViews/XMLElementWithAttributes_y.h"
 
 namespace {
 

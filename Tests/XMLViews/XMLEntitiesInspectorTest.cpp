@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Coloring/ColorCategories_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "InspectorSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLEntitiesInspector_y.h"
+#include "XMLViews/XMLEntitiesInspector_y.h"
 
 namespace {
 

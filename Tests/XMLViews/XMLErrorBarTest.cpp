@@ -3,12 +3,12 @@
 // messages) and closing.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 namespace {
 

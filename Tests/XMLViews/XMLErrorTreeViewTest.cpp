@@ -5,10 +5,10 @@
 
 #include "System/Utf_y.h"
 
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "XML/XMLAddress_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // without a rebuild; a click toggles only in the tree view.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "InspectorSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
 #include "XML/XMLNames_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
 
 namespace {
 

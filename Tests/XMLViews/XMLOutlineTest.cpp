@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "Collections/Fast/FastList_y.h"
+#include "Controls/Form_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLOutline_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Collections/Fast/FastList_y.h"
+#include "Controls/Form_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLSmartOutline_y.h"
 #include "XML/MSXML6_y.h"
+#include "XMLViews/XMLSmartOutline_y.h"
 
 namespace {
 

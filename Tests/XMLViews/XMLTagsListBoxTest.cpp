@@ -4,10 +4,10 @@
 // selected row (none without a selection).
 #include <gtest/gtest.h>
 
-#include "Windows/ClipData_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLTagsListBox_y.h"
+#include "Controls/ClipData_y.h"
+#include "Controls/Form_y.h"
 #include "XML/MSXML6_y.h"
+#include "XMLViews/XMLTagsListBox_y.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // their availability; the fixed editor options.
 #include <gtest/gtest.h>
 
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLTemplateEditor_y.h"
+#include "Controls/Clipboard_y.h"
+#include "Controls/Form_y.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/XMLCompletion_xI.h"
+#include "XMLViews/XMLTemplateEditor_y.h"
 
 namespace {
 

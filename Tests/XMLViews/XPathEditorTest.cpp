@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "Controls/Form_y.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "XML/XMLErr_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

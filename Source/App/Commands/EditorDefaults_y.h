@@ -5,8 +5,8 @@
 // user's copy lacks; an indentation width that is no positive number takes the default copy's width.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 // Bits of the indentation options (bit n = value n).
 enum class TyIndentationOption : uint8_t { ioAutoDetect, ioIndentOnEnter, ioSmartIndentOnEnter };

@@ -1,9 +1,9 @@
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Actions/ActionBars_y.h"
 #include "System/CaseTables_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 bool IsAccelW(WORD CharCode, StringView Caption) {
   String S;

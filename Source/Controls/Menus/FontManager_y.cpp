@@ -1,19 +1,19 @@
-#include "Windows/Menus/FontManager_y.h"
+#include "Controls/Menus/FontManager_y.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Control_xT.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/WinControlVirtual_y.h"
+#include "Controls/WindowHandle_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Editor/Control_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
-#include "Windows/WinControlVirtual_y.h"
-#include "Windows/WindowHandle_y.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "Windows/Menus/ImageListManager_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
 
 #include <vector>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "Windows/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/PopupMenuItemRenderer_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Drawing/DrawText_xT.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/Shortcut_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/PopupMenuItemRenderer_y.h"
-#include "Windows/NoFlicker_y.h"
-#include "Windows/WindowServices_y.h"
 
 bool MenuLoopActive = false;
 TyMenubarButton* SelectedMenubarButton = nullptr;

@@ -15,10 +15,10 @@
 
 #include <functional>
 
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Platform/Actions/ActionBars_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyToolbarButton;
 class TyMenubarButton;

@@ -1,9 +1,9 @@
-#include "Windows/Menus/PopupMenuItemRenderer_y.h"
+#include "Controls/Menus/PopupMenuItemRenderer_y.h"
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
 
 namespace {
 

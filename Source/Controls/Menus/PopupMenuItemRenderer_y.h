@@ -11,9 +11,9 @@
 // time.
 #pragma once
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
+#include "Controls/WinControlVirtual_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/WinControlVirtual_y.h"
 
 enum TyPartID { idCheckBackground, idCheck, idSeparator, idSelection, idSubMenu, idTextCaption, idTextShortcut };
 constexpr int TyPartCount = 7;

@@ -1,10 +1,10 @@
-#include "Windows/Controls/BreadCrumbs_y.h"
+#include "Controls/Widgets/BreadCrumbs_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "IO/URLBreadCrumbs_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
+#include "Controls/WinControlW_y.h"
 #include "IO/URL_y.h"
-#include "Windows/WinControlW_y.h"
 
 using TyBreadCrumbsSelectEvent = std::function<void(TWinControl* Sender, const String& Name, const Ref<IyURL>& URL)>;
 

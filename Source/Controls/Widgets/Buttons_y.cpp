@@ -1,12 +1,12 @@
-#include "Windows/Controls/Buttons_y.h"
+#include "Controls/Widgets/Buttons_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/DesignHost_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 
 #include <memory>
 
+#include "Controls/WinControlW_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/ImageList_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TButtonControlW;
 

@@ -1,9 +1,9 @@
-#include "Windows/Controls/ColorBoxW_y.h"
+#include "Controls/Widgets/ColorBoxW_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
 
 namespace {
 

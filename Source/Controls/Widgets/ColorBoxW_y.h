@@ -14,8 +14,8 @@
 // only.
 #pragma once
 
+#include "Controls/Widgets/ComboBoxW_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
 
 struct IyColor : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{5C1E7A93-2D48-4B0F-9E63-A7D15F28C04B}");

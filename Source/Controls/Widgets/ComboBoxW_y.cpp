@@ -1,16 +1,16 @@
-#include "Windows/Controls/ComboBoxW_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
 
 #include <algorithm>
 #include <array>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/DropLabelW_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Version_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/DropLabelW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

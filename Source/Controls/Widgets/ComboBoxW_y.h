@@ -30,9 +30,9 @@
 
 #include <array>
 
-#include "Windows/Controls/DropDownW_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
+#include "Controls/Widgets/DropDownW_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
 
 class TComboBoxW;
 

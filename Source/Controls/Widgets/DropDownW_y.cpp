@@ -1,17 +1,17 @@
-#include "Windows/Controls/DropDownW_y.h"
+#include "Controls/Widgets/DropDownW_y.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "Controls/Form_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 TDropDownW* OpenDropDownW = nullptr;

@@ -25,8 +25,8 @@
 
 #include <vector>
 
+#include "Controls/WinControlW_y.h"
 #include "Text/E2U_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TSVGIconImageList;
 class TDropDownW;

@@ -1,11 +1,11 @@
-#include "Windows/Controls/DropLabelW_y.h"
+#include "Controls/Widgets/DropLabelW_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 TDropLabelW::TDropLabelW(TWinControl* Owner) : TWinControlW(Owner), _DropDownW(new TDropDownW(this)) {
   _DropDownW->SetParent(this);

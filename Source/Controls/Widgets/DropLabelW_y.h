@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "Windows/Controls/DropDownW_y.h"
+#include "Controls/Widgets/DropDownW_y.h"
 
 class TDropLabelW;
 

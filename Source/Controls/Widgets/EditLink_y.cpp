@@ -1,10 +1,10 @@
-#include "Windows/Controls/EditLink_y.h"
+#include "Controls/Widgets/EditLink_y.h"
 
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 constexpr TColor clWindowTextColor = static_cast<TColor>(0xFF000008u);

@@ -31,9 +31,9 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/WinControlW_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/WinControlW_y.h"
 
 using TyEditLinkFilterEvent = std::function<void(TWinControlW* Sender, Integer Position, Char Ch, bool& Accept)>;
 

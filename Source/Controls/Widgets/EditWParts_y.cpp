@@ -1,13 +1,13 @@
 // The edit control's caret, painters, text colours and context menu.
 #include <algorithm>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Color_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 // --- Caret ----------------------------------------------------------------
 

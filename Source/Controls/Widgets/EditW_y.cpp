@@ -1,7 +1,14 @@
-#include "Windows/Controls/EditW_y.h"
+#include "Controls/Widgets/EditW_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Clipboard_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Controls/Widgets/PathOrURLEdit_y.h"
+#include "Controls/Widgets/ProductLabels_y.h"
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 #include "Platform/Gui/Clipboard_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
@@ -9,13 +16,6 @@
 #include "System/Exceptions_y.h"
 #include "System/Version_y.h"
 #include "Text/TextExpert_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Controls/PathOrURLEdit_y.h"
-#include "Windows/Controls/ProductLabels_y.h"
-#include "Windows/Controls/VirtualListBoxW_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

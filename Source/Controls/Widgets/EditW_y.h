@@ -26,10 +26,10 @@
 
 #include <array>
 
+#include "Controls/Caret_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Drawing/TextPainters_y.h"
 #include "Text/E2U_y.h"
-#include "Windows/Editor/Caret_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TEditW;
 class TSVGIconImageList;

@@ -1,10 +1,10 @@
-#include "Windows/Controls/GroupBoxW_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
 
 namespace {
 

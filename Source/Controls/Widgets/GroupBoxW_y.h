@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 class TGroupBoxW : public TWinControlW {
  public:

@@ -1,12 +1,12 @@
-#include "Windows/Controls/Labels_y.h"
+#include "Controls/Widgets/Labels_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "System/Color_xT.h"
 #include "System/DesignHost_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 // Main thread only.
 #pragma once
 
+#include "Controls/WinControlW_y.h"
 #include "Text/E2U_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TSVGIconImageList;
 class TLabelW;

@@ -1,9 +1,9 @@
-#include "Windows/Controls/ListBoxW_y.h"
+#include "Controls/Widgets/ListBoxW_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 TListBoxW::TListBoxW(TWinControl* Owner) : TWinControlW(Owner) {
   SetColor(SystemColor(COLOR_WINDOW));

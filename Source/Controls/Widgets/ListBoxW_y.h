@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 using TListBoxWGetCountEvent = std::function<void(TWinControl* Sender, Integer& Count)>;
 using TListBoxWGetColumnCaptionEvent = std::function<void(TWinControl* Sender, Integer iColumn, String& ColumnCaption)>;

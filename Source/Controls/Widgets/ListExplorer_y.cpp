@@ -1,6 +1,6 @@
-#include "Windows/Controls/ListExplorer_y.h"
+#include "Controls/Widgets/ListExplorer_y.h"
 
-#include "Windows/SystemImages_y.h"
+#include "Controls/SystemImages_y.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-#include "Windows/Controls/ListViewW_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
 
 class TListExplorer;
 

@@ -1,13 +1,13 @@
-#include "Windows/Controls/ListViewW_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
 
 #include <algorithm>
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/EditW_y.h"
 
 namespace {
 

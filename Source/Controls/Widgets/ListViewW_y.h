@@ -54,9 +54,9 @@
 #include <memory>
 #include <vector>
 
+#include "Controls/WinControlW_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "System/Object_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TListViewW;
 class TListViewExtra;

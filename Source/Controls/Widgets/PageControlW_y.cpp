@@ -1,7 +1,10 @@
-#include "Windows/Controls/PageControlW_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/Colors_y.h"
 #include "Drawing/SVGImageList_y.h"
@@ -11,9 +14,6 @@
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Menus/FontManager_y.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 
 #include <vector>
 
-#include "Windows/Controls/PageHistory_y.h"
-#include "Windows/WinControlW_y.h"
+#include "Controls/Widgets/PageHistory_y.h"
+#include "Controls/WinControlW_y.h"
 
 class TySVGImageList;
 class TPageControlW;

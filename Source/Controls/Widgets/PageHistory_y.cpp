@@ -1,4 +1,4 @@
-#include "Windows/Controls/PageHistory_y.h"
+#include "Controls/Widgets/PageHistory_y.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "Windows/Controls/PathOrURLEdit_y.h"
+#include "Controls/Widgets/PathOrURLEdit_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "IO/URL_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 TPathOrURLEditW::TPathOrURLEditW(TWinControl* Owner) : TWinControlWrapper(Owner) {}
 

@@ -9,7 +9,7 @@
 // only.
 #pragma once
 
-#include "Windows/Controls/EditW_y.h"
+#include "Controls/Widgets/EditW_y.h"
 
 class TPathOrURLEditW : public TWinControlWrapper {
  public:

@@ -1,11 +1,11 @@
-#include "Windows/Controls/ProductLabels_y.h"
+#include "Controls/Widgets/ProductLabels_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ProductData_y.h"
 #include "System/UserInterfaceHost_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 class TyCopyright : public TWinControlW {
  public:

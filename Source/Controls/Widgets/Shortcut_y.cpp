@@ -1,6 +1,6 @@
-#include "Windows/Controls/Shortcut_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 
 String ShortcutToTextW(TShortCut Shortcut) {
   const WORD Key = Shortcut & 0xFF;

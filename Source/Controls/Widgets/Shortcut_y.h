@@ -15,9 +15,9 @@
 // Drawn highlighted while focused.
 #pragma once
 
+#include "Controls/WinControlW_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/WinControlW_y.h"
 
 String ShortcutToTextW(TShortCut Shortcut);
 // The text of the shortcut an action holds.

@@ -1,7 +1,7 @@
-#include "Windows/Controls/StringClub_y.h"
+#include "Controls/Widgets/StringClub_y.h"
 
+#include "Controls/Widgets/EditLink_y.h"
 #include "System/Values_y.h"
-#include "Windows/Controls/EditLink_y.h"
 
 // --- CyStringCheckList ---------------------------------------------------------
 

@@ -1,14 +1,14 @@
-#include "Windows/Controls/TreeViewW_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 
 #include <algorithm>
 
+#include "Controls/Form_y.h"
+#include "Controls/SystemImages_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/SystemImages_y.h"
 
 namespace {
 

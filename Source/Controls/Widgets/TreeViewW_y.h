@@ -42,10 +42,10 @@
 #include <memory>
 #include <vector>
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "System/Object_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TTreeViewW;
 class TTreeViewExtra;

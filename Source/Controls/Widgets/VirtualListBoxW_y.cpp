@@ -1,15 +1,15 @@
-#include "Windows/Controls/VirtualListBoxW_y.h"
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "System/Color_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "Controls/WinControlW_y.h"
 #include "Drawing/TextPainters_y.h"
-#include "Windows/WinControlW_y.h"
 
 class TSVGIconImageList;
 class TVirtualListBoxW;

@@ -1,4 +1,4 @@
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 
 #include "Platform/Gui/Input_y.h"
 

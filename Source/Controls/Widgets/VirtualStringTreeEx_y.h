@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "System/Object_y.h"
 

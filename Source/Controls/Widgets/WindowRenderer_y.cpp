@@ -1,10 +1,10 @@
-#include "Windows/Controls/WindowRenderer_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 
+#include "Controls/Menus/FontManager_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/GlyphRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Menus/FontManager_y.h"
 
 namespace {
 

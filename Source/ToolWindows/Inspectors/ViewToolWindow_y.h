@@ -21,11 +21,11 @@
 
 #include <memory>
 
+#include "Controls/ClassRegistry_y.h"
 #include "Sync/SyncManager_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Views/ViewPages_y.h"
 #include "Workbench/ToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLViews/ViewPages_y.h"
 
 class TActionManagerW;
 class TActionToolBarW;

@@ -1,10 +1,10 @@
-#include "Windows/Dialogs/DialogWindow_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Dialogs/Placement_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
+#include "XMLViews/Dialogs/Placement_y.h"
 
 TyDialogWindow::TyDialogWindow(TWinControl* Owner) : TyForm(Owner) { SetColor(ThemePalette()[0]); }
 

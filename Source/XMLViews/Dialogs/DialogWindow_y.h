@@ -6,7 +6,7 @@
 // theme switch (WM_THEMECHANGED). Main thread only.
 #pragma once
 
-#include "Windows/Form_y.h"
+#include "Controls/Form_y.h"
 
 class TyDialogWindow : public TyForm {
  public:

@@ -1,18 +1,18 @@
-#include "Windows/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 #include <algorithm>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/ObjectWrapper_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/WindowServices_y.h"
 #include "XML/MSXMLFactory_y.h"
 #include "XML/XMLDOM_y.h"
+#include "XMLViews/Dialogs/ObjectWrapper_y.h"
 
 // --- The dialog form -------------------------------------------------------------------
 

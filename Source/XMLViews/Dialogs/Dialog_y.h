@@ -29,11 +29,11 @@
 #include <memory>
 #include <vector>
 
-#include "Windows/Dialogs/ObjectWrapper_y.h"
-#include "Windows/Dialogs/Placement_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/ModelView_y.h"
+#include "Controls/Form_y.h"
+#include "Editor/ModelView_y.h"
 #include "XML/XMLDOM_y.h"
+#include "XMLViews/Dialogs/ObjectWrapper_y.h"
+#include "XMLViews/Dialogs/Placement_y.h"
 
 enum TPosition {
   poDesigned,

@@ -1,8 +1,8 @@
-#include "Windows/Dialogs/ListViews_y.h"
+#include "XMLViews/Dialogs/ListViews_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Widgets/StringClub_y.h"
 #include "System/Format_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/StringClub_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 
 namespace {

@@ -16,8 +16,8 @@
 // thread only.
 #pragma once
 
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/ModelView_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
+#include "Editor/ModelView_y.h"
 
 class TyListView;
 

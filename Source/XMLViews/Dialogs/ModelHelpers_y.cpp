@@ -1,11 +1,11 @@
-#include "Windows/Dialogs/ModelHelpers_y.h"
+#include "XMLViews/Dialogs/ModelHelpers_y.h"
 
 #include <exception>
 #include <memory>
 
+#include "Controls/Widgets/Shortcut_y.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/Shortcut_y.h"
 
 TyColorBoxWHelper::~TyColorBoxWHelper() = default;
 

@@ -24,10 +24,10 @@
 // (or destroy the helper) before the bar or its manager goes.
 #pragma once
 
-#include "Windows/Controls/ColorBoxW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/ModelView_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/ColorBoxW_y.h"
+#include "Editor/ModelView_y.h"
 
 class TyColorBoxWHelper : public TyModelM {
  public:

@@ -1,4 +1,4 @@
-#include "Windows/Dialogs/ObjectWrapper_y.h"
+#include "XMLViews/Dialogs/ObjectWrapper_y.h"
 
 #include <cstdint>
 

@@ -29,7 +29,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/ClassRegistry_y.h"
+#include "Controls/ClassRegistry_y.h"
 
 class CyObjectWrapper {
  public:

@@ -1,6 +1,6 @@
-#include "Windows/Dialogs/Placement_y.h"
+#include "XMLViews/Dialogs/Placement_y.h"
 
-#include "Windows/Form_y.h"
+#include "Controls/Form_y.h"
 
 bool PrimaryMonitor(TMonitor& Monitor) {
   for (const TMonitor& M : Monitors())

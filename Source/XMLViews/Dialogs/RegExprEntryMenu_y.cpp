@@ -1,9 +1,9 @@
-#include "Windows/Dialogs/RegExprEntryMenu_y.h"
+#include "XMLViews/Dialogs/RegExprEntryMenu_y.h"
 
 #include <iterator>
 
+#include "Controls/NoFlicker_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

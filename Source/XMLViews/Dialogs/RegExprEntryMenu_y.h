@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "Windows/Dialogs/Views_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 enum TRegExprEntryMenuType { mtSearch, mtReplace };
 

@@ -1,10 +1,10 @@
-#include "Windows/Dialogs/Views_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 #include <exception>
 #include <utility>
 
+#include "Controls/ClassRegistry_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 namespace {
 

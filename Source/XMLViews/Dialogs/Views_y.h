@@ -29,12 +29,12 @@
 // only.
 #pragma once
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Shortcut_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/ModelView_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/ModelView_y.h"
 
 class TyCheckBoxView : public TyView {
  public:

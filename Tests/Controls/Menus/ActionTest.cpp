@@ -5,13 +5,13 @@
 
 #include <Qt>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

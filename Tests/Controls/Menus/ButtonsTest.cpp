@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuCanvas.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Drawing/GlyphRenderer_y.h"
@@ -12,11 +17,6 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Menus/MenuCanvas.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuCanvas.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/WinControlVirtual_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Menus/MenuCanvas.h"
-#include "Windows/WinControlVirtual_y.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Graphics_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 template <class TyBar>
 TyBar* NewBarOn(TWinControl* Form, TActionManager* Manager) {

@@ -7,15 +7,15 @@
 #include <deque>
 #include <Qt>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuCanvas.h"
+#include "Controls/WinControlW_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Menus/MenuCanvas.h"
-#include "Windows/WinControlW_y.h"
-#include "Windows/WindowServices_y.h"
 
 namespace {
 

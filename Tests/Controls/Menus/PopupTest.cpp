@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuCanvas.h"
+#include "Controls/Menus/PopupMenuItemRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "Platform/Gui/Theme_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Menus/MenuCanvas.h"
-#include "Windows/Menus/PopupMenuItemRenderer_y.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <Qt>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/Shortcut_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 namespace {
 

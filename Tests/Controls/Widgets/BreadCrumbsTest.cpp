@@ -2,11 +2,11 @@
 // handler restoring the bar, the pointer over names, press and release.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/BreadCrumbs_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/BreadCrumbs_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

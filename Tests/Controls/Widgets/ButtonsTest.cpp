@@ -8,11 +8,11 @@
 #include <map>
 
 #include "ControlPixels.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/Buttons_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // and the swatches' pixels.
 #include <gtest/gtest.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/Widgets/ColorBoxW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/ColorBoxW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <Qt>
 
 #include "ControlKeys.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // wheel, and dragging outside the list.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/DropDownW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/DropDownW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

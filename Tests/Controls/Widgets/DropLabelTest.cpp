@@ -5,10 +5,10 @@
 #include <Qt>
 
 #include "ControlKeys.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/DropLabelW_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/DropLabelW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

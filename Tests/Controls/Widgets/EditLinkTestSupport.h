@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditLink_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditLink_y.h"
 
 inline std::string Narrow(const String& S) {
   std::string R;

@@ -7,16 +7,16 @@
 #include <map>
 #include <Qt>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Clipboard_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Clipboard_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Color_xT.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // and move, Escape cancels, the character filter reaches the control.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/EditW_y.h"
 #include "EditLinkTestSupport.h"
-#include "Windows/Controls/EditW_y.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <QtCore/qnamespace.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <map>
 
 #include "ControlPixels.h"
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Controls/Widgets/PathOrURLEdit_y.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "System/Color_xT.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Controls/PathOrURLEdit_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

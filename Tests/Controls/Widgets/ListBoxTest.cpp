@@ -5,12 +5,12 @@
 
 #include <QtCore/qnamespace.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ListBoxW_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/ListBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // data kept across a theme change; the column images that never stick.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/SystemImages_y.h"
+#include "Controls/Widgets/ListExplorer_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "Platform/Gui/Gdi_y.h"
-#include "Windows/Controls/ListExplorer_y.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/SystemImages_y.h"
 
 namespace {
 

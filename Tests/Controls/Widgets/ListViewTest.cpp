@@ -9,14 +9,14 @@
 #include <tuple>
 #include <vector>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

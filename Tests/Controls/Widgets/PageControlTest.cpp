@@ -4,15 +4,15 @@
 // colours by state in both looks, and the drop markers.
 #include <gtest/gtest.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // underline; the version by MajorOnly; the copyright notice and heights.
 #include <gtest/gtest.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ProductLabels_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Support/RecordingUIHost.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/ProductData_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/ProductLabels_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The string check list and the string club.
 #include <gtest/gtest.h>
 
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/StringClub_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/StringClub_y.h"
 
 namespace {
 

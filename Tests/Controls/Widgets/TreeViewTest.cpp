@@ -5,14 +5,14 @@
 // (at 96 and 144 DPI).
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/ImageList_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Color_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Controls/VirtualListBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

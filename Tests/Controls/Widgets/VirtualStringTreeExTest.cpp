@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/LookOnlyColoring.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/LookOnlyColoring.h"
 
 namespace {
 

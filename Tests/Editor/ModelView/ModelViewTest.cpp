@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
+#include "Editor/ModelView_y.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/ModelView_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // Execute's answers over several runs with the remembered place.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 TEST(DialogWindow, TheFirstShowCentresLaterShowsKeepWhereTheUserLeftIt) {
   TForm Main(nullptr);

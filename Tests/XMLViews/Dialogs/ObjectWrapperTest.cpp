@@ -2,12 +2,12 @@
 // into the font, events, and the error texts naming class and property.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "System/Color_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Dialogs/ObjectWrapper_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/ObjectWrapper_y.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // 0,0-1536,1100) and "Side" (96 PPI, work area 1536,40-2560,640).
 #include <gtest/gtest.h>
 
-#include "Windows/Dialogs/Placement_y.h"
-#include "Windows/Form_y.h"
+#include "Controls/Form_y.h"
+#include "XMLViews/Dialogs/Placement_y.h"
 
 TEST(DialogPlacement, MonitorsByName) {
   TMonitor M;

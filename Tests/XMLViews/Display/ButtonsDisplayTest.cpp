@@ -11,16 +11,16 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/LookOnlyColoring.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
+#include "Controls/Widgets/ListBoxW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "Support/TempFolder.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Controls/ListBoxW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/LookOnlyColoring.h"
 
 namespace {
 

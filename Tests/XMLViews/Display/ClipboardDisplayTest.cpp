@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "ClipboardHelper.h"
+#include "Controls/Clipboard_y.h"
 #include "DisplayServer.h"
 #include "Platform/Gui/Clipboard_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Clipboard_y.h"
 
 namespace {
 

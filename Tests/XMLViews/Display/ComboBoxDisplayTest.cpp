@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -16,8 +18,6 @@
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "ThemeOfTheLook.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/ColorBoxW_y.h"
 #include "DisplayInput.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Settings/Settings_y.h"
@@ -19,12 +21,10 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 #include "ThemeOfTheLook.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/ColorBoxW_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Dialogs/ModelHelpers_y.h"
-#include "Windows/Dialogs/RegExprEntryMenu_y.h"
-#include "Windows/Dialogs/Views_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/ModelHelpers_y.h"
+#include "XMLViews/Dialogs/RegExprEntryMenu_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Controls/Form_y.h"
 #include "DisplayServer.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
-#include "Windows/Form_y.h"
 
 // The deadline of a wait that serves the program's messages. ProcessMessages
 // never waits for events itself, but a menu, a modal form or a dialog opened

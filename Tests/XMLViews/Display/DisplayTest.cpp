@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "DisplayServer.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 extern char** environ;
 

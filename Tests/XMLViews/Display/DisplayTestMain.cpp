@@ -15,14 +15,14 @@
 #include <QTimer>
 
 #include "App/Startup/Startup.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/Menus/PopupMenuItemRenderer_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "DisplayServer.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
 #include "Support/XvfbServer.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
-#include "Windows/Menus/PopupMenuItemRenderer_y.h"
 
 namespace {
 TyXvfbServer Server;

@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Platform/Docking/Docking_y.h"
 #include "Platform/Gui/Gdi_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ColorBoxW_y.h"
+#include "Controls/Widgets/DropLabelW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -15,9 +18,6 @@
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "ThemeOfTheLook.h"
-#include "Windows/Controls/ColorBoxW_y.h"
-#include "Windows/Controls/DropLabelW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -21,7 +21,14 @@
 
 #include "ClipboardHelper.h"
 #include "Coloring/ColoringManager_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/ThemeRenderer_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Controls/Widgets/PathOrURLEdit_y.h"
+#include "Controls/Widgets/ProductLabels_y.h"
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -33,13 +40,6 @@
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Controls/PathOrURLEdit_y.h"
-#include "Windows/Controls/ProductLabels_y.h"
-#include "Windows/Controls/VirtualListBoxW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

@@ -12,21 +12,21 @@
 #include <QImage>
 
 #include "ClipboardHelper.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

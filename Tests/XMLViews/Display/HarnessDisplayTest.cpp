@@ -20,15 +20,15 @@
 #include <QDialog>
 #include <string>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TiedChild.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

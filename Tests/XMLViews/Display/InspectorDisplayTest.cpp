@@ -7,20 +7,20 @@
 // (InspectorDisplay-*.ppm in the working folder) for people to look at.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextItems_xT.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/LookOnlyColoring.h"
+#include "Controls/Widgets/ListViewW_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/LookOnlyColoring.h"
 
 namespace {
 

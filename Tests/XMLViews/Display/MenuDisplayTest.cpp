@@ -14,6 +14,11 @@
 #include <QWindow>
 #include <thread>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
+#include "Controls/WinControlW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -22,11 +27,6 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
-#include "Windows/Controls/Shortcut_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/ControlPixels.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ColorManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/ControlPixels.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/StatusBar_y.h"
-#include "Windows/Views/XMLOutline_y.h"
 #include "XML/MSXML6_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/StatusBar_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 namespace {
 

@@ -16,6 +16,11 @@
 #include <QWindow>
 #include <thread>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/DragDrop_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/BreadCrumbs_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -24,11 +29,6 @@
 #include "Support/ProgramDriver.h"
 #include "Support/ScriptedDrag.h"
 #include "Support/TempFolder.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/Controls/BreadCrumbs_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // are opened in the look of the palette's flag (SetThemeDarkMode).
 #pragma once
 
+#include "Controls/WinControlVirtual_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/WinControlVirtual_y.h"
 
 inline Ref<IyThemeRendererThemeData> OpenThemeOfTheLook(HWND Window, StringView ClassName) {
   try {

@@ -17,6 +17,11 @@
 #include <thread>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/LookOnlyColoring.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditLink_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -25,11 +30,6 @@
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditLink_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/LookOnlyColoring.h"
 
 namespace {
 

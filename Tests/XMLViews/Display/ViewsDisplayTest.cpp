@@ -10,18 +10,18 @@
 #include <QWindow>
 
 #include "ClipboardHelper.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/Utf_y.h"
 #include "ThemeOfTheLook.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XML/MSXML6_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 namespace {
 

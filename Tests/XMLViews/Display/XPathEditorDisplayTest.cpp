@@ -6,11 +6,11 @@
 // working folder.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "System/Utf_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XPathEditor_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

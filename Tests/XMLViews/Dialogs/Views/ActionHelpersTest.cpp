@@ -4,12 +4,12 @@
 // the manager when the rows shrink.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/Shortcut_y.h"
-#include "Windows/Dialogs/ModelHelpers_y.h"
-#include "Windows/Form_y.h"
+#include "XMLViews/Dialogs/ModelHelpers_y.h"
 
 namespace {
 

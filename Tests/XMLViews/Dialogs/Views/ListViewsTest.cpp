@@ -4,12 +4,12 @@
 // tip, check marks written into column 1, and the registration by name.
 #include <gtest/gtest.h>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Dialogs/ListViews_y.h"
-#include "Windows/Dialogs/Views_y.h"
-#include "Windows/Form_y.h"
+#include "XMLViews/Dialogs/ListViews_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // on a colour scheme's item.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
-#include "Windows/Dialogs/ModelHelpers_y.h"
-#include "Windows/Form_y.h"
+#include "XMLViews/Dialogs/ModelHelpers_y.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Windows/Dialogs/RegExprEntryMenu_y.h"
-#include "Windows/Form_y.h"
+#include "Controls/Form_y.h"
+#include "XMLViews/Dialogs/RegExprEntryMenu_y.h"
 
 namespace {
 

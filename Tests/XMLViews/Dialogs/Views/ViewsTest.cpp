@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
+#include "Editor/EditorCMD_xT.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Dialogs/ObjectWrapper_y.h"
-#include "Windows/Dialogs/Views_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Form_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/ObjectWrapper_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 namespace {
 
