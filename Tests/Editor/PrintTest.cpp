@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "Coloring/ColoringManager_y.h"
-#include "Controls/LookOnlyColoring.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/PrintPageNotifier_y.h"
 #include "Controls/ThemeRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Coloring/ColoringManager_y.h"
-#include "Controls/LookOnlyColoring.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"

@@ -17,9 +17,9 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/ClipData_y.h"
 #include "Controls/Form_y.h"
-#include "Controls/LookOnlyColoring.h"
 #include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"

@@ -11,8 +11,8 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/Form_y.h"
-#include "Controls/LookOnlyColoring.h"
 #include "Controls/Widgets/Buttons_y.h"
 #include "Controls/Widgets/GroupBoxW_y.h"
 #include "Controls/Widgets/ListBoxW_y.h"

@@ -12,8 +12,8 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/Form_y.h"
-#include "Controls/LookOnlyColoring.h"
 #include "Controls/Widgets/ListViewW_y.h"
 #include "Controls/Widgets/TreeViewW_y.h"
 #include "DisplayInput.h"

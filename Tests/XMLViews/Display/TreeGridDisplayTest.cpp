@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/LookOnlyColoring.h"
 #include "Controls/Form_y.h"
-#include "Controls/LookOnlyColoring.h"
 #include "Controls/Widgets/ComboBoxW_y.h"
 #include "Controls/Widgets/EditLink_y.h"
 #include "Controls/Widgets/VirtualStringTreeEx_y.h"
