@@ -3,7 +3,7 @@
 //
 // Forms are made in code, so there is no form text to scan: the translator
 // walks the made form instead, once, before it is shown (the form-made hook
-// of Windows/Form_y.h). What it offers:
+// of Controls/Form_y.h). What it offers:
 //   - the form's own caption, to TranslateDialogCaption; no other property of
 //     the form itself;
 //   - every non-empty text property (kind tkString in the class registry) of

@@ -8,7 +8,7 @@
 // derives from each font the glyph sizes that toolbars, menus and image
 // lists are built on (small: ascent + descent; large: twice that).
 //
-// Triggers name classes by their registered names (Windows/ClassRegistry_y):
+// Triggers name classes by their registered names (Controls/ClassRegistry_y):
 // a trigger whose class is not registered yet matches nothing until it is.
 // The manager is muted (update count 1) from its making until `Start`;
 // BeginUpdate/EndUpdate nest, and only the outermost EndUpdate walks all

@@ -1,8 +1,8 @@
 // The list control of the file views: a themed outer control hosting one
 // own list view (`TExplorerListView`, borderless) whose items show the
-// system images (Windows/SystemImages_y) of the files they stand for.
+// system images (Controls/SystemImages_y) of the files they stand for.
 //
-// It works like `TListViewW` (Windows/Controls/ListViewW_y.h): short-lived
+// It works like `TListViewW` (Controls/Widgets/ListViewW_y.h): short-lived
 // item and column wrappers read the inner control on every call, an item
 // holds one counted data reference, sorting goes through a caller's compare
 // routine with the direction shown as a marker in the column caption, the

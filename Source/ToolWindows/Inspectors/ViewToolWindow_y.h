@@ -1,4 +1,4 @@
-// The view tool windows: each holds one page stack (Windows/Views/ViewPages_y)
+// The view tool windows: each holds one page stack (XMLViews/ViewPages_y)
 // with a view per open document and shows the active document's page.
 //
 // Protocol with the view synchronisation manager (Sync/SyncManager_y):

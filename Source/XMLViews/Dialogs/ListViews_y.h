@@ -1,5 +1,5 @@
 // The list views bound to the settings model, over the own list view
-// (`Windows/Controls/ListViewW_y.h`). Their node holds rows, one child
+// (`Controls/Widgets/ListViewW_y.h`). Their node holds rows, one child
 // element per row, each with its column values as child elements.
 //
 // `TyListView` shows every column in a report list; the column count comes

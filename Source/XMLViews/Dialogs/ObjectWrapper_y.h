@@ -1,6 +1,6 @@
 // Property access by name: reads and writes the published properties and
 // events of a registered class's instance, values as text, over the class
-// registry's property tables (Windows/ClassRegistry_y.h).
+// registry's property tables (Controls/ClassRegistry_y.h).
 //
 // Conversions of setValue by the property's kind:
 //   integer "TColor"   a class-library identifier ("clBtnFace"), a decimal
