@@ -153,8 +153,20 @@ def check_architecture(areas, write):
         errors.append("ARCHITECTURE.md: the graph differs from Source/CMakeLists.txt (scripts/check-layers.py --graph)")
 
 
+def read_aggregates(areas):
+    """The interface libraries of Source/CMakeLists.txt that stand for
+    several areas (tavrix_Windows), and their areas."""
+    with open(CMAKE, encoding="utf-8") as f:
+        text = re.sub(r"#[^\n]*", "", f.read())
+    aggregates = {}
+    for m in re.finditer(r"\btarget_link_libraries\((tavrix_\w+) INTERFACE([^)]*)\)", text):
+        aggregates[m.group(1)] = {v[7:] for v in m.group(2).split() if v.startswith("tavrix_") and v[7:] in areas}
+    return aggregates
+
+
 def read_test_binaries(areas):
     """The folder of each test binary of Tests/ and the areas it links."""
+    aggregates = read_aggregates(areas)
     binaries = {}
     for base, _, files in os.walk(TESTS):
         if "CMakeLists.txt" not in files:
@@ -172,6 +184,8 @@ def read_test_binaries(areas):
                     links |= set(areas)
                 elif v.startswith("tavrix_") and v[7:] in areas:
                     links.add(v[7:])
+                elif v in aggregates:
+                    links |= aggregates[v]
             binaries[folder] = links
     return binaries
 

@@ -1,8 +1,9 @@
 #include "Controls/ThemeRenderer_y.h"
 
+#include <functional>
 #include <iterator>
+#include <utility>
 
-#include "Coloring/ColoringManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
@@ -180,9 +181,14 @@ class CyThemeRendererThemeData final : public CyObject, public virtual IyThemeRe
   HTHEME _Theme;
 };
 
+std::function<bool()>& DarkModeSource() {
+  static std::function<bool()> Source;
+  return Source;
+}
+
 bool ManagerDarkMode() {
-  auto Manager = GetColoringManager();
-  return Manager && Manager->getDarkMode();
+  const auto& Source = DarkModeSource();
+  return Source && Source();
 }
 
 void PostThemeChanged(TWinControl* Control) {
@@ -272,3 +278,5 @@ Ref<IyThemeRenderer> GetThemeRenderer() {
 }
 
 void ReleaseThemeRenderer() { RendererSlot() = nullptr; }
+
+void SetThemeDarkModeSource(std::function<bool()> Source) { DarkModeSource() = std::move(Source); }

@@ -2,7 +2,8 @@
 // look of the active colour scheme.
 //
 // The look is dark while the scheme's "Editor" "Text" background is dark
-// (the colouring manager's `getDarkMode`). The renderer keeps that flag,
+// (the colouring manager's `getDarkMode`, which the colouring layer hands
+// in through `SetThemeDarkModeSource`: the controls stand below it). The renderer keeps that flag,
 // set when it is made, and publishes it as the theme palette's flag
 // (`SetThemeDarkMode`), so `ThemePalette` answers the edition of the look.
 //
@@ -26,6 +27,8 @@
 // the platform; a failed result raises QuillException with its code.
 // Main thread only.
 #pragma once
+
+#include <functional>
 
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Theme_y.h"
@@ -186,8 +189,11 @@ Y_REGISTER_INTERFACE(IyThemeRenderer);
 String DarkModeClassList(StringView ClassList, bool DarkMode);
 String DarkModeSubAppName(StringView SubAppName, bool DarkMode);
 
-// The process-wide renderer, made on first use (its flag from the
-// colouring manager, light without one).
+// The process-wide renderer, made on first use (its flag from the dark-mode
+// source, light without one).
 Ref<IyThemeRenderer> GetThemeRenderer();
 // Drops the renderer (shut-down, tests); the look stays as it was.
 void ReleaseThemeRenderer();
+// Where the renderer asks whether the look is dark, when it is made and on
+// UpdateDarkMode; nullptr: light. SetColoringManager sets it.
+void SetThemeDarkModeSource(std::function<bool()> Source);

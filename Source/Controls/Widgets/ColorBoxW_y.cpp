@@ -1,5 +1,7 @@
 #include "Controls/Widgets/ColorBoxW_y.h"
 
+#include <cstring>
+
 #include "Controls/ClassRegistry_y.h"
 #include "Controls/Menus/ImageListManager_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
