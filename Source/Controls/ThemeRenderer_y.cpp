@@ -252,7 +252,7 @@ class CyThemeRenderer final : public CyObject, public virtual IyThemeRenderer {
   bool _DarkMode;
 };
 
-Ref<IyThemeRenderer>& RendererSlot() {
+Ref<IyThemeRenderer>& ThemeRendererSlot() {
   static Ref<IyThemeRenderer> Slot;
   return Slot;
 }
@@ -272,11 +272,11 @@ String DarkModeSubAppName(StringView SubAppName, bool DarkMode) {
 }
 
 Ref<IyThemeRenderer> GetThemeRenderer() {
-  auto& Slot = RendererSlot();
+  auto& Slot = ThemeRendererSlot();
   if (!Slot) Slot = New<CyThemeRenderer>();
   return Slot;
 }
 
-void ReleaseThemeRenderer() { RendererSlot() = nullptr; }
+void ReleaseThemeRenderer() { ThemeRendererSlot() = nullptr; }
 
 void SetThemeDarkModeSource(std::function<bool()> Source) { DarkModeSource() = std::move(Source); }

@@ -32,6 +32,7 @@
 #include "Editor/EditorFiletype_xT.h"
 #include "Editor/EditorHyperlinks_xT.h"
 #include "Editor/EditorInput_xT.h"
+#include "Editor/EditorOptions_xT.h"
 #include "Editor/EditorSearch_xI.h"
 #include "Editor/EditorXMLExpert_xT.h"
 #include "Editor/FoldingService_y.h"
@@ -49,27 +50,6 @@
 #include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
-
-// Switches of the editor's behaviour and display (bit n = value n).
-enum class TxTextOption : uint8_t {
-  toBlockUndoRedo,
-  toFolding,
-  toHyperlinkDetection,
-  toTextWrap,
-  toWhitespaceVisible,
-  toXMLElementNavigatorVisible,
-  toXMLErrorBarVisible
-};
-using TxTextOptions = uint8_t;
-constexpr TxTextOptions TextOptionBit(TxTextOption O) {
-  return static_cast<TxTextOptions>(1u << static_cast<unsigned>(O));
-}
-
-// Margin options (bit n = value n) and the highlighting option that picks
-// the colour scheme's editor colours over the system's.
-enum class TxMarginOption : uint8_t { moIndentGuides, moLineNumbers, moMarginVisible };
-constexpr uint8_t MarginOptionBit(TxMarginOption O) { return static_cast<uint8_t>(1u << static_cast<unsigned>(O)); }
-constexpr uint8_t hoHighlightText = 1;
 
 struct IyJSONAddress;
 struct IyXMLErrCluster;
