@@ -1,4 +1,4 @@
-#include "XMLViews/Dialogs/Placement_y.h"
+#include "Controls/Placement_y.h"
 
 #include "Controls/Form_y.h"
 

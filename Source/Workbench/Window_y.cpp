@@ -5,9 +5,9 @@
 #include "Controls/Menus/FontManager_y.h"
 #include "Controls/Menus/ImageListManager_y.h"
 #include "Controls/NoFlicker_y.h"
+#include "Controls/Placement_y.h"
 #include "Workbench/DockPreview_y.h"
 #include "Workbench/Elbow_y.h"
-#include "XMLViews/Dialogs/Placement_y.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "Controls/ClassRegistry_y.h"
 #include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/Placement_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Messages_y.h"
-#include "XMLViews/Dialogs/Placement_y.h"
 
 TyDialogWindow::TyDialogWindow(TWinControl* Owner) : TyForm(Owner) { SetColor(ThemePalette()[0]); }
 

@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "Controls/Form_y.h"
+#include "Controls/Placement_y.h"
 #include "Editor/ModelView_y.h"
 #include "XML/XMLDOM_y.h"
 #include "XMLViews/Dialogs/ObjectWrapper_y.h"
-#include "XMLViews/Dialogs/Placement_y.h"
 
 enum TPosition {
   poDesigned,

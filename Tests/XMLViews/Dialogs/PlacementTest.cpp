@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Controls/Form_y.h"
-#include "XMLViews/Dialogs/Placement_y.h"
+#include "Controls/Placement_y.h"
 
 TEST(DialogPlacement, MonitorsByName) {
   TMonitor M;
