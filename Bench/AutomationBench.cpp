@@ -44,11 +44,11 @@
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "BenchReleases.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "Platform/DBus/DBus.h"
 #include "Platform/DBus/InstanceChannel.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/PageControlW_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "BenchDisplay.h"
+#include "Editor/Editor_xT.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace BenchKeyLatency {
 

@@ -20,10 +20,10 @@
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchReleases.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace BenchWindowDocuments {
 

@@ -17,9 +17,9 @@
 
 #include "BenchInputs.h"
 #include "BenchMain.h"
+#include "Controls/Clipboard_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Clipboard_y.h"
 
 namespace {
 

@@ -45,13 +45,13 @@
 #include "BenchMain.h"
 #include "BenchReleases.h"
 #include "BenchTextStore.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "GuiBenchMain.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

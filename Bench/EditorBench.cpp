@@ -12,13 +12,13 @@
 #include "BenchRecordingDevice.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
 #include "Text/Codecs_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Messages_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

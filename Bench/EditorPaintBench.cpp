@@ -18,14 +18,14 @@
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/Gutter_y.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/Gutter_y.h"
 
 namespace {
 

@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
+#include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLErrCluster_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 namespace {
 

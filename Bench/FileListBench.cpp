@@ -38,12 +38,12 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "Controls/ClipData_y.h"
+#include "Controls/Form_y.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "GuiBenchMain.h"
 #include "IO/PathSyntax_y.h"
 #include "System/Utf_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

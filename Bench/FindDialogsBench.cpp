@@ -16,10 +16,10 @@
 #include "Dialogs/FindDialogs_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

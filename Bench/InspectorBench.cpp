@@ -11,20 +11,20 @@
 // the same warm lines.
 #include <benchmark/benchmark.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Drawing/Canvas_xT.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLElementWithAttributes_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLElementWithAttributes_y.h"
 
 namespace {
 

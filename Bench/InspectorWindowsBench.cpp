@@ -35,13 +35,13 @@
 #include "BenchMain.h"
 #include "BenchMainWindow.h"
 #include "BenchReleases.h"
+#include "Editor/Editor_xT.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 namespace {

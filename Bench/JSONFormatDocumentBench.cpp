@@ -28,11 +28,11 @@
 #include <string>
 
 #include "Drawing/Canvas_xT.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/JSONFormatter_y.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/JSONFormatter_y.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
+#include "Controls/Widgets/ListBoxW_y.h"
 #include "GuiBenchMain.h"
 #include "Platform/Gui/Controls_y.h"
-#include "Windows/Controls/ListBoxW_y.h"
 
 namespace {
 

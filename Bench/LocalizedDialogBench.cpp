@@ -11,10 +11,10 @@
 #include <string>
 
 #include "BenchInputs.h"
+#include "Controls/Widgets/Labels_y.h"
 #include "GuiBenchMain.h"
 #include "Localization/ResourceRedirection_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

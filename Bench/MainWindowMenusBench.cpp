@@ -45,12 +45,12 @@
 #include "BenchMain.h"
 #include "BenchMainWindow.h"
 #include "BenchWindowDocuments.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

@@ -31,15 +31,15 @@
 
 #include "BenchInputs.h"
 #include "Collections/Fast/FastList_y.h"
+#include "Controls/Form_y.h"
 #include "GuiBenchMain.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLOutline_y.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 namespace {
 

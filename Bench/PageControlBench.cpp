@@ -19,12 +19,12 @@
 #include <memory>
 #include <string>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "GuiBenchMain.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

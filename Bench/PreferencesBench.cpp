@@ -23,13 +23,13 @@
 #include "BenchDocumentFiles.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 namespace {
 

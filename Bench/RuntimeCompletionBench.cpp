@@ -22,11 +22,11 @@
 #include "Completion/XMLHyperlinkDetector_y.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Drawing/Canvas_xT.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaEnv_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 namespace {

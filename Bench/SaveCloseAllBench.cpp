@@ -27,9 +27,9 @@
 #include "BenchDocumentFiles.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

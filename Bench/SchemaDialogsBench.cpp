@@ -19,9 +19,9 @@
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/GenerateSampleXMLDialog_y.h"
+#include "Editor/Editor_xT.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "GuiBenchMain.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLSyntax/XMLSampleGeneration_y.h"
 

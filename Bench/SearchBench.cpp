@@ -16,6 +16,7 @@
 #include "BenchRecordingDevice.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
@@ -23,7 +24,6 @@
 #include "System/TextReplacer_y.h"
 #include "System/Utf_y.h"
 #include "Text/E2U_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <chrono>
 
 #include "Drawing/Canvas_xT.h"
+#include "Editor/Editor_xT.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "GuiBenchMain.h"
 #include "Sync/ToolHosts_y.h"
 #include "Sync/Tools_y.h"
 #include "Sync/XMLValidator_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 namespace {
 

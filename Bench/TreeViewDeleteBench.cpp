@@ -11,9 +11,9 @@
 // paused, and delete it inside the measured round.
 #include <benchmark/benchmark.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "GuiBenchMain.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

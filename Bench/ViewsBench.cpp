@@ -19,10 +19,10 @@
 #include "Drawing/DC_xT.h"
 #include "GuiBenchMain.h"
 #include "Platform/Gui/Controls_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/MSXML6_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLDOMNodePainter_y.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualListBoxW_y.h"
 #include "Drawing/TextPainters_y.h"
 #include "GuiBenchMain.h"
 #include "Platform/Gui/Controls_y.h"
-#include "Windows/Controls/VirtualListBoxW_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

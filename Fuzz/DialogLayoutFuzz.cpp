@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "Platform/Gui/GuiApplication_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

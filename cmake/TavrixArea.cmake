@@ -1,14 +1,21 @@
 # One static library per area of Source/. Every .cpp below the area's folder
 # belongs to it, so adding a unit means adding its files: no list to edit.
 #
-#   tavrix_area(NAME System DIR System DEPS PkgConfig::ICU)
+#   tavrix_area(NAME Text DIR Text AREAS Collections DEPS PkgConfig::ICU)
 #
-# makes the library tavrix_System, whose include root is Source/ (units are
-# included as "System/Quill_y.h").
+# makes the library tavrix_Text, whose include root is Source/ (units are
+# included as "Text/Encodings_y.h").
+#
+# AREAS names the areas this one stands on directly (by NAME, without the
+# tavrix_ prefix); the areas below them come with them, as the links are
+# public. These lines of Source/CMakeLists.txt are the one table of the
+# layers: scripts/check-layers.py reads them and fails on an include that
+# the graph does not allow, and ARCHITECTURE.md shows the graph.
+# DEPS names other libraries (system packages, Duktape).
 #
 # EXCLUDE names sub-folders of DIR that are areas of their own.
 function(tavrix_area)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "AREAS;DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Source/${A_DIR}/*.cpp)
   foreach(_x ${A_EXCLUDE})
@@ -21,7 +28,8 @@ function(tavrix_area)
   endif()
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
-  target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  list(TRANSFORM A_AREAS PREPEND tavrix_)
+  target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_AREAS} ${A_DEPS} Threads::Threads)
   target_compile_options(tavrix_${A_NAME} PRIVATE ${TAVRIX_FUZZ_COVERAGE})
   set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
@@ -71,7 +79,7 @@ endfunction()
 #   tavrix_tests(NAME System DIR System STARTUP System DEPS tavrix_System)
 set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 # A test binary is named by its folder below Tests/, without the slashes and
-# without Platform/: Tests/Windows/Editor is test_WindowsEditor,
+# without Platform/: Tests/Editor/ModelView is test_EditorModelView,
 # Tests/Platform/Gui test_Gui.
 function(tavrix_test_name_check Name Dir)
   string(REGEX REPLACE "^Platform/" "" _n "${Dir}")

@@ -2,7 +2,7 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Messages_y.h"

@@ -1,5 +1,6 @@
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/SchemeNodes_y.h"
+#include "Controls/ThemeRenderer_y.h"
 
 #include <unordered_map>
 
@@ -191,6 +192,11 @@ Ref<IyColoringManager> GetColoringManager() { return ManagerSlot(); }
 
 void SetColoringManager(const Ref<IyColoringManager>& Manager) {
   ManagerSlot() = Manager;
+  // The theme renderer of the controls follows the manager in the slot.
+  SetThemeDarkModeSource([] {
+    auto Current = GetColoringManager();
+    return Current && Current->getDarkMode();
+  });
   SetEditorColoringSource(Manager ? Ref<IyEditorColoringSource>(New<CyManagerEditorColoringSource>(Manager)) : nullptr);
 }
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 struct TyActiveEditorLookup {
   // The editor of the active document, or nil; valid during the call.

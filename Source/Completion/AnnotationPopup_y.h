@@ -6,8 +6,8 @@
 // thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
+#include "Editor/Editor_xT.h"
 
 class TyAnnotationPopup : public TWinControlW {
  public:

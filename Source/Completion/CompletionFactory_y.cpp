@@ -7,7 +7,7 @@
 #include "Completion/XMLAutoCompletion_xT.h"
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Completion/XPathCodeCompletion_xT.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
+#include "Editor/CompletionInterpreters_xT.h"
 
 Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
                                                         StringView Grammar) {

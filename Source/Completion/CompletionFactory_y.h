@@ -5,7 +5,7 @@
 // keeps that one. Main thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 
 // The interpreter of Kind for Editor, or nil for the do-nothing one (and
 // for the editing interpreter, Kind ckNone). XML code completion (ckXML,

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "Completion/XMLAutoCompletion_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
+#include "Editor/JSONFormatter_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
-#include "Windows/Editor/JSONFormatter_y.h"
 
 bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL, TyXMLFormattingOptions, StringView,
                                                 StringView, TyXMLLayoutOptions, const Ref<IyXMLPrefixMappings>&,

@@ -7,8 +7,8 @@
 // parse is left untouched. Main thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 class TxJSONSyntaxAutoCompletion final : public TxObject, public virtual IxXMLAutoCompletion {
  public:

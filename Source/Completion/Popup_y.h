@@ -23,9 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Controls/WinControlW_y.h"
 #include "Drawing/ColoringItem_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/WinControlW_y.h"
+#include "Editor/Editor_xT.h"
 
 // How a row is drawn: usageDefault underlined (an attribute's default
 // value), usageMandatory bold, the others regular.

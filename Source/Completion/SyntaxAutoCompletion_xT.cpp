@@ -1,7 +1,7 @@
 #include "Completion/SyntaxAutoCompletion_xT.h"
 
+#include "Editor/EditorBlockGuard_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #pragma once
 
 #include "Coloring/Syntax/Syntax_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 class TxSyntaxAutoCompletion final : public TxObject, public virtual IxXMLAutoCompletion {
  public:

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "Coloring/ColorCategories_y.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 
 std::vector<String> MatchGrammarKeywords(const std::vector<String>& Keywords,
                                          const std::vector<String>& KeywordsLowercase, bool CaseSensitive,

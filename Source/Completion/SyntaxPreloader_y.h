@@ -6,6 +6,6 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Editor/SyntaxPreload_y.h"
+#include "Editor/SyntaxPreload_y.h"
 
 Ref<IySyntaxPreloadManager> NewSyntaxPreloader();

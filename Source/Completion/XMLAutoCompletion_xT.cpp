@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Completion/XMLCompletionRoutines_y.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "System/FIFO_y.h"
 #include "TextBuffer/TextList_xI.h"
 #include "TextBuffer/XMLFormatter_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLParser_xT.h"

@@ -20,8 +20,8 @@
 // already in memory. Main thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 // Maps two offsets of Old into Formatted, a text that differs from Old
 // only in white space and in the form of empty elements ("<a/>" against

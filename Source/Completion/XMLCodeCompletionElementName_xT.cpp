@@ -2,8 +2,8 @@
 
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCompletionRoutines_y.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XML/XMLNames_y.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "Completion/XPathCodeCompletors_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "XMLFront/IndentationDetector_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
 

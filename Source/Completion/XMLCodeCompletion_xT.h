@@ -11,9 +11,9 @@
 
 #include <functional>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
 
 // Raised inside a variant to end a completion attempt; every variant
 // catches it itself and shows nothing, silently.

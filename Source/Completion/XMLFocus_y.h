@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XML/XSLTElement_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
 

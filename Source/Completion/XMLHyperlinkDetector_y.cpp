@@ -14,7 +14,7 @@
 #include "XMLFront/XMLUAEditorElementParser_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
-#include "XPath31/EditorXPath31Expert_y.h"
+#include "XMLSyntax/EditorXPath31Expert_y.h"
 
 namespace {
 

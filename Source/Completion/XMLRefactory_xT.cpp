@@ -5,10 +5,10 @@
 #include <exception>
 #include <vector>
 
+#include "Controls/Clipboard_y.h"
+#include "Editor/EditorBlockGuard_y.h"
 #include "System/CaseMapping_y.h"
 #include "TextBuffer/TextList_xI.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/XMLParser_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"

@@ -26,8 +26,8 @@
 // its length ("ß" upper-cases to "SS"). Main thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "XML/XMLNode_xI.h"
 
 class TxXMLRefactory final : public TxObject, public virtual IxXMLRefactory {

@@ -17,8 +17,8 @@
 // kept between calls. Main thread only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCompletion {
  public:

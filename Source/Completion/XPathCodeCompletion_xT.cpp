@@ -3,8 +3,8 @@
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCompletionAtCaret_y.h"
-#include "Windows/Editor/EditorBlockGuard_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
+#include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorCMD_xT.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {

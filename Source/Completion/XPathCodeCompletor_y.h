@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "Completion/XPathCompletionSources_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XPath31/XPath31ParserRules_y.h"
 
 // The vocabulary whose focus a completor builds.

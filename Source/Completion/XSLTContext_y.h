@@ -16,7 +16,7 @@
 #pragma once
 
 #include "Collections/Fast/FastAssoc_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XML/XMLNames_y.h"
 
 struct IyXSLTContext : virtual IyObject {

@@ -1,7 +1,7 @@
 #include "Dialogs/AssignSchemaDialog_xT.h"
 
+#include "Editor/Editor_xT.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XML/XMLNames_y.h"
 
 namespace {

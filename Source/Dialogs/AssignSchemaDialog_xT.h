@@ -18,12 +18,12 @@
 // search for preferred roots that the generate-sample dialog makes.
 #pragma once
 
+#include "Controls/WindowServices_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/SchemaChooser_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "TextBuffer/XMLFormatter_y.h"
-#include "Windows/Views/Previewers_y.h"
-#include "Windows/WindowServices_y.h"
+#include "XMLViews/Previewers_y.h"
 
 class TyModel;
 

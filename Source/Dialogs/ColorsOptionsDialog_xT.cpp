@@ -7,7 +7,7 @@
 #include "Settings/Settings_y.h"
 #include "System/Color_xT.h"
 #include "System/StringCompare_y.h"
-#include "Windows/Views/Previewers_y.h"
+#include "XMLViews/Previewers_y.h"
 
 namespace {
 

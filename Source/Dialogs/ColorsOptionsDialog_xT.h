@@ -19,9 +19,9 @@
 
 #include <vector>
 
+#include "Controls/Widgets/ColorBoxW_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
 #include "Dialogs/DesignedDialog_y.h"
-#include "Windows/Controls/ColorBoxW_y.h"
-#include "Windows/Controls/ListViewW_y.h"
 #include "XML/XMLDOM_y.h"
 
 class TyPreviewer;

@@ -9,13 +9,13 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/WinControlW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Controls/WinControlW_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 class TyDesignedDialog : public TyDialogWindow {
  public:

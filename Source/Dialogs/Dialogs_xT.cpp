@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Controls/Menus/FontManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/ChooseSchemaDialog_y.h"
@@ -34,11 +35,10 @@
 #include "Dialogs/XMLCatalogsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
 #include "Dialogs/XSLTParametersDialog_y.h"
+#include "Editor/ModelView_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/ModelView_y.h"
 
 namespace {
 

@@ -129,7 +129,7 @@ TxSearchReplaceDialog* GetSearchReplaceDialog();
 TxSearchReplaceAllDialog* GetSearchReplaceAllDialog();
 TGoToLineDialog* GetGoToLineDialog();
 // The print progress window (the editor's printing reaches it through
-// Windows/PrintPageNotifier_y's GetPrintPageNotifier).
+// Controls/PrintPageNotifier_y's GetPrintPageNotifier).
 TxPrintPageNotifier* GetPrintPageNotifierDialog();
 // The print dialog: one shared instance, its page range kept between uses.
 TPrintDialog* GetPrintDialog();

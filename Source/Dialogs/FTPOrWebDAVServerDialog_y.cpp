@@ -1,9 +1,9 @@
 #include "Dialogs/FTPOrWebDAVServerDialog_y.h"
 
+#include "Controls/Clipboard_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Clipboard_y.h"
 
 // ---------------------------------------------------------------- name box
 

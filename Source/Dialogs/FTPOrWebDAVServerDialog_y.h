@@ -31,16 +31,16 @@
 #include <memory>
 #include <string>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/BreadCrumbs_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/ComboBoxW_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
+#include "Controls/Widgets/Labels_y.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "Dialogs/ServersComboBox_y.h"
-#include "Windows/Controls/BreadCrumbs_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/ComboBoxW_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 // The names of a name-box text that begins with a double quote, in order:
 // each the text between an opening quote and the next; the scan ends at an

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Controls/MessageBoxes_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/PosixFiles_y.h"
@@ -12,7 +13,6 @@
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "Text/Codecs_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/FileSystemListeners_y.h"
 #include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/FileSystemListeners_y.h"
 
 namespace {
 

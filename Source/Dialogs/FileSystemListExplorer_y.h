@@ -1,10 +1,10 @@
 // The file list: the content of one folder of any registered file system
 // (local, shell places, FTPS, SFTP, WebDAV, zip) in an explorer list
-// (Windows/Controls/ListExplorer_y) with the columns Name, Date modified,
+// (Controls/Widgets/ListExplorer_y) with the columns Name, Date modified,
 // Type and Size, each item holding the entry's IyFileSystemNode as its data.
 //
 // Filling (Open, RefreshFolder, and the change notices of the file views'
-// listeners, Windows/FileSystemListeners_y): the folder is listed first, so
+// listeners, Controls/FileSystemListeners_y): the folder is listed first, so
 // a folder that cannot be listed raises before anything changes; a new
 // folder empties the list; the same folder keeps the items whose unique
 // display names are still listed (with their selection), appends new ones
@@ -31,9 +31,9 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/ListExplorer_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/Controls/ListExplorer_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyFileSystemListExplorer;
 

@@ -3,12 +3,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/FileSystemListeners_y.h"
 #include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/FileSystemListeners_y.h"
 
 bool IsWebServerRootURL(const Ref<IyURL>& URL) {
   if (!URL) return false;

@@ -1,13 +1,13 @@
 // The folder tree: one root of any registered file system (a local folder,
 // a shell place, a server folder, a zip archive, the root of a web server)
-// in the own tree view (Windows/Controls/TreeViewW_y), each node holding the
+// in the own tree view (Controls/Widgets/TreeViewW_y), each node holding the
 // IyFileSystemNode of its entry as its data.
 //
 // A folder's children are read when it is expanded and dropped when it is
 // collapsed (it keeps its expander). A refill keeps the nodes whose
 // entries (by URL) still exist, with their expansion and children, drops
 // the gone ones, appends the new ones and sorts folders before files, by
-// name. A change notice (Windows/FileSystemListeners_y) refills the node of
+// name. A change notice (Controls/FileSystemListeners_y) refills the node of
 // that folder when it is shown, and only then fires `OnSynced`. Expanded
 // local folders are watched (IO/FolderWatcher_y), so changes other programs
 // make there arrive the same way; a collapse ends the watches below it.
@@ -26,9 +26,9 @@
 #include <map>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/TreeViewW_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/Controls/TreeViewW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyFileSystemTreeView;
 

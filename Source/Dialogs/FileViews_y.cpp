@@ -1,8 +1,8 @@
 #include "Dialogs/FileViews_y.h"
 
+#include "Controls/MessageBoxes_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/MessageBoxes_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

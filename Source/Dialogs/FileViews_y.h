@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "Controls/ClipData_y.h"
 #include "IO/FileSystem_y.h"
-#include "Windows/ClipData_y.h"
 
 // Asks for the name of a new file (Folder false) or folder in the small
 // name dialog of that identity; false when the user cancels.

@@ -1,8 +1,8 @@
 #include "Dialogs/FindDialogs_y.h"
 
+#include "Editor/Editor_xT.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 namespace {
 

@@ -28,16 +28,16 @@
 #include <initializer_list>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "Editor/EditorSearch_xI.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Dialogs/RegExprEntryMenu_y.h"
-#include "Windows/Dialogs/Views_y.h"
-#include "Windows/Editor/EditorSearch_xI.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Views/QualityBar_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
+#include "XMLViews/Dialogs/RegExprEntryMenu_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
+#include "XMLViews/QualityBar_y.h"
 
 class TxEditor;
 

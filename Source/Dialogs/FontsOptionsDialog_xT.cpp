@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/FontFamilies_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
 #include "System/Format_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 constexpr Integer FirstFontHeight = 6, LastFontHeight = 69;

@@ -20,10 +20,10 @@
 
 #include <memory>
 
+#include "Controls/Widgets/ListViewW_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/SchemaChooser_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/ModelView_y.h"
+#include "Editor/ModelView_y.h"
 
 // The icon text stored for a schema's file-type image index.
 String FrameworkIconOfImageIndex(Integer ImageIndex);

@@ -1,8 +1,8 @@
 #include "Dialogs/GenerateSampleXMLDialog_y.h"
 
+#include "Editor/Editor_xT.h"
 #include "System/Random_y.h"
 #include "System/Wait_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XML/XMLNames_y.h"
 
 namespace {

@@ -15,11 +15,11 @@
 // Main thread only.
 #pragma once
 
+#include "Controls/WindowServices_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "TextBuffer/XMLFormatter_y.h"
-#include "Windows/Views/Previewers_y.h"
-#include "Windows/WindowServices_y.h"
+#include "XMLViews/Previewers_y.h"
 
 class TyGenerateSampleXMLDialog : public TyDesignedDialog {
  public:

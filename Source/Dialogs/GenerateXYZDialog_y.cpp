@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
@@ -9,7 +10,6 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Utf_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

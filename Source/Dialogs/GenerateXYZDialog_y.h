@@ -12,11 +12,11 @@
 // Main thread only.
 #pragma once
 
+#include "Controls/Widgets/ListViewW_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "IO/Path_y.h"
 #include "IO/URLs_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/WindowServices_y.h"
 
 class TyGenerateXYZDialog : public TyDesignedDialog {
  public:

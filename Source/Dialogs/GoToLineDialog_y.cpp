@@ -1,8 +1,8 @@
 #include "Dialogs/GoToLineDialog_y.h"
 
 #include "Dialogs/FindDialogs_y.h"
+#include "Editor/Editor_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "IO/Folders_y.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 Ref<IyURL> ImportURLWithoutPassword(const Ref<IyURL>& URL) {
   if (!URL || URL->getPassword().empty()) return URL;

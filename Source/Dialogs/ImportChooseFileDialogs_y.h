@@ -20,8 +20,8 @@
 
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/FileFilter_y.h"
+#include "Editor/ModelView_y.h"
 #include "IO/URL_y.h"
-#include "Windows/ModelView_y.h"
 
 // The caller identifier under which both choose-file dialogs get their
 // server open dialog from the registry.

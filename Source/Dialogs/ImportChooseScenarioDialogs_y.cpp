@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "System/StringCompare_y.h"
 #include "System/Wait_y.h"
 #include "Tables/ConvertTable_y.h"
 #include "Tables/TableCSV_y.h"
 #include "Tables/Workbook_y.h"
-#include "Windows/MessageBoxes_y.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 std::vector<TyImportScenarioItem> ListImportScenarios(const Ref<IyImportTableScenarios>& Scenarios) {
   std::vector<TyImportScenarioItem> Items;

@@ -21,8 +21,8 @@
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
+#include "Editor/ModelView_y.h"
 #include "Tables/ImportScenarioFiles_y.h"
-#include "Windows/ModelView_y.h"
 
 struct TyImportScenarioItem {
   String Text;

@@ -4,13 +4,13 @@
 #include <map>
 #include <string>
 
+#include "Controls/NoFlicker_y.h"
 #include "System/Boxed_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Values_y.h"
 #include "System/Wait_y.h"
 #include "Tables/TableCSV_y.h"
 #include "Tables/Workbook_y.h"
-#include "Windows/NoFlicker_y.h"
 
 Integer ImportRowFromText(StringView Text, Integer Fallback) {
   Integer Value = 0;

@@ -25,14 +25,14 @@
 
 #include <cstdint>
 
+#include "Controls/Widgets/ListViewW_y.h"
+#include "Controls/WindowServices_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "IO/URL_y.h"
 #include "Tables/TableWriter_y.h"
 #include "Text/Encodings_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/Views/Previewers_y.h"
-#include "Windows/Views/XMLTemplateEditor_y.h"
-#include "Windows/WindowServices_y.h"
+#include "XMLViews/Previewers_y.h"
+#include "XMLViews/XMLTemplateEditor_y.h"
 
 // The row of an edit's text (counted from 1) counted from 0, or Fallback
 // when the text is no integer or gives a row below 0.

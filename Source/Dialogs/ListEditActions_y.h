@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
 
 template <class TDialog>
 void MakeListEditActions(TDialog& D, Integer Top, Integer Width, Integer Step, Integer DeleteStep) {

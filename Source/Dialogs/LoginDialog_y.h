@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 class TyLoginDialog final : public TyDialogWindow {
  public:

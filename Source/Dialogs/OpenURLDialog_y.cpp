@@ -1,14 +1,14 @@
 #include "Dialogs/OpenURLDialog_y.h"
 
+#include "Controls/DragDrop_y.h"
+#include "Editor/ModelView_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/UTFUser_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/ModelView_y.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Dialogs/PreferencesDialogs_xT.h"
 
+#include "Editor/Editor_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Format_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 constexpr Integer RowHeight = 24;

@@ -14,10 +14,10 @@
 
 #include <vector>
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/PrintPageNotifier_y.h"
+#include "Controls/PrintPageNotifier_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 class TxPrintPageNotifier final : public TyDialogWindow {
  public:

@@ -1,9 +1,9 @@
 #include "Dialogs/SaveAllFilesDialog_y.h"
 
+#include "Controls/WindowServices_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Boxed_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/WindowServices_y.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/Buttons_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
 #include "XML/Filetype_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
 
 class TySchemaViewer final : public TyDialogWindow {
  public:

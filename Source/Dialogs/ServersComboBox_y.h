@@ -12,7 +12,7 @@
 #pragma once
 
 #include "IO/URL_y.h"
-#include "Windows/Dialogs/Views_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 struct IyServersComboBoxItem : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8C1D3F52-6A0E-4B7C-9E21-5F4B8A7C3D10}");

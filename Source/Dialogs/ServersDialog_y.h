@@ -16,13 +16,13 @@
 
 #include <memory>
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Dialogs/ListViews_y.h"
-#include "Windows/Dialogs/Views_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Controls/Widgets/Labels_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
+#include "XMLViews/Dialogs/ListViews_y.h"
+#include "XMLViews/Dialogs/Views_y.h"
 
 class TyServersDialog final : public TyDialogWindow {
  public:

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "Commands/Command_xI.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "Dialogs/ServersComboBox_y.h"
 #include "Dialogs/XSLTParametersDialog_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -29,14 +29,14 @@
 #include <string>
 #include <vector>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
+#include "Controls/Widgets/PathOrURLEdit_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Controls/PathOrURLEdit_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/XSLTParametersInspector_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
+#include "XMLViews/XSLTParametersInspector_y.h"
 
 class TxEditor;
 class TyModel;

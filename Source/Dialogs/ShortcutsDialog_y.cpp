@@ -1,8 +1,8 @@
 #include "Dialogs/ShortcutsDialog_y.h"
 
+#include "Controls/Widgets/Shortcut_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
-#include "Windows/Controls/Shortcut_y.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #pragma once
 
 #include "Collections/StringDictionary_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/ListViewW_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 inline constexpr StringView ShortcutsDialogCaption = u"Shortcuts";
 

@@ -1,5 +1,8 @@
 #include "Dialogs/XMLCatalogsDialog_y.h"
 
+#include "Commands/Command_xI.h"
+#include "Controls/DragDrop_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
@@ -9,9 +12,6 @@
 #include "Dialogs/ServersComboBox_y.h"
 #include "IO/Folders_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

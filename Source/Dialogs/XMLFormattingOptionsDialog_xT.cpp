@@ -1,7 +1,7 @@
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
 
-#include "Windows/Dialogs/Dialog_y.h"
 #include "XML/XMLNames_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

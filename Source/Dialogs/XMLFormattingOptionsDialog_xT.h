@@ -19,10 +19,10 @@
 
 #include <functional>
 
+#include "Controls/Widgets/ListViewW_y.h"
+#include "Controls/Widgets/StringClub_y.h"
 #include "Dialogs/DesignedDialog_y.h"
 #include "TextBuffer/XMLFormatter_y.h"
-#include "Windows/Controls/ListViewW_y.h"
-#include "Windows/Controls/StringClub_y.h"
 
 class TxXMLFormattingOptionsDialog final : public TyDesignedDialog {
  public:

@@ -1,7 +1,7 @@
 #include "Dialogs/XSLTParametersDialog_y.h"
 
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
 
 namespace {
 

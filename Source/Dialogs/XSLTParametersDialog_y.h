@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Views/XSLTParametersInspector_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
+#include "XMLViews/XSLTParametersInspector_y.h"
 
 class TyXSLTParametersDialog final : public TyDialogWindow {
  public:

@@ -4,7 +4,7 @@
 // URL, and handed to the file explorer's windows when it drains the queue on
 // its timer. Wnd is the window in which the user made the change, 0 for
 // none; a window told already is flagged so that it is not told twice.
-// The window layer's delivery (Windows/FileSystemListeners_y) watches the
+// The window layer's delivery (Controls/FileSystemListeners_y) watches the
 // queue through the send hook: it tells the causing window at once and
 // restarts its quiet-time timer.
 #pragma once

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Localization/PO_y.h"
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 const TyExcludedTextProperty ExcludedTextProperties[5] = {
     {u"TyDropDownView", u"Items"}, {u"TyModel", u"XPath"},    {u"TyModelD", u"FileName"},

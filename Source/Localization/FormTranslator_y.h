@@ -3,7 +3,7 @@
 //
 // Forms are made in code, so there is no form text to scan: the translator
 // walks the made form instead, once, before it is shown (the form-made hook
-// of Windows/Form_y.h). What it offers:
+// of Controls/Form_y.h). What it offers:
 //   - the form's own caption, to TranslateDialogCaption; no other property of
 //     the form itself;
 //   - every non-empty text property (kind tkString in the class registry) of
@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "System/Object_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 struct IyDFMTranslatorListener : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8F34FF50-2EC7-4E8D-BE37-3855131CDFC9}");

@@ -1,11 +1,11 @@
 #include "Localization/ResourceRedirection_y.h"
 
+#include "Controls/Form_y.h"
 #include "IO/FileSystem_y.h"
 #include "Localization/FormTranslator_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/TranslatorListeners_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Running translated: at start the translated copy (Localization/Localizer_y)
 // is loaded, and when it exists every resource-string look-up
 // (System/ResourceStrings_y) and every form made afterwards (the form-made
-// hook of Windows/Form_y) take their texts from it first, falling back to
+// hook of Controls/Form_y) take their texts from it first, falling back to
 // the program's own text where the copy has none or an empty one.
 #pragma once
 

@@ -14,11 +14,11 @@
 
 #include <vector>
 
+#include "Editor/Editor_xT.h"
+#include "Editor/JSONAddress_y.h"
 #include "Sync/SyncControl_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/JSONAddress_y.h"
-#include "Windows/Views/JSONRoute_y.h"
 #include "XMLProcessor/JOMProcessor_y.h"
+#include "XMLViews/JSONRoute_y.h"
 
 struct IyEditorJSONExpert : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{C91999AB-8E4B-4AE8-9BEF-54F1EA637929}");

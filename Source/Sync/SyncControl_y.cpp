@@ -1,11 +1,11 @@
 #include "Sync/SyncControl_y.h"
 
 #include "Completion/ActiveEditor_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/Format_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "XML/MSXML6_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"

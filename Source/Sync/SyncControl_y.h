@@ -28,21 +28,9 @@
 
 #include <functional>
 
+#include "Editor/JSONAddress_y.h"
 #include "Sync/XMLInputDataOrError_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Editor/JSONAddress_y.h"
-#include "Windows/Views/JSONRoute_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/ViewPages_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
-#include "Windows/Views/XMLElementWithAttributes_y.h"
-#include "Windows/Views/XMLEntitiesInspector_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
-#include "Windows/Views/XMLOutline_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLDOM_y.h"
@@ -51,6 +39,18 @@
 #include "XML/XMLNode_xI.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 #include "XMLSyntax/XMLSyntaxView_y.h"
+#include "XMLViews/JSONRoute_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/ViewPages_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
+#include "XMLViews/XMLElementWithAttributes_y.h"
+#include "XMLViews/XMLEntitiesInspector_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
+#include "XMLViews/XMLOutline_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 struct IySyncControl;
 class TxEditor;

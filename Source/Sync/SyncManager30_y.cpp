@@ -4,9 +4,9 @@
 
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 // Main thread only.
 #pragma once
 
+#include "Editor/Editor_xT.h"
 #include "Sync/Runner30_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XML/Filetype_y.h"
 
 class TyXMLErrorBar;

@@ -4,12 +4,12 @@
 #include "Sync/EditorJSONExpert_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Views/ViewPages_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLElementInspector_y.h"
-#include "Windows/Views/XMLEntitiesInspector_y.h"
-#include "Windows/Views/XMLModelInspector_y.h"
-#include "Windows/Views/XMLOutline_y.h"
+#include "XMLViews/ViewPages_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLElementInspector_y.h"
+#include "XMLViews/XMLEntitiesInspector_y.h"
+#include "XMLViews/XMLModelInspector_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 namespace {
 

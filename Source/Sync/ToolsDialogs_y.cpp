@@ -1,12 +1,12 @@
 #include "Sync/ToolsDialogs_y.h"
 
+#include "Commands/Command_xI.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Sync/SyncManager_y.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {

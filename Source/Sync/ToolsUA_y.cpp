@@ -1,12 +1,12 @@
 #include "Sync/ToolsUA_y.h"
 
+#include "Commands/Command_xI.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Editor/Editor_xT.h"
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
 #include "System/UserInterfaceHost_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 const TyResourceString ToolsResourceStrings[4] = {rsToolsValid, rsToolsWellFormed, rsToolsMessages, rsToolsOutput};
 

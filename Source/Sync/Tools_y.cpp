@@ -1,13 +1,13 @@
 #include "Sync/Tools_y.h"
 
+#include "Commands/Command_xI.h"
+#include "Editor/Editor_xT.h"
 #include "IO/FileSystem_y.h"
 #include "IO/FileSystemEntries_y.h"
 #include "Sync/ToolsUA_y.h"
 #include "Sync/XMLValidator_y.h"
 #include "Sync/XSLTTransformTools_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {

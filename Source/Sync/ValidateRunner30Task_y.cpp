@@ -7,13 +7,13 @@
 #include "Sync/XMLErrClusterImprover_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 #include "XMLProcessor/UnaskedReads_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 namespace {
 

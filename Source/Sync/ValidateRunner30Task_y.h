@@ -24,9 +24,9 @@
 
 #include <mutex>
 
+#include "Editor/Editor_xT.h"
 #include "Sync/Runner30_y.h"
 #include "Sync/XMLValidator_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 class TyXMLErrorBar;
 

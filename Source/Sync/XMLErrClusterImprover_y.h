@@ -10,7 +10,7 @@
 // only.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XML/XMLErrCluster_y.h"
 
 struct IyXMLErrClusterImprover : virtual IyObject {

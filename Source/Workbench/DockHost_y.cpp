@@ -1,15 +1,15 @@
 #include "Workbench/DockHost_y.h"
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/Colors_y.h"
 #include "Drawing/DrawText_xT.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Workbench/DockPreview_y.h"
 
+#include "Controls/NoFlicker_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Theme_y.h"
-#include "Windows/NoFlicker_y.h"
 #include "Workbench/Elbow_y.h"
 #include "Workbench/WindowManager_y.h"
 

@@ -23,8 +23,8 @@
 
 #include <memory>
 
+#include "Controls/Form_y.h"
 #include "Platform/Docking/Docking_y.h"
-#include "Windows/Form_y.h"
 
 class TTransparentForm : public TyForm {
  public:

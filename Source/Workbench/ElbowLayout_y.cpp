@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Controls/Form_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
 
 Integer CyElbowLayout::Dpi() {
   if (_Dpi > 0) return _Dpi;

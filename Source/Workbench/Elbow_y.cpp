@@ -1,11 +1,11 @@
 #include "Workbench/Elbow_y.h"
 
+#include "Controls/Form_y.h"
+#include "Controls/NoFlicker_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/NoFlicker_y.h"
 #include "Workbench/DockPreview_y.h"
 #include "Workbench/WindowManager_y.h"
 

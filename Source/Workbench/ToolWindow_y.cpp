@@ -1,5 +1,7 @@
 #include "Workbench/ToolWindow_y.h"
 
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Drawing/Colors_y.h"
 #include "Drawing/DC_xT.h"
@@ -8,8 +10,6 @@
 #include "Platform/Actions/ActionBars_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Menus/FontManager_y.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Workbench/WindowClasses_y.h"
 
-#include "Windows/ClassRegistry_y.h"
+#include "Controls/ClassRegistry_y.h"
 #include "Workbench/ToolWindow_y.h"
 
 void RegisterManagedWindowClasses() {

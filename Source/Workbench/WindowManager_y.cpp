@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/NoFlicker_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Exceptions_y.h"
@@ -10,8 +12,6 @@
 #include "System/GUID_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/NoFlicker_y.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Windows/Dialogs/Placement_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/Menus/ImageListManager_y.h"
-#include "Windows/NoFlicker_y.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Menus/ImageListManager_y.h"
+#include "Controls/NoFlicker_y.h"
+#include "Controls/Placement_y.h"
 #include "Workbench/DockPreview_y.h"
 #include "Workbench/Elbow_y.h"
 

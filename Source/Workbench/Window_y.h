@@ -39,9 +39,9 @@
 #include <memory>
 #include <vector>
 
+#include "Controls/Form_y.h"
 #include "Platform/Docking/Docking_y.h"
 #include "Platform/Gui/ImageList_y.h"
-#include "Windows/Form_y.h"
 #include "Workbench/DockingWindow_y.h"
 #include "Workbench/WindowManager_y.h"
 

@@ -11,7 +11,7 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Settings/Settings_y.h"

@@ -12,10 +12,10 @@
 #include "Completion/SchemaExpert_y.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
 #include "CompletionSupport.h"
+#include "Editor/EditorHyperlinks_xT.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/EditorHyperlinks_xT.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XPath31/XPath31AttributeRules_y.h"
 

@@ -7,8 +7,8 @@
 
 #include "Completion/JSONAutoCompletion_xT.h"
 #include "CompletionSupport.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
-#include "Windows/Editor/JSONFormatter_y.h"
+#include "Editor/CompletionInterpreters_xT.h"
+#include "Editor/JSONFormatter_y.h"
 
 namespace {
 

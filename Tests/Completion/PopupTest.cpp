@@ -6,13 +6,13 @@
 #include "Completion/AnnotationPopup_y.h"
 #include "Completion/Popup_y.h"
 #include "CompletionSupport.h"
+#include "Controls/Form_y.h"
+#include "Controls/WinControlW_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "Support/CommandRecorder.h"
-#include "Windows/Form_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Completion/SyntaxAutoCompletion_xT.h"
 #include "Completion/SyntaxCodeCompletion_xT.h"
 #include "CompletionSupport.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
+#include "Editor/CompletionInterpreters_xT.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Completion/CompletionFactory_y.h"
 #include "CompletionSupport.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
+#include "Editor/CompletionInterpreters_xT.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Completion/XMLRefactory_xT.h"
 #include "CompletionSupport.h"
-#include "Windows/Clipboard_y.h"
+#include "Controls/Clipboard_y.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Completion/XMLSmartCompletion_xT.h"
 #include "CompletionSupport.h"
-#include "Windows/Clipboard_y.h"
+#include "Controls/Clipboard_y.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Completion/Popup_y.h"
 #include "Completion/XPathCodeCompletion_xT.h"
 #include "CompletionSupport.h"
-#include "Windows/Editor/CompletionInterpreters_xT.h"
+#include "Editor/CompletionInterpreters_xT.h"
 
 namespace {
 

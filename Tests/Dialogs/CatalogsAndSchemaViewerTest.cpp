@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "Controls/DragDrop_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SchemaViewer_y.h"
 #include "Dialogs/XMLCatalogsDialog_y.h"
@@ -14,8 +16,6 @@
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/DragDrop_y.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Views/Previewers_y.h"
+#include "XMLViews/Previewers_y.h"
 
 namespace {
 

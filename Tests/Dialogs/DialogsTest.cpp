@@ -4,7 +4,7 @@
 
 #include "Dialogs/Dialogs_xT.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Dialogs/DialogWindow_y.h"
+#include "XMLViews/Dialogs/DialogWindow_y.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // pressed. Met counts the dialogs met.
 #pragma once
 
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
 
 inline void AnswerEntryNameDialog(const char16_t* Name, int& Met) {
   PostToMainThread([Name, &Met] {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "Controls/ClipData_y.h"
 #include "Platform/Gui/DragDrop_y.h"
-#include "Windows/ClipData_y.h"
 
 class TyFileDragLoop {
  public:

@@ -5,6 +5,11 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/FileSystemListeners_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
@@ -15,11 +20,6 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/FileSystemListeners_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 // of the pressed entry.
 #include <gtest/gtest.h>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/FileSystemListeners_y.h"
+#include "Controls/Form_y.h"
 #include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "IO/FileSystemNotifier_y.h"
@@ -13,9 +16,6 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/FileSystemListeners_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

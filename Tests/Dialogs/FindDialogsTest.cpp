@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "Dialogs/FindDialogs_y.h"
+#include "Editor/EditorSupport.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Format_y.h"
-#include "Windows/Editor/EditorSupport.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "Editor/EditorCMD_xT.h"
 #include "IO/Folders_y.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -22,8 +23,7 @@
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Tables/ImportScenarioFiles_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Views/StringUsage_y.h"
+#include "XMLViews/StringUsage_y.h"
 
 namespace {
 

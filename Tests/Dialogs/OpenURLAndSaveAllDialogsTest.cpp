@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "Controls/DragDrop_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SaveAllFilesDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Format_y.h"
-#include "Windows/DragDrop_y.h"
 
 namespace {
 

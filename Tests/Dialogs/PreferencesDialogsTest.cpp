@@ -9,13 +9,13 @@
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/Messages_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

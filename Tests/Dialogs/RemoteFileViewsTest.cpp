@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "Controls/ClipData_y.h"
+#include "Controls/Form_y.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "IO/FileSystemNotifier_y.h"
@@ -19,8 +21,6 @@
 #include "RemoteFS/SFTPFileSystem_y.h"
 #include "RemoteFS/ZipFixture.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 using namespace servers;

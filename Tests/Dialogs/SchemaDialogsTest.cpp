@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "Controls/DragDrop_y.h"
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -30,7 +31,6 @@
 #include "Settings/SettingsTestSupport.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Random_y.h"
-#include "Windows/DragDrop_y.h"
 #include "XML/Frameworks_y.h"
 
 namespace {

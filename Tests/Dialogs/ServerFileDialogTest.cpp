@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "Controls/Widgets/EditW_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/ServerFileDialogs_y.h"
@@ -18,7 +19,6 @@
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/EditW_y.h"
 
 namespace {
 

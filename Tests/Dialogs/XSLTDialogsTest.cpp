@@ -6,18 +6,18 @@
 
 #include <fstream>
 
+#include "Commands/Command_xI.h"
+#include "Commands/FilesNil_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SetupXSLTransformationDialog_y.h"
 #include "Dialogs/XSLTParametersDialog_y.h"
+#include "Editor/Editor_xT.h"
 #include "RemoteFS/LoginManager_y.h"
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/FilesNil_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "Markup/ExpertEditor_y.h"
 #include "SyntaxManagerTestSupport.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLSyntax/EditorExpertTestSupport.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
-#include "XPath31/EditorExpertTestSupport.h"
 
 namespace {
 

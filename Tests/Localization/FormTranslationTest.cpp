@@ -3,12 +3,12 @@
 // and client items, the collecting listener, and the form-made hook.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Widgets/Labels_y.h"
 #include "Localization/FormTranslator_y.h"
 #include "Localization/TranslatorListeners_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 namespace {
 

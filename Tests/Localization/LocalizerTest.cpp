@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/Labels_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
@@ -17,8 +19,6 @@
 #include "System/Registry_y.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
-#include "Windows/Controls/Labels_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Windows/Editor/EditorCMD_xT.h"
+#include "Editor/EditorCMD_xT.h"
 
 class TyCommandRecorder final : public TxObject, public virtual IxEditorCMDInterpreter {
  public:

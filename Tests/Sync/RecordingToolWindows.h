@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../Completion/CompletionSupport.h"
+#include "Controls/Form_y.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 class TyRecordingToolsPage final : public IyToolsPage {
  public:

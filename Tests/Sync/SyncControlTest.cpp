@@ -3,8 +3,8 @@
 #include "Support/RecordingUIHost.h"
 #include "Sync/SyncControl_y.h"
 #include "System/Terminator_y.h"
-#include "Windows/Views/ViewPages_y.h"
 #include "XML/XMLNode_xT.h"
+#include "XMLViews/ViewPages_y.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "../Completion/CompletionSupport.h"
+#include "Controls/Form_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "RecordingSyncControl.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/SyncManager_y.h"
 #include "SyncTestClock.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/ViewPages_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
+#include "XMLViews/ViewPages_y.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Commands/Command_xI.h"
+#include "Commands/FilesNil_y.h"
+#include "Editor/Editor_xT.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/FilesNil_y.h"
 
 // The active document: its editor, nothing else.
 class TyToolsActiveFile final : public TxFileNil {

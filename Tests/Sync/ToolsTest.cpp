@@ -9,6 +9,9 @@
 #include <fstream>
 #include <map>
 
+#include "Commands/Command_xI.h"
+#include "Commands/FilesNil_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "RecordingToolWindows.h"
 #include "Support/TempFolder.h"
 #include "Sync/Tools_y.h"
@@ -16,9 +19,6 @@
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
 #include "Text/Blob_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/FilesNil_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TestOpenDocuments.h"
 

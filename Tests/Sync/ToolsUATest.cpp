@@ -4,11 +4,11 @@
 // asked, and the editors' read-only frame when a load fails.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "RecordingToolWindows.h"
 #include "Sync/ToolsUA_y.h"
 #include "Text/Blob_y.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
 
 namespace {
 

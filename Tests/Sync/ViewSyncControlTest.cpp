@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "Completion/ActiveEditor_y.h"
+#include "Controls/Form_y.h"
 #include "Sync/SyncControl_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Views/InspectorSupport.h"
 #include "XML/MSXML6_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLViews/InspectorSupport.h"
 
 namespace {
 

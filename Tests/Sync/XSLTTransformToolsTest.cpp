@@ -10,12 +10,12 @@
 #include <fstream>
 
 #include "../Completion/CompletionSupport.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "RecordingToolWindows.h"
 #include "Support/TempFolder.h"
 #include "Sync/Tools_y.h"
 #include "Sync/XSLTTransformTools_y.h"
 #include "ToolsSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "Collections/StringDictionary_y.h"
 #include "Collections/StringList_y.h"
+#include "Commands/FilesNil_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/FilesNil_y.h"
 
 namespace twtest {
 

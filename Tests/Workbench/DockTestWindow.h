@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Controls/Form_y.h"
 #include "Platform/Docking/Docking_y.h"
-#include "Windows/Form_y.h"
 #include "Workbench/DockPreview_y.h"
 #include "Workbench/Elbow_y.h"
 #include "Workbench/WindowManager_y.h"

@@ -5,13 +5,13 @@
 // box made by the registry.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "DockTestWindow.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
 
 namespace {
 

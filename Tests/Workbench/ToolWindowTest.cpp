@@ -4,11 +4,11 @@
 // client control.
 #include <gtest/gtest.h>
 
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/Widgets/WindowRenderer_y.h"
 #include "Platform/Actions/ActionBars_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Controls/WindowRenderer_y.h"
-#include "Windows/Menus/FontManager_y.h"
 #include "Workbench/ToolWindow_y.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "../Settings/SettingsTestSupport.h"
+#include "Controls/Menus/FontManager_y.h"
 #include "Settings/SettingsBlock_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Menus/FontManager_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XML/MSXML6_y.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "SyntaxTestSupport.h"
+#include "XMLSyntax/EditorExpertTestSupport.h"
 #include "XMLSyntax/EditorTooltip_y.h"
 #include "XMLSyntax/XMLSyntaxOfElement_y.h"
-#include "XPath31/EditorExpertTestSupport.h"
 
 namespace {
 

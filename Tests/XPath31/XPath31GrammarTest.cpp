@@ -5,7 +5,9 @@
 #include "XPath31/XPath31Grammar_y.h"
 #include "XPath31TestUtil.h"
 
-namespace {
+// A named namespace: the using-directive must not reach the other test
+// files of the unity batch (XML/XMLFootprint_y.h has a TyNode of its own).
+namespace GrammarTest {
 using namespace XPath31Grammar;
 
 // The sizes of first-token sets that completion relies on.
@@ -64,4 +66,4 @@ TEST(XPath31Grammar, DecisionsAreDeterministic) {
     }
   }
 }
-}  // namespace
+}  // namespace GrammarTest

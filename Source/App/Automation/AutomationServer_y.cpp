@@ -8,6 +8,7 @@
 
 #include "App/Automation/Automation_y.h"
 #include "App/Commands/ProgramWindow_y.h"
+#include "Commands/Command_xI.h"
 #include "Platform/DBus/DBus.h"
 #include "Platform/DBus/InstanceChannel.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
@@ -15,7 +16,6 @@
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Command_xI.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include <map>
 
 #include "App/Commands/ProgramWindow_y.h"
+#include "Commands/Command_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorSaveQuestions_y.h"
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"
@@ -16,9 +19,6 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLErrCluster_y.h"
 #include "XML/XMLInputData_y.h"

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Platform/Actions/ActionBars_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 
 class TyDocumentActions {
  public:

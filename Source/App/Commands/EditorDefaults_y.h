@@ -7,8 +7,8 @@
 // canvas of an editor whose window exists.
 #pragma once
 
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/XMLCompletion_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 
 // Bits of the indentation options (bit n = value n).
 enum class TyIndentationOption : uint8_t { ioAutoDetect, ioIndentOnEnter, ioSmartIndentOnEnter };

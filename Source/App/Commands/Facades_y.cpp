@@ -1,11 +1,11 @@
 #include "App/Commands/Facades_y.h"
 
 #include "App/Commands/DialogCommands_y.h"
+#include "Commands/Command_xI.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/ServersDialog_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
 

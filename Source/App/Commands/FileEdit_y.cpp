@@ -6,13 +6,13 @@
 #include "App/Commands/File_y.h"
 #include "App/Commands/FileEdit_y.h"
 #include "App/Commands/Files_y.h"
+#include "Controls/MessageBoxes_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/FoldingService_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/FoldingService_y.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XML/XMLNames_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

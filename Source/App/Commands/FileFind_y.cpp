@@ -4,7 +4,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/GoToLineDialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
+#include "Editor/Editor_xT.h"
 #include "XMLProcessor/XMLErrImprovers_y.h"
 
 namespace {

@@ -3,10 +3,13 @@
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
+#include "Controls/MessageBoxes_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
@@ -19,9 +22,6 @@
 #include "System/Exceptions_y.h"
 #include "Text/Encodings_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XML/Filetype_y.h"
 
 namespace {

@@ -3,17 +3,17 @@
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
+#include "Editor/EditorHyperlinks_xT.h"
 #include "System/Exceptions_y.h"
 #include "Text/Encodings_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Editor/EditorHyperlinks_xT.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLFootprint_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/PrintDialog_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "IO/Projects_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -16,9 +19,6 @@
 #include "System/Wait_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 
 namespace {

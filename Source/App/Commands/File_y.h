@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "Windows/Command_xI.h"
+#include "Commands/Command_xI.h"
 
 class TxFiles;
 class TyFindDialogBase;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "Editor/Editor_xT.h"
 #include "IO/URLSyntax_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 bool TxFiles::Find(StringView URL, Integer& Index) {
   Ref<IyURL> Parsed;

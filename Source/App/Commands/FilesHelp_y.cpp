@@ -5,12 +5,12 @@
 // cannot start is shown the same way. No command raises for it.
 #include "App/Commands/Files_y.h"
 #include "App/Update/AutoUpdate_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/Help_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/Wait_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/ScenarioLists_y.h"
 #include "App/Commands/XMLCatalogFile_y.h"
-#include "Windows/ModelView_y.h"
+#include "Editor/ModelView_y.h"
 
 Ref<IyStringDictionary> TxFiles::GetXMLScenarios() { return OpenXMLScenarioList(); }
 Ref<IyStringDictionary> TxFiles::GetXSLTScenarios() { return OpenXSLTScenarioList(); }

@@ -1,9 +1,11 @@
 // Table conversions, document tools and markers.
 #include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Files_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "Sync/Tools_y.h"
@@ -14,8 +16,6 @@
 #include "Tables/ImportScenarioFiles_y.h"
 #include "Tables/Workbook_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XML/XMLAddress_y.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "App/Commands/FileSchema_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Editor/Editor_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLProcessor/Templates_y.h"
 

@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
+#include "Commands/Command_xI.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Command_xI.h"
 #include "XMLProcessor/OpenDocumentTexts_y.h"
 
 class TxAssignSchemaDialog;

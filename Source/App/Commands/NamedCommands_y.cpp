@@ -7,6 +7,9 @@
 #include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/FileSchema_y.h"
+#include "Commands/Command_xI.h"
+#include "Controls/MessageBoxes_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "Settings/Settings_y.h"
@@ -16,11 +19,8 @@
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "App/Commands/DocumentActions_y.h"
 #include "App/Commands/NamedCommands_y.h"
 #include "Coloring/ColoringManager_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -19,10 +20,9 @@
 #include "Settings/XMLDOMNodeViews_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/MessageBoxes_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "App/Commands/Preferences_y.h"
 
+#include "Commands/Command_xI.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "Windows/Command_xI.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "App/Commands/ProjectCommands_y.h"
 
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
@@ -10,7 +11,6 @@
 #include "Settings/Settings_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // Main thread only, with the GUI application running.
 #pragma once
 
+#include "Editor/Editor_xT.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Editor/Editor_xT.h"
 
 class TSVGIconImageList;
 

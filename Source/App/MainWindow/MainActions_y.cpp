@@ -6,15 +6,15 @@
 #include "App/Commands/FileTexts_y.h"
 #include "App/MainWindow/SelectAll_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
+#include "Commands/Command_xI.h"
+#include "Controls/HintWindow_y.h"
+#include "Controls/MessageBoxes_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "Dialogs/WebBrowsers_y.h"
 #include "IO/Projects_y.h"
 #include "IO/URL_y.h"
 #include "System/ResourceStrings_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/HintWindow_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

@@ -40,8 +40,8 @@
 #include <memory>
 #include <vector>
 
+#include "Controls/Menus/ActionManagerW_y.h"
 #include "Platform/Actions/ActionBars_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 class TyModel;

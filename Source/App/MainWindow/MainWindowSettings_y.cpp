@@ -5,18 +5,18 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "Commands/Command_xI.h"
+#include "Controls/Menus/FontManager_y.h"
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/ServersComboBox_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorSaveQuestions_y.h"
 #include "IO/Projects_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
 #include "System/Format_y.h"
 #include "Text/Codecs_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorSaveQuestions_y.h"
-#include "Windows/Menus/FontManager_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

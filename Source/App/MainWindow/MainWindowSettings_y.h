@@ -33,9 +33,9 @@
 
 #include <functional>
 
+#include "Editor/EditorHelper_xT.h"
+#include "Editor/ModelView_y.h"
 #include "IO/CommandPrompt_y.h"
-#include "Windows/Editor/EditorHelper_xT.h"
-#include "Windows/ModelView_y.h"
 
 struct IxFiles;
 struct IyKOLVO;

@@ -5,14 +5,14 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/MessageBoxes_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "System/ResourceStrings_y.h"
 #include "System/Values_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/MessageBoxes_y.h"
 
 // The line named in the assertion text of a misplaced recent-projects
 // placeholder.

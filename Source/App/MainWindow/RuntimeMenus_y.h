@@ -29,9 +29,9 @@
 
 #include "App/Commands/FiletypeExternalURLs_y.h"
 #include "Coloring/ColoringManager_y.h"
+#include "Commands/Command_xI.h"
 #include "IO/Projects_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Dialogs/ModelHelpers_y.h"
+#include "XMLViews/Dialogs/ModelHelpers_y.h"
 
 // ---------------------------------------------------------------- rows
 

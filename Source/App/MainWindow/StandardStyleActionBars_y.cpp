@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Windows/Menus/MenuBars_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 
 namespace {
 std::unique_ptr<TyStandardStyleActionBars> MenuStyle;

@@ -1,12 +1,12 @@
 #include "App/MainWindow/TemplateMenus_y.h"
 
-#include "Windows/FilesNil_y.h"
+#include "Commands/FilesNil_y.h"
 
 #include <exception>
 
+#include "Commands/FilesNil_y.h"
+#include "Editor/Editor_xT.h"
 #include "Localization/PO_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/FilesNil_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 

@@ -30,8 +30,8 @@
 // builds nothing. Main thread only.
 #pragma once
 
-#include "Windows/Command_xI.h"
-#include "Windows/Menus/MenuBars_y.h"
+#include "Commands/Command_xI.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "XMLProcessor/Templates_y.h"
 
 // The action of a template item: the template it stands for.

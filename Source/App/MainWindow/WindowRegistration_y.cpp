@@ -1,12 +1,12 @@
 #include "App/MainWindow/WindowRegistration_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
-#include "Windows/ClassRegistry_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Controls/SystemImages_y.h"
 #include "IO/ShellInfo_y.h"
-#include "Windows/SystemImages_y.h"
 
 class TyShellIcons final : public IShellInfoProvider, public ISystemImageSource {
  public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Controls/NoFlicker_y.h"
+#include "Editor/Editor_xT.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/NoFlicker_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "Collections/Fast/FastList_y.h"
+#include "Commands/Command_xI.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "IO/URL_y.h"
 #include "Sync/SyncManager_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/PageControlW_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 class TyEditorToolWindow;

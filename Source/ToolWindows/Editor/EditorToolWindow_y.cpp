@@ -1,5 +1,6 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 
+#include "Controls/DragDrop_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "IO/Folders_y.h"
@@ -11,12 +12,11 @@
 #include "System/RFC2396_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
-#include "Windows/DragDrop_y.h"
-#include "Windows/Views/StringUsage_y.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
-#include "Windows/Views/XMLErrorBar_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLSyntax/EditorTooltip_y.h"
+#include "XMLViews/StringUsage_y.h"
+#include "XMLViews/XMLElementNavigator_y.h"
+#include "XMLViews/XMLErrorBar_y.h"
 
 namespace {
 

@@ -36,12 +36,12 @@
 #include <functional>
 
 #include "Collections/StringList_y.h"
+#include "Commands/Command_xI.h"
+#include "Editor/Editor_xT.h"
 #include "Settings/Settings_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/SyncManager_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/ToolWindow_y.h"
 
 class TSVGIconImageList;

@@ -1,8 +1,8 @@
 #include "ToolWindows/Editor/Hyperlinks_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 TBackground::TBackground(TWinControl* Owner) : TWinControlW(Owner) { SetTabStop(false); }
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "Windows/WinControlW_y.h"
+#include "Controls/WinControlW_y.h"
 
 class TSVGIconImageList;
 

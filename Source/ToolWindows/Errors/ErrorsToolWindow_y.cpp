@@ -1,8 +1,8 @@
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 
+#include "Controls/MessageBoxes_y.h"
+#include "Editor/EditorCMD_xT.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/MessageBoxes_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 namespace {

@@ -25,14 +25,14 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/SVGImageList_y.h"
+#include "Editor/Editor_xT.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "Workbench/ToolWindow_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 // The window manager's identifier of the Errors tool window.
 inline constexpr StringView ErrorsToolWindowID = u"{485CA4BB-288D-4D0D-897F-0C82A349B778}";

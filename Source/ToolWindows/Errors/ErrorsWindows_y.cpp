@@ -1,9 +1,9 @@
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
 
+#include "Controls/ClassRegistry_y.h"
 #include "System/GUID_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
-#include "Windows/ClassRegistry_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 
+#include "Controls/MessageBoxes_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "System/ResourceStrings_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/MessageBoxes_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 namespace {

@@ -31,14 +31,14 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/SVGImageList_y.h"
+#include "Editor/Editor_xT.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/XMLErrorTreeView_y.h"
 #include "Workbench/ToolWindow_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/XMLErrorTreeView_y.h"
 
 class TBackground;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Controls/MessageBoxes_y.h"
 #include "Drawing/GlyphResources_y.h"
 #include "IO/URLGUI_y.h"
 #include "Sync/SyncManager_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 String CyToolsPageW::getCaption() { return _Page->getCaptionW(); }
 void CyToolsPageW::setCaption(StringView Caption) { _Page->setCaptionW(String(Caption)); }

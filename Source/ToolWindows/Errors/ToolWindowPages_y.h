@@ -10,13 +10,13 @@
 
 #include <initializer_list>
 
+#include "Commands/Command_xI.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "Sync/ToolHosts_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 class TyXMLErrorTreeView;
 

@@ -1,9 +1,9 @@
 #include "ToolWindows/Files/AddServerDialog_y.h"
 
+#include "Controls/MessageBoxes_y.h"
 #include "Dialogs/ServersDialog_y.h"
 #include "System/GUID_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "IO/URL_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 // The dialog's identity (its place is remembered by it).
 inline constexpr StringView AddServerDialogGUID = u"{05DEF49B-8F92-4CFD-90E7-156953FABF08}";

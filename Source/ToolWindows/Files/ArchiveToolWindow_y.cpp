@@ -1,12 +1,12 @@
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 
+#include "Commands/Command_xI.h"
+#include "Controls/Clipboard_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/ZipLocation_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/ToolWindow_y.h"
 
 class TActionToolBarW;

@@ -44,13 +44,13 @@
 
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/GroupBoxW_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "Dialogs/ServersComboBox_y.h"
 #include "Drawing/SVGImageList_y.h"
-#include "Windows/Controls/GroupBoxW_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/ModelView_y.h"
+#include "Editor/ModelView_y.h"
 #include "Workbench/ToolWindow_y.h"
 
 // The window manager's identifier of the Files tool window.

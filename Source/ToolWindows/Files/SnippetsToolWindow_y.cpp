@@ -1,11 +1,11 @@
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
 
+#include "Commands/Command_xI.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SnippetsDialog_y.h"
+#include "Editor/Editor_xT.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 
 namespace {
 

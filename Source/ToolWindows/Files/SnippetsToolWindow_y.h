@@ -18,12 +18,12 @@
 #include <functional>
 #include <memory>
 
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "System/ResourceStrings_y.h"
-#include "Windows/Dialogs/ListViews_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/ToolWindow_y.h"
+#include "XMLViews/Dialogs/ListViews_y.h"
 
 class TActionToolBarW;
 

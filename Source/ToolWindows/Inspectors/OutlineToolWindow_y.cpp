@@ -1,10 +1,10 @@
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Editor/Editor_xT.h"
 #include "Text/Streams_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/XMLOutline_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 TyOutlineToolWindow::TyOutlineToolWindow(TWinControl* Owner)
     : TyViewToolWindow(Owner, svwOutline, u"Outline"),

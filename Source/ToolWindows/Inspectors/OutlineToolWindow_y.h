@@ -1,5 +1,5 @@
 // The Outline tool window: the node tree of the active document (one
-// outline page per document, Windows/Views/ViewPages_y) below a toolbar of
+// outline page per document, XMLViews/ViewPages_y) below a toolbar of
 // four switches (element names, attributes, text, comments), with a popup
 // of the tree commands (expand and collapse the tree, the focused node or
 // one more level below it) and Copy, Copy XPath.

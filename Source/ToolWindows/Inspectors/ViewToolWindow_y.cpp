@@ -1,11 +1,11 @@
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/GlyphResources_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/WindowManager_y.h"
 
 TActionW* NewToolWindowAction(TActionManagerW& Manager, StringView Name, StringView Caption, Integer ImageIndex,

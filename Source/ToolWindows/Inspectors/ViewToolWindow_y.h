@@ -1,4 +1,4 @@
-// The view tool windows: each holds one page stack (Windows/Views/ViewPages_y)
+// The view tool windows: each holds one page stack (XMLViews/ViewPages_y)
 // with a view per open document and shows the active document's page.
 //
 // Protocol with the view synchronisation manager (Sync/SyncManager_y):
@@ -21,11 +21,11 @@
 
 #include <memory>
 
+#include "Controls/ClassRegistry_y.h"
 #include "Sync/SyncManager_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Views/ViewPages_y.h"
 #include "Workbench/ToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLViews/ViewPages_y.h"
 
 class TActionManagerW;
 class TActionToolBarW;

@@ -1,11 +1,11 @@
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Text/Streams_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/ProgramWindow_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
@@ -22,8 +24,6 @@
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

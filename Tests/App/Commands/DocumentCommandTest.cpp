@@ -17,8 +17,10 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
 #include "App/Commands/QuietSyncManager.h"
+#include "Controls/Widgets/PageControlW_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/PrintDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -30,8 +32,6 @@
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -11,6 +11,9 @@
 #include "App/Commands/FileEdit_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/Commands/QuietSyncManager.h"
+#include "Controls/Widgets/Buttons_y.h"
+#include "Controls/Widgets/EditW_y.h"
+#include "Editor/Editor_xT.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "Support/RecordingUIHost.h"
@@ -18,11 +21,8 @@
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "Windows/Controls/Buttons_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
 

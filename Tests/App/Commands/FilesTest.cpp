@@ -13,6 +13,8 @@
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/Commands/NotAvailable_y.h"
+#include "Controls/Widgets/PageControlW_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -27,8 +29,6 @@
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Controls/PageControlW_y.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLProcessor/Files_xI.h"
 

@@ -9,8 +9,8 @@
 #include "App/Commands/DocumentActions_y.h"
 #include "App/Commands/NamedCommands_y.h"
 #include "App/Commands/PreferencesCommands_y.h"
+#include "Commands/Command_xI.h"
 #include "System/Utf_y.h"
-#include "Windows/Command_xI.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "App/MainWindow/MainWindowTestSupport.h"
+#include "Commands/Command_xI.h"
+#include "Editor/Editor_xT.h"
 #include "Settings/XMLDOMNodeViews_y.h"
 #include "System/Values_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/Editor/Editor_xT.h"
 #include "XML/Filetype_y.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "Commands/FilesNil_y.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/Values_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/FilesNil_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace mwtest {
 

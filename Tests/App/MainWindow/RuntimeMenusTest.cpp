@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "Collections/Fast/FastDictionary_y.h"
+#include "Controls/Widgets/Shortcut_y.h"
 #include "MenusFixture.h"
 #include "Support/TempFolder.h"
 #include "Text/Codecs_y.h"
-#include "Windows/Controls/Shortcut_y.h"
 
 namespace {
 

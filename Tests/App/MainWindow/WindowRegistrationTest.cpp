@@ -5,11 +5,11 @@
 #include <set>
 
 #include "App/MainWindow/MainWindowTestSupport.h"
+#include "Controls/ClassRegistry_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
-#include "Windows/ClassRegistry_y.h"
 
 namespace {
 

@@ -17,6 +17,9 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/LookOnlyColoring.h"
+#include "Controls/ClipData_y.h"
+#include "Controls/Form_y.h"
 #include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"
@@ -28,9 +31,6 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
-#include "Windows/ClipData_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/LookOnlyColoring.h"
 
 namespace {
 

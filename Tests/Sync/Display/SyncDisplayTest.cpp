@@ -7,16 +7,16 @@
 // Screenshots are kept (SyncDisplay-*.ppm in the working folder).
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/Canvas_xI.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Sync/SyncControl_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Form_y.h"
 #include "XML/MSXML6_y.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Controls/DragDrop_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "IO/Folders_y.h"
 #include "Support/TempFolder.h"
@@ -15,7 +16,6 @@
 #include "System/Exceptions_y.h"
 #include "System/Values_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/DragDrop_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "Controls/ClassRegistry_y.h"
+#include "Controls/Form_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
-#include "Windows/ClassRegistry_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // and Select All, and the window's registration with the tools.
 #include <gtest/gtest.h>
 
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
 #include "ToolWindows/Errors/ToolWindowsErrorsSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Workbench/WindowIDs_y.h"
 
 namespace {

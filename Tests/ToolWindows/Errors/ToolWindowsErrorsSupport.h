@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Commands/Command_xI.h"
+#include "Commands/FilesNil_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
-#include "Windows/Command_xI.h"
-#include "Windows/FilesNil_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 

@@ -10,6 +10,8 @@
 // ToolWindowsErrorsDisplay-*.ppm in the working folder.
 #include <gtest/gtest.h>
 
+#include "Controls/Form_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "IO/URL_y.h"
@@ -17,8 +19,6 @@
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Errors/ToolWindowsErrorsSupport.h"
-#include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Form_y.h"
 #include "XML/XMLAddress_y.h"
 
 namespace {

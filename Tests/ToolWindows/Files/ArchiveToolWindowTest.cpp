@@ -5,11 +5,11 @@
 // double-click handing the selected files (not folders) to the commands.
 #include <gtest/gtest.h>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/DragDrop_y.h"
 #include "RemoteFS/ZipFixture.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/DragDrop_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {

@@ -9,21 +9,21 @@
 
 #include "../../Completion/CompletionSupport.h"
 #include "../../Sync/SyncTestClock.h"
+#include "Controls/Clipboard_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Platform/Actions/ActionBars_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
-#include "Windows/Clipboard_y.h"
-#include "Windows/Menus/MenuBars_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLOutline_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLOutline_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

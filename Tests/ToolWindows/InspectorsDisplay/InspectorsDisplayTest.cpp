@@ -8,21 +8,21 @@
 
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Editor/Editor_xT.h"
+#include "Editor/EditorCMD_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/Editor/EditorCMD_xT.h"
-#include "Windows/Views/QualityBar_y.h"
-#include "Windows/Views/XMLDOMNodeListBox_y.h"
-#include "Windows/Views/XMLErrorLabel_y.h"
-#include "Windows/Views/XMLOutline_y.h"
-#include "Windows/Views/XPathEditor_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/XMLDOMNodeListBox_y.h"
+#include "XMLViews/XMLErrorLabel_y.h"
+#include "XMLViews/XMLOutline_y.h"
+#include "XMLViews/XPathEditor_y.h"
 
 namespace {
 

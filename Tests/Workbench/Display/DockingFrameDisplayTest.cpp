@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../../Windows/Display/DisplayInput.h"
+#include "../../XMLViews/Display/DisplayInput.h"
 #include "../DockTestWindow.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Theme_y.h"

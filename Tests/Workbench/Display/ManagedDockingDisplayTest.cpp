@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../../Windows/Display/DisplayInput.h"
+#include "../../XMLViews/Display/DisplayInput.h"
 #include "Platform/Gui/Theme_y.h"
 #include "Workbench/Elbow_y.h"
 #include "Workbench/ToolWindow_y.h"

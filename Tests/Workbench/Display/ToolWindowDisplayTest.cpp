@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../../Windows/Display/DisplayInput.h"
+#include "../../XMLViews/Display/DisplayInput.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Workbench/ToolWindow_y.h"

@@ -5,7 +5,7 @@
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/RUNO_y.h"
-#include "Coloring/ThemeRenderer_y.h"
+#include "Controls/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"

@@ -18,7 +18,7 @@
 #include "Completion/XPathCompletionAtCaret_y.h"
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
-#include "Windows/Editor/EditorHyperlinks_xT.h"
+#include "Editor/EditorHyperlinks_xT.h"
 #include "XMLProcessor/XMLErrImprover_y.h"
 
 void StartupUpToCompletion() {

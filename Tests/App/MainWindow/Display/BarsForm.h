@@ -8,11 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Controls/Form_y.h"
+#include "Controls/Menus/ActionManagerW_y.h"
+#include "Controls/Menus/MenuBars_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/ActionManagerW_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 struct TyBarsForm {
   // Bars along the top of a form at Left, Top of Width × Height: the menu

@@ -11,14 +11,14 @@
 #include "App/MainWindow/MainActions_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "BarsForm.h"
+#include "Controls/Form_y.h"
+#include "Controls/Menus/MenuBars_y.h"
+#include "Controls/Widgets/EditW_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Utf_y.h"
-#include "Windows/Controls/EditW_y.h"
-#include "Windows/Form_y.h"
-#include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 

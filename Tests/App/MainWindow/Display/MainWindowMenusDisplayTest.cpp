@@ -12,14 +12,14 @@
 #include "App/MainWindow/RuntimeMenus_y.h"
 #include "App/MainWindow/TemplateMenus_y.h"
 #include "BarsForm.h"
+#include "Commands/FilesNil_y.h"
+#include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Values_y.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "Windows/FilesNil_y.h"
-#include "Windows/Form_y.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+// The TxEditor members of folding: the service and the options that open
+// every fold.
+#include "Editor/Editor_xT.h"
+#include "Editor/FoldingServices_y.h"
+
+Ref<IyFoldingService> TxEditor::getFoldingService() {
+  if (!_FoldingService) _FoldingService = New<CyFoldingService>(*this);
+  return _FoldingService;
+}
+
+void TxEditor::setMarginOptions(uint8_t V) {
+  const bool MarginChanged = ((V ^ _MarginOptions) & MarginOptionBit(TxMarginOption::moMarginVisible)) != 0;
+  _MarginOptions = V;
+  if (MarginChanged) getFoldingService()->Stop();
+  UpdateNonVisualGutter();
+}

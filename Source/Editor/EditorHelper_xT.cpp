@@ -1,0 +1,5 @@
+#include "Editor/EditorHelper_xT.h"
+
+void TxEditorHelper::Synchronize(bool) {
+  if (getSynchronizing() && _OnChanged) _OnChanged(this);
+}

@@ -1,0 +1,448 @@
+#include "XMLViews/XMLErrorTreeView_y.h"
+
+#include <algorithm>
+
+#include "Controls/Clipboard_y.h"
+#include "Controls/Widgets/VirtualStringTreeEx_y.h"
+#include "IO/URLSyntax_y.h"
+#include "Platform/Gui/Input_y.h"
+#include "System/Exceptions_y.h"
+#include "System/Format_y.h"
+#include "XMLProcessor/ProcessorManagers_y.h"
+#include "XMLViews/ViewGrid_y.h"
+
+String XMLErrorTreeViewDescription(StringView Reason) {
+  String R;
+  R.reserve(Reason.size());
+  for (size_t I = 0; I < Reason.size(); ++I) {
+    const Char C = Reason[I];
+    if (C == u'\r' && I + 1 < Reason.size() && Reason[I + 1] == u'\n') ++I;
+    R += (C == u'\r' || C == u'\n') ? u' ' : C;
+  }
+  return R;
+}
+
+bool XMLErrorTreeViewCanOpenDoc(StringView ReasonDoc) {
+  if (ReasonDoc.empty() || !CyURLSyntax::IsValidURL(ReasonDoc)) return false;
+  String Lower(ReasonDoc.substr(0, 8));
+  for (Char& C : Lower)
+    if (C >= u'A' && C <= u'Z') C = static_cast<Char>(C + 32);
+  const StringView L(Lower);
+  return L.starts_with(u"http://") || L.starts_with(u"https://") || L.starts_with(u"mailto:") ||
+         L.starts_with(u"file:");
+}
+
+String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocation>& Location) {
+  if (!Location || Location->getURL().empty()) return String();
+  const Integer Line = Location->getLine(), Linepos = Location->getLinepos();
+  if (Line == -1) return String(URLOrName);
+  if (Linepos == -1) return FormatText(u"%s %d", {String(URLOrName), Line});
+  return FormatText(u"%s %d:%d", {String(URLOrName), Line, Linepos});
+}
+
+namespace {
+
+// What a tree node holds: its row.
+struct TyXMLErrorTreeNodeData {
+  Ref<IyXMLErrorTreeViewItem> Item;
+};
+
+class CyXMLErrorTreeViewItemXMLErrs final : public CyObject, public virtual IyXMLErrorTreeViewItem {
+ public:
+  explicit CyXMLErrorTreeViewItemXMLErrs(const Ref<IyXMLErrs>& XMLErrs) : _XMLErrs(XMLErrs) {}
+  Integer CompareItems(const Ref<IyXMLErrorTreeViewItem>& Item1, const Ref<IyXMLErrorTreeViewItem>& Item2) override {
+    const auto A = Query<CyXMLErrorTreeViewItemXMLErrs>(Item1), B = Query<CyXMLErrorTreeViewItemXMLErrs>(Item2);
+    if (!A || !B) return 0;
+    const String DA = A->_XMLErrs->getDescription(), DB = B->_XMLErrs->getDescription();
+    return DA < DB ? -1 : DA > DB ? 1 : 0;
+  }
+  void DumpForClipboard(std::vector<String>&) override {}
+  Integer GetImageIndex(TColumnIndex) override { return -1; }
+  String GetText(TColumnIndex Column) override { return Column == 1 ? _XMLErrs->getDescription() : String(); }
+  Cardinal InitChildren() override { return static_cast<Cardinal>(std::max<Integer>(0, _XMLErrs->getCount())); }
+  void Jump(bool, bool) override {}
+  bool CanJump(bool) override { return false; }
+  bool CanJumpAndIsError(bool) override { return false; }
+  void OpenDoc() override {}
+  bool CanOpenDoc() override { return false; }
+
+ private:
+  Ref<IyXMLErrs> _XMLErrs;
+};
+
+class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXMLErrorTreeViewItemXMLErr {
+ public:
+  CyXMLErrorTreeViewItemXMLErr(TyXMLErrorTreeView* View, const Ref<IyXMLErr>& XMLErr)
+      : _XMLErr(XMLErr), _XMLErrorTreeView(View) {
+    View->DoCreateMarkerEvent(XMLErr, _XMLMarker, _XMLErr);
+  }
+  ~CyXMLErrorTreeViewItemXMLErr() noexcept override {
+    try {
+      _XMLErrorTreeView->DoDestroyAllMarkersEvent(_XMLErr->getLocation());
+    } catch (...) {
+      // A host failing to remove markers must not stop the other rows going.
+    }
+  }
+  Integer CompareItems(const Ref<IyXMLErrorTreeViewItem>& Item1, const Ref<IyXMLErrorTreeViewItem>& Item2) override {
+    const auto A = Query<IyXMLErrorTreeViewItemXMLErr>(Item1), B = Query<IyXMLErrorTreeViewItemXMLErr>(Item2);
+    if (!A || !B) return 0;
+    const String NA = A->getColumn3FileNameExt(), NB = B->getColumn3FileNameExt();
+    if (NA != NB) return NA < NB ? -1 : 1;
+    const Ref<IyXMLLocation> LA = A->getColumn3Location(), LB = B->getColumn3Location();
+    if (LA->getLine() != LB->getLine()) return LA->getLine() < LB->getLine() ? -1 : 1;
+    if (LA->getLinepos() != LB->getLinepos()) return LA->getLinepos() < LB->getLinepos() ? -1 : 1;
+    return 0;
+  }
+  void DumpForClipboard(std::vector<String>& Lines) override {
+    Lines.push_back(getColumn1Description());
+    Lines.push_back(getColumn2DetailsReasonDoc());
+    // The location line with the URL's password hidden: parsing the URL is
+    // the dearest part of a copy, and a message's location never changes.
+    if (_CopyLocation.empty())
+      _CopyLocation = XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location());
+    Lines.push_back(_CopyLocation);
+    Lines.push_back(getColumn3Processor());
+    Lines.emplace_back();
+  }
+  Integer GetImageIndex(TColumnIndex Column) override {
+    if (Column != 1) return -1;
+    switch (getColumn0Severity()) {
+      case errError:
+      case errFatal:
+      case errTermination:
+        return 1;
+      case errInfo:
+      case errOk:
+        return 2;
+      case errWarning:
+        return 0;
+    }
+    return -1;
+  }
+  String GetText(TColumnIndex Column) override {
+    switch (Column) {
+      case 1:
+        return getColumn1Description();
+      case 2:
+        return getColumn2Details();
+      case 3:
+        return getColumn3Processor();
+      default:
+        return String();
+    }
+  }
+  Cardinal InitChildren() override { return 0; }
+  void Jump(bool HyperAllowed, bool FocusEditor) override {
+    if (!CanJump(HyperAllowed) || !_XMLErrorTreeView->OnJump) return;
+    _XMLErrorTreeView->OnJump(_XMLErrorTreeView, getColumn3URL(), getColumn0Severity(), HyperAllowed, _XMLMarker,
+                              FocusEditor);
+  }
+  bool CanJump(bool) override { return !getColumn3URL().empty(); }
+  bool CanJumpAndIsError(bool HyperAllowed) override { return CanJump(HyperAllowed) && getColumn0Severity() != errOk; }
+  void OpenDoc() override {
+    if (_XMLErrorTreeView->OnOpenDoc) _XMLErrorTreeView->OnOpenDoc(_XMLErrorTreeView, _XMLErr->getReasonDoc());
+  }
+  bool CanOpenDoc() override { return XMLErrorTreeViewCanOpenDoc(_XMLErr->getReasonDoc()); }
+
+  TyXMLErrSeverity getColumn0Severity() override { return _XMLErr->getSeverity(); }
+  String getColumn1Description() override {
+    if (_Column1Description.empty()) _Column1Description = XMLErrorTreeViewDescription(_XMLErr->getReason());
+    return _Column1Description;
+  }
+  String getColumn2Details() override { return _XMLErr->getReasonID(); }
+  String getColumn2DetailsReasonDoc() override {
+    const String Doc = _XMLErr->getReasonDoc();
+    return Doc.empty() ? _XMLErr->getReasonID() : _XMLErr->getReasonID() + u" " + Doc;
+  }
+  String getColumn3FileNameExt() override {
+    if (_Column3FileNameExt.empty()) _Column3FileNameExt = FileNameExtOf(getColumn3URL());
+    return _Column3FileNameExt;
+  }
+  String getColumn3FileNameExtLocation() override {
+    return XMLErrorTreeViewLocationText(getColumn3FileNameExt(), getColumn3Location());
+  }
+  Ref<IyXMLLocation> getColumn3Location() override { return _XMLErr->getLocation(); }
+  String getColumn3Processor() override {
+    // Shown as the processors' lists show it: the built-in processor by
+    // what runs it (its stored name stays).
+    const Ref<IyProcessorInfo> P = _XMLErr->getProcessorInfo();
+    return P ? ProcessorCaption(P->getName()) : String();
+  }
+  String getColumn3URL() override {
+    const Ref<IyXMLLocation> L = _XMLErr->getLocation();
+    return L ? L->getURL() : String();
+  }
+  String getColumn3URLLocation() override {
+    return XMLErrorTreeViewLocationText(getColumn3URL(), getColumn3Location());
+  }
+  Ref<IyXMLErr> getXMLErr() override { return _XMLErr; }
+  Ref<IyGUID> getXMLMarker() override { return _XMLMarker; }
+
+ private:
+  // A hierarchical URL shows its file name and extension (readable), or
+  // its protocol and host without one; any other text stays as it is.
+  static String FileNameExtOf(const String& URL) {
+    if (URL.empty() || !CyURLSyntax::IsHierarchicalURL(URL)) return URL;
+    try {
+      const TyURLSyntaxParts P = CyURLSyntax::SplitToUTF16LEUnescaped(URL);
+      if (P.FileName.empty() && P.FileExt.empty()) return P.Protocol + P.HostName;
+      return P.FileName + P.FileExt;
+    } catch (const Exception&) {
+      return URL;  // escapes that do not decode: the text as it stands
+    }
+  }
+
+  String _Column1Description, _Column3FileNameExt, _CopyLocation;
+  Ref<IyXMLErr> _XMLErr;
+  TyXMLErrorTreeView* _XMLErrorTreeView;  // the owner; not counted
+  Ref<IyGUID> _XMLMarker;
+};
+
+}  // namespace
+
+TyXMLErrorTreeView::TyXMLErrorTreeView(TWinControl* Owner) : TWinControlWrapper(Owner) {}
+
+TyXMLErrorTreeView::~TyXMLErrorTreeView() noexcept {
+  // The rows go while the view can still hand their markers' removal on.
+  try {
+    if (_TreeView) _TreeView->Clear();
+  } catch (...) {
+  }
+}
+
+TWinControl* TyXMLErrorTreeView::CreateWinControl() {
+  _TreeView = new TVirtualStringTreeEx(this);
+  _TreeView->SetParent(this);
+  _TreeView->NodeDataSize = sizeof(TyXMLErrorTreeNodeData*);
+  _TreeView->Header().SetOptions(hoVisible | hoOwnerDraw);
+  _TreeView->AutoOptions = toAutoScroll;
+  _TreeView->PaintOptions = toShowButtons | toShowRoot | toHotTrack | toHideFocusRect | toAlwaysHideSelection;
+  _TreeView->SelectionOptions = toExtendedFocus | toFullRowSelect | toMultiSelect;
+  _TreeView->MiscOptions = 0;
+  HookEvents();
+  return _TreeView;
+}
+
+Ref<IyXMLErrorTreeViewItem> TyXMLErrorTreeView::ItemOf(PVirtualNode Node) {
+  if (!Node || !_TreeView) return nullptr;
+  TyXMLErrorTreeNodeData** Data = _TreeView->GetNodeData<TyXMLErrorTreeNodeData*>(Node);
+  return Data && *Data ? (*Data)->Item : nullptr;
+}
+
+void TyXMLErrorTreeView::HookEvents() {
+  TVirtualStringTreeEx* T = _TreeView;
+  T->OnInitNode = [this](TVirtualStringTree* Tree, PVirtualNode Parent, PVirtualNode Node,
+                         TVirtualNodeInitStates& States) {
+    Ref<IyXMLErrorTreeViewItem> Item;
+    const bool TopLevel = !Parent || Parent == Tree->RootNode();
+    if (!_XMLErrCluster) return;
+    if (IsFlat()) {
+      Item = New<CyXMLErrorTreeViewItemXMLErr>(this, _XMLErrCluster->getXMLErrs(0)->getXMLErr(Node->Index));
+    } else if (!TopLevel) {
+      Item = New<CyXMLErrorTreeViewItemXMLErr>(
+          this, _XMLErrCluster->getXMLErrs(static_cast<Integer>(Parent->Index))->getXMLErr(Node->Index));
+    } else {
+      Item = New<CyXMLErrorTreeViewItemXMLErrs>(_XMLErrCluster->getXMLErrs(static_cast<Integer>(Node->Index)));
+      States |= ivsHasChildren;
+    }
+    *Tree->GetNodeData<TyXMLErrorTreeNodeData*>(Node) = new TyXMLErrorTreeNodeData{Item};
+  };
+  T->OnInitChildren = [this](TVirtualStringTree*, PVirtualNode Node, Cardinal& Count) {
+    const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
+    Count = Item ? Item->InitChildren() : 0;
+  };
+  T->OnFreeNode = [](TVirtualStringTree* Tree, PVirtualNode Node) {
+    TyXMLErrorTreeNodeData** Data = Tree->GetNodeData<TyXMLErrorTreeNodeData*>(Node);
+    delete *Data;
+    *Data = nullptr;
+  };
+  T->OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
+    const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
+    Text = Item ? Item->GetText(Column) : String();
+  };
+  T->OnGetImageIndex = [this](TVirtualStringTree* Tree, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column,
+                              bool&, Integer& Image) {
+    Image = -1;
+    if (!Tree->Images || (Kind != ikNormal && Kind != ikSelected)) return;
+    if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node)) Image = Item->GetImageIndex(Column);
+  };
+  T->OnFocusChanged = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex) {
+    DoJumpEvent(Node, false, false);
+    if (OnFocusChanged) OnFocusChanged(this);
+  };
+  T->OnDblClick = [this](TVirtualStringTree* Tree) { DoJumpEvent(Tree->GetFirstSelected(), true, true); };
+  T->OnNodeClick = [this](TVirtualStringTree*, const THitInfo& Hit) {
+    if (Hit.HitColumn != 2) return;
+    const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Hit.HitNode);
+    if (Item && Item->CanOpenDoc()) Item->OpenDoc();
+  };
+  T->OnGetCursor = [this](TVirtualStringTree* Tree, Integer& Cursor) {
+    TPoint P;
+    GetCursorPos(&P);
+    const THitInfo Hit = Tree->GetHitTestInfoAt(Tree->ScreenToClient(P).X, Tree->ScreenToClient(P).Y);
+    const Ref<IyXMLErrorTreeViewItem> Item = Hit.HitColumn == 2 ? ItemOf(Hit.HitNode) : nullptr;
+    if (Item && Item->CanOpenDoc()) Cursor = crHandPoint;
+  };
+  T->OnCompareNodes = [this](TVirtualStringTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex,
+                             Integer& Result) {
+    const Ref<IyXMLErrorTreeViewItem> A = ItemOf(Node1), B = ItemOf(Node2);
+    Result = A && B ? A->CompareItems(A, B) : 0;
+  };
+  T->OnPaintText = [this](TVirtualStringTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column, TVSTTextType) {
+    Canvas.Font().setColor(getNormalTextColor());
+    const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
+    Canvas.Font().setStyle(Column == 2 && Item && Item->CanOpenDoc() ? fsUnderline : 0);
+  };
+  HookViewGridLook(this, T);
+  HookViewGridCellBackground(this, T, false);
+}
+
+TCustomImageList* TyXMLErrorTreeView::getSeverityImages() { return _TreeView ? _TreeView->Images : nullptr; }
+
+void TyXMLErrorTreeView::setSeverityImages(TCustomImageList* Value) {
+  if (_TreeView) {
+    _TreeView->Images = Value;
+    _TreeView->Invalidate();
+  }
+}
+
+void TyXMLErrorTreeView::ClearRows() {
+  if (_TreeView) _TreeView->Clear();
+}
+
+void TyXMLErrorTreeView::Open(const Ref<IyXMLErrs>& XMLErrs, bool JumpToFirstErrorGranted) {
+  Open(Ref<IyXMLErrCluster>(New<CyXMLErrCluster>(XMLErrs)), JumpToFirstErrorGranted);
+}
+
+void TyXMLErrorTreeView::Open(const Ref<IyXMLErrCluster>& XMLErrCluster, bool JumpToFirstErrorGranted) {
+  Close();
+  _XMLErrCluster = XMLErrCluster;
+  TVTHeader& H = _TreeView->Header();
+  if (H.ColumnCount() == 0) {
+    H.SetOptions(H.Options() & ~hoAutoResize);
+    H.AddColumn(u"", 25);
+    H.AddColumn(u"Messages", 100);
+    H.AddColumn(u"Details", 150);
+    H.AddColumn(u"Processor", 100);
+    H.AutoSizeIndex = 1;
+    H.MainColumn = 0;
+    H.SetOptions(H.Options() | hoAutoResize);
+  }
+  ClearRows();
+  if (!_XMLErrCluster) return;
+  if (IsFlat()) {
+    H.Columns(0).MinWidth = 0;
+    H.Columns(0).Width = 0;
+    _TreeView->SetRootNodeCount(static_cast<Cardinal>(std::max<Integer>(0, _XMLErrCluster->getXMLErrs(0)->getCount())));
+  } else {
+    H.Columns(0).Width = 25;
+    _TreeView->SetRootNodeCount(static_cast<Cardinal>(std::max<Integer>(0, _XMLErrCluster->getCount())));
+  }
+  _TreeView->FullExpand();
+  // Every row exists once expanded; make the ones a flat list keeps closed.
+  for (PVirtualNode N = _TreeView->GetFirst(); N; N = _TreeView->GetNext(N)) _TreeView->ValidateNode(N);
+  H.ColumnsChanged();
+  FitColumns();
+  if (_AutoJumpToFirstError && JumpToFirstErrorGranted) JumpToFirstError();
+}
+
+// Columns 2 and 3 take the width of their widest text; column 2 then 25
+// pixels more.
+void TyXMLErrorTreeView::FitColumns() {
+  TVTHeader& H = _TreeView->Header();
+  HDC DC = CreateCompatibleDC(nullptr);
+  TCanvas C(DC);
+  C.Font().Assign(_TreeView->Font());
+  Integer Widths[4] = {0, 0, 0, 0};
+  for (PVirtualNode N = _TreeView->GetFirst(); N; N = _TreeView->GetNext(N))
+    if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(N))
+      for (TColumnIndex Column : {2, 3}) {
+        C.Font().setStyle(Column == 2 && Item->CanOpenDoc() ? fsUnderline : 0);
+        Widths[Column] = std::max(Widths[Column], C.TextWidth(Item->GetText(Column)));
+      }
+  C.setHandle(nullptr);
+  DeleteDC(DC);
+  for (TColumnIndex Column : {2, 3})
+    H.Columns(Column).Width = std::max(H.Columns(Column).MinWidth, Widths[Column] + 2 * 4 + 2);
+  H.Columns(2).Width += 25;
+  H.ColumnsChanged();
+}
+
+void TyXMLErrorTreeView::Close() {
+  _XMLErrCluster = nullptr;
+  ClearRows();
+}
+
+void TyXMLErrorTreeView::JumpToFirstError() {
+  if (!_XMLErrCluster) return;
+  PVirtualNode Found = nullptr;
+  for (PVirtualNode N = _TreeView->GetFirst(); N && !Found; N = _TreeView->GetNext(N)) {
+    const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(N);
+    if (Item && Item->CanJumpAndIsError(false)) Found = N;
+  }
+  if (!Found) return;
+  _TreeView->ClearSelection();
+  _TreeView->SetSelected(Found, true);
+  _TreeView->SetFocusedNode(Found);
+  _TreeView->ScrollIntoView(Found, false);
+}
+
+void TyXMLErrorTreeView::SelectAll() {
+  if (_TreeView) _TreeView->SelectAll();
+}
+
+bool TyXMLErrorTreeView::CanCopyToClipboard() { return _TreeView && _TreeView->SelectedCount() > 0; }
+
+String TyXMLErrorTreeView::ClipboardText() {
+  std::vector<String> Lines;
+  if (_XMLErrCluster && _TreeView) {
+    for (PVirtualNode N = _TreeView->GetFirst(); N; N = _TreeView->GetNext(N)) {
+      const bool TopLevel = N->Parent == _TreeView->RootNode();
+      if (!IsFlat() && TopLevel) continue;  // list rows copy nothing; their messages follow
+      const bool Wanted = _TreeView->Selected(N) || (!TopLevel && _TreeView->Selected(N->Parent));
+      if (!Wanted) continue;
+      if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(N)) Item->DumpForClipboard(Lines);
+    }
+  }
+  size_t Size = 0;
+  for (const String& L : Lines) Size += L.size() + 2;
+  String Text;
+  Text.reserve(Size);
+  for (const String& L : Lines) {
+    Text += L;
+    Text += u"\r\n";
+  }
+  return Text;
+}
+
+void TyXMLErrorTreeView::CopyToClipboard() { ClipboardCopyText(ClipboardText()); }
+
+void TyXMLErrorTreeView::DoCreateMarkerEvent(const Ref<IyXMLErr>& XMLErr, Ref<IyGUID>& Marker,
+                                             Ref<IyXMLErr>& XMLErrImproved) {
+  if (OnCreateMarker) OnCreateMarker(this, XMLErr, Marker, XMLErrImproved);
+}
+
+void TyXMLErrorTreeView::DoDestroyAllMarkersEvent(const Ref<IyXMLLocation>& Location) {
+  if (OnDestroyAllMarkers) OnDestroyAllMarkers(this, Location ? Location->getURL() : String());
+}
+
+void TyXMLErrorTreeView::DoJumpEvent(PVirtualNode Node, bool HyperAllowed, bool FocusEditor) {
+  if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node)) Item->Jump(HyperAllowed, FocusEditor);
+}
+
+void TyXMLErrorTreeView::FontChangedEvent() {
+  if (!_TreeView) return;
+  TVTHeader& H = _TreeView->Header();
+  HDC DC = CreateCompatibleDC(nullptr);
+  Integer TextHeight = 0;
+  {
+    TCanvas C(DC);
+    C.Font().Assign(Font());
+    TextHeight = C.TextHeight(u"Wg");
+  }
+  DeleteDC(DC);
+  _TreeView->Font().Assign(Font());
+  H.SetHeight(std::max(AdjustDPIValue(20), TextHeight) + AdjustDPIValue(4));
+  _TreeView->SetDefaultNodeHeight(std::max<Integer>(16, TextHeight) + 2);
+  if (const Ref<IyXMLErrCluster> Shown = _XMLErrCluster) Open(Shown, true);
+}
