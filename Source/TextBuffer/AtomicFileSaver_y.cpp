@@ -148,7 +148,8 @@ CyAtomicFileSaver__OBSOLETE__OutputStream::~CyAtomicFileSaver__OBSOLETE__OutputS
 }
 
 void CyAtomicFileSaver__OBSOLETE__OutputStream::Write(const void* P, Int64 Count) {
-  yAssert(!_Finished, u"Source\\Text\\AtomicFileSaver_y", 1);
+  constexpr Integer AssertNotFinished = 1;
+  yAssert(!_Finished, u"Source\\Text\\AtomicFileSaver_y", AssertNotFinished);
   try {
     _OutputStream->Write(P, Count);
   } catch (...) {

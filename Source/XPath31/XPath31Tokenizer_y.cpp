@@ -153,7 +153,8 @@ CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
 
 PyXPath31Step CyXPath31Tokenizer::getStep(Integer Offset) {
   const Int64 Index = Int64(_XPath31Steps.size()) - 3 + Offset;
-  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", 142);
+  constexpr Integer AssertStepIndex = 142;
+  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", AssertStepIndex);
   return &_XPath31Steps[size_t(Index)];
 }
 
