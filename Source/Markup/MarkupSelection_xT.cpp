@@ -53,10 +53,7 @@ TxMarkupSelection::TxMarkupSelection(const Ref<IxMarkupDocument>& MarkupDocument
 
 TxMarkupSelection::~TxMarkupSelection() {
   if (!_Attached) return;
-  try {
-    _MarkupDocument->getMarkupSelections()->Detach(this);
-  } catch (...) {
-  }
+  BestEffort([&] { _MarkupDocument->getMarkupSelections()->Detach(this); });
 }
 
 Ref<IxMarkupSelection> TxMarkupSelection::Clone() {
@@ -478,10 +475,7 @@ Int64 TxMarkupMarker::CompareToObject(const Ref<IyObject>& O) {
 }
 
 TxMarkupMarkers::~TxMarkupMarkers() {
-  try {
-    DestroyAllMarkers();
-  } catch (...) {
-  }
+  BestEffort([&] { DestroyAllMarkers(); });
 }
 
 void TxMarkupMarkers::Insert(const Ref<IxMarkupMarker>& Marker) {

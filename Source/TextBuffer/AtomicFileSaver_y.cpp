@@ -205,27 +205,31 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Rollback() noexcept {
       try {
         FileSystem->DeleteFile(_ActualURL, true);
       } catch (...) {
+        // A file that cannot go stays as written; nothing more to undo.
       }
       return;
     }
     try {
       FileSystem->DeleteFile(_ActualURL, true);
     } catch (...) {
+      // The backup is moved or copied over it next.
     }
     try {
       FileSystem->MoveFile(_BackupURL, _ActualURL);
       return;
     } catch (...) {
+      // A file system that cannot move the backup back may still copy it.
     }
-    // A file system that cannot move the backup back may still copy it.
     try {
       FileSystem->CopyFile(_BackupURL, _ActualURL);
       DeleteBackup();
       return;
     } catch (...) {
+      // Nor copied: the backup stays, and the warning names it.
     }
     WarnBackupKept();
   } catch (...) {
+    // A rollback never raises: whatever it could not undo stays as it is.
   }
 }
 
@@ -237,6 +241,7 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::WarnBackupKept() noexcept {
                     _BackupURL ? CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL) : String()}),
         TyMessageBoxKind::Warning);
   } catch (...) {
+    // No way to warn: the backup stays where it is all the same.
   }
 }
 

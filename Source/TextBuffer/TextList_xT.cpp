@@ -497,10 +497,7 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
       if (Bytes > _LineTextCountMax) _LineTextCountMax = Bytes;
     }
   } catch (...) {
-    try {
-      _Encoder->EndErrorHandling();
-    } catch (...) {
-    }
+    BestEffort([&] { _Encoder->EndErrorHandling(); });
     throw;
   }
   _Encoder->EndErrorHandling();
