@@ -163,7 +163,10 @@ namespace {
 class CyToolsAbsentTool final : public CyObject, public virtual IyTool {
  public:
   bool CanRun(const Ref<IyURL>&) override { return false; }
-  void Run(const Ref<IyURL>&) override { RaiseAssertion(ToolsUnit, 2); }
+  void Run(const Ref<IyURL>&) override {
+    constexpr Integer AssertNoRun = 2;
+    RaiseAssertion(ToolsUnit, AssertNoRun);
+  }
 };
 
 }  // namespace

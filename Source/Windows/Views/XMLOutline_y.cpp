@@ -98,7 +98,8 @@ void TyXMLOutline::BindNode(PVirtualNode Parent, PVirtualNode Node, TVirtualNode
   Ref<IXMLDOMNode> DOMNode;
   if (!Parent || Parent == RootNode()) {
     if (_XMLDOMDocument) DOMNode = _XMLDOMDocument->Get_documentElement();
-    if (!DOMNode) RaiseAssertion(u"Source\\Windows\\Views\\XMLOutline_y", 1);
+    constexpr Integer AssertRootNode = 1;
+    if (!DOMNode) RaiseAssertion(u"Source\\Windows\\Views\\XMLOutline_y", AssertRootNode);
   } else if (TyNodeData* P = DataOf(Parent); P && P->XMLDOMNode) {
     const Ref<IXMLDOMNode>& PNode = P->XMLDOMNode;
     if (Node->Index == 0) DOMNode = PNode->Get_firstChild();
