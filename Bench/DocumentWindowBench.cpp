@@ -683,6 +683,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
         // run's.
         Stopped = true;
       } catch (const std::exception&) {
+        // A failed computation counts as neither returned nor stopped.
       }
       Left = TyWallClock::now();
       Done = true;

@@ -86,6 +86,7 @@ void BM_RequestAtTheEnd(benchmark::State& State) {
           try {
             P->Parse();
           } catch (const Exception&) {
+            // A half-typed expression fails to parse; its steps are what is measured.
           }
           benchmark::DoNotOptimize(P->getXPath31Steps().size());
         }

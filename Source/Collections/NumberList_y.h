@@ -83,10 +83,12 @@ class CyCustomNumberList : public Traits::ContainerClass, public virtual Traits:
   void DoChange() override { _OnChange(); }
   String getText(StringView Separator) override { return yString::Combine(Column0(), Separator); }
   void setText(StringView Separator, StringView Text) override {
-    yAssert(!Separator.empty(), Traits::Unit, 300);
+    constexpr Integer AssertSeparator = 300;
+    yAssert(!Separator.empty(), Traits::Unit, AssertSeparator);
     std::vector<V> Values;
     for (const String& Piece : yString::Split(Text, Separator)) Values.push_back(Traits::FromStr(Piece));
-    yAssert(Values.empty() || this->getCount1() <= 1, Traits::Unit, 301);
+    constexpr Integer AssertOneColumn = 301;
+    yAssert(Values.empty() || this->getCount1() <= 1, Traits::Unit, AssertOneColumn);
     this->Clear(0);
     for (V Value : Values) this->InsertAtEnd({Value});
   }

@@ -66,14 +66,16 @@ class CyObjectDictionary18 : public CyCustomObjectDictionary18<T> {
     for (Integer R = 1, Count0 = getCount0(); R < Count0; ++R) {
       Ref<T> Key = getItems(R - 1, 0);
       if (!Key) throw CyNilObjectException();
-      yAssert(Key->CompareToObject(getItems(R, 0)) < 0, Unit, 110);
+      constexpr Integer AssertKeyInOrder = 110;
+      yAssert(Key->CompareToObject(getItems(R, 0)) < 0, Unit, AssertKeyInOrder);
     }
   }
   // A table over a new list of Count1 columns, private to the table.
   explicit CyObjectDictionary18(Integer Count1) : _ObjectList(New<CyObjectList18<T>>(Count1)) {}
 
   void Insert(TyOpenArray<Ref<T>> Item) override {
-    yAssert(Item.Count() == getCount1(), Unit, 120);
+    constexpr Integer AssertColumnCount = 120;
+    yAssert(Item.Count() == getCount1(), Unit, AssertColumnCount);
     Integer Where = 0;
     const bool Found = Find(Item[0], Where);
     Put(Item, Where, Found);

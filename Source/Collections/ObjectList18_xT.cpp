@@ -13,8 +13,10 @@ TxObjectSlots18::TxObjectSlots18() : _Items(New<CyMemory>()) {
 }
 
 void TxObjectSlots18::OpenSlot(Integer Index) {
-  yAssert(Index >= 1, Unit, 105);
-  yAssert(Index <= _Count + 1, Unit, 106);
+  constexpr Integer AssertIndexFrom1 = 105;
+  constexpr Integer AssertIndexUpToEnd = 106;
+  yAssert(Index >= 1, Unit, AssertIndexFrom1);
+  yAssert(Index <= _Count + 1, Unit, AssertIndexUpToEnd);
   // The block is refitted before the count changes: when it cannot grow,
   // the list is left exactly as it was.
   _Items->AllocateBytes((Int64(_Count) + 1) * SlotSize);
@@ -25,8 +27,10 @@ void TxObjectSlots18::OpenSlot(Integer Index) {
 }
 
 void* TxObjectSlots18::CloseSlot(Integer Index) {
-  yAssert(Index >= 1, Unit, 156);
-  yAssert(Index <= _Count, Unit, 157);
+  constexpr Integer AssertIndexFrom1 = 156;
+  constexpr Integer AssertIndexUpToCount = 157;
+  yAssert(Index >= 1, Unit, AssertIndexFrom1);
+  yAssert(Index <= _Count, Unit, AssertIndexUpToCount);
   void* P = Slot(Index);
   if (_Count - Index > 0) MoveBytes(&Slot(Index + 1), &Slot(Index), Int64(_Count - Index) * SlotSize);
   --_Count;

@@ -70,21 +70,33 @@ struct IyObjectList18 : virtual IyObjectContainer18<T> {
 struct CyObjectList18Support {
   static constexpr StringView Unit = u"Source\\Collections\\ObjectList18_y";
 
-  static void CheckColumns(Integer Count1) { yAssert(Count1 >= 1, Unit, 60); }
+  static void CheckColumns(Integer Count1) {
+    constexpr Integer AssertColumns = 60;
+    yAssert(Count1 >= 1, Unit, AssertColumns);
+  }
   static void CheckInsert(Integer Index, Integer Count0, Integer Given, Integer Count1) {
-    yAssert(Index >= 0, Unit, 70);
-    yAssert(Index <= Count0, Unit, 71);
-    yAssert(Given >= Count1, Unit, 72);
+    constexpr Integer AssertInsertFrom0 = 70;
+    constexpr Integer AssertInsertUpToCount = 71;
+    constexpr Integer AssertInsertColumns = 72;
+    yAssert(Index >= 0, Unit, AssertInsertFrom0);
+    yAssert(Index <= Count0, Unit, AssertInsertUpToCount);
+    yAssert(Given >= Count1, Unit, AssertInsertColumns);
   }
   static void CheckRemove(Integer Index, Integer Count0) {
-    yAssert(Index >= 0, Unit, 80);
-    yAssert(Index < Count0, Unit, 81);
+    constexpr Integer AssertRemoveFrom0 = 80;
+    constexpr Integer AssertRemoveBelowCount = 81;
+    yAssert(Index >= 0, Unit, AssertRemoveFrom0);
+    yAssert(Index < Count0, Unit, AssertRemoveBelowCount);
   }
   static void CheckCell(Integer Index0, Integer Count0, Integer Index1, Integer Count1) {
-    yAssert(Index0 >= 0, Unit, 90);
-    yAssert(Index0 < Count0, Unit, 91);
-    yAssert(Index1 >= 0, Unit, 92);
-    yAssert(Index1 < Count1, Unit, 93);
+    constexpr Integer AssertRowFrom0 = 90;
+    constexpr Integer AssertRowBelowCount = 91;
+    constexpr Integer AssertColumnFrom0 = 92;
+    constexpr Integer AssertColumnBelowCount = 93;
+    yAssert(Index0 >= 0, Unit, AssertRowFrom0);
+    yAssert(Index0 < Count0, Unit, AssertRowBelowCount);
+    yAssert(Index1 >= 0, Unit, AssertColumnFrom0);
+    yAssert(Index1 < Count1, Unit, AssertColumnBelowCount);
   }
   // The texts of the column-0 values, each followed by ",", with every
   // trailing "," then removed.

@@ -10,8 +10,10 @@ constexpr StringView Unit = u"Source\\Collections\\StringDictionary_y";
 CyStringDictionary::CyStringDictionary(Ref<IyStringList> StringList, Integer IDIndex)
     : _IDIndex(IDIndex), _StringList(std::move(StringList)) {
   if (!_StringList) throw CyNilObjectException();
-  yAssert(_IDIndex >= 0 && _IDIndex < _StringList->getCount1(), Unit, 40);
-  yAssert(InOrder(), Unit, 41);
+  constexpr Integer AssertIDIndex = 40;
+  constexpr Integer AssertInOrder = 41;
+  yAssert(_IDIndex >= 0 && _IDIndex < _StringList->getCount1(), Unit, AssertIDIndex);
+  yAssert(InOrder(), Unit, AssertInOrder);
 }
 
 CyStringDictionary::CyStringDictionary(Integer Count1) : _IDIndex(0), _StringList(New<CyStringList>(Count1)) {}
@@ -47,7 +49,8 @@ bool CyStringDictionary::Find(StringView Value) {
 
 void CyStringDictionary::Insert(TyOpenArray<String> Value) {
   const Integer Count1 = _StringList->getCount1();
-  yAssert(Value.Count() == Count1, Unit, 120);
+  constexpr Integer AssertColumnCount = 120;
+  yAssert(Value.Count() == Count1, Unit, AssertColumnCount);
   Integer Where = 0;
   if (!Find(Value[_IDIndex], Where)) {
     _StringList->InsertBefore(Where, Value);

@@ -43,11 +43,13 @@ String CyCustomStringList::getText(StringView Separator) { return yString::Combi
 
 void CyCustomStringList::setText(StringView Separator, StringView Text) {
   // With an empty separator the text could never be cut into pieces.
-  yAssert(!Separator.empty(), StringListUnit, 300);
+  constexpr Integer AssertSeparator = 300;
+  yAssert(!Separator.empty(), StringListUnit, AssertSeparator);
   const TyArrayOfString Pieces = yString::Split(Text, Separator);
   // Each piece makes a row of one value: a list of more columns refuses the
   // text before it loses its rows.
-  yAssert(Pieces.empty() || getCount1() <= 1, StringListUnit, 301);
+  constexpr Integer AssertOneColumn = 301;
+  yAssert(Pieces.empty() || getCount1() <= 1, StringListUnit, AssertOneColumn);
   Clear(0);
   for (const String& Piece : Pieces) InsertAtEnd({Piece});
 }

@@ -15,13 +15,15 @@ void CyCustomStringObject::DoChange() { _OnChange(); }
 
 String CyCustomStringObject::getProperties(StringView Name) {
   Integer Where = 0;
-  yAssert(Find(Name, Where), Unit, 139);
+  constexpr Integer AssertNameKnown = 139;
+  yAssert(Find(Name, Where), Unit, AssertNameKnown);
   return getValues(Where);
 }
 
 void CyCustomStringObject::setProperties(StringView Name, StringView Value) {
   Integer Where = 0;
-  yAssert(Find(Name, Where), Unit, 154);
+  constexpr Integer AssertNameKnown = 154;
+  yAssert(Find(Name, Where), Unit, AssertNameKnown);
   if (getValues(Where) == Value) return;
   setValues(Where, Value);
   DoChange();

@@ -59,3 +59,67 @@ Ref<IyFastStringDictionary> CollectEnumerations(const Ref<IyXMLSyntaxItem>& Type
 // measure (processing instructions, declarations, references).
 bool FindXMLIndentationOfLine(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& Parser, Integer Line,
                               bool IndentText, Integer& Column, Integer& Nesting);
+
+// The built-in XML Schema datatypes that completion offers, in code order.
+// A schema's attribute values offer every one but the XPath-only
+// untypedAtomic; an XPath expression offers the atomic ones, and where a
+// simple type may stand the list ones too (never NOTATION or the two
+// abstract any-types).
+enum class TySchemaTypeKind { stkAtomic, stkList, stkSchemaOnly, stkXPathOnly };
+struct TySchemaTypeName {
+  StringView Name;
+  TySchemaTypeKind Kind;
+};
+inline constexpr TySchemaTypeName SchemaTypeNames[] = {
+    {u"ENTITIES", TySchemaTypeKind::stkList},
+    {u"ENTITY", TySchemaTypeKind::stkAtomic},
+    {u"ID", TySchemaTypeKind::stkAtomic},
+    {u"IDREF", TySchemaTypeKind::stkAtomic},
+    {u"IDREFS", TySchemaTypeKind::stkList},
+    {u"NCName", TySchemaTypeKind::stkAtomic},
+    {u"NMTOKEN", TySchemaTypeKind::stkAtomic},
+    {u"NMTOKENS", TySchemaTypeKind::stkList},
+    {u"NOTATION", TySchemaTypeKind::stkSchemaOnly},
+    {u"Name", TySchemaTypeKind::stkAtomic},
+    {u"QName", TySchemaTypeKind::stkAtomic},
+    {u"anyAtomicType", TySchemaTypeKind::stkSchemaOnly},
+    {u"anySimpleType", TySchemaTypeKind::stkSchemaOnly},
+    {u"anyURI", TySchemaTypeKind::stkAtomic},
+    {u"base64Binary", TySchemaTypeKind::stkAtomic},
+    {u"boolean", TySchemaTypeKind::stkAtomic},
+    {u"byte", TySchemaTypeKind::stkAtomic},
+    {u"date", TySchemaTypeKind::stkAtomic},
+    {u"dateTime", TySchemaTypeKind::stkAtomic},
+    {u"dateTimeStamp", TySchemaTypeKind::stkAtomic},
+    {u"dayTimeDuration", TySchemaTypeKind::stkAtomic},
+    {u"decimal", TySchemaTypeKind::stkAtomic},
+    {u"double", TySchemaTypeKind::stkAtomic},
+    {u"duration", TySchemaTypeKind::stkAtomic},
+    {u"error", TySchemaTypeKind::stkAtomic},
+    {u"float", TySchemaTypeKind::stkAtomic},
+    {u"gDay", TySchemaTypeKind::stkAtomic},
+    {u"gMonth", TySchemaTypeKind::stkAtomic},
+    {u"gMonthDay", TySchemaTypeKind::stkAtomic},
+    {u"gYear", TySchemaTypeKind::stkAtomic},
+    {u"gYearMonth", TySchemaTypeKind::stkAtomic},
+    {u"hexBinary", TySchemaTypeKind::stkAtomic},
+    {u"int", TySchemaTypeKind::stkAtomic},
+    {u"integer", TySchemaTypeKind::stkAtomic},
+    {u"language", TySchemaTypeKind::stkAtomic},
+    {u"long", TySchemaTypeKind::stkAtomic},
+    {u"negativeInteger", TySchemaTypeKind::stkAtomic},
+    {u"nonNegativeInteger", TySchemaTypeKind::stkAtomic},
+    {u"nonPositiveInteger", TySchemaTypeKind::stkAtomic},
+    {u"normalizedString", TySchemaTypeKind::stkAtomic},
+    {u"positiveInteger", TySchemaTypeKind::stkAtomic},
+    {u"short", TySchemaTypeKind::stkAtomic},
+    {u"string", TySchemaTypeKind::stkAtomic},
+    {u"time", TySchemaTypeKind::stkAtomic},
+    {u"token", TySchemaTypeKind::stkAtomic},
+    {u"unsignedByte", TySchemaTypeKind::stkAtomic},
+    {u"unsignedInt", TySchemaTypeKind::stkAtomic},
+    {u"unsignedLong", TySchemaTypeKind::stkAtomic},
+    {u"unsignedShort", TySchemaTypeKind::stkAtomic},
+    {u"untypedAtomic", TySchemaTypeKind::stkXPathOnly},
+    {u"yearMonthDuration", TySchemaTypeKind::stkAtomic},
+};

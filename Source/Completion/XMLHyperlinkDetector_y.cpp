@@ -459,6 +459,7 @@ bool CyXMLHyperlinkDetector::DetectHyperlink(IyExpertEditor& Editor, Integer Lin
       }
     }
   } catch (const Exception&) {
+    // No completion table to ask: a URL in the line's text is looked for next.
   }
   // 6. A URL written in the line's text.
   Source = Target = nullptr;

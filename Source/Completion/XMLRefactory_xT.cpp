@@ -50,6 +50,7 @@ class TyRefactoryRestore {
     try {
       _Editor.RestoreContainer(_Saved);
     } catch (const std::exception&) {
+      // The container cannot be restored: the editor keeps the current one.
     }
   }
   TyRefactoryRestore(const TyRefactoryRestore&) = delete;

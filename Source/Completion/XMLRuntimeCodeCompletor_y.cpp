@@ -254,58 +254,9 @@ Ref<CyJavaXPathProcessor>& RuntimeSharedProcessor() {
 
 const std::vector<String>& CyXMLRuntimeCodeCompletorXMLXPathToXPath::XMLSchemaDatatypes() {
   static const std::vector<String> Datatypes = [] {
-    constexpr StringView Names[] = {u"ENTITIES",
-                                    u"ENTITY",
-                                    u"ID",
-                                    u"IDREF",
-                                    u"IDREFS",
-                                    u"NCName",
-                                    u"NMTOKEN",
-                                    u"NMTOKENS",
-                                    u"NOTATION",
-                                    u"Name",
-                                    u"QName",
-                                    u"anyAtomicType",
-                                    u"anySimpleType",
-                                    u"anyURI",
-                                    u"base64Binary",
-                                    u"boolean",
-                                    u"byte",
-                                    u"date",
-                                    u"dateTime",
-                                    u"dateTimeStamp",
-                                    u"dayTimeDuration",
-                                    u"decimal",
-                                    u"double",
-                                    u"duration",
-                                    u"error",
-                                    u"float",
-                                    u"gDay",
-                                    u"gMonth",
-                                    u"gMonthDay",
-                                    u"gYear",
-                                    u"gYearMonth",
-                                    u"hexBinary",
-                                    u"int",
-                                    u"integer",
-                                    u"language",
-                                    u"long",
-                                    u"negativeInteger",
-                                    u"nonNegativeInteger",
-                                    u"nonPositiveInteger",
-                                    u"normalizedString",
-                                    u"positiveInteger",
-                                    u"short",
-                                    u"string",
-                                    u"time",
-                                    u"token",
-                                    u"unsignedByte",
-                                    u"unsignedInt",
-                                    u"unsignedLong",
-                                    u"unsignedShort",
-                                    u"yearMonthDuration"};
     std::set<String> Sorted;
-    for (const StringView N : Names) Sorted.insert(String(N) + u"|Built-in XML Schema datatype.");
+    for (const TySchemaTypeName& T : SchemaTypeNames)
+      if (T.Kind != TySchemaTypeKind::stkXPathOnly) Sorted.insert(String(T.Name) + u"|Built-in XML Schema datatype.");
     if (Sorted.size() != 50) throw EAssertionFailed(u"Assertion failure");
     return std::vector<String>(Sorted.begin(), Sorted.end());
   }();

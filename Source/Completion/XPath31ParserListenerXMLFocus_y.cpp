@@ -71,11 +71,13 @@ void CyXPath31ParserListenerXMLFocus::Match(PyXPath31Step, PyXPath31Step, PyXPat
   const bool AtOperator =
       (Token == X_Bang && Type == xtOperator) || ((Token == X_Slash || Token == X_SlashSlash) && Type == xtSlash);
   if (AtName) {
-    yAssert(_Heads->getCount() == _Tails->getCount() && _Tails->getCount() > 0, ListenerUnit, 74);
+    constexpr Integer AssertBalanced = 74;
+    yAssert(_Heads->getCount() == _Tails->getCount() && _Tails->getCount() > 0, ListenerUnit, AssertBalanced);
     _Tails->setValues(_Tails->getCount() - 1, StepEnd(Step));
     _XPath31Fors->InsertAtEnd(CollectXPath31For());
   } else if (AtOperator) {
-    yAssert(_Heads->getCount() == _Tails->getCount() + 1, ListenerUnit, 78);
+    constexpr Integer AssertOneHeadMore = 78;
+    yAssert(_Heads->getCount() == _Tails->getCount() + 1, ListenerUnit, AssertOneHeadMore);
     _Tails->InsertAtEnd(StepEnd(Step));
     _XPath31Fors->InsertAtEnd(CollectXPath31For());
     _Tails->RemoveAtEnd();
@@ -83,7 +85,8 @@ void CyXPath31ParserListenerXMLFocus::Match(PyXPath31Step, PyXPath31Step, PyXPat
 }
 
 String CyXPath31ParserListenerXMLFocus::CollectXPath31For() {
-  yAssert(_Heads->getCount() == _Tails->getCount(), ListenerUnit, 86);
+  constexpr Integer AssertBalanced = 86;
+  yAssert(_Heads->getCount() == _Tails->getCount(), ListenerUnit, AssertBalanced);
   const Integer Length = Integer(_XPath31Left.size());
   String Result;
   for (Integer I = 0; I < _Heads->getCount(); ++I) {

@@ -199,69 +199,18 @@ constexpr TyItemTypeRow ItemTypeRows[] = {
     {X_Text, u"text()", u"text()", u"Matches any text node.", u"TextTest"},
 };
 
-// The 45 atomic types; the simple-type list adds ENTITIES, IDREFS and
-// NMTOKENS in code order.
-constexpr StringView SchemaAtomicTypes[] = {
-    u"ENTITY",
-    u"ID",
-    u"IDREF",
-    u"NCName",
-    u"NMTOKEN",
-    u"Name",
-    u"QName",
-    u"anyURI",
-    u"base64Binary",
-    u"boolean",
-    u"byte",
-    u"date",
-    u"dateTime",
-    u"dateTimeStamp",
-    u"dayTimeDuration",
-    u"decimal",
-    u"double",
-    u"duration",
-    u"error",
-    u"float",
-    u"gDay",
-    u"gMonth",
-    u"gMonthDay",
-    u"gYear",
-    u"gYearMonth",
-    u"hexBinary",
-    u"int",
-    u"integer",
-    u"language",
-    u"long",
-    u"negativeInteger",
-    u"nonNegativeInteger",
-    u"nonPositiveInteger",
-    u"normalizedString",
-    u"positiveInteger",
-    u"short",
-    u"string",
-    u"time",
-    u"token",
-    u"unsignedByte",
-    u"unsignedInt",
-    u"unsignedLong",
-    u"unsignedShort",
-    u"untypedAtomic",
-    u"yearMonthDuration",
-};
-static_assert(std::size(SchemaAtomicTypes) == 45);
-
 void AddSchemaTypes(const TyXPathCompletionSourceInput& In, StringView Prefix, bool Simple) {
   const TyColorItem Markup = GetXPathColoring()->getSchemaType();
   const auto Offer = [&](StringView Name) {
     const String Caption = String(Prefix) + String(Name);
     if (FitsXPathTypedPart(Caption, In.XPath31Right)) AddSourceItem(Caption, Markup, u"Built-in XML Schema datatype.");
   };
-  for (StringView Name : SchemaAtomicTypes) {
-    if (Simple && Name == u"ENTITY") Offer(u"ENTITIES");
-    Offer(Name);
-    if (Simple && Name == u"IDREF") Offer(u"IDREFS");
-    if (Simple && Name == u"NMTOKEN") Offer(u"NMTOKENS");
-  }
+  // The atomic types, and the list types where a simple type may stand, in
+  // the list's code order.
+  for (const TySchemaTypeName& T : SchemaTypeNames)
+    if (T.Kind == TySchemaTypeKind::stkAtomic || T.Kind == TySchemaTypeKind::stkXPathOnly ||
+        (Simple && T.Kind == TySchemaTypeKind::stkList))
+      Offer(T.Name);
 }
 
 void AddPaperItems(const TyXPathCompletionSourceInput& In, const Ref<IyXPath31Paper>& Paper) {

@@ -99,7 +99,8 @@ CyXSLTContext::CyXSLTContext() : _XSLTElements(New<CyFastStringAssoc>()) {
   for (const auto& [Name, Attribute] : XSLTContextSetters)
     _XSLTElements->setValuesByID(String(Name), String(Attribute));
   for (StringView Name : XSLTOtherElements) _XSLTElements->setValuesByID(String(Name), String());
-  yAssert(_XSLTElements->getCount() == XSLTElementCount, XSLTContextUnit, 102);
+  constexpr Integer AssertElementCount = 102;
+  yAssert(_XSLTElements->getCount() == XSLTElementCount, XSLTContextUnit, AssertElementCount);
 }
 
 String CyXSLTContext::GetXSLTContext(TxEditor& Editor, Integer Line, Integer Linepos) {

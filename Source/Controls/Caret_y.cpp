@@ -22,10 +22,9 @@ CySimpleCaret::CySimpleCaret(const Ref<IxCanvas>& Canvas, TColor Color, HWND Win
 }
 
 CySimpleCaret::~CySimpleCaret() noexcept {
-  try {
+  BestEffort([&] {
     if (_Visible) Hide();
-  } catch (...) {
-  }
+  });
   FreeBitmaps();
 }
 

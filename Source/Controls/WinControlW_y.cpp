@@ -22,12 +22,11 @@ TWinControlW::TWinControlW(TWinControl* Owner) : TWinControlVirtual(Owner) {
 
 TWinControlW::~TWinControlW() noexcept {
   if (_OLEActiveDragDrop.getPending() && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
-  try {
+  BestEffort([&] {
     // The window goes while the control still answers its messages, so the
     // drop target is revoked.
     DestroyHandle();
-  } catch (...) {
-  }
+  });
   RevokeDropTarget();
 }
 
@@ -299,6 +298,7 @@ bool TWinControlW::getMouseIsWithinChildren() {
     try {
       if (auto* W = dynamic_cast<TWinControlW*>(Controls(I)); W && W->getMouseIsWithinControl()) return true;
     } catch (...) {
+      // A child that cannot answer does not hold the mouse.
     }
   }
   return false;

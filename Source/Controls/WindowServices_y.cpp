@@ -38,6 +38,7 @@ CyTimer::~CyTimer() noexcept {
   try {
     Update();
   } catch (...) {
+    // Teardown never raises: the timer goes with its object.
   }
 }
 

@@ -269,6 +269,7 @@ Ref<IyImportTableScenario> TyImportExcelChooseScenarioDialog::EditScenario(const
     for (Integer I = 0; I < Sheets->getCount(); ++I)
       D->ExcelWorksheetsCB->ItemsAdd(Sheets->getWorksheets(I)->getName());
   } catch (const std::exception&) {
+    // A workbook that cannot be read offers the sheets read so far.
   }
   Ref<IyImportExcelScenario> Target;
   if (Scenario) {

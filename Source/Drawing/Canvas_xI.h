@@ -155,6 +155,7 @@ class TyCanvasPaintBracket {
     try {
       _Canvas->EndPaint(true, nullptr);
     } catch (...) {
+      // Teardown never raises: the paint ends with the bracket.
     }
   }
   TyCanvasPaintBracket(const TyCanvasPaintBracket&) = delete;

@@ -39,6 +39,7 @@ CyCaretInfo::~CyCaretInfo() noexcept {
   try {
     Hide(_Window);
   } catch (...) {
+    // Teardown never raises: the caret goes with its window.
   }
   SelectObject(_DCMem, _DCMemBitmapREM);
   DeleteObject(_DCMemBitmap);

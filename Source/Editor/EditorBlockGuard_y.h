@@ -19,6 +19,7 @@ class TyEditorBlockGuard {
       try {
         _Editor.EndBlockUpdate(_Updates);
       } catch (...) {
+        // An exception is under way: it is the one that passes on.
       }
     } else {
       _Editor.EndBlockUpdate(_Updates);
@@ -44,6 +45,7 @@ class TyCanvasPaintGuard {
     try {
       _Canvas->EndPaint(true, nullptr);
     } catch (...) {
+      // Teardown never raises: the paint ends with the guard.
     }
   }
   TyCanvasPaintGuard(const TyCanvasPaintGuard&) = delete;

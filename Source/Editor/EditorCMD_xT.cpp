@@ -40,6 +40,7 @@ Int64 VariantToInt64(const TyVariant& V) {
       long long N = std::stoll(A, &Used, 10);
       if (Used == A.size()) return N;
     } catch (const std::exception&) {
+      // Out of range: the conversion error below, as for any other text.
     }
   }
   RaiseVariantConversion(u"Int64");

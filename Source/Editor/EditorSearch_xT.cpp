@@ -42,6 +42,7 @@ class TySearchBlockUpdate {
     try {
       _Editor.EndBlockUpdate(_Updates);
     } catch (...) {
+      // An exception is under way: it is the one that passes on.
     }
   }
   TySearchBlockUpdate(const TySearchBlockUpdate&) = delete;

@@ -92,15 +92,11 @@ TxEditor::TxEditor(TWinControl* Owner)
 TxEditor::~TxEditor() noexcept {
   // Whoever keeps a plain pointer to this editor (the completion popup)
   // forgets it first.
-  try {
+  BestEffort([&] {
     if (const TxEditorGoneHook& Gone = GetEditorGoneHook()) Gone(this);
-  } catch (...) {
-  }
+  });
   // The window goes while the editor still answers its messages.
-  try {
-    DestroyHandle();
-  } catch (...) {
-  }
+  BestEffort([&] { DestroyHandle(); });
   _MarkupSelection->setOnLoadBinary(nullptr);
   _MarkupSelection->setOnLoadText(nullptr);
   _MarkupSelection->setOnLoadURL(nullptr);

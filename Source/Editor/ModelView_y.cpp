@@ -230,6 +230,7 @@ void TyModelT::EndLock(bool OK) {
       const Ref<IXMLDOMNode> Old = BelowModel();
       Old->Get_parentNode()->replaceChild(_XMLDataLocked, Old);
     } catch (const std::exception&) {
+      // The locked data cannot be put back: the model keeps what it holds.
     }
   }
   _XMLDataLocked = nullptr;

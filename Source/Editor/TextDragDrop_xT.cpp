@@ -56,10 +56,7 @@ void TxOLEActiveTextDragDropListener::DragEndMoveEvent() {
         L.CloseGroup();
         return;
       }
-      try {
-        L.CloseGroup();
-      } catch (...) {
-      }
+      BestEffort([&] { L.CloseGroup(); });
     }
   } Close{*this};
   TyEditorBlockGuard Text(_Editor, TextDragTextBlock);

@@ -21,6 +21,7 @@ bool CyRelaxNG2Syntax::TranslateURL(StringView Version, StringView NamespaceURI,
   try {
     Stream = OpenGrammarSource(New<CyURL>(SchemaURL));
   } catch (const std::exception&) {
+    // No stream: reported as a schema that cannot be loaded, below.
   }
   if (!Stream) {
     XMLErr = ErrorAt(SchemaURL, FormatText(u"Cannot load Relax NG Schema \"%s\".\r\nPlease make sure the computer is "

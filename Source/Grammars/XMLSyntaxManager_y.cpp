@@ -386,6 +386,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenSchema(StringView SchemaURL, TyXMLSynta
       }
     }
   } catch (const std::exception&) {
+    // A file that cannot be read or recognised is no schema, below.
   }
   Inform(ShowMessages, FormatText(u"%s\r\n\r\nTavrix cannot recognize this file as schema.", {Display(SchemaURL)}),
          TyMessageBoxKind::Warning);
@@ -415,6 +416,7 @@ bool CyXMLSyntaxManager::ClearXMLSyntax(const Ref<IyFiletype>& Filetype, StringV
     try {
       FileSystems()->DeleteFile(New<CyURL>(Syn), true, 0);
     } catch (const std::exception&) {
+      // A file that cannot go is left; the list forgets it all the same.
     }
     _XMLSyntaxList[Syn] = nullptr;
   }

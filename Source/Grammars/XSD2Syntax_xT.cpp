@@ -241,6 +241,7 @@ bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
         QueryOrRaise<IXMLDOMElement>(Node)->removeAttribute(Name);
         Changed = true;
       } catch (const std::exception&) {
+        // An attribute that cannot go stays: the syntax is built with it.
       }
     }
   }

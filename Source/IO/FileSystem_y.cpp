@@ -452,10 +452,9 @@ void AnnounceLengthOf(const Ref<IyInputStream>& In, const Ref<IyOutputStream>& O
 
 CyFileSystemOutputStreamWithNotification::~CyFileSystemOutputStreamWithNotification() {
   _OutputStream = nullptr;  // closes the file first
-  try {
+  BestEffort([&] {
     Notify(New<CyURL>(_URL->getParts({urlProtocol, urlUserName, urlPassword, urlHostName, urlPortNr, urlFolders})), 0);
-  } catch (...) {
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,7 @@ String FileExtToMIME(StringView FileExt, StringView Default) {
     String Type = FileExt.empty() ? String() : MIMETable()->TypeOfFileExt(FileExt);
     if (!Type.empty()) return Type;
   } catch (...) {
+    // No table: the defaults, below.
   }
   if (FileExt == u".po") return u"tavrix/po";
   return String(Default);
@@ -99,6 +100,7 @@ String MIMEToFileExt(StringView ContentType, StringView Default) {
     String Ext = MIMETable()->FileExtOfType(ContentType);
     if (!Ext.empty()) return Ext;
   } catch (...) {
+    // No table: the default, below.
   }
   return String(Default);
 }

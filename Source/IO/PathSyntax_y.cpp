@@ -133,6 +133,7 @@ String CyPathSyntax::ToURLSyntax(StringView Path) {
       return PathToURL(CyURLSyntax::PROTOCOL_SHELL(), u"pc:", Split(u"/" + String(Path)));
     }
   } catch (...) {
+    // A path that cannot be split is invalid, below.
   }
   RaiseInvalid(Path);
 }

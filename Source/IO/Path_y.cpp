@@ -68,6 +68,7 @@ Int64 CyPath::CompareToObject(const Ref<IyObject>& O) {
     if (auto* P = dynamic_cast<CyPath*>(O.get())) return Sign(CyStringCompare::CompareCaseSensitive(_Path, P->_Path));
     if (auto P = Query<IyPath>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_Path, P->getToStr()));
   } catch (...) {
+    // Not comparable as paths: ordered as objects, below.
   }
   return CyObject::CompareToObject(O);
 }

@@ -45,6 +45,8 @@ void SpawnAndReap(const std::string& File, bool SearchPath, StringView Name, con
   posix_spawn_file_actions_destroy(&Actions);
   if (Error != 0)
     throw QuillException(u"Cannot start \"%s\": %s.", {String(Name), UTF8ToCharLenient(std::strerror(Error))});
+  // Detached: the reaper ends with the child, which the program never waits
+  // for.
   std::thread([Child] {
     int Status = 0;
     while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {

@@ -44,7 +44,8 @@ bool CySchemes::Find(StringView Name, Integer& Where) {
 
 Ref<IyScheme> CySchemes::getDefaultScheme() {
   Integer Where = 0;
-  yAssert(Find(DefaultSchemeName, Where), u"Source\\IO\\Schemes_y", 60);
+  constexpr Integer AssertDefaultScheme = 60;
+  yAssert(Find(DefaultSchemeName, Where), u"Source\\IO\\Schemes_y", AssertDefaultScheme);
   return _Schemes->getItems(Where);
 }
 

@@ -104,6 +104,7 @@ bool CaseSensitiveProtocol(StringView Protocol) {
   try {
     if (Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(Protocol)) return FS->getCaseSenstive();
   } catch (...) {
+    // A file system that cannot answer counts as case-sensitive.
   }
   return true;
 }

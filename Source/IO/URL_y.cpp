@@ -219,6 +219,7 @@ String PathOrURLToURL(StringView PathOrURL) {
     if (CyPathSyntax::IsValidPath(PathOrURL)) return CyPathSyntax::ToURLSyntax(PathOrURL);
     if (CyURLSyntax::IsValidURL(PathOrURL)) return String(PathOrURL);
   } catch (...) {
+    // Neither a path nor a URL: empty.
   }
   return String();
 }
@@ -228,6 +229,7 @@ String URLToPathOrURL(StringView URL) {
     if (CyURLSyntax::IsLocalOrNetworkOrShellURL(URL)) return CyURLSyntax::ToPathSyntax(URL);
     if (CyURLSyntax::IsValidURL(URL)) return String(URL);
   } catch (...) {
+    // Neither a path nor a URL: empty.
   }
   return String();
 }

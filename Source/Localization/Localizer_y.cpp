@@ -142,6 +142,7 @@ void CyLocalizer::Translate(StringView Path, const Ref<IyPO>& PO) {
   try {
     FileSystems()->DeleteFile(Temporary, true, 0);
   } catch (const Exception&) {
+    // None left over, or one that cannot go: opening it below tells.
   }
   {
     Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(Temporary);
@@ -151,6 +152,7 @@ void CyLocalizer::Translate(StringView Path, const Ref<IyPO>& PO) {
   try {
     FileSystems()->DeleteFile(URL, true, 0);
   } catch (const Exception&) {
+    // None there yet, or one that cannot go: the move below tells.
   }
   FileSystems()->MoveFile(Temporary, URL, 0);
 }
@@ -178,6 +180,7 @@ void CyLocalizer::Localize() {
     try {
       FileSystems()->DeleteFile(getResURL(), false, 0);
     } catch (const Exception&) {
+      // Not there, or it cannot go: the build goes on either way.
     }
     String Language = getLanguage();
     if (IsEnglish(Language)) return;

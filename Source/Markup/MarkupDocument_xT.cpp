@@ -197,7 +197,8 @@ TxLineChangedType TxMarkupDocument::getIsLineDirty(Integer Line) {
 }
 
 void TxMarkupDocument::setNL(StringView NL) {
-  yAssert(NL == u"\r" || NL == u"\n" || NL == u"\r\n", Unit, 301);
+  constexpr Integer AssertNewLine = 301;
+  yAssert(NL == u"\r" || NL == u"\n" || NL == u"\r\n", Unit, AssertNewLine);
   _NL = String(NL);
 }
 
@@ -663,7 +664,8 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
                                        const Ref<IxTextListRD>& TextList) {
   TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly);
   if (_IsReadOnly) return;
-  yAssert(TextList && TextList->getCount() >= 1, Unit, 310);
+  constexpr Integer AssertTextGiven = 310;
+  yAssert(TextList && TextList->getCount() >= 1, Unit, AssertTextGiven);
   const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
   TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
   CheckPoint(P1.X, P1.Y, 311);
@@ -737,7 +739,8 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     const Int64 m = L2 - L1;
     // The lines of TextList replace the m whole lines (TextList is never
     // this document's own list).
-    yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
+    constexpr Integer AssertOtherText = 313;
+    yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, AssertOtherText);
     _TextList->InvalidateCache();
     ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n), _TextList->CreateUniqueID(n));
     _TextList->InvalidateCache();
@@ -785,7 +788,8 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
 
 void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) {
   TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly && !Markers.empty());
-  yAssert(_MarkupSnapshots->getDirection() == edNormal, Unit, 320);
+  constexpr Integer AssertNormalDirection = 320;
+  yAssert(_MarkupSnapshots->getDirection() == edNormal, Unit, AssertNormalDirection);
   if (_IsReadOnly || Markers.empty()) return;
   CheckLine(Line, 321);
   const String OldLine = LineText(Line).getAsString();
@@ -793,9 +797,10 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   // The markers must lie on the line, in order and without overlaps.
   Integer Prev = 1;
   for (const TxTextListMarker& M : Markers) {
+    constexpr Integer AssertModificationsInOrder = 322;
     yAssert(M.Offset >= Prev && M.OldTextCount >= 0 && M.NewTextCount >= 0 &&
                 Int64(M.Offset) + M.OldTextCount <= Int64(OldCount) + 1 && (M.NewTextCount == 0 || M.NewText),
-            Unit, 322);
+            Unit, AssertModificationsInOrder);
     Prev = M.Offset + M.OldTextCount;
   }
   const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(1, Line);
@@ -840,7 +845,8 @@ Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastString
                                             const Ref<IyFastStringList>& Target, TyArrayOfInt64 TargetUniqueIDs) {
   TyWriteLock Lock(_TextListLock.get(), true);
   const Integer k = Source->getCount();
-  yAssert(k >= 1 && Target->getCount() == k, Unit, 330);
+  constexpr Integer AssertTargetCount = 330;
+  yAssert(k >= 1 && Target->getCount() == k, Unit, AssertTargetCount);
   CheckLine(Line, 331);
   CheckLine(Int64(Line) + k - 1, 332);
   const Ref<IxMarkupPoint> MP = CreateMarkupPoint(1, Line);

@@ -26,7 +26,8 @@ std::vector<String> Strings(const Ref<IyFastStringList>& L) {
 // --- Area --------------------------------------------------------------------
 
 TxMarkupArea::TxMarkupArea(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
-  yAssert(MarkupPoint1 && MarkupPoint2, MarkupSelectionUnit, 100);
+  constexpr Integer AssertPointsGiven = 100;
+  yAssert(MarkupPoint1 && MarkupPoint2, MarkupSelectionUnit, AssertPointsGiven);
   _MPMin = TxMarkupPoint::Min(MarkupPoint1, MarkupPoint2);
   _MPMax = TxMarkupPoint::Max(MarkupPoint1, MarkupPoint2);
 }
@@ -52,10 +53,7 @@ TxMarkupSelection::TxMarkupSelection(const Ref<IxMarkupDocument>& MarkupDocument
 
 TxMarkupSelection::~TxMarkupSelection() {
   if (!_Attached) return;
-  try {
-    _MarkupDocument->getMarkupSelections()->Detach(this);
-  } catch (...) {
-  }
+  BestEffort([&] { _MarkupDocument->getMarkupSelections()->Detach(this); });
 }
 
 Ref<IxMarkupSelection> TxMarkupSelection::Clone() {
@@ -106,7 +104,8 @@ bool TxMarkupSelection::CanCreateBookmark(Integer) { return !_MarkupDocument->ge
 
 void TxMarkupSelection::CreateBookmark(Integer Bookmark) {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, 101);
+  constexpr Integer AssertLine = 101;
+  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, AssertLine);
   PxItem Caret = T->getItems(MarkupSelectionI32(_L1));
   if (Caret->Bookmark == Bookmark) {
     Caret->Bookmark = 0;
@@ -192,7 +191,8 @@ void TxMarkupSelection::Wipe(Integer Line, Integer CMin, Integer OldCMax, Intege
 }
 
 void TxMarkupSelection::Wipe(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
-  yAssert(Source->getCount() == Target->getCount(), MarkupSelectionUnit, 4420);
+  constexpr Integer AssertSameCount = 4420;
+  yAssert(Source->getCount() == Target->getCount(), MarkupSelectionUnit, AssertSameCount);
   const std::vector<String> S = Strings(Source), T = Strings(Target);
   auto Map = [&](Int64& C, Int64 L) {
     if (L < Line || L >= Int64(Line) + Int64(S.size())) return;
@@ -311,10 +311,12 @@ String TxMarkupSelection::getText() {
 
 String TxMarkupSelection::getText__NO_NEWLINE__() {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, 102);
+  constexpr Integer AssertLine = 102;
+  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, AssertLine);
   const TyTextUTF16& Text = T->getItems(MarkupSelectionI32(_L1))->TextUTF16;
   const Int64 From = std::min(_C1, _C2);
-  yAssert(From >= 1 && From <= Text.Count + 1, MarkupSelectionUnit, 103);
+  constexpr Integer AssertColumn = 103;
+  yAssert(From >= 1 && From <= Text.Count + 1, MarkupSelectionUnit, AssertColumn);
   return Text.getMiddOfText(MarkupSelectionI32(From), MarkupSelectionI32(std::max(_C1, _C2) - From));
 }
 
@@ -361,13 +363,15 @@ bool TxMarkupSelections::Find(IxMarkupSelection* MarkupSelection, Integer& Where
 
 void TxMarkupSelections::Attach(IxMarkupSelection* MarkupSelection) {
   Integer Where = 0;
-  yAssert(!Find(MarkupSelection, Where), MarkupSelectionUnit, 5222);
+  constexpr Integer AssertNotAdded = 5222;
+  yAssert(!Find(MarkupSelection, Where), MarkupSelectionUnit, AssertNotAdded);
   _MarkupSelections.insert(_MarkupSelections.begin() + (Where - 1), MarkupSelection);
 }
 
 void TxMarkupSelections::Detach(IxMarkupSelection* MarkupSelection) {
   Integer Where = 0;
-  yAssert(Find(MarkupSelection, Where), MarkupSelectionUnit, 5237);
+  constexpr Integer AssertAdded = 5237;
+  yAssert(Find(MarkupSelection, Where), MarkupSelectionUnit, AssertAdded);
   _MarkupSelections.erase(_MarkupSelections.begin() + (Where - 1));
 }
 
@@ -471,10 +475,7 @@ Int64 TxMarkupMarker::CompareToObject(const Ref<IyObject>& O) {
 }
 
 TxMarkupMarkers::~TxMarkupMarkers() {
-  try {
-    DestroyAllMarkers();
-  } catch (...) {
-  }
+  BestEffort([&] { DestroyAllMarkers(); });
 }
 
 void TxMarkupMarkers::Insert(const Ref<IxMarkupMarker>& Marker) {
@@ -506,7 +507,8 @@ void TxMarkupMarkers::DestroyAllMarkers() {
 }
 
 Ref<IxMarkupMarker> TxMarkupMarkers::getMarkersByIndex(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), MarkupSelectionUnit, 104);
+  constexpr Integer AssertIndex = 104;
+  yAssert(Index >= 1 && Index <= getCount(), MarkupSelectionUnit, AssertIndex);
   return _Markers[static_cast<size_t>(Index - 1)];
 }
 

@@ -26,7 +26,8 @@ Ref<IxMarkupSnapshot> TxMarkupSnapshots::Push(const Ref<IxMarkupSnapshot>& Marku
 
 Ref<IxMarkupSnapshot> TxMarkupSnapshots::Pop(TxEditDirection Direction) {
   TySide& From = Side(Direction);
-  yAssert(!From.empty(), MarkupSnapshotsUnit, 200);
+  constexpr Integer AssertNotEmpty = 200;
+  yAssert(!From.empty(), MarkupSnapshotsUnit, AssertNotEmpty);
   TyItem Item = std::move(From.back());
   From.pop_back();
   Ref<IxMarkupSnapshot> Snapshot = Item.Snapshot;

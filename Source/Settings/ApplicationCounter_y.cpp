@@ -73,6 +73,7 @@ void CyApplicationCounter::Release(int& Handle) noexcept {
     Files.Unlock(Handle);
     Files.Close(Handle);
   } catch (const std::exception&) {
+    // A lock file that cannot be let go ends with the process.
   }
   Handle = -1;
 }
@@ -87,6 +88,7 @@ bool CyApplicationCounter::IsLast(StringView Name) noexcept {
     try {
       Last = Files.TryLock(Handle);
     } catch (const std::exception&) {
+      // A lock that cannot be tried counts this instance as the last.
     }
     Files.Unlock(Handle);
     Files.Close(Handle);

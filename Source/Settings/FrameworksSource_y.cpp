@@ -32,6 +32,7 @@ void RegisterFrameworksSettingsSource() {
   try {
     Source->getRows();
   } catch (const Exception&) {
+    // Unreadable: the settings service reports it, and the next lookup tries again.
   }
 }
 

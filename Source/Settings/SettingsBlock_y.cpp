@@ -52,6 +52,7 @@ CySettingsBlock::CySettingsBlock(const Ref<IyURL>& ProjectDataFolderURL, StringV
       try {
         if (FileSystems()->FileExists(New<CyURL>(CopyURL))) _FailedCopyURL = CopyURL;
       } catch (const std::exception&) {
+        // Whether a copy was kept is unknown: none is named.
       }
     }
   }
@@ -91,6 +92,7 @@ Ref<IXMLDOMNode> CySettingsBlock::Open(StringView XPath) {
   try {
     Node = _XMLDOMDocument->selectSingleNode(XPath);
   } catch (const std::exception&) {
+    // An XPath the block cannot answer is a missing node, below.
   }
   if (!Node) Fatal(SettingsMissingXPathText(XPath, _RelativeURL, false));
   return Node;
@@ -102,6 +104,7 @@ Ref<IXMLDOMNode> CySettingsBlock::OpenFactory(StringView XPath) {
   try {
     if (_XMLDOMDocumentFactory) Node = _XMLDOMDocumentFactory->selectSingleNode(XPath);
   } catch (const std::exception&) {
+    // An XPath the block cannot answer is a missing node, below.
   }
   if (!Node) Fatal(SettingsMissingXPathText(XPath, _RelativeURL, true));
   return Node;
@@ -156,6 +159,7 @@ void CySettingsBlock::Save(bool ProjectOnly, const Ref<IyURL>& ProjectDataFolder
         if (!FileSystems()->FolderExists(Folder))
           FileSystems()->getFileSystems(Folder->getParts({urlProtocol}))->CreateFolder(Folder);
       } catch (const std::exception&) {
+        // No folder: the save below fails and the old file stays.
       }
     } else {
       KeepFailedCopy(URL);
@@ -165,5 +169,6 @@ void CySettingsBlock::Save(bool ProjectOnly, const Ref<IyURL>& ProjectDataFolder
     Out->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
     Out->Commit();
   } catch (const std::exception&) {
+    // A save never reports a failure: the old file stays as it was.
   }
 }

@@ -38,6 +38,7 @@ void AddRecent(const Ref<IyURL>& URL) {
   try {
     Projects->AddRecentProjectURL(URL);
   } catch (const std::exception&) {
+    // The recent list stays as it was; the project is open all the same.
   }
   Projects->Leave();
 }

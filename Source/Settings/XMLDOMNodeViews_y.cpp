@@ -38,6 +38,7 @@ Ref<IxXMLSyntax> SyntaxOf(StringView NamespaceURI) {
   try {
     Syntax = ReadXMLSchemaSubset(SettingsDefaultsURL() + Base + u".xsd");
   } catch (const std::exception&) {
+    // No schema subset: none is kept for this base, and none asked for again.
   }
   Syntaxes[Base] = Syntax;
   return Syntax;
@@ -239,6 +240,7 @@ CySettingsNodeList::TyShape ShapeOf(const Ref<IXMLDOMNode>& XMLDOMNode) {
   try {
     Place = PlaceOf(XMLDOMNode);
   } catch (const std::exception&) {
+    // A node without a known place has its shape learnt, below.
   }
   if (Place.empty()) return LearnShape(XMLDOMNode);
   TyShapeCache& Cache = ShapeCache;

@@ -300,7 +300,8 @@ void CyEditorSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& O
   }
   _OnSelectionChanged = nullptr;
   if (!OnSelectionChanged) return;
-  yAssert(!_Editor->OnMoveTo, SyncControlUnit, 6);
+  constexpr Integer AssertMoveToFree = 6;
+  yAssert(!_Editor->OnMoveTo, SyncControlUnit, AssertMoveToFree);
   SyncControlHook(
       _Editor->OnFocusChanged, [this](TxControl*) { FocusChangedEvent(); }, 5);
   SyncControlHook(
@@ -778,8 +779,10 @@ void CyXPathEvaluatorSyncControl::setOnTextChanged(const TyTextChangedEvent& OnT
   TyXPathEditor* E = _XPathEvaluator->geTyXPathEditor();
   // The page's own listener holds the slot from its making: it is kept,
   // called first, and given back when the control lets go.
+  constexpr Integer AssertChangeHookHeld = 33;
   if (Hooked)
-    yAssert(SyncHookHeld(E->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent), SyncControlUnit, 33);
+    yAssert(SyncHookHeld(E->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent), SyncControlUnit,
+            AssertChangeHookHeld);
   if (Hooked) E->OnChange = std::exchange(_ReplacedOnChange, nullptr);
   if (Hook) {
     _ReplacedOnChange = std::move(E->OnChange);

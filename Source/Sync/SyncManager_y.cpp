@@ -43,6 +43,7 @@ void SetColorGuarded(TWinControl* Control, TColor Color) {
   try {
     Control->SetColor(Color);
   } catch (const std::exception&) {
+    // This control keeps its colour; the caller goes on with the next.
   }
 }
 

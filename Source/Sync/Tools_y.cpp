@@ -93,7 +93,8 @@ void ToolsRunWithSink(F&& Body) {
 
 void ToolsRunActive(TyToolsOperation Operation, const TyResourceString& Message) {
   const Ref<IyFiletype> Filetype = ToolsActiveFiletype();
-  yAssert(Filetype != nullptr, ToolsUnit, 1);
+  constexpr Integer AssertFiletype = 1;
+  yAssert(Filetype != nullptr, ToolsUnit, AssertFiletype);
   const Ref<IyURL> URL = Filetype->getURL();
   ToolsRunWithSink([&](IyXMLValidator& Validator, const Ref<IyXMLErrCluster>& XMLErrCluster) {
     ToolsRunOne(Validator, URL, Operation, Message, XMLErrCluster);
@@ -162,7 +163,10 @@ namespace {
 class CyToolsAbsentTool final : public CyObject, public virtual IyTool {
  public:
   bool CanRun(const Ref<IyURL>&) override { return false; }
-  void Run(const Ref<IyURL>&) override { RaiseAssertion(ToolsUnit, 2); }
+  void Run(const Ref<IyURL>&) override {
+    constexpr Integer AssertNoRun = 2;
+    RaiseAssertion(ToolsUnit, AssertNoRun);
+  }
 };
 
 }  // namespace
@@ -236,32 +240,38 @@ bool CyTools::CanXSLTTransformActiveFile() {
 }
 
 void CyTools::CheckActiveFile() {
-  yAssert(CanCheckActiveFile(), ToolsUnit, 3);
+  constexpr Integer AssertCanCheck = 3;
+  yAssert(CanCheckActiveFile(), ToolsUnit, AssertCanCheck);
   CheckTool()->Run(nullptr);
 }
 
 void CyTools::ValidateActiveFile() {
-  yAssert(CanValidateActiveFile(), ToolsUnit, 4);
+  constexpr Integer AssertCanValidate = 4;
+  yAssert(CanValidateActiveFile(), ToolsUnit, AssertCanValidate);
   ValidateTool()->Run(nullptr);
 }
 
 void CyTools::ValidateAllFiles() {
-  yAssert(CanValidateAllFiles(), ToolsUnit, 5);
+  constexpr Integer AssertCanValidateAll = 5;
+  yAssert(CanValidateAllFiles(), ToolsUnit, AssertCanValidateAll);
   ValidateAllFilesTool->Run(nullptr);
 }
 
 void CyTools::ValidateURL(const Ref<IyURL>& ActualURL) {
-  yAssert(CanValidateURL(ActualURL), ToolsUnit, 6);
+  constexpr Integer AssertCanValidateURL = 6;
+  yAssert(CanValidateURL(ActualURL), ToolsUnit, AssertCanValidateURL);
   if (ActualURL->getIsFile()) {
     ValidateFileURLTool->Run(ActualURL);
   } else {
-    yAssert(ActualURL->getIsFolder(), ToolsUnit, 7);
+    constexpr Integer AssertFolder = 7;
+    yAssert(ActualURL->getIsFolder(), ToolsUnit, AssertFolder);
     ValidateFolderURLTool->Run(ActualURL);
   }
 }
 
 void CyTools::XSLTTransformActiveFile() {
-  yAssert(CanXSLTTransformActiveFile(), ToolsUnit, 8);
+  constexpr Integer AssertCanTransform = 8;
+  yAssert(CanXSLTTransformActiveFile(), ToolsUnit, AssertCanTransform);
   TransformTool()->Run(nullptr);
 }
 

@@ -26,6 +26,7 @@ class CyApplicationInfo final : public CyObject, public virtual IyApplicationInf
       const double Days = DesignHost()->GetBuiltUTCDateTime()->getAsDateTime();
       _VersionBuild = BuildDateDigits(static_cast<Int64>((Days - 25569) * 86400));
     } catch (const Exception&) {
+      // The build stays empty.
     }
   }
   String getExe() override { return yString::ToLower(_Name); }

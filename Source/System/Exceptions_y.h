@@ -138,6 +138,18 @@ inline void yAssert(bool Condition, StringView Unit, Integer Line) {
   if (!Condition) RaiseAssertion(Unit, Line);
 }
 
+// Runs Action where a failure changes nothing: a rollback, a clean-up on the
+// way out, a destructor's last step. Whatever Action raises is dropped, as
+// there is nothing left for the caller to undo or report.
+template <class TAction>
+void BestEffort(TAction&& Action) noexcept {
+  try {
+    Action();
+  } catch (...) {
+    // Dropped: see above.
+  }
+}
+
 // The system's message for an error number: trailing blanks, control
 // characters and full stops removed; with AddFullStop one full stop added
 // to a text that is not empty.

@@ -186,13 +186,17 @@ void ReleaseAside(std::function<void()> Release) noexcept {
   try {
     std::lock_guard<std::mutex> L(Q.Lock);
     if (!Q.Started) {
+      // Detached: the queue's thread serves the whole process; a shut-down
+      // waits for the releases under way (WaitForReleasesAside), not for it.
       std::thread([&Q] { RunReleases(Q); }).detach();
       Q.Started = true;
     }
     Q.Work.emplace_back(std::chrono::steady_clock::now(), std::move(Release));
     Queued = true;
   } catch (const std::system_error&) {
+    // No thread: the release runs here, below.
   } catch (const std::bad_alloc&) {
+    // No room in the queue: the release runs here, below.
   }
   if (Queued) {
     Q.Arrived.notify_one();

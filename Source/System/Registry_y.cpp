@@ -236,6 +236,7 @@ String CyRegistry::Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(StringView Pa
       String S = Root(R)->OpenSubKey(Path)->getValueAsString(Name);
       if (!S.empty()) return S;
     } catch (const std::exception&) {
+      // Not under this root: the next is tried.
     }
   }
   throw QuillException(u"Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString");

@@ -35,6 +35,8 @@ void CyThread::Start(bool Threaded) {
   _ThreadHandle.store(1, std::memory_order_release);
   Ref<CyThread> Self(this);
   try {
+    // Detached: the thread holds its object until Execute returns, and
+    // WaitFor takes the join's place.
     std::thread T([Self]() mutable {
       Self->Run();
       Self = nullptr;

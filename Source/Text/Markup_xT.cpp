@@ -66,7 +66,8 @@ Ref<IxMarkupPoint> TxMarkupPoint::getMarkupPoint(Int64 dC, Int64 dL) {
 }
 
 Ref<IxMarkupPoint> TxMarkupPoint::getPrev() {
-  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", 1);
+  constexpr Integer AssertDocument = 1;
+  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", AssertDocument);
   const auto C = static_cast<Integer>(_C), L = static_cast<Integer>(_L);
   if (!_MarkupDocumentPtr->getIsBeginOfLine(C, L)) return Create(_MarkupDocumentPtr, _C - 1, _L);
   if (_MarkupDocumentPtr->getIsFirstLine(L)) return nullptr;
@@ -74,7 +75,8 @@ Ref<IxMarkupPoint> TxMarkupPoint::getPrev() {
 }
 
 Ref<IxMarkupPoint> TxMarkupPoint::getNext() {
-  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", 2);
+  constexpr Integer AssertDocument = 2;
+  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", AssertDocument);
   const auto C = static_cast<Integer>(_C), L = static_cast<Integer>(_L);
   if (!_MarkupDocumentPtr->getIsEndOfLine(C, L)) return Create(_MarkupDocumentPtr, _C + 1, _L);
   if (_MarkupDocumentPtr->getIsLastLine(L)) return nullptr;

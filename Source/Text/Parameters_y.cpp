@@ -12,7 +12,8 @@ void CyParameters::Add(StringView Name, StringView Value) {
 }
 
 std::map<String, Ref<IyBlob>>::iterator CyParameters::At(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\Text\\Parameters_y", 1);
+  constexpr Integer AssertIndex = 1;
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\Text\\Parameters_y", AssertIndex);
   return std::next(_Parameters.begin(), Index);
 }
 

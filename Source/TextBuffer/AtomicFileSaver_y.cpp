@@ -148,7 +148,8 @@ CyAtomicFileSaver__OBSOLETE__OutputStream::~CyAtomicFileSaver__OBSOLETE__OutputS
 }
 
 void CyAtomicFileSaver__OBSOLETE__OutputStream::Write(const void* P, Int64 Count) {
-  yAssert(!_Finished, u"Source\\Text\\AtomicFileSaver_y", 1);
+  constexpr Integer AssertNotFinished = 1;
+  yAssert(!_Finished, u"Source\\Text\\AtomicFileSaver_y", AssertNotFinished);
   try {
     _OutputStream->Write(P, Count);
   } catch (...) {
@@ -204,27 +205,31 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Rollback() noexcept {
       try {
         FileSystem->DeleteFile(_ActualURL, true);
       } catch (...) {
+        // A file that cannot go stays as written; nothing more to undo.
       }
       return;
     }
     try {
       FileSystem->DeleteFile(_ActualURL, true);
     } catch (...) {
+      // The backup is moved or copied over it next.
     }
     try {
       FileSystem->MoveFile(_BackupURL, _ActualURL);
       return;
     } catch (...) {
+      // A file system that cannot move the backup back may still copy it.
     }
-    // A file system that cannot move the backup back may still copy it.
     try {
       FileSystem->CopyFile(_BackupURL, _ActualURL);
       DeleteBackup();
       return;
     } catch (...) {
+      // Nor copied: the backup stays, and the warning names it.
     }
     WarnBackupKept();
   } catch (...) {
+    // A rollback never raises: whatever it could not undo stays as it is.
   }
 }
 
@@ -236,6 +241,7 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::WarnBackupKept() noexcept {
                     _BackupURL ? CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL) : String()}),
         TyMessageBoxKind::Warning);
   } catch (...) {
+    // No way to warn: the backup stays where it is all the same.
   }
 }
 

@@ -31,7 +31,8 @@ Char* AllocateUnits(Int64 Count) {
 // --- TyTextUTF16 ---------------------------------------------------------------
 
 void TyTextUTF16::New(const Ref<IyData>& AData, Char* AP, Integer ACount) {
-  yAssert(ACount >= 0, Unit, 10);
+  constexpr Integer AssertNewCount = 10;
+  yAssert(ACount >= 0, Unit, AssertNewCount);
   if (AData) AData->_AddRef();
   Data = AData.get();
   P = AP;
@@ -39,7 +40,8 @@ void TyTextUTF16::New(const Ref<IyData>& AData, Char* AP, Integer ACount) {
 }
 
 void TyTextUTF16::New(const Char* AP, Integer ACount) {
-  yAssert(ACount >= 0, Unit, 11);
+  constexpr Integer AssertCount = 11;
+  yAssert(ACount >= 0, Unit, AssertCount);
   Data = nullptr;
   if (ACount == 0) {
     P = nullptr;
@@ -54,7 +56,8 @@ void TyTextUTF16::New(const Char* AP, Integer ACount) {
 }
 
 void TyTextUTF16::New(StringView Text) {
-  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 12);
+  constexpr Integer AssertTextFits = 12;
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, AssertTextFits);
   New(Text.data(), static_cast<Integer>(Text.size()));
 }
 
@@ -96,7 +99,8 @@ void TyFreeBatch::Flush() noexcept {
 }
 
 void TyTextUTF16::Add(const Char* AP, Integer ACount) {
-  yAssert(ACount >= 0 && Int64(Count) + ACount <= 0x7FFFFFFE, Unit, 13);
+  constexpr Integer AssertAppendCount = 13;
+  yAssert(ACount >= 0 && Int64(Count) + ACount <= 0x7FFFFFFE, Unit, AssertAppendCount);
   const Integer NewCount = Count + ACount;
   Char* Q = AllocateUnits(NewCount);
   if (Count) std::memcpy(Q, P, static_cast<size_t>(Count) * sizeof(Char));
@@ -108,12 +112,14 @@ void TyTextUTF16::Add(const Char* AP, Integer ACount) {
 }
 
 void TyTextUTF16::Add(StringView Text) {
-  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 14);
+  constexpr Integer AssertTextFits = 14;
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, AssertTextFits);
   Add(Text.data(), static_cast<Integer>(Text.size()));
 }
 
 void TyTextUTF16::Replace(const Char* AP, Integer ACount) {
-  yAssert(ACount >= 0, Unit, 15);
+  constexpr Integer AssertCount = 15;
+  yAssert(ACount >= 0, Unit, AssertCount);
   // Copy first: the run may lie inside the text being replaced.
   TyTextUTF16 Copy{};
   Copy.New(AP, ACount);
@@ -122,24 +128,28 @@ void TyTextUTF16::Replace(const Char* AP, Integer ACount) {
 }
 
 void TyTextUTF16::Replace(StringView Text) {
-  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 16);
+  constexpr Integer AssertTextFits = 16;
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, AssertTextFits);
   Replace(Text.data(), static_cast<Integer>(Text.size()));
 }
 
 String TyTextUTF16::getHeadOfText(Integer Tail) const {
-  yAssert(Tail >= 1 && Tail <= Count + 1, Unit, 17);
+  constexpr Integer AssertTail = 17;
+  yAssert(Tail >= 1 && Tail <= Count + 1, Unit, AssertTail);
   return String(getAsText(), static_cast<size_t>(Tail - 1));
 }
 
 String TyTextUTF16::getMiddOfText(Integer Head, Integer ACount) const {
-  yAssert(Head >= 1 && Head <= Count + 1, Unit, 18);
+  constexpr Integer AssertHead = 18;
+  yAssert(Head >= 1 && Head <= Count + 1, Unit, AssertHead);
   if (ACount <= 0) return String();
   const Integer Available = Count - Head + 1;
   return String(getAsText() + (Head - 1), static_cast<size_t>(ACount < Available ? ACount : Available));
 }
 
 String TyTextUTF16::getTailOfText(Integer Head) const {
-  yAssert(Head >= 1 && Head <= Count + 1, Unit, 19);
+  constexpr Integer AssertHead = 19;
+  yAssert(Head >= 1 && Head <= Count + 1, Unit, AssertHead);
   return String(getAsText() + (Head - 1), static_cast<size_t>(Count - Head + 1));
 }
 
@@ -215,7 +225,8 @@ void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) 
 }
 
 PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
-  yAssert(Index >= 1 && Index <= _Count + 1 && Count >= 0, Unit, 101);
+  constexpr Integer AssertInsertRange = 101;
+  yAssert(Index >= 1 && Index <= _Count + 1 && Count >= 0, Unit, AssertInsertRange);
   if (Count == 0) return nullptr;
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
@@ -236,7 +247,8 @@ PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
 PxItem TxTextItems::InsertAtEnd() { return InsertBefore(static_cast<Integer>(_Count + 1), 1); }
 
 void TxTextItems::InsertAtEnd(Integer Count) {
-  yAssert(Count >= 0, Unit, 102);
+  constexpr Integer AssertCount = 102;
+  yAssert(Count >= 0, Unit, AssertCount);
   if (Count == 0) return;
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
@@ -246,7 +258,8 @@ void TxTextItems::InsertAtEnd(Integer Count) {
 }
 
 void TxTextItems::Remove(Integer Index, Integer Count) {
-  yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, 103);
+  constexpr Integer AssertDeleteRange = 103;
+  yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, AssertDeleteRange);
   if (Count == 0) return;
   CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
   DropRuns(Index, Int64(Index) + Count - 1);
@@ -263,7 +276,9 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
 }
 
 PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCount) {
-  yAssert(RemoveCount >= 0 && InsertCount >= 0 && Index >= 1 && Int64(Index) + RemoveCount - 1 <= _Count, Unit, 105);
+  constexpr Integer AssertReplaceRange = 105;
+  yAssert(RemoveCount >= 0 && InsertCount >= 0 && Index >= 1 && Int64(Index) + RemoveCount - 1 <= _Count, Unit,
+          AssertReplaceRange);
   if (RemoveCount == 0) return InsertBefore(Index, InsertCount);
   if (InsertCount == 0) {
     Remove(Index, RemoveCount);
@@ -328,7 +343,8 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
 }
 
 void TxTextItems::Trim(Integer Count) {
-  yAssert(Count >= 0 && Count <= _Count, Unit, 104);
+  constexpr Integer AssertCount = 104;
+  yAssert(Count >= 0 && Count <= _Count, Unit, AssertCount);
   if (Count == 0) return;
   DropRuns(_Count - Count + 1, _Count);
   NoteBookmarksRemoved(_Count - Count + 1, Count);
@@ -556,7 +572,8 @@ void TxTextItems::CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Inte
 }
 
 void TxTextItems::ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) {
-  yAssert(Line >= 1 && Line <= _Count, Unit, 108);
+  constexpr Integer AssertLine = 108;
+  yAssert(Line >= 1 && Line <= _Count, Unit, AssertLine);
   const Int64 NLCount = static_cast<Int64>(NL.size());
   Int64 R = 0;
   for (Int64 I = 1; I < Line; ++I) R += Unchecked(I)->TextUTF16.Count + NLCount;
@@ -564,7 +581,8 @@ void TxTextItems::ConvertLineLineposToOffset(StringView NL, Integer Line, Intege
 }
 
 void TxTextItems::ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Integer& Line, Integer& Linepos) {
-  yAssert(_Count >= 1, Unit, 109);
+  constexpr Integer AssertNotEmpty = 109;
+  yAssert(_Count >= 1, Unit, AssertNotEmpty);
   const Int64 NLCount = static_cast<Int64>(NL.size());
   for (Int64 I = 1; I <= _Count; ++I) {
     const Int64 LineCount = Unchecked(I)->TextUTF16.Count + NLCount;
@@ -580,12 +598,14 @@ void TxTextItems::ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Intege
 }
 
 PxItem TxTextItems::getItems(Integer Index) {
-  yAssert(Index >= 1 && Index <= _Count, Unit, 110);
+  constexpr Integer AssertIndex = 110;
+  yAssert(Index >= 1 && Index <= _Count, Unit, AssertIndex);
   return Unchecked(Index);
 }
 
 PxItem TxTextItems::getLastItem() {
-  yAssert(_Count >= 1, Unit, 111);
+  constexpr Integer AssertNotEmpty = 111;
+  yAssert(_Count >= 1, Unit, AssertNotEmpty);
   return Unchecked(_Count);
 }
 
@@ -648,7 +668,8 @@ std::vector<Int64> CyTextItemsCrusher::SubRangeSizes(Int64 Count, Int64 NrOfTask
 void CyTextItemsCrusher::Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, Int64 Line, Int64 Count,
                                            Int64 NrOfTasks) {
   if (Count <= 0) return;
-  yAssert(Line >= 1 && Line + Count - 1 <= TextItems->getCount(), Unit, 120);
+  constexpr Integer AssertLines = 120;
+  yAssert(Line >= 1 && Line + Count - 1 <= TextItems->getCount(), Unit, AssertLines);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = TextItems->getItems(static_cast<Integer>(Line));
   const std::vector<Int64> Sizes = SubRangeSizes(Count, NrOfTasks);
@@ -728,7 +749,8 @@ bool TxTextItems::getHasBookmarks() {
 }
 
 void TxTextItems::setBookmark(Integer Index, uint8_t Bookmark) {
-  yAssert(Index >= 1 && Index <= _Count, Unit, 106);
+  constexpr Integer AssertIndex = 106;
+  yAssert(Index >= 1 && Index <= _Count, Unit, AssertIndex);
   Unchecked(Index)->Bookmark = Bookmark;
   if (Bookmark == 0) return;
   _UnscannedFirst = _UnscannedFirst > _UnscannedLast ? Index : std::min<Int64>(_UnscannedFirst, Index);

@@ -282,7 +282,8 @@ CyTextListLoaderPieces::CyTextListLoaderPieces(const std::vector<Ref<IyData>>& D
 }
 
 Ref<IyTextListLoaderPiece> CyTextListLoaderPieces::getPieces(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\Text\\TextListLoader_y", 1);
+  constexpr Integer AssertItemIndex = 1;
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\Text\\TextListLoader_y", AssertItemIndex);
   return _Pieces[static_cast<size_t>(Index)];
 }
 
@@ -355,7 +356,8 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     Offset += Piece->getNewlineCount();
   }
   const Ref<IxTextItems> Items = TextList->getTextItems();
-  yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", 2);
+  constexpr Integer AssertLastOffset = 2;
+  yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", AssertLastOffset);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = Items->getItems(1);
   // Each piece names its lines as loaded runs of RunLines lines (its last

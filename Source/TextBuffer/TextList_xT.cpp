@@ -181,7 +181,8 @@ void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>
   if (CR > CRLF) NewNL = u"\r";
   if (LF > CRLF) NewNL = u"\n";
   const Int64 Lines = LF + CR + CRLF + 1;
-  yAssert(Lines <= 0x7FFFFFFF, TextListUnit, 1);
+  constexpr Integer AssertLineCountFits = 1;
+  yAssert(Lines <= 0x7FFFFFFF, TextListUnit, AssertLineCountFits);
   _TextItems->Clear();
   _TextItems->InsertAtEnd(static_cast<Integer>(Lines));
   PxItem R = _TextItems->getItems(1);
@@ -204,7 +205,8 @@ void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>
 void TxTextList::TakeLoadedLines(TxTextList& From) {
   auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
   auto* FromItems = dynamic_cast<TxTextItems*>(From._TextItems.get());
-  yAssert(Items && FromItems, TextListUnit, 2);
+  constexpr Integer AssertItemsGiven = 2;
+  yAssert(Items && FromItems, TextListUnit, AssertItemsGiven);
   if (Items == FromItems) return;
   Items->TakeLinesOf(*FromItems);
   const Int64 Count = Items->getCount();
@@ -288,7 +290,8 @@ PxItem TxTextList::InsertFresh(Integer Index, Integer Count) {
 }
 
 void TxTextList::InsertBefore(Integer Index, StringView Text) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, 10);
+  constexpr Integer AssertInsertIndex = 10;
+  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, AssertInsertIndex);
   // Copy first: Text may be a line of this list.
   TyTextUTF16 Copy{};
   Copy.New(Text);
@@ -296,12 +299,14 @@ void TxTextList::InsertBefore(Integer Index, StringView Text) {
 }
 
 void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, 11);
+  constexpr Integer AssertInsertListIndex = 11;
+  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, AssertInsertListIndex);
   if (LastLine < FirstLine) {
     InvalidateCacheOnLineEdit(0);
     return;
   }
-  yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), TextListUnit, 12);
+  constexpr Integer AssertSourceLines = 12;
+  yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), TextListUnit, AssertSourceLines);
   const Integer N = LastLine - FirstLine + 1;
   // Copies of the source records first: the source may be this list.
   std::vector<TxItem> Copies(static_cast<size_t>(N));
@@ -350,8 +355,10 @@ void TxTextList::Replace(Integer Index, Integer Count, const Ref<IxTextListRD>& 
 
 Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
   const Integer N = Target->getCount();
-  yAssert(Source->getCount() >= N, TextListUnit, 13);
-  yAssert(N == 0 || (L >= 1 && Int64(L) + N - 1 <= getCount()), TextListUnit, 14);
+  constexpr Integer AssertSourceHasCount = 13;
+  constexpr Integer AssertReplacedLines = 14;
+  yAssert(Source->getCount() >= N, TextListUnit, AssertSourceHasCount);
+  yAssert(N == 0 || (L >= 1 && Int64(L) + N - 1 <= getCount()), TextListUnit, AssertReplacedLines);
   Integer Changed = 0;
   for (Integer K = 0; K < N; ++K) {
     TxItem& R = *_TextItems->getItems(L + K);
@@ -370,7 +377,8 @@ Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const R
 }
 
 void TxTextList::Merge(Integer Index) {
-  yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), TextListUnit, 15);
+  constexpr Integer AssertJoinIndex = 15;
+  yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), TextListUnit, AssertJoinIndex);
   TxItem& R = *_TextItems->getItems(Index);
   const TyTextUTF16& Next = _TextItems->getItems(Index + 1)->TextUTF16;
   _TextItems->LowerScannedLine(Index);
@@ -382,9 +390,11 @@ void TxTextList::Merge(Integer Index) {
 }
 
 void TxTextList::Split(Integer Index, Integer Where) {
-  yAssert(Index >= 1 && Index <= getCount(), TextListUnit, 16);
+  constexpr Integer AssertSplitIndex = 16;
+  yAssert(Index >= 1 && Index <= getCount(), TextListUnit, AssertSplitIndex);
   const TyTextUTF16& T = _TextItems->getItems(Index)->TextUTF16;
-  yAssert(Where >= 1 && Where <= T.Count + 1, TextListUnit, 17);
+  constexpr Integer AssertSplitColumn = 17;
+  yAssert(Where >= 1 && Where <= T.Count + 1, TextListUnit, AssertSplitColumn);
   if (Where == 1) {
     InsertBefore(Index, StringView());
   } else if (Where == T.Count + 1) {
@@ -487,10 +497,7 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
       if (Bytes > _LineTextCountMax) _LineTextCountMax = Bytes;
     }
   } catch (...) {
-    try {
-      _Encoder->EndErrorHandling();
-    } catch (...) {
-    }
+    BestEffort([&] { _Encoder->EndErrorHandling(); });
     throw;
   }
   _Encoder->EndErrorHandling();

@@ -16,7 +16,8 @@ Integer CyElbowLayout::AdjustDPIValue(Integer V) { return CyDPIExpert::AdjustVal
 Integer CyElbowLayout::AntiAdjustDPIValue(Integer V) { return CyDPIExpert::AntiAdjustValue(Dpi(), V); }
 
 Ref<CyDockHostABCs> CyElbowLayout::Stretch(CyDockHostABCs& Sizes, CyDockHostGeometries& Rules, Integer W) {
-  if (Sizes.getCount() != Rules.getCount()) RaiseAssertion(u"ElbowLayout_y", 101);
+  constexpr Integer AssertSizesPerRule = 101;
+  if (Sizes.getCount() != Rules.getCount()) RaiseAssertion(u"ElbowLayout_y", AssertSizesPerRule);
   Ref<CyDockHostABCs> S = Sizes.Clone();
   struct THost {
     Integer Index, Min, Preferred;

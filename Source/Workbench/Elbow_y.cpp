@@ -149,7 +149,8 @@ Integer TyElbow::getWidthOrHeight(TyDockHostDirection D) {
 
 Integer TyElbow::IndexOf(TWinControl* Sender, StringView Unit) {
   Integer Index = -1;
-  if (!_DockHostWrappers->Find(FindEnclosingDockHost(Sender), Index)) RaiseAssertion(Unit, 1);
+  constexpr Integer AssertDockHostKnown = 1;
+  if (!_DockHostWrappers->Find(FindEnclosingDockHost(Sender), Index)) RaiseAssertion(Unit, AssertDockHostKnown);
   return Index;
 }
 
@@ -458,7 +459,8 @@ void CyElbowEventListener::WrapDockedWindowInBox(TyElbow* Elbow, TWinControl* Wi
   TyDockingWindow* BoxWindow = AsDockingWindow(Box);
   TyDockingWindow* W = AsDockingWindow(Window);
   TyElbow* BoxElbow = FindElbow(Box);
-  if (!Box || !BoxWindow || !W || !BoxElbow) RaiseAssertion(u"ElbowHACK3_y", 1);
+  constexpr Integer AssertBoxParts = 1;
+  if (!Box || !BoxWindow || !W || !BoxElbow) RaiseAssertion(u"ElbowHACK3_y", AssertBoxParts);
   BoxWindow->setGeometry2D(Rules2D(W->getGeometry2D()->getGeometryX(), BoxWindow->getGeometry2D()->getGeometryY()));
   BoxElbow->setDirection(Perpendicular(Elbow->getDirection()));
   const Integer Index = Elbow->IndexOf(Window, u"ElbowHACK3_y");

@@ -104,7 +104,8 @@ void TyToolWindow::CreateWnd() {
       _dXBorderNODPI = _dYBorderNODPI = 0;
       break;
     default:
-      RaiseAssertion(u"ToolWindow_y", 101);
+      constexpr Integer AssertBorderStyle = 101;
+      RaiseAssertion(u"ToolWindow_y", AssertBorderStyle);
   }
   TyWindow::CreateWnd();
 }
@@ -116,7 +117,8 @@ Integer TyToolWindow::getCaptionHeight() {
     case bsNoneForm:
       return 0;
     default:
-      RaiseAssertion(u"ToolWindow_y", 102);
+      constexpr Integer AssertCaptionBorderStyle = 102;
+      RaiseAssertion(u"ToolWindow_y", AssertCaptionBorderStyle);
   }
 }
 
@@ -358,9 +360,11 @@ void TyToolWindow::AlignControls(TRect& Rect) {
         Role = &ClientControl;
         break;
       default:
-        RaiseAssertion(u"ToolWindow_y", 103);
+        constexpr Integer AssertAlign = 103;
+        RaiseAssertion(u"ToolWindow_y", AssertAlign);
     }
-    if (*Role) RaiseAssertion(u"ToolWindow_y", 104);
+    constexpr Integer AssertRoleFree = 104;
+    if (*Role) RaiseAssertion(u"ToolWindow_y", AssertRoleFree);
     *Role = C;
   }
   const Integer Width = Rect.Right - Rect.Left, Height = Rect.Bottom - Rect.Top;

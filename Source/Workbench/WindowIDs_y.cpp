@@ -77,5 +77,6 @@ void CyWindowManagerGroups::RegisterGroup(const Ref<IyWindowManagerGroupID>& Gro
 Ref<IyWindowManagerGroup> CyWindowManagerGroups::getGroups(const Ref<IyWindowManagerGroupID>& GroupID) {
   for (auto& G : _Groups)
     if (SameID(G->getGroupID(), GroupID)) return G;
-  RaiseAssertion(u"WindowManager_y", 201);
+  constexpr Integer AssertGroupKnown = 201;
+  RaiseAssertion(u"WindowManager_y", AssertGroupKnown);
 }

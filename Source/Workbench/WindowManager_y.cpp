@@ -104,7 +104,8 @@ void CyWindowManagerWindows::RegisterWindow(const Ref<IyWindowManagerWindowID>& 
 CyWindowManagerWindows::TyRow& CyWindowManagerWindows::RowOf(const Ref<IyWindowManagerWindowID>& WindowID) {
   for (TyRow& Row : _Rows)
     if (SameID(Row.WindowID, WindowID)) return Row;
-  RaiseAssertion(u"WindowManager_y", 301);
+  constexpr Integer AssertWindowKnown = 301;
+  RaiseAssertion(u"WindowManager_y", AssertWindowKnown);
 }
 
 TyManagedFormRef CyWindowManagerWindows::CreateWindow(const Ref<IyWindowManagerGroupID>& GroupID) {
@@ -116,7 +117,8 @@ TyManagedFormRef CyWindowManagerWindows::CreateWindow(const Ref<IyWindowManagerG
 TyManagedFormRef CyWindowManagerWindows::CreateWindow(const Ref<IyWindowManagerWindowID>& WindowID) {
   const Ref<IyWindowManagerGroup> Group = _Groups.getGroups(RowOf(WindowID).GroupID);
   const auto Class = _Classes.find(Group->getName());
-  if (Class == _Classes.end()) RaiseAssertion(u"WindowManager_y", 302);
+  constexpr Integer AssertClassKnown = 302;
+  if (Class == _Classes.end()) RaiseAssertion(u"WindowManager_y", AssertClassKnown);
   return CreateWindow(WindowID, Class->second());
 }
 
@@ -134,7 +136,8 @@ TyManagedFormRef CyWindowManagerWindows::CreateWindow(const Ref<IyWindowManagerW
 
 void CyWindowManagerWindows::DestroyWindow(const TyManagedFormRef& Window) {
   const auto It = std::find_if(_Rows.begin(), _Rows.end(), [&](const TyRow& R) { return R.Form == Window; });
-  if (!Window || It == _Rows.end()) RaiseAssertion(u"WindowManager_y", 303);
+  constexpr Integer AssertWindowRow = 303;
+  if (!Window || It == _Rows.end()) RaiseAssertion(u"WindowManager_y", AssertWindowRow);
   _Rows.erase(It);
   Window->Close();
 }
@@ -595,7 +598,8 @@ void CyWindowManagerWindows::WriteBlock(const Ref<IySettingsBlock>& Block) {
 }
 
 CyWindowManagerWindows& WindowManagerWindows() {
-  if (!TheRegistry) RaiseAssertion(u"WindowManager_y", 304);
+  constexpr Integer AssertRegistry = 304;
+  if (!TheRegistry) RaiseAssertion(u"WindowManager_y", AssertRegistry);
   return *TheRegistry;
 }
 

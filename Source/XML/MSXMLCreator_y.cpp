@@ -94,7 +94,8 @@ class CyMSXMLCreator final : public CyObject, public virtual IyMSXMLCreator {
   }
   void QuickSort(const Ref<IXMLDOMNode>& Node, StringView AttributeName, Integer Lo, Integer Hi) {
     Ref<IXMLDOMNodeList> Children = Node->Get_childNodes();
-    if (Lo > Hi) RaiseAssertion(u"MSXMLCreator_y", 255);
+    constexpr Integer AssertSortRange = 255;
+    if (Lo > Hi) RaiseAssertion(u"MSXMLCreator_y", AssertSortRange);
     Ref<IXMLDOMNode> A = Children->Get_item(Lo);
     Ref<IXMLDOMNode> B = Children->Get_item(Hi);
     String P = ValueOf(Children->Get_item((Lo + Hi) / 2), AttributeName);

@@ -50,15 +50,17 @@ String GetInternetBindDoctypeSystemID() { return GDoctypeSystemID; }
 
 bool CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(const Ref<IXMLDOMDocument2>& XMLDOMDocument, StringView BaseURL,
                                                  const Ref<IyInputStream>& InputStream) {
+  constexpr Integer AssertNoExternalValidation = 39;
   if (XMLDOMDocument->Get_validateOnParse() && XMLDOMDocument->Get_resolveExternals())
-    RaiseAssertion(u"MSXMLDOMDocumentLoader_y", 39);
+    RaiseAssertion(u"MSXMLDOMDocumentLoader_y", AssertNoExternalValidation);
   return Load(XMLDOMDocument, BaseURL, InputStream, u"");
 }
 
 bool CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(const Ref<IXMLDOMDocument2>& XMLDOMDocument,
                                                               StringView BaseURL, const Ref<IyInputStream>& InputStream,
                                                               StringView DoctypeSystemID) {
+  constexpr Integer AssertExternalValidation = 67;
   if (!(XMLDOMDocument->Get_validateOnParse() && XMLDOMDocument->Get_resolveExternals()))
-    RaiseAssertion(u"MSXMLDOMDocumentLoader_y", 67);
+    RaiseAssertion(u"MSXMLDOMDocumentLoader_y", AssertExternalValidation);
   return Load(XMLDOMDocument, BaseURL, InputStream, DoctypeSystemID);
 }

@@ -121,7 +121,8 @@ CyMSXMLErrors::CyMSXMLErrors(const Ref<IXMLDOMParseError2>& E) {
 CyMSXMLErrors::CyMSXMLErrors(const std::vector<Ref<IyMSXMLError>>& MSXMLErrors) : _MSXMLErrors(MSXMLErrors) {}
 
 Ref<IyMSXMLError> CyMSXMLErrors::getMSXMLErrors(Integer Index) {
-  yAssert(Index >= 0 && size_t(Index) < _MSXMLErrors.size(), u"Source\\XML\\MSXMLErrors_y", 1);
+  constexpr Integer AssertIndex = 1;
+  yAssert(Index >= 0 && size_t(Index) < _MSXMLErrors.size(), u"Source\\XML\\MSXMLErrors_y", AssertIndex);
   return _MSXMLErrors[Index];
 }
 

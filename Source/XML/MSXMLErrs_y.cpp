@@ -19,6 +19,7 @@ Int64 CompareErrs(IyXMLErr* Self, CyObject* SelfObject, const Ref<IyObject>& O) 
     Ref<IyXMLErr> Other = Query<IyXMLErr>(O);
     if (Other) return Self->getLocation()->CompareToObject(Other->getLocation());
   } catch (const std::exception&) {
+    // No location to compare: ordered by identity, below.
   }
   return SelfObject->CyObject::CompareToObject(O);
 }

@@ -82,6 +82,7 @@ Ref<ISAXXMLReader> CyMSXML6Factory::CreateSAXXMLReader() {
   try {
     R->putFeature(u"prohibit-dtd", false);
   } catch (const EXMLEngineError&) {
+    // An engine without the feature reads DTDs anyway.
   }
   return R;
 }
@@ -139,6 +140,7 @@ Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<
     for (const Ref<IyURL>& U : URLs)
       if (U->getToStr().ends_with(Location)) return U;
   } catch (...) {
+    // A schema that cannot be searched names no document: the location is combined with the base, below.
   }
   try {
     return New<CyURL>(CyURLSyntax::Combine(BaseURL->getToStr(), Location));

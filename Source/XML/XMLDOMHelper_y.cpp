@@ -198,7 +198,8 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
 
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
                                           bool EntityReferenceIsFirstChild) {
-  yAssert(XMLAddress->getIgnoreSiblingText(), u"Source\\XML\\XMLAddress_y", 1);
+  constexpr Integer AssertIgnoreSiblingText = 1;
+  yAssert(XMLAddress->getIgnoreSiblingText(), u"Source\\XML\\XMLAddress_y", AssertIgnoreSiblingText);
   const Ref<IyFastIntegerList> Indexes = XMLAddress->getAddress();
   const Integer Count = Indexes->getCount();
   const bool IsText = XMLAddress->getIsTextNode();

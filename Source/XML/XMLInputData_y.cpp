@@ -19,7 +19,8 @@ Ref<IyRewindableInputStream> CyXMLInputDataFromRewindableInputStream::OpenRewind
       if (N <= 0) break;
       Got += N;
     }
-    yAssert(Got == Int64(Mark.size()) && Read == Mark, u"Source\\XML\\XMLInputData_y", 20);
+    constexpr Integer AssertMarkRead = 20;
+    yAssert(Got == Int64(Mark.size()) && Read == Mark, u"Source\\XML\\XMLInputData_y", AssertMarkRead);
   }
   return S;
 }

@@ -213,7 +213,8 @@ CyXMLIterator::CyXMLIterator(const Ref<IyLineIterator>& LineIterator)
 }
 
 Integer CyXMLIterator::CurrentLine() {
-  yAssert(!IsDone(), u"Source\\XML\\XMLIterator_y", 1);
+  constexpr Integer AssertNotDone = 1;
+  yAssert(!IsDone(), u"Source\\XML\\XMLIterator_y", AssertNotDone);
   return Line();
 }
 

@@ -6,7 +6,8 @@
 #include "System/String_y.h"
 
 CySchemaLocationMap::TyEntry& CySchemaLocationMap::At(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLSchemas_y", 9);
+  constexpr Integer AssertIndex = 9;
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLSchemas_y", AssertIndex);
   return _Entries[static_cast<size_t>(Index)];
 }
 

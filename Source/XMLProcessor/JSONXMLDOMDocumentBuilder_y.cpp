@@ -88,7 +88,9 @@ CyJSONXMLDOMDocumentBuilder::CyJSONXMLDOMDocumentBuilder()
 
 PyJSONNode CyJSONXMLDOMDocumentBuilder::NextRecord() {
   ++_JSONNodeListIndex;
-  yAssert(_JSONNodeListIndex < _JSONNodeListCount, u"Source\\XMLProcessor\\JSONXMLDOMDocumentBuilder_y", 95);
+  constexpr Integer AssertNodeIndex = 95;
+  yAssert(_JSONNodeListIndex < _JSONNodeListCount, u"Source\\XMLProcessor\\JSONXMLDOMDocumentBuilder_y",
+          AssertNodeIndex);
   return &_JSONNodeList[_JSONNodeListIndex];
 }
 

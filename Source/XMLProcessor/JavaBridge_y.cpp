@@ -192,6 +192,7 @@ int32_t FailedReadAnswer() {
   } catch (const CyXYZ30StoppedException&) {
     return -3;
   } catch (...) {
+    // Any other failure is an unreadable document.
   }
   return -2;
 }
@@ -523,6 +524,7 @@ void CallStopAtMemoryBound(void*, TJavaRef, Int64 ThreadID, Int64 Bound) {
                                     {static_cast<Integer>(MB > 0x7fffffff ? 0x7fffffff : MB)}),
                          static_cast<TyXYZ30ThreadID>(ThreadID));
   } catch (...) {
+    // No exception crosses into Java: the run is then not stopped.
   }
 }
 

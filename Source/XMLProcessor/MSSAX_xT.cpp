@@ -243,6 +243,7 @@ class TxSAXErrorHandler final : public TxSAXHandler, public virtual ISAXErrorHan
       _MSSAX->setErrorMessage(WithoutCRLF(Message));
       _MSSAX->DoError(Locator, _MSSAX->getErrorCode(), _MSSAX->getErrorMessage());
     } catch (...) {
+      // The reader is told to stop whatever the listener raised.
     }
     return SAX_E_ABORT;
   }
@@ -259,6 +260,7 @@ class TxSAXErrorHandler final : public TxSAXHandler, public virtual ISAXErrorHan
       }
       _MSSAX->DoFatalError(Locator, _MSSAX->getErrorCode(), _MSSAX->getErrorMessage());
     } catch (...) {
+      // The reader is told to stop whatever the listener raised.
     }
     return SAX_E_ABORT;
   }
@@ -268,6 +270,7 @@ class TxSAXErrorHandler final : public TxSAXHandler, public virtual ISAXErrorHan
       _MSSAX->setErrorMessage(WithoutCRLF(Message));
       _MSSAX->DoIgnorableWarning(Locator, _MSSAX->getErrorCode(), _MSSAX->getErrorMessage());
     } catch (...) {
+      // The reader is told to stop whatever the listener raised.
     }
     return SAX_E_ABORT;
   }
@@ -356,6 +359,7 @@ TxMSSAX::TxMSSAX(bool ExternalGeneralEntities, bool ExternalParameterEntities, b
     try {
       _SAXXMLReader->putFeature(Name, Value);
     } catch (const std::exception&) {
+      // Refused: the feature keeps its default.
     }
   }
   if (_SAXDeclHandler)
@@ -375,6 +379,7 @@ bool TxMSSAX::Run(const std::function<void()>& Parse, HRESULT SuccessCode) {
   try {
     _SAXXMLReader->putFeature(u"ignore-character-data", !_OnCharacters);
   } catch (const std::exception&) {
+    // Refused: the reader decodes character data anyway.
   }
   {
     CyNoPeekMessageWGuard NoPeek;
@@ -564,6 +569,7 @@ void TxMSSAX::setAttribute(StringView Name, StringView Value) {
   try {
     _SAXXMLReader->putProperty(Name, TyDOMVariant(String(Value)));
   } catch (const std::exception&) {
+    // A property the reader refuses keeps its default.
   }
 }
 

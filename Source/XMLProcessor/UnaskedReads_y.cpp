@@ -116,6 +116,7 @@ bool MayReadNamedGrammar(StringView DocumentURL, StringView GrammarURL) {
     const String Mapped = ResolverInstance()->ResolveNamespaceURLToURL(u"", GrammarURL);
     if (!Mapped.empty() && Mapped != GrammarURL) return true;
   } catch (const std::exception&) {
+    // A resolver that cannot answer maps nothing: the fetch rule decides.
   }
   return MayFetchGrammar(DocumentURL, GrammarURL);
 }

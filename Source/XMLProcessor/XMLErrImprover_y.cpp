@@ -159,6 +159,7 @@ Ref<IyXMLErr> CyXMLErrAlternativesImprover::Improve(const Ref<IyFiletype>& Filet
     try {
       return I->Improve(Filetype, TextItems, XMLParser, XMLErr);
     } catch (const std::exception&) {
+      // This improver failed: the next one is tried.
     }
   }
   FailXMLErrImprover();

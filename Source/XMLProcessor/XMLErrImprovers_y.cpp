@@ -105,6 +105,7 @@ Ref<IyXMLErr> CyXMLErrImprovers::Improve(const Ref<IyFiletype>& Filetype, const 
       try {
         return Improver->Improve(Filetype, TextItems, _XMLParser, XMLErr);
       } catch (const std::exception&) {
+        // An improver that fails leaves the error to the fallbacks below.
       }
     }
   }
@@ -115,6 +116,7 @@ Ref<IyXMLErr> CyXMLErrImprovers::Improve(const Ref<IyFiletype>& Filetype, const 
     try {
       return Fallback->Improve(Filetype, TextItems, _XMLParser, XMLErr);
     } catch (const std::exception&) {
+      // This fallback failed: the next one is tried.
     }
   }
   return XMLErr;

@@ -74,6 +74,7 @@ Ref<IyXMLErr> CyXPath31ErrImproverSaxon::Improve(StringView XPath31, TyXPath31Pa
   try {
     Parser->Parse();
   } catch (const Exception&) {
+    // The parse stops at the error: the steps up to it are what is looked at.
   }
   const Integer Target = XPath31Err->getLocation()->getOffset();
   const TyXPath31Step* Found = nullptr;

@@ -675,6 +675,7 @@ bool CyXMLFileGenerator::ComputeSimpleTypeValue_TVX66_(TyNodeType NodeType, cons
       return true;
     }
   } catch (const Exception&) {
+    // No value from the datatype: the next kind is tried.
   }
   try {
     if (const Ref<IySimpleTypeEnumerated> Enumerated = Query<IySimpleTypeEnumerated>(SimpleType)) {
@@ -682,6 +683,7 @@ bool CyXMLFileGenerator::ComputeSimpleTypeValue_TVX66_(TyNodeType NodeType, cons
       return true;
     }
   } catch (const Exception&) {
+    // No value from the enumeration: the next kind is tried.
   }
   try {
     if (const Ref<IySimpleTypeUnion> Union = Query<IySimpleTypeUnion>(SimpleType)) {
@@ -692,6 +694,7 @@ bool CyXMLFileGenerator::ComputeSimpleTypeValue_TVX66_(TyNodeType NodeType, cons
       return true;
     }
   } catch (const Exception&) {
+    // No value from the union: the next kind is tried.
   }
   try {
     if (Query<IySimpleTypeUnknown>(SimpleType)) {
@@ -699,6 +702,7 @@ bool CyXMLFileGenerator::ComputeSimpleTypeValue_TVX66_(TyNodeType NodeType, cons
       return true;
     }
   } catch (const Exception&) {
+    // No text for the unknown type: no value.
   }
   SimpleTypeValue.clear();
   return false;

@@ -15,7 +15,8 @@ Ref<IyXMLUniversalNameOrType> NameOf(const TyXMLSyntaxViewNode& Node, StringView
 class CyView : public CyObject {
  public:
   explicit CyView(TyXMLSyntaxViewNode Node) : _Node(std::move(Node)) {
-    yAssert(_Node != nullptr, XMLSyntaxViewUnit, 40);
+    constexpr Integer AssertNode = 40;
+    yAssert(_Node != nullptr, XMLSyntaxViewUnit, AssertNode);
   }
   Ref<IyXMLSyntax> getSyntax() {
     return CreateXMLSyntaxView(TyXMLSyntaxViewNode(_Node->Get_ownerDocument()->Get_documentElement()));
@@ -31,7 +32,8 @@ class CyView : public CyObject {
 class CyXMLBuiltInType final : public CyObject, public virtual IyXMLBuiltInType {
  public:
   explicit CyXMLBuiltInType(StringView UniversalName) : _UniversalName(UniversalName) {
-    yAssert(IsBuiltInUniversalDatatype(_UniversalName), XMLSyntaxViewUnit, 60);
+    constexpr Integer AssertBuiltInType = 60;
+    yAssert(IsBuiltInUniversalDatatype(_UniversalName), XMLSyntaxViewUnit, AssertBuiltInType);
     _XYZDatatype = UniversalNameToXYZDatatype(_UniversalName);
   }
   String GenerateRandomValue() override { return XYZDatatypeSampleValue(_XYZDatatype); }
@@ -280,7 +282,8 @@ class CyXMLSyntax final : public CyView, public virtual IyXMLSyntax {
 }  // namespace
 
 Ref<IyXMLSyntax> CreateXMLSyntaxView(const Ref<IxXMLSyntax>& XMLSyntax) {
-  yAssert(XMLSyntax && XMLSyntax->getIsValid(), XMLSyntaxViewUnit, 300);
+  constexpr Integer AssertValidSyntax = 300;
+  yAssert(XMLSyntax && XMLSyntax->getIsValid(), XMLSyntaxViewUnit, AssertValidSyntax);
   return New<CyXMLSyntax>(XMLSyntax->getGlobalAttributes()->Get_parentNode());
 }
 

@@ -85,7 +85,8 @@ bool IsFileURL(StringView URL) {
 
 TxXMLSyntax::TxXMLSyntax(StringView SynFileLocalURL) : _SynFileLocalURL(SynFileLocalURL) {
   if (_SynFileLocalURL.empty()) return;
-  yAssert(StartsWith(_SynFileLocalURL, UserSyntaxURL()), u"Source\\XMLSyntax\\XMLSyntax_xT", 120);
+  constexpr Integer AssertUserSyntax = 120;
+  yAssert(StartsWith(_SynFileLocalURL, UserSyntaxURL()), u"Source\\XMLSyntax\\XMLSyntax_xT", AssertUserSyntax);
   try {
     LoadFrom(FileSystems()->OpenInputStream(New<CyURL>(_SynFileLocalURL, true)));
   } catch (const Exception&) {

@@ -173,6 +173,7 @@ void CyXMLDOMNodePainter::PaintXMLDOMNode(Integer& X, Integer Y, bool Expanded, 
     PaintNodeLabel(X, Y, Expanded, F, XMLDOMNode, XMLDOM);
     PaintMargin(X, Y);
   } catch (const EyXMLDOMNodePainterStop&) {
+    // The line reached the width or the budget: what was painted stays.
   }
   FinishPainting();
 }
@@ -411,6 +412,7 @@ void CyXMLDOMNodePainter::PaintXPath(Integer& X, Integer Y, bool PaintFocused, b
     else if (Type == NODE_DOCUMENT) PaintText(X, Y, Category(F, GetXPathColoring()->getSlash()), u"/");
     else PaintSteps(X, Y, F, _ShowAttributes, _ShowText, XMLDOMNode, XMLDOM);
   } catch (const EyXMLDOMNodePainterStop&) {
+    // The line reached the width or the budget: what was painted stays.
   }
   FinishPainting();
 }
@@ -534,6 +536,7 @@ void CyXMLDOMNodePainter::PaintXMLSyntaxItem(Integer& X, Integer Y, bool Collaps
     PaintSyntaxItemBody(X, Y, Collapsed, Expanded, PaintFocused, PaintHot, PaintSelected, F, XMLSyntaxItem,
                         ShowAnnotation, TextView);
   } catch (const EyXMLDOMNodePainterStop&) {
+    // The line reached the width or the budget: what was painted stays.
   }
   FinishPainting();
 }

@@ -204,10 +204,9 @@ TyXMLErrorTreeView::TyXMLErrorTreeView(TWinControl* Owner) : TWinControlWrapper(
 
 TyXMLErrorTreeView::~TyXMLErrorTreeView() noexcept {
   // The rows go while the view can still hand their markers' removal on.
-  try {
+  BestEffort([&] {
     if (_TreeView) _TreeView->Clear();
-  } catch (...) {
-  }
+  });
 }
 
 TWinControl* TyXMLErrorTreeView::CreateWinControl() {

@@ -81,10 +81,7 @@ TyXMLOutline::TyXMLOutline(TWinControl* Owner) : TVirtualStringTreeEx(Owner) {
 }
 
 TyXMLOutline::~TyXMLOutline() noexcept {
-  try {
-    Clear();
-  } catch (...) {
-  }
+  BestEffort([&] { Clear(); });
 }
 
 TyXMLOutline::TyNodeData* TyXMLOutline::DataOf(PVirtualNode Node) const {
@@ -101,7 +98,8 @@ void TyXMLOutline::BindNode(PVirtualNode Parent, PVirtualNode Node, TVirtualNode
   Ref<IXMLDOMNode> DOMNode;
   if (!Parent || Parent == RootNode()) {
     if (_XMLDOMDocument) DOMNode = _XMLDOMDocument->Get_documentElement();
-    if (!DOMNode) RaiseAssertion(u"Source\\Windows\\Views\\XMLOutline_y", 1);
+    constexpr Integer AssertRootNode = 1;
+    if (!DOMNode) RaiseAssertion(u"Source\\Windows\\Views\\XMLOutline_y", AssertRootNode);
   } else if (TyNodeData* P = DataOf(Parent); P && P->XMLDOMNode) {
     const Ref<IXMLDOMNode>& PNode = P->XMLDOMNode;
     if (Node->Index == 0) DOMNode = PNode->Get_firstChild();
@@ -188,6 +186,7 @@ void TyXMLOutline::HookEvents() {
     try {
       Painter->PaintXMLDOMNode(X, 0, Expanded(Node), false, false, false, DOMNode, _XMLDOM);
     } catch (const Exception&) {
+      // A node that cannot be painted measures as far as it got.
     }
     Extent = Painter->getWidth();
   };
@@ -565,6 +564,7 @@ Ref<IyJSONAddress> TyXMLOutline::getJSONAddressOfSelectedXMLDOMNode() {
     if (const Ref<IXMLDOMNodeExtra> E = Query<IXMLDOMNodeExtra>(getSelectedXMLDOMNode()); E && _XMLDOMDocumentExtra)
       return New<CyJSONAddress>(E->Get_headLine(), E->Get_headLinepos(), E->Get_tailLine(), E->Get_tailLinepos());
   } catch (const Exception&) {
+    // A node without a readable place has no address.
   }
   return New<CyJSONAddress>(-1, -1, -1, -1);
 }

@@ -170,10 +170,9 @@ String XMLSmartOutlineLabel(const Ref<IyXMLDOM>& XMLDOM, const Ref<IXMLDOMNode>&
 TyXMLSmartOutline::TyXMLSmartOutline(TWinControl* Owner) : TWinControlWrapper(Owner) {}
 
 TyXMLSmartOutline::~TyXMLSmartOutline() noexcept {
-  try {
+  BestEffort([&] {
     if (_TreeView) _TreeView->Clear();
-  } catch (...) {
-  }
+  });
 }
 
 TWinControl* TyXMLSmartOutline::CreateWinControl() {

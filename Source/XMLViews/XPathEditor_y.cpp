@@ -24,13 +24,14 @@ constexpr uint16_t XPathEditorTabKey = 9;
 // --- TxEditorSingleLine --------------------------------------------------------
 
 Integer TxEditorSingleLine::getCanvasCharHeightExtra() {
+  constexpr Integer AssertColorGroup = 1;
   switch (getColorGroup()) {
     case colGroupA:
       return 0;
     case colGroupB:
       return AdjustDPIValue(2);
     default:
-      yAssert(false, u"XPathEditor_y", 1);
+      yAssert(false, u"XPathEditor_y", AssertColorGroup);
       return 0;
   }
 }

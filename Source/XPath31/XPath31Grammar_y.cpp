@@ -558,7 +558,8 @@ void MakeChains(TyGrammar& G) {
       G.ChainSkips.push_back(Skip);
       ++Chain.ChainLength;
       Chain.ChainEnd = G.Rules[Chain.ChainEnd].Inner;
-      yAssert(Chain.ChainLength < XPath31ParserRuleCount, u"Source\\XPath31\\XPath31Grammar_y", 510);
+      constexpr Integer AssertChainLength = 510;
+      yAssert(Chain.ChainLength < XPath31ParserRuleCount, u"Source\\XPath31\\XPath31Grammar_y", AssertChainLength);
     }
   }
 }
@@ -573,10 +574,13 @@ TyGrammar Build() {
   MakeChains(G);
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
+  constexpr Integer AssertRuleBody = 526;
+  constexpr Integer AssertStarNotNullable = 528;
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)
-    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 526);
+    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", AssertRuleBody);
   for (const TyNode& N : G.Nodes)
-    yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y", 528);
+    yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y",
+            AssertStarNotNullable);
   return G;
 }
 }  // namespace

@@ -67,7 +67,8 @@ bool CyXPath31ParserExpectedTokens::Find(TyXPath31Token XPath31Token, Integer& W
 }
 
 TyXPath31Token CyXPath31ParserExpectedTokens::getXPath31Tokens(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\XPath31\\XPath31Parser_y", 69);
+  constexpr Integer AssertIndex = 69;
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XPath31\\XPath31Parser_y", AssertIndex);
   for (int Word = 0; Word < 2; ++Word) {
     std::uint64_t Bits = _Tokens.Words[Word];
     const Integer InWord = Integer(std::popcount(Bits));
@@ -83,7 +84,8 @@ TyXPath31Token CyXPath31ParserExpectedTokens::getXPath31Tokens(Integer Index) {
 
 void CyXPath31ParserExpectedTokenTypes::Expect(const std::vector<TyXPath31Token>& XPath31Tokens,
                                                const std::vector<TyXPath31TokenType>& XPath31TokenTypes) {
-  yAssert(XPath31Tokens.size() == XPath31TokenTypes.size(), u"Source\\XPath31\\XPath31Parser_y", 85);
+  constexpr Integer AssertTokenTypes = 85;
+  yAssert(XPath31Tokens.size() == XPath31TokenTypes.size(), u"Source\\XPath31\\XPath31Parser_y", AssertTokenTypes);
   for (size_t I = 0; I < XPath31Tokens.size(); ++I)
     if (XPath31Tokens[I] < XPath31TokenCount && XPath31TokenTypes[I] < XPath31TokenTypeCount)
       _Cells[XPath31TokenTypes[I]].Add(XPath31Tokens[I]);

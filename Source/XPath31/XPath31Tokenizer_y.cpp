@@ -15,53 +15,65 @@ namespace {
 // the rows of one word in this order.
 // NextNext empty matches anything; Function marks the one row whose token
 // depends on the follower set of typed function tests.
+// A row names the fields it gives (designated initialisers); the others keep
+// their defaults.
 struct TyKeywordRow {
   StringView Word;
   StringView Next;
-  StringView NextNext;
+  StringView NextNext = {};
   TyXPath31Token Token;
-  bool NextNextBecomesAsterisk;
-  Integer Skip;
-  bool Function;
+  bool NextNextBecomesAsterisk = false;
+  Integer Skip = 0;
+  bool Function = false;
 };
 
 constexpr TyKeywordRow KeywordRows[] = {
-    {u"every", u"$", {}, X_Every, false, 0, false},
-    {u"for", u"$", {}, X_For, false, 0, false},
-    {u"let", u"$", {}, X_Let, false, 0, false},
-    {u"some", u"$", {}, X_Some, false, 0, false},
-    {u"array", u"(", u"*", X_Array_ALT_3, true, 2, false},
-    {u"function", u"(", u"*", X_Function_ALT_3, true, 2, false},
-    {u"map", u"(", u"*", X_Map_ALT_3, true, 2, false},
-    {u"function", u"(", {}, X_Function_ALT_1, false, 1, true},
-    {u"array", u"(", {}, X_Array_ALT_2, false, 1, false},
-    {u"attribute", u"(", {}, X_Attribute_ALT_1, false, 1, false},
-    {u"comment", u"(", {}, X_Comment, false, 1, false},
-    {u"document-node", u"(", {}, X_DocumentNode, false, 1, false},
-    {u"element", u"(", {}, X_Element, false, 1, false},
-    {u"empty-sequence", u"(", {}, X_EmptySequence, false, 1, false},
-    {u"if", u"(", {}, X_If, false, 1, false},
-    {u"item", u"(", {}, X_Item, false, 1, false},
-    {u"map", u"(", {}, X_Map_ALT_2, false, 1, false},
-    {u"namespace-node", u"(", {}, X_NamespaceNode, false, 1, false},
-    {u"node", u"(", {}, X_Node, false, 1, false},
-    {u"processing-instruction", u"(", {}, X_ProcessingInstruction, false, 1, false},
-    {u"schema-attribute", u"(", {}, X_SchemaAttribute, false, 1, false},
-    {u"schema-element", u"(", {}, X_SchemaElement, false, 1, false},
-    {u"text", u"(", {}, X_Text, false, 1, false},
-    {u"ancestor", u"::", {}, X_Ancestor, false, 1, false},
-    {u"ancestor-or-self", u"::", {}, X_AncestorOrSelf, false, 1, false},
-    {u"attribute", u"::", {}, X_Attribute_ALT_2, false, 1, false},
-    {u"child", u"::", {}, X_Child, false, 1, false},
-    {u"descendant", u"::", {}, X_Descendant, false, 1, false},
-    {u"descendant-or-self", u"::", {}, X_DescendantOrSelf, false, 1, false},
-    {u"following", u"::", {}, X_Following, false, 1, false},
-    {u"following-sibling", u"::", {}, X_FollowingSibling, false, 1, false},
-    {u"namespace", u"::", {}, X_Namespace, false, 1, false},
-    {u"parent", u"::", {}, X_Parent, false, 1, false},
-    {u"preceding", u"::", {}, X_Preceding, false, 1, false},
-    {u"preceding-sibling", u"::", {}, X_PrecedingSibling, false, 1, false},
-    {u"self", u"::", {}, X_Self, false, 1, false},
+    {.Word = u"every", .Next = u"$", .Token = X_Every},
+    {.Word = u"for", .Next = u"$", .Token = X_For},
+    {.Word = u"let", .Next = u"$", .Token = X_Let},
+    {.Word = u"some", .Next = u"$", .Token = X_Some},
+    {.Word = u"array",
+     .Next = u"(",
+     .NextNext = u"*",
+     .Token = X_Array_ALT_3,
+     .NextNextBecomesAsterisk = true,
+     .Skip = 2},
+    {.Word = u"function",
+     .Next = u"(",
+     .NextNext = u"*",
+     .Token = X_Function_ALT_3,
+     .NextNextBecomesAsterisk = true,
+     .Skip = 2},
+    {.Word = u"map", .Next = u"(", .NextNext = u"*", .Token = X_Map_ALT_3, .NextNextBecomesAsterisk = true, .Skip = 2},
+    {.Word = u"function", .Next = u"(", .Token = X_Function_ALT_1, .Skip = 1, .Function = true},
+    {.Word = u"array", .Next = u"(", .Token = X_Array_ALT_2, .Skip = 1},
+    {.Word = u"attribute", .Next = u"(", .Token = X_Attribute_ALT_1, .Skip = 1},
+    {.Word = u"comment", .Next = u"(", .Token = X_Comment, .Skip = 1},
+    {.Word = u"document-node", .Next = u"(", .Token = X_DocumentNode, .Skip = 1},
+    {.Word = u"element", .Next = u"(", .Token = X_Element, .Skip = 1},
+    {.Word = u"empty-sequence", .Next = u"(", .Token = X_EmptySequence, .Skip = 1},
+    {.Word = u"if", .Next = u"(", .Token = X_If, .Skip = 1},
+    {.Word = u"item", .Next = u"(", .Token = X_Item, .Skip = 1},
+    {.Word = u"map", .Next = u"(", .Token = X_Map_ALT_2, .Skip = 1},
+    {.Word = u"namespace-node", .Next = u"(", .Token = X_NamespaceNode, .Skip = 1},
+    {.Word = u"node", .Next = u"(", .Token = X_Node, .Skip = 1},
+    {.Word = u"processing-instruction", .Next = u"(", .Token = X_ProcessingInstruction, .Skip = 1},
+    {.Word = u"schema-attribute", .Next = u"(", .Token = X_SchemaAttribute, .Skip = 1},
+    {.Word = u"schema-element", .Next = u"(", .Token = X_SchemaElement, .Skip = 1},
+    {.Word = u"text", .Next = u"(", .Token = X_Text, .Skip = 1},
+    {.Word = u"ancestor", .Next = u"::", .Token = X_Ancestor, .Skip = 1},
+    {.Word = u"ancestor-or-self", .Next = u"::", .Token = X_AncestorOrSelf, .Skip = 1},
+    {.Word = u"attribute", .Next = u"::", .Token = X_Attribute_ALT_2, .Skip = 1},
+    {.Word = u"child", .Next = u"::", .Token = X_Child, .Skip = 1},
+    {.Word = u"descendant", .Next = u"::", .Token = X_Descendant, .Skip = 1},
+    {.Word = u"descendant-or-self", .Next = u"::", .Token = X_DescendantOrSelf, .Skip = 1},
+    {.Word = u"following", .Next = u"::", .Token = X_Following, .Skip = 1},
+    {.Word = u"following-sibling", .Next = u"::", .Token = X_FollowingSibling, .Skip = 1},
+    {.Word = u"namespace", .Next = u"::", .Token = X_Namespace, .Skip = 1},
+    {.Word = u"parent", .Next = u"::", .Token = X_Parent, .Skip = 1},
+    {.Word = u"preceding", .Next = u"::", .Token = X_Preceding, .Skip = 1},
+    {.Word = u"preceding-sibling", .Next = u"::", .Token = X_PrecedingSibling, .Skip = 1},
+    {.Word = u"self", .Next = u"::", .Token = X_Self, .Skip = 1},
 };
 
 // Two-word operators: the word, the second word, their tokens.
@@ -153,7 +165,8 @@ CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
 
 PyXPath31Step CyXPath31Tokenizer::getStep(Integer Offset) {
   const Int64 Index = Int64(_XPath31Steps.size()) - 3 + Offset;
-  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", 142);
+  constexpr Integer AssertStepIndex = 142;
+  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", AssertStepIndex);
   return &_XPath31Steps[size_t(Index)];
 }
 

@@ -91,6 +91,7 @@ TEST(XPathSplitAtCaret, EveryQt3ExpressionAtEveryTokenStart) {
     try {
       P->Parse();
     } catch (const Exception&) {
+      // A half-typed expression fails to parse; its steps are what is looked at.
     }
     for (const TyXPath31Step& S : P->getXPath31Steps()) {
       if (S.XPath31TokenIndex < 1 || S.XPath31TokenIndex > static_cast<Integer>(X.size()) + 1) continue;

@@ -18,6 +18,7 @@ std::string FocusPathsOf(const std::string& Text) {
   try {
     Parser->Parse();
   } catch (const Exception&) {
+    // A half-typed expression fails to parse; the listener's findings are what is looked at.
   }
   std::string R;
   for (Integer I = 0; I < Fors->getCount(); ++I) R += (I ? " | " : "") + CharToUTF8Lenient(Fors->getValues(I));

@@ -69,6 +69,7 @@ void GiveUpWhileWriting(const Ref<IyURL>& URL, F Write) {
     Write(Out);
     throw TyWriterGaveUp();
   } catch (const TyWriterGaveUp&) {
+    // The writer gave up: the stream goes unfinished, as the test wants.
   }
 }
 

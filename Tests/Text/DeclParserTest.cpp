@@ -239,12 +239,14 @@ TEST(DeclParserTest, ArbitraryHeadsOnlyEverRaiseTheParserError) {
         New<CyTextDeclParser>()->ParseRewindableInputStream(New<CyAnsiStringRewindableInputStream>(Bytes), BOM,
                                                             BOMEncoding, V, E);
       } catch (const QuillException&) {
+        // Damaged declarations may be refused; only staying inside the text counts.
       }
       const String Wide = ASCIIToChar(Bytes);
       const Char* P = Wide.c_str();
       try {
         New<CyDeclParserWS>()->ParseXMLDecl(P, V, E, S);
       } catch (const QuillException&) {
+        // Damaged declarations may be refused; only staying inside the text counts.
       }
       EXPECT_LE(P, Wide.c_str() + Wide.size());
     }

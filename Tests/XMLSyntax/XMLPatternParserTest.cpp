@@ -201,6 +201,7 @@ TEST(XMLPatternParser, AnyTextGivesATreeOrAPatternError) {
     try {
       Tree->GenerateValue();
     } catch (const CyXMLPatternException&) {
+      // A pattern may generate no value; only that it ends counts.
     }
   }
   EXPECT_GT(Parsed, 1000);

@@ -85,6 +85,7 @@ TEST(XMLSyntaxLock, SerialisesLoadsAcrossThreads) {
     TyXMLSyntaxLoadLock Lock;
     throw QuillException(u"load failed");
   } catch (const QuillException&) {
+    // The failure is the case: the lock must be given back all the same.
   }
   std::thread([] { TyXMLSyntaxLoadLock Lock; }).join();
 }

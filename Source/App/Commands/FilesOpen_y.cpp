@@ -351,7 +351,8 @@ bool TxFiles::LoadTemplateWithSchema(TyModel* ServersModel, String& Error) {
 }
 
 bool TxFiles::LoadTemplateZip(StringView URL, TyModel*, String&) {
-  if (!CyZip::IsZip(URL)) RaiseAssertion(u"App/Commands/FilesOpen_y", 6216);
+  constexpr Integer AssertZip = 6216;
+  if (!CyZip::IsZip(URL)) RaiseAssertion(u"App/Commands/FilesOpen_y", AssertZip);
   const Ref<IyURL> Template = New<CyURL>(URL);
   const String Ext = DottedExtension(Template);
   String Name = Template->getFileNameExt();

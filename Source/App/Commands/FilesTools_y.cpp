@@ -181,6 +181,7 @@ void TxFiles::CreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, Ref<IyGUID
     Ref<IyGUID> Second;
     Active->CreateMarker(New<CyXMLLocation>(ActiveURL->getToStr(), -1, -1, -1, -1, -1), true, XMLErrImproved, Second);
   } catch (const std::exception&) {
+    // The second marker is a help only: without it the error still shows where it is.
   }
 }
 

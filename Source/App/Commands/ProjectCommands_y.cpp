@@ -89,6 +89,7 @@ String ProjectDialogFolder() {
       }
     }
   } catch (...) {
+    // No settings or projects to ask: the documents folder.
   }
   return DocumentsPath();
 }

@@ -19,7 +19,8 @@ bool Move(const Ref<IyStringDictionary>& List, Integer OtherColumn, StringView O
   bool Changed = false;
   if (List->Find(OldKey)) {
     List->Rename(OldKey, NewKey);
-    yAssert(List->Find(NewKey), ScenarioListsUnit, 22);
+    constexpr Integer AssertKeyAdded = 22;
+    yAssert(List->Find(NewKey), ScenarioListsUnit, AssertKeyAdded);
     Changed = true;
   }
   for (Integer I = 0; I < List->getCount0(); ++I)

@@ -70,6 +70,7 @@ String CrashKindOf(std::exception_ptr Error) {
   } catch (const EStringListError&) {
     return u"StringList Error";
   } catch (...) {
+    // Any other exception has no kind of its own.
   }
   return String();
 }

@@ -111,39 +111,24 @@ using TyMainActionExecute = void (*)(TyMainActions& Actions, TBasicAction* Sende
 using TyMainActionUpdate = void (*)(TyMainActions& Actions, TCustomAction* Action);
 
 // One row: an action, or a separator of a menu (Name "-").
+// The table names each field it gives (designated initialisers).
 struct TyMainActionRow {
-  TyMainActionRow(StringView Name, StringView Menu = {}, StringView Parent = {}, StringView Caption = {},
-                  StringView MenuCaption = {}, StringView Hint = {}, TShortCut ShortCut = 0,
-                  std::array<TShortCut, 2> Secondary = {}, Integer ImageIndex = -1,
-                  TyMainActionExecute Execute = nullptr, TyMainActionUpdate Update = nullptr, bool Checked = false)
-      : Name(Name),
-        Menu(Menu),
-        Parent(Parent),
-        Caption(Caption),
-        MenuCaption(MenuCaption),
-        Hint(Hint),
-        ShortCut(ShortCut),
-        Secondary(Secondary),
-        ImageIndex(ImageIndex),
-        Execute(Execute),
-        Update(Update),
-        Checked(Checked) {}
   StringView Name;
   // The menu's caption ("&File"); empty: in no menu.
-  StringView Menu;
+  StringView Menu = {};
   // The placeholder action whose submenu holds the item; empty: the menu.
-  StringView Parent;
-  StringView Caption;
+  StringView Parent = {};
+  StringView Caption = {};
   // The menu item's own caption; empty: the action's.
-  StringView MenuCaption;
-  StringView Hint;
-  TShortCut ShortCut;
+  StringView MenuCaption = {};
+  StringView Hint = {};
+  TShortCut ShortCut = 0;
   // The secondary shortcuts the window adds when it is shown.
-  std::array<TShortCut, 2> Secondary;
-  Integer ImageIndex;
-  TyMainActionExecute Execute;
-  TyMainActionUpdate Update;
-  bool Checked;
+  std::array<TShortCut, 2> Secondary = {};
+  Integer ImageIndex = -1;
+  TyMainActionExecute Execute = nullptr;
+  TyMainActionUpdate Update = nullptr;
+  bool Checked = false;
 };
 
 // The table in action-list order, separators at their places.

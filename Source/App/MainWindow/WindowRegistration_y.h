@@ -41,13 +41,13 @@ inline constexpr StringView WindowLayoutFileName = u"Windows.xml";
 // One row of the group table: its id, the class its windows are made of,
 // its caption (empty for none), its parent group (empty for the root) and
 // its (minimum, preferred) sizes across and down; -1 means no preferred
-// size.
+// size. The table names the fields a row gives (designated initialisers).
 struct TyWindowGroupRow {
   StringView GroupID;
   StringView ClassName;
-  StringView Caption;
-  StringView ParentGroupID;
-  Integer MinX, PreferredX, MinY, PreferredY;
+  StringView Caption = {};
+  StringView ParentGroupID = {};
+  Integer MinX = 0, PreferredX = -1, MinY = 0, PreferredY = -1;
 };
 struct TyWindowRow {
   StringView WindowID;

@@ -53,6 +53,7 @@ String WebsiteAddress() {
   try {
     Site = RegistryText(New<CyRegistry>(KEY_READ)->getCURRENT_USER(), Info->getRegistryPathApplication(), u"Website");
   } catch (const Exception&) {
+    // No website in the registry: the default, below.
   }
   // Only an https address: the check never goes out in the clear.
   if (!yString::ToLower(Site).starts_with(u"https://") || Site.find_first_of(u" ?#\r\n") != String::npos)
@@ -79,6 +80,7 @@ String WebsiteURL(Integer Kind) {
   try {
     ID = RegistryText(New<CyRegistry>(KEY_READ)->getCLASSES_ROOT(), Info->getRegistryPathApplicationID(), u"");
   } catch (const Exception&) {
+    // No identifier: the query goes without one.
   }
   // The identifier goes into a query: only the characters that need no
   // escape.
@@ -188,6 +190,7 @@ void TxAutoUpdate::ResponseEvent(const String& Error, int Status, const std::str
         Parsed = true;
       }
     } catch (const Exception&) {
+      // An answer that is no XML carries no update information.
     }
   }
   if (Parsed) {

@@ -6,12 +6,14 @@ namespace {
 
 // One context of a grammar table: its type, symbols, sets, and the indexes
 // of its keyword groups, variables and sub-contexts (tested in this order).
+// A row names the fields it gives (designated initialisers); the others stay
+// empty.
 struct TyContextRow {
   TyContextType Type;
-  StringView Open, Close, Escape;
-  bool Indent;
-  StringView Delimiters, Whitespace;
-  std::vector<Integer> Groups, Variables, SubContexts;
+  StringView Open = {}, Close = {}, Escape = {};
+  bool Indent = false;
+  StringView Delimiters = {}, Whitespace = {};
+  std::vector<Integer> Groups = {}, Variables = {}, SubContexts = {};
 };
 
 constexpr StringView WS = u"\t\n\r ";
@@ -708,13 +710,25 @@ Ref<IySyntax> CSSSyntax() {
   static const Ref<IySyntax> Syntax = [] {
     return Build(u"CSS", false, {Words(CSSSelectors), Words(CSSPropertyNames), Words(CSSPropertyValues)}, {u".", u"#"},
                  {
-                     {ctText, u"", u"", u"", false, u",:", WS, {0}, {0, 1}, {1, 2, 3, 4}},
-                     {ctComment, u"/*", u"*/", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"{", u"}", u"", true, u":;,", WS, {0, 1, 2}, {}, {1, 2, 3, 5, 6}},
-                     {ctText, u"(", u")", u"\\", false, u"", u"", {}, {}, {5, 6}},
-                     {ctText, u"[", u"]", u"", false, u"", u"", {}, {}, {}},
-                     {ctString, u"\"", u"\"", u"\\", false, u"", u"", {}, {}, {}},
-                     {ctString, u"'", u"'", u"\\", false, u"", u"", {}, {}, {}},
+                     {.Type = ctText,
+                      .Delimiters = u",:",
+                      .Whitespace = WS,
+                      .Groups = {0},
+                      .Variables = {0, 1},
+                      .SubContexts = {1, 2, 3, 4}},
+                     {.Type = ctComment, .Open = u"/*", .Close = u"*/"},
+                     {.Type = ctText,
+                      .Open = u"{",
+                      .Close = u"}",
+                      .Indent = true,
+                      .Delimiters = u":;,",
+                      .Whitespace = WS,
+                      .Groups = {0, 1, 2},
+                      .SubContexts = {1, 2, 3, 5, 6}},
+                     {.Type = ctText, .Open = u"(", .Close = u")", .Escape = u"\\", .SubContexts = {5, 6}},
+                     {.Type = ctText, .Open = u"[", .Close = u"]"},
+                     {.Type = ctString, .Open = u"\"", .Close = u"\"", .Escape = u"\\"},
+                     {.Type = ctString, .Open = u"'", .Close = u"'", .Escape = u"\\"},
                  });
   }();
   return Syntax;
@@ -724,13 +738,19 @@ Ref<IySyntax> HTMLSyntax() {
   static const Ref<IySyntax> Syntax = [] {
     return Build(u"HTML", false, {Words(HTMLElementNames), Words(HTMLAttributeNames)}, {},
                  {
-                     {ctText, u"", u"", u"", false, u"", WS, {}, {}, {6, 5, 1, 2}},
-                     {ctText, u"<!DOCTYPE", u">", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"<", u">", u"", false, u"=/", u" ", {0, 1}, {}, {3, 4}},
-                     {ctString, u"\"", u"\"", u"", false, u"", u"", {}, {}, {}},
-                     {ctString, u"'", u"'", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"</", u">", u"", false, u"", u"", {0}, {}, {}},
-                     {ctComment, u"<!--", u"-->", u"", false, u"", u"", {}, {}, {}},
+                     {.Type = ctText, .Whitespace = WS, .SubContexts = {6, 5, 1, 2}},
+                     {.Type = ctText, .Open = u"<!DOCTYPE", .Close = u">"},
+                     {.Type = ctText,
+                      .Open = u"<",
+                      .Close = u">",
+                      .Delimiters = u"=/",
+                      .Whitespace = u" ",
+                      .Groups = {0, 1},
+                      .SubContexts = {3, 4}},
+                     {.Type = ctString, .Open = u"\"", .Close = u"\""},
+                     {.Type = ctString, .Open = u"'", .Close = u"'"},
+                     {.Type = ctText, .Open = u"</", .Close = u">", .Groups = {0}},
+                     {.Type = ctComment, .Open = u"<!--", .Close = u"-->"},
                  });
   }();
   return Syntax;
@@ -752,16 +772,42 @@ Ref<IySyntax> JavaSyntax() {
                  },
                  {},
                  {
-                     {ctText, u"", u"", u"", false, u".;", WS, {2}, {}, {1, 2, 4}},
-                     {ctComment, u"/*", u"*/", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"{", u"}", u"", true, u"=;", WS, {0, 1}, {}, {1, 3, 4, 5, 7, 8, 9}},
-                     {ctText, u"{", u"}", u"", true, u".=;:+-&|", WS, {0, 4}, {}, {1, 3, 4, 6, 7, 8, 9}},
-                     {ctComment, u"//", u"", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"(", u")", u"", false, u",", WS, {0, 3}, {}, {1, 4, 5, 7, 8, 9}},
-                     {ctText, u"(", u")", u"", false, u",.!=+;<&|*/", WS, {0, 5}, {}, {6, 7, 8, 9}},
-                     {ctText, u"[", u"]", u"", false, u"", WS, {}, {}, {}},
-                     {ctString, u"\"", u"\"", u"\\", false, u"", u"", {}, {}, {}},
-                     {ctString, u"'", u"'", u"\\", false, u"", u"", {}, {}, {}},
+                     {.Type = ctText, .Delimiters = u".;", .Whitespace = WS, .Groups = {2}, .SubContexts = {1, 2, 4}},
+                     {.Type = ctComment, .Open = u"/*", .Close = u"*/"},
+                     {.Type = ctText,
+                      .Open = u"{",
+                      .Close = u"}",
+                      .Indent = true,
+                      .Delimiters = u"=;",
+                      .Whitespace = WS,
+                      .Groups = {0, 1},
+                      .SubContexts = {1, 3, 4, 5, 7, 8, 9}},
+                     {.Type = ctText,
+                      .Open = u"{",
+                      .Close = u"}",
+                      .Indent = true,
+                      .Delimiters = u".=;:+-&|",
+                      .Whitespace = WS,
+                      .Groups = {0, 4},
+                      .SubContexts = {1, 3, 4, 6, 7, 8, 9}},
+                     {.Type = ctComment, .Open = u"//"},
+                     {.Type = ctText,
+                      .Open = u"(",
+                      .Close = u")",
+                      .Delimiters = u",",
+                      .Whitespace = WS,
+                      .Groups = {0, 3},
+                      .SubContexts = {1, 4, 5, 7, 8, 9}},
+                     {.Type = ctText,
+                      .Open = u"(",
+                      .Close = u")",
+                      .Delimiters = u",.!=+;<&|*/",
+                      .Whitespace = WS,
+                      .Groups = {0, 5},
+                      .SubContexts = {6, 7, 8, 9}},
+                     {.Type = ctText, .Open = u"[", .Close = u"]", .Whitespace = WS},
+                     {.Type = ctString, .Open = u"\"", .Close = u"\"", .Escape = u"\\"},
+                     {.Type = ctString, .Open = u"'", .Close = u"'", .Escape = u"\\"},
                  });
   }();
   return Syntax;
@@ -781,13 +827,24 @@ Ref<IySyntax> JavaScriptSyntax() {
           u"instanceof"}},
         {},
         {
-            {ctText, u"", u"", u"", false, Delimiters, WS, {0}, {}, {1, 2, 3, 4, 5, 6}},
-            {ctComment, u"/*", u"*/", u"", false, u"", u"", {}, {}, {}},
-            {ctText, u"{", u"}", u"", true, Delimiters, WS, {0}, {}, {1, 2, 3, 4, 5, 6}},
-            {ctComment, u"//", u"", u"", false, u"", u"", {}, {}, {}},
-            {ctText, u"[", u"]", u"", false, u"", u"", {}, {}, {}},
-            {ctString, u"\"", u"\"", u"\\", false, u"", u"", {}, {}, {}},
-            {ctString, u"'", u"'", u"\\", false, u"", u"", {}, {}, {}},
+            {.Type = ctText,
+             .Delimiters = Delimiters,
+             .Whitespace = WS,
+             .Groups = {0},
+             .SubContexts = {1, 2, 3, 4, 5, 6}},
+            {.Type = ctComment, .Open = u"/*", .Close = u"*/"},
+            {.Type = ctText,
+             .Open = u"{",
+             .Close = u"}",
+             .Indent = true,
+             .Delimiters = Delimiters,
+             .Whitespace = WS,
+             .Groups = {0},
+             .SubContexts = {1, 2, 3, 4, 5, 6}},
+            {.Type = ctComment, .Open = u"//"},
+            {.Type = ctText, .Open = u"[", .Close = u"]"},
+            {.Type = ctString, .Open = u"\"", .Close = u"\"", .Escape = u"\\"},
+            {.Type = ctString, .Open = u"'", .Close = u"'", .Escape = u"\\"},
         });
   }();
   return Syntax;
@@ -800,13 +857,20 @@ Ref<IySyntax> PHPSyntax() {
                    u"return", u"throw", u"try"}},
                  {},
                  {
-                     {ctText, u"", u"", u"", false, u"", WS, {0}, {}, {1, 2, 3, 4, 5, 6}},
-                     {ctComment, u"/*", u"*/", u"", false, u"", u"", {}, {}, {}},
-                     {ctText, u"{", u"}", u"", true, u"=|&~.;+-", WS, {0}, {}, {1, 2, 3, 4, 5, 6}},
-                     {ctComment, u"//", u"", u"", false, u"", u"", {}, {}, {}},
-                     {ctString, u"(", u")", u"", false, u"", u"", {}, {}, {4}},
-                     {ctString, u"\"", u"\"", u"\\", false, u"", u"", {}, {}, {}},
-                     {ctString, u"'", u"'", u"\\", false, u"", u"", {}, {}, {}},
+                     {.Type = ctText, .Whitespace = WS, .Groups = {0}, .SubContexts = {1, 2, 3, 4, 5, 6}},
+                     {.Type = ctComment, .Open = u"/*", .Close = u"*/"},
+                     {.Type = ctText,
+                      .Open = u"{",
+                      .Close = u"}",
+                      .Indent = true,
+                      .Delimiters = u"=|&~.;+-",
+                      .Whitespace = WS,
+                      .Groups = {0},
+                      .SubContexts = {1, 2, 3, 4, 5, 6}},
+                     {.Type = ctComment, .Open = u"//"},
+                     {.Type = ctString, .Open = u"(", .Close = u")", .SubContexts = {4}},
+                     {.Type = ctString, .Open = u"\"", .Close = u"\"", .Escape = u"\\"},
+                     {.Type = ctString, .Open = u"'", .Close = u"'", .Escape = u"\\"},
                  });
   }();
   return Syntax;
@@ -816,10 +880,10 @@ Ref<IySyntax> PascalSyntax() {
   static const Ref<IySyntax> Syntax = [] {
     return Build(u"Java", false, {}, {},
                  {
-                     {ctText, u"", u"", u"", false, u".:=;+-,()[]{}@^*/<>", WS, {}, {}, {1, 2, 3}},
-                     {ctComment, u"{", u"}", u"", false, u"", u"", {}, {}, {}},
-                     {ctComment, u"//", u"", u"", false, u"", u"", {}, {}, {}},
-                     {ctString, u"'", u"'", u"''", false, u"", u"", {}, {}, {}},
+                     {.Type = ctText, .Delimiters = u".:=;+-,()[]{}@^*/<>", .Whitespace = WS, .SubContexts = {1, 2, 3}},
+                     {.Type = ctComment, .Open = u"{", .Close = u"}"},
+                     {.Type = ctComment, .Open = u"//"},
+                     {.Type = ctString, .Open = u"'", .Close = u"'", .Escape = u"''"},
                  });
   }();
   return Syntax;

@@ -91,7 +91,8 @@ class CyFontManager final : public CyObject, public virtual IyFontManager {
   void AddTrigger(const TGUID& ID, StringView Context, StringView Class) override {
     AddFont(ID);
     Integer Where;
-    yAssert(FindFont(ID, Where), FontManagerUnit, 1);
+    constexpr Integer AssertFontKnown = 1;
+    yAssert(FindFont(ID, Where), FontManagerUnit, AssertFontKnown);
     _Fonts[Where].Entry->Add(Context, Class);
   }
   bool FindFont(StringView Context, StringView Class, Integer& Where) override {
@@ -203,7 +204,8 @@ class CyFontManager final : public CyObject, public virtual IyFontManager {
   };
   TyRow& Row(const TGUID& ID) {
     Integer Where = -1;
-    yAssert(FindFont(ID, Where), FontManagerUnit, 2);
+    constexpr Integer AssertFontKnown = 2;
+    yAssert(FindFont(ID, Where), FontManagerUnit, AssertFontKnown);
     return _Fonts[Where];
   }
   // The cell height of the logical font's "." on the screen, at 96 DPI.

@@ -34,6 +34,7 @@ class CyImageListManager final : public CyObject, public virtual IyImageListMana
     for (TForm* F : List) AdjustImageListsOfForm(F);
   }
   void AdjustImageListsOfForm(TWinControl* Form, Integer NewPPI) override {
+    constexpr Integer AssertImageSize = 1;
     const TyImageListSizes S = ImageListSizes(NewPPI);
     const TyThemePalette& P = ThemePalette();
     const auto Lists = ImageLists();
@@ -56,7 +57,7 @@ class CyImageListManager final : public CyObject, public virtual IyImageListMana
           SVG->Adjust(P[27], P[26], S.SmallToolbar);
           break;
         default:
-          yAssert(false, ImageListManagerUnit, 1);
+          yAssert(false, ImageListManagerUnit, AssertImageSize);
       }
     }
     for (const auto& A : Adjusters[0]) WalkControls(Form, [&](TWinControl* C) { A(C, S); });

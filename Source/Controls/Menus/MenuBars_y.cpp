@@ -787,7 +787,8 @@ void TActionPopupMenuW::Popup(Integer X, Integer Y) {
   const TFont Saved = ScreenMenuFont();
   try {
     GetPopupMenuItemRenderer()->UpdateMonitor(ColorGroup, MonitorFromPoint(TPoint{X, Y}), UseDefaultFont);
-    yAssert(!UseDefaultFont, u"Source\\Windows\\Menus\\MenuBars_y", 1);
+    constexpr Integer AssertNoDefaultFont = 1;
+    yAssert(!UseDefaultFont, u"Source\\Windows\\Menus\\MenuBars_y", AssertNoDefaultFont);
     ScreenMenuFont() = FontManager()->getFonts(MenuFontID);
     Popup__INHERITED__(X, Y);
   } catch (...) {

@@ -20,6 +20,7 @@ class TyButtonFontPaint {
     try {
       _Canvas->EndPaint(_Paint, nullptr);
     } catch (...) {
+      // Teardown never raises: the paint ends with the bracket.
     }
   }
   TyButtonFontPaint(const TyButtonFontPaint&) = delete;

@@ -121,7 +121,8 @@ TColor PushButtonTextColor(bool DarkMode, bool Enabled) {
   COLORREF Color = 0;
   const HRESULT R = Theme ? GetThemeColor(Theme, 1, 1, 3803, &Color) : -1;
   if (Theme) CloseThemeData(Theme);
-  yAssert(R == 0, u"Source\\Windows\\Controls\\EditW_y", 1);
+  constexpr Integer AssertResult = 1;
+  yAssert(R == 0, u"Source\\Windows\\Controls\\EditW_y", AssertResult);
   return static_cast<TColor>(Color);
 }
 

@@ -169,10 +169,7 @@ CyPageDragDrop::CyPageDragDrop(TPageControlW* PageControlW) : _PageControlW(Page
 }
 
 CyPageDragDrop::~CyPageDragDrop() noexcept {
-  try {
-    setActiveMarker(-1);
-  } catch (...) {
-  }
+  BestEffort([&] { setActiveMarker(-1); });
 }
 
 void CyPageDragDrop::DragDrop(IyDragDropEvent* Event, bool& Accept) {
@@ -240,12 +237,11 @@ void CyPageDragDrop::PaintActiveMarker() {
 TPageW::TPageW(TWinControl* Owner) : TWinControlW(Owner), _GUID(NewGUIDString()) {}
 
 TPageW::~TPageW() noexcept {
-  try {
+  BestEffort([&] {
     // Leaving the control first lets it pick the following page while this
     // one is still whole.
     if (getPageControl()) SetParent(nullptr);
-  } catch (...) {
-  }
+  });
 }
 
 TPageControlW* TPageW::getPageControl() { return dynamic_cast<TPageControlW*>(Parent()); }
@@ -550,10 +546,7 @@ TPageControlW::~TPageControlW() noexcept {
   // The pages outlive the control's list: their no-paint levels end here.
   for (TPageW* P : _Pages) {
     if (P == _ActivePage) continue;
-    try {
-      P->EndNoPaint();
-    } catch (...) {
-    }
+    BestEffort([&] { P->EndNoPaint(); });
   }
   _Pages.clear();
   _ActivePage = nullptr;
@@ -1005,10 +998,7 @@ void TPageControlW::RemovedControlEvent(TWinControl* Control) {
   auto* P = dynamic_cast<TPageW*>(Control);
   if (!P) return;
   if (_Pages.empty() && HandleAllocated() && IsWindowVisible(Handle())) {
-    try {
-      TWinControlW::SetFocus();
-    } catch (...) {
-    }
+    BestEffort([&] { TWinControlW::SetFocus(); });
   }
   if (OnRemovedPage) OnRemovedPage(this, P);
 }

@@ -90,6 +90,7 @@ THintWindow::~THintWindow() noexcept {
   try {
     DestroyHandle();
   } catch (...) {
+    // The hint goes with its owner whether or not its window could.
   }
 }
 

@@ -488,6 +488,8 @@ bool OpenURLWithDesktopHandler(StringView URL, String& Error) {
     Ended = waitpid(Child, &Status, WNOHANG) == Child;
   }
   ReadAvailable();
+  // Detached: the opener may outlive the watch above; this thread drains its
+  // output and reaps it, and ends with it.
   std::thread([Child, Ended, Fd = Pipe[0]] {
     fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
     char Buffer[1024];

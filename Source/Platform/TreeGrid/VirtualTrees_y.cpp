@@ -196,6 +196,7 @@ TVirtualStringTree::~TVirtualStringTree() noexcept {
     try {
       Link->CancelEdit();
     } catch (...) {
+      // The edit goes with the tree whether or not it could be cancelled.
     }
   }
   FreeChildren(_Root, true);

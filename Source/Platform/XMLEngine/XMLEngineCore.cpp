@@ -493,6 +493,7 @@ void ReadAllInto(const Ref<IyInputStream>& In, std::string& Bytes) {
     if (Bytes.size() + size_t(N) > Bytes.capacity() && Bytes.size() >= (size_t(1) << 20)) try {
         Bytes.reserve(static_cast<size_t>(MaxResourceBytes) + sizeof Buf);
       } catch (const std::bad_alloc&) {
+        // Refused: the buffer grows step by step instead.
       }
     Bytes.append(Buf, static_cast<size_t>(N));
     if (static_cast<Int64>(Bytes.size()) > MaxResourceBytes)

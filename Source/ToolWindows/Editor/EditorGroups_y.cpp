@@ -118,7 +118,8 @@ void CyKOLVO::RegisterPageControl(TPageControlW* PageControl) {
 
 void CyKOLVO::UnregisterPageControl(TPageControlW* PageControl) {
   const auto It = std::find(_PageControls.begin(), _PageControls.end(), PageControl);
-  if (It == _PageControls.end()) RaiseAssertion(u"EditorGroups_y", 120);
+  constexpr Integer AssertPageControlKnown = 120;
+  if (It == _PageControls.end()) RaiseAssertion(u"EditorGroups_y", AssertPageControlKnown);
   BeginNoUpdate();
   _PageControls.erase(It);
   // The activity passes to the first group left, never to a control that
@@ -160,9 +161,12 @@ void CyKOLVO::Merge(Integer From, Integer To) {
 }
 
 void CyKOLVO::ChangeVisibleFileGroups(Integer NewVisibleFileGroupCount) {
-  if (NewVisibleFileGroupCount < 1 || NewVisibleFileGroupCount > 3) RaiseAssertion(u"EditorGroups_y", 170);
+  constexpr Integer AssertVisibleGroupCount = 170;
+  if (NewVisibleFileGroupCount < 1 || NewVisibleFileGroupCount > 3)
+    RaiseAssertion(u"EditorGroups_y", AssertVisibleGroupCount);
   const Integer C = getVisibleFileGroupCount();
-  if (C < 1 || C > 3) RaiseAssertion(u"EditorGroups_y", 172);
+  constexpr Integer AssertGroupCount = 172;
+  if (C < 1 || C > 3) RaiseAssertion(u"EditorGroups_y", AssertGroupCount);
   __UpdateWindow__::BeginNoFlicker();
   try {
     if (NewVisibleFileGroupCount < C) {
@@ -195,7 +199,8 @@ void CyKOLVO::Invalidate() {
 void CyKOLVO::Update() {
   if (_FilesValid) return;
   _FilesValid = true;
-  if (_BusyNoUpdate != 0 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", 205);
+  constexpr Integer AssertNotBusy = 205;
+  if (_BusyNoUpdate != 0 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", AssertNotBusy);
   _BusyUpdate = 1;
   try {
     Order();
@@ -228,18 +233,21 @@ void CyKOLVO::Update() {
     _FilesValid = false;
     throw;
   }
-  if (_BusyNoUpdate != 0 || _BusyUpdate != 1) RaiseAssertion(u"EditorGroups_y", 236);
+  constexpr Integer AssertBusyUpdate = 236;
+  if (_BusyNoUpdate != 0 || _BusyUpdate != 1) RaiseAssertion(u"EditorGroups_y", AssertBusyUpdate);
   _BusyUpdate = 0;
   if (OnFilesUpdated) OnFilesUpdated();
 }
 
 void CyKOLVO::BeginNoUpdate() {
-  if (_BusyNoUpdate != 0 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", 241);
+  constexpr Integer AssertNotBusyAfterUpdate = 241;
+  if (_BusyNoUpdate != 0 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", AssertNotBusyAfterUpdate);
   _BusyNoUpdate = 1;
 }
 
 void CyKOLVO::EndNoUpdate() {
-  if (_BusyNoUpdate != 1 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", 246);
+  constexpr Integer AssertBusyNoUpdate = 246;
+  if (_BusyNoUpdate != 1 || _BusyUpdate != 0) RaiseAssertion(u"EditorGroups_y", AssertBusyNoUpdate);
   _BusyNoUpdate = 0;
   Invalidate();
 }
@@ -331,7 +339,8 @@ TPageControlW* CyKOLVO::getPageControls(Integer Index) {
 
 Ref<IyKOLVOFileGroup> CyKOLVO::getFileGroups(Integer Index) {
   TPageControlW* PageControl = getPageControls(Index);
-  if (PageControl == nullptr) RaiseAssertion(u"EditorGroups_y", 330);
+  constexpr Integer AssertPageControl = 330;
+  if (PageControl == nullptr) RaiseAssertion(u"EditorGroups_y", AssertPageControl);
   return New<CyKOLVOFileGroup>(PageControl);
 }
 

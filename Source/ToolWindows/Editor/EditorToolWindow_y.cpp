@@ -479,7 +479,8 @@ void TyEditorToolWindow::PageControlWHidePage(TPageW* Page) {
 void TyEditorToolWindow::PageControlWClosePageRequest(TPageW* Page) {
   const Ref<CyKOLVO> Groups = EditorGroups();
   const Integer N = Groups->HACK2__GET_INDEX__(Page);
-  if (N < 1 || N > Groups->getFileCount()) RaiseAssertion(u"EditorToolWindow_y", 395);
+  constexpr Integer AssertFileIndex = 395;
+  if (N < 1 || N > Groups->getFileCount()) RaiseAssertion(u"EditorToolWindow_y", AssertFileIndex);
   const Ref<IxFile> File = Groups->getFiles(N);
   File->setIsActive(true);
   File->Close();

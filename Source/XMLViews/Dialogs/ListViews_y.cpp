@@ -116,6 +116,7 @@ void TyCheckListView::CheckEvent(TListViewW*, IyListItem* ListItem) {
     const Ref<IyStringCheckList> Rows = New<CyStringCheckList>(getAsMV()->getAsList());
     Rows->setValueChecked(ListItem->getIndex(), ListItem->getChecked());
   } catch (const std::exception&) {
+    // A check the model refuses is not kept.
   }
 }
 
@@ -156,6 +157,7 @@ void TyListView::setCurrentIndex(Integer Index) {
   try {
     getListViewW()->setItemIndex(Index);
   } catch (const std::exception&) {
+    // A row that cannot be selected leaves the selection as it was.
   }
 }
 
@@ -229,6 +231,7 @@ void TyListView::EditedEvent(TListViewW* Sender, IyListItem*, const String& Capt
   try {
     getAsMV()->getAsList()->setValueByIndex(Sender->getItemIndex(), 0, Caption);
   } catch (const std::exception&) {
+    // A caption the model refuses is not kept.
   }
 }
 

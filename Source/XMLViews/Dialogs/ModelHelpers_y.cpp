@@ -31,6 +31,7 @@ void TyColorBoxWHelper::Synchronize(bool) {
   try {
     _ColorBoxW->setSelectedColorHex(_MV->getAsAtom()->getValue());
   } catch (const std::exception&) {
+    // A value that names no colour leaves the box as it was.
   }
   _ColorBoxW->setOnSelect(Saved);
 }
@@ -40,6 +41,7 @@ void TyColorBoxWHelper::SelectEvent(TComboBoxW*) {
   try {
     _MV->getAsAtom()->setValue(_ColorBoxW->getSelectedColorHex());
   } catch (const std::exception&) {
+    // A colour the model refuses is not kept.
   }
 }
 
@@ -161,6 +163,7 @@ TyActionMenuHelper::~TyActionMenuHelper() {
       }
     }
   } catch (const std::exception&) {
+    // The helper goes all the same; what could not be cleared stays with the menu.
   }
   if (_Action) _Action->OnUpdate = nullptr;
 }
@@ -218,6 +221,7 @@ void TyActionMenuHelper::Synchronize(bool) {
     for (; Generated > Count; --Generated) FreeActionClient(Parent, Start);
     for (Integer I = 0; I < Count; ++I) UpdateItem(List, I, Parent->Items(Start + I));
   } catch (const std::exception&) {
+    // A list that cannot be read leaves the items as they were.
   }
 }
 
@@ -259,6 +263,7 @@ void TyActionToolbarHelper::ExecuteBBBEvent(TBasicAction* Sender) {
   try {
     TyActionHelper::ExecuteBBBEvent(Sender);
   } catch (const std::exception&) {
+    // A generated action that fails ends its click quietly: the toolbar goes on.
   }
 }
 
@@ -266,5 +271,6 @@ void TyActionToolbarHelper::UpdateBBBEvent(TBasicAction* Sender) {
   try {
     TyActionHelper::UpdateBBBEvent(Sender);
   } catch (const std::exception&) {
+    // A generated action that cannot be updated keeps its state.
   }
 }

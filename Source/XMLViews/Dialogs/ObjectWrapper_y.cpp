@@ -150,6 +150,7 @@ String CyObjectWrapper::getValue(StringView Name) {
   try {
     if (P && P->Get) return P->Get(_Object);
   } catch (const std::exception&) {
+    // A getter that fails reports as a property without a value, below.
   }
   throw QuillException(u"Cannot get value of property: \"%s.%s\".", {ClassName(), String(Name)});
 }

@@ -73,6 +73,7 @@ void TyCheckBoxView::ClickEvent(TWinControl*) {
   try {
     getAsMV()->getAsAtom()->setValue(getChecked() ? _ValueTRUE : _ValueFALSE);
   } catch (const std::exception&) {
+    // A value the model refuses is not kept.
   }
 }
 
@@ -116,6 +117,7 @@ void TyEditView::ChangeEvent(TEditW*) {
   try {
     getAsMV()->getAsAtom()->setValue(getEditW()->getText());
   } catch (const std::exception&) {
+    // A value the model refuses is not kept.
   }
 }
 
@@ -163,6 +165,7 @@ void TyEditorView::TextAfterEvent(TxEditor*, const Ref<IxMarkupPoint>&, const Re
   try {
     getAsMV()->getAsAtom()->setValue(getCurrentText());
   } catch (const std::exception&) {
+    // A value the model refuses is not kept.
   }
 }
 
@@ -193,6 +196,7 @@ void TyShortcutView::ChangeEvent(TWinControlW*) {
   try {
     getAsMV()->getAsAtom()->setValue(getShortcutW()->getCaptionW());
   } catch (const std::exception&) {
+    // A value the model refuses is not kept.
   }
 }
 

@@ -438,6 +438,7 @@ TEST_F(SchematronTest, ARunStoppedPartWayKeepsNothingForTheNext) {
         Ref<IyXMLErrs> E;
         New<CySchXSLT2SchematronProcessor>()->ValidateXMLAgainstSchematronSchemas(Document, List({"s.sch"}), E);
       } catch (const CyXYZ30StoppedException&) {
+        // A limit this short may stop the run: only the next run counts.
       }
       CyXYZ30::Start(ID);
       Ref<IyXMLErrs> E;
