@@ -12,6 +12,7 @@
 #include "Controls/Clipboard_y.h"
 #include "Controls/Menus/MenuBars_y.h"
 #include "Platform/Actions/ActionBars_y.h"
+#include "Sync/SyncThread_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
@@ -300,7 +301,9 @@ TEST_F(XPathToolWindow, AnExpressionShowsItsNodesAndCopiesTheirXPaths) {
   Clock->ServeUntilAsleep(false);
   Page->geTyXPathEditor()->setText(u"//b");
   Clock->Advance(Clock->ServeUntilAsleep(true));
-  Clock->ServeUntilAsleep(false);
+  // After an evaluation the thread waits for the time to let its kept tree
+  // go (not idle without a limit).
+  EXPECT_EQ(Clock->ServeUntilAsleepAny(), TySyncThread::ReleaseDelay);
   TXMLDOMNodeListBoxW* List = Page->getXMLDOMNodeListBox();
   EXPECT_EQ(Page->getXMLErrorLabel()->getText(), u"3x");
   ASSERT_EQ(List->getXMLDOMNodesCount(), 3);
