@@ -251,6 +251,28 @@ class TyProgramFixture : public ::testing::Test {
     Xdotool({"key", Key});
     WaitGone(B, 5s);
   }
+  // Runs a menu item as a user does with the keys: Open (Alt and the
+  // menu's letter) in the window W, then each of Keys (an item's letter,
+  // Down, Up, Right into a submenu, Return). Each key goes once the menu it
+  // acts on is open: Open and every Right wait for one more open menu.
+  void MenuKeys(xcb_window_t W, const std::string& Open, const std::vector<std::string>& Keys) {
+    Focus(W);
+    auto OpenMenus = [this] { return Screen->Popups().size(); };
+    const size_t Before = OpenMenus();
+    auto Press = [&](const std::string& Key, size_t Menus) {
+      Xdotool({"key", Key});
+      const auto End = TyClock::now() + 10s;
+      while (OpenMenus() < Menus && TyClock::now() < End && !ChildEnded()) std::this_thread::sleep_for(20ms);
+      EXPECT_GE(OpenMenus(), Menus) << Key << " opened no menu";
+    };
+    size_t Depth = Before + 1;
+    Press(Open, Depth);
+    for (const std::string& Key : Keys) {
+      if (Key == "Right") ++Depth;
+      if (Key == "Right") Press(Key, Depth);
+      else Xdotool({"key", Key});
+    }
+  }
   // Waits until W is no longer a viewable top-level window (or the time is up).
   void WaitGone(xcb_window_t W, std::chrono::milliseconds Limit) {
     const auto End = TyClock::now() + Limit;
