@@ -23,56 +23,6 @@ namespace {
 
 using namespace TavrixDisplay;
 
-// The text the CLIPBOARD selection's owner hands out as UTF8_STRING, read
-// through a connection and a window of the test's own ("" when there is
-// none within five seconds).
-std::string RefactoringClipboardText(const std::string& Display) {
-  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
-  if (xcb_connection_has_error(C) != 0) {
-    xcb_disconnect(C);
-    return {};
-  }
-  auto Atom = [C](const char* Name) {
-    xcb_intern_atom_reply_t* R =
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
-    free(R);
-    return A;
-  };
-  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
-  const xcb_window_t W = xcb_generate_id(C);
-  xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, S->root_visual,
-                    0, nullptr);
-  const xcb_atom_t Clipboard = Atom("CLIPBOARD"), UTF8 = Atom("UTF8_STRING"), Target = Atom("TAVRIX_TEST_CLIP");
-  xcb_convert_selection(C, W, Clipboard, UTF8, Target, XCB_CURRENT_TIME);
-  xcb_flush(C);
-  std::string Text;
-  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  bool Notified = false;
-  while (!Notified && std::chrono::steady_clock::now() < End) {
-    xcb_generic_event_t* E = xcb_poll_for_event(C);
-    if (E == nullptr) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    if ((E->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
-      Notified = true;
-      if (reinterpret_cast<xcb_selection_notify_event_t*>(E)->property != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t* P = xcb_get_property_reply(
-            C, xcb_get_property(C, 1, W, Target, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
-        if (P != nullptr)
-          Text.assign(static_cast<const char*>(xcb_get_property_value(P)),
-                      static_cast<size_t>(xcb_get_property_value_length(P)));
-        free(P);
-      }
-    }
-    free(E);
-  }
-  xcb_destroy_window(C, W);
-  xcb_disconnect(C);
-  return Text;
-}
-
 class RefactoringDisplay : public TyProgramFixture {
  protected:
   xcb_window_t Titled(const std::string& Title) {
@@ -125,7 +75,7 @@ class RefactoringDisplay : public TyProgramFixture {
     Key("ctrl+a");
     Key("ctrl+c");
     std::this_thread::sleep_for(300ms);
-    return RefactoringClipboardText(Server().Display());
+    return ClipboardText(Server().Display());
   }
   void SaveAndQuit(xcb_window_t Document) {
     Focus(Document);
