@@ -7,21 +7,26 @@
 // (tesseract) for the log and the table of exceptions. Each item runs in a
 // fresh start of the program (the settings of a first run copied back,
 // the documents written again), so that no item's effect reaches the
-// next; the start leaves the XML document with a DTD modified, a selection
-// and text on the clipboard, so that the edit, XML and schema items are
-// enabled.
+// next. The settings hold a snippet of the user's and the recent
+// documents; the start leaves the XML document with a DTD modified, a
+// selection and other text on the clipboard, so that the edit, XML and
+// schema items are enabled. The desktop's opener is a stand-in that notes
+// what it was asked to open.
 //
 // An item passes when its effect can be seen: a window appeared (inside
 // the screen, below the main window's menu bar, with a size; a dialog or
 // box closes on Escape), a submenu opened with entries (each entry is run
-// in turn the same way), the main window's pixels, title or window state
-// changed, the clipboard or a document's file changed, or the program
-// ended. It fails when nothing of that happens, when a window has no place
-// and when a list that must show rows (ListsOf) shows fewer. One test per
-// group of menus, so that each stays within a few minutes and they can run
-// side by side.
+// in turn the same way), the main window's pixels below its menu bar,
+// title or window state changed, the clipboard or a document's file
+// changed, the opener was asked, or the program ended. It fails when
+// nothing of that happens (except for the few items of Unseen, each with
+// its reason), when a window has no place and when a list that must show
+// rows (ListsOf) shows fewer. One test per group of menus, so that each
+// stays within a few minutes and they can run side by side.
 //
-// TAVRIX_APP_SCREENSHOTS=<folder> keeps each item's grab after its run.
+// The log shows each item and what it did ("[walk] File > Open...: a
+// window appeared"); TAVRIX_APP_SCREENSHOTS=<folder> keeps the screen
+// after each item's run.
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -47,7 +52,7 @@ constexpr const char* WalkXML =
 constexpr const char* WalkJSON = "{\n  \"a\": [1, 2],\n  \"b\": \"text\"\n}\n";
 
 // The tool windows' titles: they stay when Escape is pressed in them.
-const std::set<std::string> ToolWindowTitles = {"Files",  "Archive", "Attributes", "Entities", "Model",
+const std::set<std::string> ToolWindowTitles = {"Files",   "Archive", "Attributes", "Entities", "Model",
                                                 "Outline", "XPath",   "Errors",     "Output",   "Snippets"};
 
 // Items whose effect the walk cannot see by nature in the state it starts
@@ -63,6 +68,7 @@ const TyUnseen Unseen[] = {
     {"uncommentselection", "the selection holds no comment"},
     {"walkxml", "the active document's entry: it is in front already"},
     {"tavrixlight", "the colour theme in use"},
+    {"100ctrl", "the zoom is 100% at the start"},
 };
 
 // Lists that must show rows: the window an item opens, by the start of the
@@ -130,8 +136,7 @@ int TextRows(const TyGrab& G) {
 size_t Differing(const TyGrab& A, const TyGrab& B, const std::vector<bool>& Mask) {
   if (A.Width != B.Width || A.Height != B.Height) return std::max(A.Pixels.size(), B.Pixels.size()) + 1;
   size_t N = 0;
-  for (size_t I = 0; I < A.Pixels.size(); ++I)
-    N += !Mask[I] && (A.Pixels[I] & 0xFFFFFF) != (B.Pixels[I] & 0xFFFFFF);
+  for (size_t I = 0; I < A.Pixels.size(); ++I) N += !Mask[I] && (A.Pixels[I] & 0xFFFFFF) != (B.Pixels[I] & 0xFFFFFF);
   return N;
 }
 
@@ -204,6 +209,13 @@ class MenuWalkDisplay : public TyProgramFixture {
   void SeedSettings() {
     WriteOpener();
     WriteDocuments();
+    // One snippet of the user's, so that Edit > Snippets lists it.
+    const std::filesystem::path Settings = Root / "config" / "Tavrix 22" / "Settings";
+    std::filesystem::create_directories(Settings);
+    std::ofstream(Settings / "Snippets.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<snippets xmlns=\"http://tavrix.invalid/settings/Snippets\" version=\"1\"><snippet><name>Bold</name>"
+           "<shortcut/><text>&lt;b&gt;|&lt;/b&gt;</text></snippet></snippets>\n";
     StartWith(Arguments());
     const xcb_window_t W = WindowWith(ActiveDocument(), 60s);
     ASSERT_NE(W, 0u) << "the program did not show its window";
@@ -361,7 +373,7 @@ class MenuWalkDisplay : public TyProgramFixture {
 
   // The menus' names in the log (the walk itself reads none).
   static std::string MenuName(int M) {
-    static const char* const Names[] = {"File", "Edit",    "Find", "View",   "XML",         "Refactor", "Schema",
+    static const char* const Names[] = {"File", "Edit",    "Find", "View",  "XML",    "Refactor",    "Schema",
                                         "XSLT", "Project", "JSON", "Tools", "Window", "Preferences", "Help"};
     return M >= 0 && M < 14 ? Names[M] : "menu " + std::to_string(M);
   }
@@ -403,8 +415,10 @@ class MenuWalkDisplay : public TyProgramFixture {
       const auto Open = Screen->Popups();
       if (Open.size() > Item.Path.size()) {
         Effect = "a submenu opened";
-        TyItem Parent = Item;
-        Entries = Enumerate(Open.back(), Parent);
+        Entries = Enumerate(Open.back(), Item);
+        // Opened by the keys, a submenu highlights its first entry that can
+        // be chosen.
+        EXPECT_FALSE(Entries.empty()) << "the submenu opened with no entry highlighted";
         break;
       }
       if (!Open.empty()) continue;
@@ -414,8 +428,7 @@ class MenuWalkDisplay : public TyProgramFixture {
         break;
       }
       for (xcb_window_t W : Screen->Windows([](const std::string& T) { return !T.empty(); }))
-        if (!Before.Windows.contains(W) && std::find(Open.begin(), Open.end(), W) == Open.end())
-          Appeared.push_back(W);
+        if (!Before.Windows.contains(W) && std::find(Open.begin(), Open.end(), W) == Open.end()) Appeared.push_back(W);
       if (!Appeared.empty()) {
         Effect = "a window appeared";
         break;
@@ -440,7 +453,8 @@ class MenuWalkDisplay : public TyProgramFixture {
               (std::filesystem::path(Folder) / ("walk-" + std::to_string(Runs) + ".ppm")).string());
     const std::string Plained = Plain(Item.Caption);
     for (const TyUnseen& U : Unseen)
-      if (Effect.empty() && Plained.find(U.Caption) != std::string::npos) Effect = std::string("nothing to see: ") + U.Reason;
+      if (Effect.empty() && Plained.find(U.Caption) != std::string::npos)
+        Effect = std::string("nothing to see: ") + U.Reason;
     std::printf("[walk] %s: %s\n", Label.c_str(), Effect.empty() ? "NO EFFECT" : Effect.c_str());
     std::fflush(stdout);
     EXPECT_FALSE(Effect.empty()) << "the item did nothing that can be seen";
