@@ -58,11 +58,11 @@ const std::set<std::string> ToolWindowTitles = {"Files",   "Archive", "Attribute
 // Items whose effect the walk cannot see by nature in the state it starts
 // them in, by a part of their caption as read (letters and digits only,
 // lower case; OCR may add a letter at either end), with the reason.
-struct TyUnseen {
+struct TyWalkUnseen {
   const char* Caption;
   const char* Reason;
 };
-const TyUnseen Unseen[] = {
+const TyWalkUnseen Unseen[] = {
     {"1editor", "one editor group is what the start shows"},
     {"unfoldall", "nothing is folded at the start"},
     {"uncommentselection", "the selection holds no comment"},
@@ -73,18 +73,18 @@ const TyUnseen Unseen[] = {
 
 // Lists that must show rows: the window an item opens, by the start of the
 // item's caption, and the fewest text rows its upper half shows.
-struct TyList {
+struct TyWalkList {
   const char* Caption;
   int Rows;
 };
-const TyList ListsOf[] = {
+const TyWalkList ListsOf[] = {
     {"shortcuts", 5},
     // The DTD's four elements.
     {"schemaviewer", 2},
 };
 
 // A caption as compared: letters and digits, lower case.
-std::string Plain(const std::string& Text) {
+std::string WalkPlain(const std::string& Text) {
   std::string P;
   for (unsigned char C : Text)
     if (std::isalnum(C)) P += static_cast<char>(std::tolower(C));
@@ -94,12 +94,12 @@ std::string Plain(const std::string& Text) {
 // The highlighted row of an open menu: the rows whose colour near the
 // right edge differs from the menu's own colour there (the highlight spans
 // the width; a separator and the border are thinner than a row).
-struct TyBand {
+struct TyMenuRow {
   int Top = -1, Bottom = -1;
-  bool operator==(const TyBand&) const = default;
+  bool operator==(const TyMenuRow&) const = default;
 };
-TyBand Highlight(const TyGrab& G) {
-  TyBand B;
+TyMenuRow WalkHighlight(const TyGrab& G) {
+  TyMenuRow B;
   if (G.Width < 12 || G.Height < 12) return B;
   const int X = G.Width - 6;
   std::map<uint32_t, int> Count;
@@ -119,7 +119,7 @@ TyBand Highlight(const TyGrab& G) {
 
 // The rows of text in the upper half of a window's grab: bands of rows
 // with dark pixels in the left half.
-int TextRows(const TyGrab& G) {
+int WalkTextRows(const TyGrab& G) {
   int Rows = 0;
   bool In = false;
   for (int Y = G.Height / 8; Y < G.Height / 2; ++Y) {
@@ -133,7 +133,7 @@ int TextRows(const TyGrab& G) {
 
 // How many pixels two grabs of one size differ in outside Mask (the
 // pixels that change by themselves); all when the sizes differ.
-size_t Differing(const TyGrab& A, const TyGrab& B, const std::vector<bool>& Mask) {
+size_t WalkDiffering(const TyGrab& A, const TyGrab& B, const std::vector<bool>& Mask) {
   if (A.Width != B.Width || A.Height != B.Height) return std::max(A.Pixels.size(), B.Pixels.size()) + 1;
   size_t N = 0;
   for (size_t I = 0; I < A.Pixels.size(); ++I) N += !Mask[I] && (A.Pixels[I] & 0xFFFFFF) != (B.Pixels[I] & 0xFFFFFF);
@@ -143,7 +143,7 @@ size_t Differing(const TyGrab& A, const TyGrab& B, const std::vector<bool>& Mask
 // The part of a window's grab below its menu bar: the bar shows its
 // letters' underlines once a menu was opened by the keys, which is no
 // item's effect.
-TyGrab Below(const TyGrab& G, int Top) { return Crop(G, TyArea{0, Top, G.Width, G.Height - Top}); }
+TyGrab WalkBelow(const TyGrab& G, int Top) { return Crop(G, TavrixDisplay::TyArea{0, Top, G.Width, G.Height - Top}); }
 
 class MenuWalkDisplay : public TyProgramFixture {
  protected:
@@ -152,7 +152,7 @@ class MenuWalkDisplay : public TyProgramFixture {
   struct TyItem {
     int Menu = 0;
     std::vector<int> Path;
-    TyBand Band;
+    TyMenuRow Band;
     std::string Caption;
   };
   // What the program's window and files showed before an item ran.
@@ -274,7 +274,7 @@ class MenuWalkDisplay : public TyProgramFixture {
     // both of its looks among them.
     for (int I = 0; I < 3; ++I) {
       if (I > 0) std::this_thread::sleep_for(300ms);
-      S.Grabs.push_back(Below(Screen->Grab(Main), S.BarBottom));
+      S.Grabs.push_back(WalkBelow(Screen->Grab(Main), S.BarBottom));
     }
     // The caret's pixels: those that differ between the grabs.
     S.Blink.assign(S.Grabs.front().Pixels.size(), false);
@@ -297,18 +297,18 @@ class MenuWalkDisplay : public TyProgramFixture {
     }
   }
   // The highlighted row of the menu once it is painted.
-  TyBand BandOf(xcb_window_t Menu) {
-    TyBand B;
-    GrabUntil(Menu, 3s, [&](const TyGrab& G) { return (B = Highlight(G)).Top >= 0; });
+  TyMenuRow BandOf(xcb_window_t Menu) {
+    TyMenuRow B;
+    GrabUntil(Menu, 3s, [&](const TyGrab& G) { return (B = WalkHighlight(G)).Top >= 0; });
     return B;
   }
   // The caption of the highlighted row, read by OCR (empty without
   // tesseract).
-  std::string ReadCaption(xcb_window_t Menu, const TyBand& B) {
+  std::string ReadCaption(xcb_window_t Menu, const TyMenuRow& B) {
     const TyGrab G = Screen->Grab(Menu);
     if (B.Top < 0 || G.Pixels.empty()) return {};
     constexpr int Scale = 3, Left = 20;
-    const TyGrab Row = Crop(G, TyArea{Left, B.Top, G.Width - Left - 4, B.Bottom - B.Top});
+    const TyGrab Row = Crop(G, TavrixDisplay::TyArea{Left, B.Top, G.Width - Left - 4, B.Bottom - B.Top});
     TyGrab Big;
     Big.Width = Row.Width * Scale;
     Big.Height = Row.Height * Scale;
@@ -353,8 +353,8 @@ class MenuWalkDisplay : public TyProgramFixture {
   // until the highlight comes round again.
   std::vector<TyItem> Enumerate(xcb_window_t Menu, const TyItem& Parent) {
     std::vector<TyItem> Items;
-    const TyBand First = BandOf(Menu);
-    TyBand Last = First;
+    const TyMenuRow First = BandOf(Menu);
+    TyMenuRow Last = First;
     for (int K = 0; K < 60 && First.Top >= 0; ++K) {
       TyItem I = Parent;
       I.Path.push_back(K);
@@ -362,9 +362,9 @@ class MenuWalkDisplay : public TyProgramFixture {
       I.Caption = ReadCaption(Menu, Last);
       Items.push_back(I);
       Key("Down");
-      TyBand Next;
+      TyMenuRow Next;
       // Only a menu of one item keeps its highlight: the wait is long.
-      GrabUntil(Menu, 4s, [&](const TyGrab& G) { return !((Next = Highlight(G)) == Last); });
+      GrabUntil(Menu, 4s, [&](const TyGrab& G) { return !((Next = WalkHighlight(G)) == Last); });
       if (Next == Last || Next == First || Next.Top < 0) break;
       Last = Next;
     }
@@ -400,7 +400,7 @@ class MenuWalkDisplay : public TyProgramFixture {
       ADD_FAILURE() << "the menu did not open";
       return Entries;
     }
-    const TyBand At = BandOf(Menu);
+    const TyMenuRow At = BandOf(Menu);
     EXPECT_EQ(At, Item.Band) << "the walk's item is not where it was (rows " << At.Top << "-" << At.Bottom << ")";
     Key("Return");
     std::string Effect;
@@ -417,8 +417,16 @@ class MenuWalkDisplay : public TyProgramFixture {
         Effect = "a submenu opened";
         Entries = Enumerate(Open.back(), Item);
         // Opened by the keys, a submenu highlights its first entry that can
-        // be chosen.
+        // be chosen. Without a highlight the walk goes on as a user would:
+        // Down, then Return on whatever that chose.
         EXPECT_FALSE(Entries.empty()) << "the submenu opened with no entry highlighted";
+        if (Entries.empty()) {
+          TyItem First = Item;
+          First.Path.push_back(1);
+          First.Band = TyMenuRow{};
+          First.Caption = "the entry Down chooses (not highlighted)";
+          Entries.push_back(First);
+        }
         break;
       }
       if (!Open.empty()) continue;
@@ -439,9 +447,9 @@ class MenuWalkDisplay : public TyProgramFixture {
       else if (Screen->HasState(Main, "_NET_WM_STATE_FULLSCREEN") != Before.Full)
         Effect = "the window's full-screen state changed";
       else {
-        const TyGrab Now = Below(Screen->Grab(Main), Before.BarBottom);
+        const TyGrab Now = WalkBelow(Screen->Grab(Main), Before.BarBottom);
         size_t Least = Now.Pixels.size();
-        for (const TyGrab& G : Before.Grabs) Least = std::min(Least, Differing(Now, G, Before.Blink));
+        for (const TyGrab& G : Before.Grabs) Least = std::min(Least, WalkDiffering(Now, G, Before.Blink));
         // A bookmark's number in the gutter is a change of a few pixels.
         if (Least > 8) Effect = "the window changed (" + std::to_string(Least) + " pixels)";
       }
@@ -451,8 +459,8 @@ class MenuWalkDisplay : public TyProgramFixture {
     if (const char* Folder = std::getenv("TAVRIX_APP_SCREENSHOTS"))
       SavePPM(Screen->Grab(Screen->Root()),
               (std::filesystem::path(Folder) / ("walk-" + std::to_string(Runs) + ".ppm")).string());
-    const std::string Plained = Plain(Item.Caption);
-    for (const TyUnseen& U : Unseen)
+    const std::string Plained = WalkPlain(Item.Caption);
+    for (const TyWalkUnseen& U : Unseen)
       if (Effect.empty() && Plained.find(U.Caption) != std::string::npos)
         Effect = std::string("nothing to see: ") + U.Reason;
     std::printf("[walk] %s: %s\n", Label.c_str(), Effect.empty() ? "NO EFFECT" : Effect.c_str());
@@ -478,10 +486,10 @@ class MenuWalkDisplay : public TyProgramFixture {
       EXPECT_TRUE(R.X >= 0 && R.Y >= 0 && R.X + R.Width <= Screenful.Width && R.Y + R.Height <= Screenful.Height)
           << "\"" << Title << "\" lies outside the screen at " << R.X << "," << R.Y;
       EXPECT_GE(R.Y, Before.MenuBottom) << "\"" << Title << "\" stands over the main window's menu bar";
-      for (const TyList& L : ListsOf)
+      for (const TyWalkList& L : ListsOf)
         if (Plained.starts_with(L.Caption)) {
           const TyGrab G = SettledGrab(W);
-          EXPECT_GE(TextRows(G), L.Rows) << "\"" << Title << "\" shows an empty list";
+          EXPECT_GE(WalkTextRows(G), L.Rows) << "\"" << Title << "\" shows an empty list";
         }
       if (ToolWindowTitles.contains(Title) || ChildEnded()) continue;
       SettledGrab(W);
