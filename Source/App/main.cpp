@@ -244,11 +244,6 @@ int RunMainWindow(int& argc, char** argv, bool Embedding) {
     Editors.SetDefaults = [Main](const TyEditorDefaults& Defaults) { Main->setDefaults(Defaults); };
     TyPreferencesCommands Preferences(Commands, Editors);
     AddPreferencesCommands(Commands, [Main] { Main->setDefaults(ReadEditorDefaults()); });
-    Commands.AfterRunning = [] {
-      if (const Ref<IxFiles> F = FilesInstance(); F && F->getCount() > 0)
-        if (TxEditor* E = F->getActive()->getEditor(); E != nullptr && E->CanFocus()) E->SetFocus();
-    };
-    Main->setCommands(&Commands);
     // The XPath tool window's Settings opens the preferences dialog.
     SetXPathSettingsDialogHook([] {
       if (const Ref<IxFiles> F = FilesInstance()) F->OpenXPathEvaluationOptionsDialog();

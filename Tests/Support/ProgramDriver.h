@@ -130,6 +130,26 @@ class TyScreen {
     free(T);
     return R;
   }
+  // The viewable windows straight below the root that no window manager
+  // frames (override-redirect) and that are larger than the toolkit's
+  // one-pixel helper windows: the program's open menus and drop-down lists.
+  std::vector<xcb_window_t> Popups() {
+    std::vector<xcb_window_t> Found;
+    xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(_C, xcb_query_tree(_C, _Root), nullptr);
+    if (!Tree) return Found;
+    const xcb_window_t* Children = xcb_query_tree_children(Tree);
+    for (int I = 0; I < xcb_query_tree_children_length(Tree); ++I) {
+      xcb_get_window_attributes_reply_t* A =
+          xcb_get_window_attributes_reply(_C, xcb_get_window_attributes(_C, Children[I]), nullptr);
+      if (A && A->map_state == XCB_MAP_STATE_VIEWABLE && A->override_redirect) {
+        const TyRect R = Geometry(Children[I]);
+        if (R.Width > 4 && R.Height > 4) Found.push_back(Children[I]);
+      }
+      free(A);
+    }
+    free(Tree);
+    return Found;
+  }
   // Waits for the first such window; gives up early when Gone answers true.
   xcb_window_t WaitWindow(const std::function<bool(const std::string&)>& Match, std::chrono::milliseconds Limit,
                           const std::function<bool()>& Gone) {

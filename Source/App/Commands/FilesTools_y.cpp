@@ -8,6 +8,7 @@
 #include "Editor/Editor_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
+#include "Settings/Settings_y.h"
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsDialogs_y.h"
 #include "System/Exceptions_y.h"
@@ -17,6 +18,7 @@
 #include "Tables/Workbook_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "XML/XMLAddress_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {
 
@@ -122,7 +124,15 @@ void TxFiles::ValidateURL(const Ref<IyURL>& URL) { ToolsInstance().ValidateURL(U
 bool TxFiles::CanXSLTransform() { return ToolsInstance().CanXSLTTransformActiveFile(); }
 void TxFiles::XSLTransform() { ToolsInstance().XSLTTransformActiveFile(); }
 bool TxFiles::CanSetupXSLTransformation() { return ToolsDialogsInstance()->CanSetupXSLTTransformation(); }
-void TxFiles::SetupXSLTransformation() { ToolsDialogsInstance()->SetupXSLTTransformation(); }
+void TxFiles::SetupXSLTransformation() {
+  const auto XMLBefore = XMLScenarioRows();
+  const auto XSLTBefore = XSLTScenarioRows();
+  ToolsDialogsInstance()->SetupXSLTTransformation();
+  // "Scenarios.xml" belongs to the project: the project's files are written
+  // at once, but only when OK changed a scenario; a cancelled dialog leaves
+  // the project's folder as it was.
+  if (XMLScenarioRows() != XMLBefore || XSLTScenarioRows() != XSLTBefore) GetSettings()->SaveAll(true);
+}
 
 bool TxFiles::CanFormatAll() {
   for (Integer I = 1; I <= getCount(); ++I) {

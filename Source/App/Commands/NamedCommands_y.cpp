@@ -1,7 +1,6 @@
 #include "App/Commands/NamedCommands_y.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "App/Commands/DialogCommands_y.h"
@@ -12,8 +11,6 @@
 #include "Editor/Editor_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
-#include "Settings/Settings_y.h"
-#include "System/Exceptions_y.h"
 #include "System/ResourceStrings_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
@@ -23,8 +20,6 @@
 #include "XMLViews/Dialogs/Dialog_y.h"
 
 namespace {
-
-constexpr TGUID RunCommandDialogGUID = MakeGUID("{4B7E2C91-5D3A-4F60-8E17-A2C9D05B63F8}");
 
 // Runs Command on the application command object; false without one.
 bool WithFiles(const std::function<bool(IxFiles&)>& Command) {
@@ -71,37 +66,6 @@ std::vector<String> TyNamedCommands::Names() const {
   return Names;
 }
 
-bool TyNamedCommands::CommandKey(WORD Key, TShiftState Shift) {
-  if (Key != 'P' || Shift != (ssCtrl | ssShift)) return false;
-  AskAndRun();
-  return true;
-}
-
-void TyNamedCommands::AskAndRun() {
-  if (BeforeAsking) BeforeAsking();
-  const String Layout =
-      u"<Dialog Width=\"413\" Height=\"128\" BorderStyle=\"bsDialog\" Position=\"poScreenCenter\">"
-      u"<LabelW Left=\"8\" Top=\"8\" Width=\"389\" Color=\"clBtnFace\" CaptionW=\"%s:\"/>"
-      u"<EditW Left=\"8\" Top=\"24\" Width=\"389\" Height=\"21\" Name=\"Command\" Text=\"\"/>"
-      u"<PushButtonW Left=\"212\" Top=\"64\" Width=\"89\" Height=\"23\" CaptionW=\"%s\" Default=\"True\" "
-      u"OnClick=\"OK\"/>"
-      u"<PushButtonW Left=\"310\" Top=\"64\" Width=\"89\" Height=\"23\" Cancel=\"True\" CaptionW=\"%s\" "
-      u"OnClick=\"Cancel\"/></Dialog>";
-  const Ref<IyDialog> Dialog =
-      CreateDialog(RunCommandDialogGUID, RunCommandCaption, Layout, {u"Command", u"OK", u"Cancel"});
-  if (!Dialog->Execute()) return;
-  const String Name = Dialog->getValue(u"Command");
-  try {
-    if (!Run(Name)) MessageBoxFormatOK(NoSuchCommandMessage, {Name}, tmbWarning);
-  } catch (const std::exception& E) {
-    // A command on a document closed meanwhile, or one that failed: said
-    // in a box, the program and its documents stay.
-    ShowExceptionBox(E);
-  }
-  // The keys go to the document again once the dialogs are gone.
-  if (AfterRunning) AfterRunning();
-}
-
 void AddProgramCommands(TyNamedCommands& Commands) {
   // File
   Commands.Add(u"SaveAll",
@@ -136,13 +100,7 @@ void AddProgramCommands(TyNamedCommands& Commands) {
         MessageBoxOK(LoadResText(SetupNeedsSavedXMLMessage), tmbInformation);
         return false;
       }
-      const auto XMLBefore = XMLScenarioRows();
-      const auto XSLTBefore = XSLTScenarioRows();
       F.SetupXSLTransformation();
-      // "Scenarios.xml" belongs to the project: the project's files are
-      // written at once, but only when OK changed a scenario; a cancelled
-      // dialog leaves the project's folder as it was.
-      if (XMLScenarioRows() != XMLBefore || XSLTScenarioRows() != XSLTBefore) GetSettings()->SaveAll(true);
       return true;
     });
   });

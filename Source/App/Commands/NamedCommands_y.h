@@ -1,11 +1,7 @@
-// The program's commands run by name: one table of names and commands for
-// the program's window (its menus run them too), and the list of the key
-// commands with their captions and shortcuts for the shortcuts dialog.
-//
-// Ctrl+Shift+P in the program's window asks for a name in a small box
-// ("Run Command") and runs the command of that name; an unknown name is
-// said in a box ("There is no command \"%s\"."). The window that is up
-// hands its keys to CommandKey and sets the two hooks around the run.
+// The program's commands by name: one table of names and commands, and the
+// list of the key commands with their captions and shortcuts for the
+// shortcuts dialog. The user reaches every command through its menu item or
+// its shortcut; the table names them for the program's own callers.
 //
 // AddProgramCommands fills the table with the program's commands: they act
 // on the application command object (`FilesInstance()`) and its active
@@ -53,18 +49,6 @@ class TyNamedCommands {
   // The key commands in the order added.
   const std::vector<TyListedCommand>& Listed() const { return _Listed; }
 
-  // Asks for a command name ("Run Command") and runs it; an unknown name is
-  // said in a warning box. Cancel runs nothing.
-  void AskAndRun();
-  // Ctrl+Shift+P runs AskAndRun: true when the key was taken.
-  bool CommandKey(WORD Key, TShiftState Shift);
-
-  // Called before the box is shown (the window notes its active document)
-  // and after the command has run (the window gives its document the keys
-  // again).
-  std::function<void()> BeforeAsking;
-  std::function<void()> AfterRunning;
-
  private:
   std::vector<std::pair<String, TyCommand>> _Commands;
   std::vector<TyListedCommand> _Listed;
@@ -79,9 +63,7 @@ void AddProgramCommands(TyNamedCommands& Commands);
 // editor defaults for its new editors.
 void AddPreferencesCommands(TyNamedCommands& Commands, std::function<void()> Changed = {});
 
-// The texts of the box.
-inline constexpr StringView RunCommandCaption = u"Run Command";
-inline constexpr StringView NoSuchCommandMessage = u"There is no command \"%s\".";
+// The texts of the commands.
 inline constexpr StringView SetupNeedsSavedXMLMessage =
     u"Only a saved XML document can be set up for an XSLT transformation.";
 inline constexpr StringView NoSchemaToViewMessage = u"The document has no schema to view.";

@@ -278,8 +278,6 @@ TyDocumentActions& TyPreferencesCommands::DocumentActions() {
     std::vector<TyDocumentActions::TyCommand> Commands;
     for (const TyNamedCommands::TyListedCommand& L : _Table.Listed())
       Commands.push_back({L.Caption, L.Hint, L.ShortCut, L.Execute});
-    Commands.push_back(
-        {u"Run &Command...", RunCommandCaption, ShortCut('P', ssCtrl | ssShift), [this] { _Table.AskAndRun(); }});
     _Actions = std::make_unique<TyDocumentActions>(Commands);
   }
   return *_Actions;

@@ -313,8 +313,6 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   if (TheMainWindow == this) TheMainWindow = nullptr;
 }
 
-void TyMainToolWindow::setCommands(TyNamedCommands* Commands) { _Commands = Commands; }
-
 void TyMainToolWindow::BuildMenus() {
   MainActions->PlaceMainMenu(*MainMenuBar->ActionClient());
   MainActions->PlaceToolbar(*MainToolbar->ActionClient());
@@ -679,12 +677,6 @@ void TyMainToolWindow::ShowWindowEvent() {
   MainToolbar->CreateControls();
 }
 
-bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
-  // Every other key of the window is an action's shortcut, which the
-  // action dispatch runs before the key reaches a control.
-  return _Commands != nullptr && _Commands->CommandKey(Key, Shift);
-}
-
 bool TyMainToolWindow::FormCloseQuery() {
   if (!LoopRunning) return false;
   if (_CloseConfirmed) return true;
@@ -710,13 +702,6 @@ void TyMainToolWindow::FormClose() {
 void TyMainToolWindow::WndProc(TMessage& Message) {
   // Keys reach only the active window: the user works in this instance.
   if (Message.Msg == CM_CHILDKEY) NotifyProgramWindow(TyProgramWindowEvent::Activated);
-  // The window's keys, from a focused control or the form itself (the
-  // commands' dialogs, modeless ones among them, keep the keys they take).
-  if ((Message.Msg == CM_CHILDKEY || Message.Msg == WM_KEYDOWN) &&
-      CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
-    Message.Result = 1;
-    return;
-  }
   if (Message.Msg == WM_ERASEBKGND) {
     Message.Result = 1;
     return;

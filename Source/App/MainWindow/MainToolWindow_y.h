@@ -38,8 +38,8 @@
 // with drop-downs), the actions' images from the program's drawings, the
 // secondary shortcuts added at the first show. The keys are the actions'
 // shortcuts (the action dispatch asks this window's manager while one of
-// its controls has the focus); the window answers only Ctrl+Shift+P (a
-// command by name) itself. The run-time menus (`TyRuntimeMenus`) and the
+// its controls has the focus); the window answers no key itself. The
+// run-time menus (`TyRuntimeMenus`) and the
 // template menus and processor drop-downs (`TyTemplateMenus`) are made with
 // the bars and destroyed before them. Main thread only, with the GUI
 // application running.
@@ -118,9 +118,6 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   std::unique_ptr<TyRuntimeMenus> RuntimeMenus;
   std::unique_ptr<TyTemplateMenus> TemplateMenus;
 
-  // The program's named commands (Ctrl+Shift+P); they must outlive the
-  // window. Set once, before the window shows.
-  void setCommands(TyNamedCommands* Commands);
   // The editor defaults every page's editor takes when it is made; also
   // stored as the application command object's options for later pages.
   void setDefaults(const TyEditorDefaults& Defaults);
@@ -131,8 +128,6 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   // Gives the active document the keys when they are with the window's
   // bars or frame (after the files of the command line opened).
   void RestoreEditorFocus();
-  // Answers a key the window takes itself (Ctrl+Shift+P): true when taken.
-  bool CommandKey(WORD Key, TShiftState Shift);
   // The close question: true when the window may close (see the header).
   bool FormCloseQuery();
   bool getCloseConfirmed() const { return _CloseConfirmed; }
@@ -230,7 +225,6 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   // The run-time and template menus go before the bars they fill.
   void ReleaseMenus();
   void FormClose();
-  TyNamedCommands* _Commands = nullptr;
   TyEditorDefaults _Defaults;
   // The editors' context menu, shared: it serves the editor it pops up on.
   std::unique_ptr<TActionManagerW> _MenuActions;
@@ -259,9 +253,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
 // them (the application command object's pages).
 TyCommandEditors ProgramEditors();
 
-// Lists the keys the window answers itself in Commands (the shortcuts
-// list): none but Ctrl+Shift+P, which the named commands list; the
-// actions' keys are listed by the action table.
+// Lists the main window's actions with their keys in Commands (the
+// shortcuts list); run from the list, each runs its action.
 void AddMainWindowKeys(TyNamedCommands& Commands);
 
 // The main window of the registry, nil when none is made.

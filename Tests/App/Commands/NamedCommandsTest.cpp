@@ -1,9 +1,8 @@
 // The table of commands run by name: a later command of a name replaces the
 // earlier one (a window's own form of a shared command), the names come out
-// sorted, an unknown name runs nothing, the key takes only Ctrl+Shift+P, and
-// the shared commands answer "not done" when no application command object
-// is there to act on; a listed key command joins the shortcuts' action
-// list with its key.
+// sorted, an unknown name runs nothing, and the shared commands answer
+// "not done" when no application command object is there to act on; a
+// listed key command joins the shortcuts' action list with its key.
 #include <gtest/gtest.h>
 
 #include "App/Commands/DocumentActions_y.h"
@@ -29,13 +28,6 @@ TEST(NamedCommands, ALaterCommandReplacesTheEarlierAndTheNamesComeSorted) {
   EXPECT_FALSE(Table.Run(u"zeta")) << "names are matched exactly";
   EXPECT_FALSE(Table.Run(u""));
   EXPECT_EQ(Second, 1);
-}
-
-TEST(NamedCommands, OnlyControlShiftPIsTheirKey) {
-  TyNamedCommands Table;
-  for (const auto& [Key, Shift] : std::vector<std::pair<WORD, TShiftState>>{
-           {'P', ssCtrl}, {'P', ssShift}, {'P', ssCtrl | ssShift | ssAlt}, {'O', ssCtrl | ssShift}})
-    EXPECT_FALSE(Table.CommandKey(Key, Shift)) << Key << " " << Shift;
 }
 
 TEST(NamedCommands, TheSharedCommandsDoNothingWithoutTheApplicationCommandObject) {

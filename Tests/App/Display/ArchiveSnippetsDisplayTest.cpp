@@ -122,16 +122,6 @@ class ArchiveSnippetsDisplay : public TyProgramFixture {
            "<snippets xmlns=\"http://tavrix.invalid/settings/Snippets\" version=\"1\"><snippet><name>Bold</name>"
            "<shortcut/><text>&lt;b&gt;|&lt;/b&gt;</text></snippet></snippets>\n";
   }
-  // Runs the named command through Ctrl+Shift+P in Form.
-  void RunCommand(xcb_window_t Form, const std::string& Name) {
-    Focus(Form);
-    Key("ctrl+shift+p");
-    const xcb_window_t Ask = Titled("Run Command", 20s);
-    ASSERT_NE(Ask, 0u) << "no box asks for a command";
-    Focus(Ask);
-    Type(Name);
-    Key("Return");
-  }
   std::vector<xcb_window_t> Shown() {
     return Screen->Windows([](const std::string&) { return true; });
   }
@@ -192,12 +182,8 @@ TEST_F(ArchiveSnippetsDisplay, ASnippetDoubleClickedIsInsertedAtTheCaret) {
   // The caret after "<a>".
   Key("ctrl+Home");
   for (int I = 0; I < 3; ++I) Key("Right");
-  Key("ctrl+shift+p");
-  const xcb_window_t Ask = Titled("Run Command", 20s);
-  ASSERT_NE(Ask, 0u) << "no box asks for a command";
-  Focus(Ask);
-  Type("ShowSnippetsWindow");
-  Key("Return");
+  // View > Snippets by its shortcut.
+  Key("ctrl+alt+s");
   const xcb_window_t Snippets = Titled("Snippets", 30s);
   ASSERT_NE(Snippets, 0u) << "the command showed no Snippets window";
   // Below the tool bar and the column headers: the one row.
@@ -228,7 +214,8 @@ TEST_F(ArchiveSnippetsDisplay, ANameInTheSnippetsDialogShowsItsInfoTip) {
   const xcb_window_t Form = Titled("a.xml", 90s);
   ASSERT_NE(Form, 0u) << "the form did not appear";
   SteadyGrab(Form);
-  RunCommand(Form, "CustomizeSnippets");
+  // Preferences > Snippets by the menu's keys.
+  MenuKeys(Form, "alt+n", {"n"});
   const xcb_window_t Dialog = Titled("Snippets", 30s);
   ASSERT_NE(Dialog, 0u) << "the command showed no snippets dialog";
   const TyGrab G = GrabUntil(Dialog, 10s, [](const TyGrab& Grab) { return TextBands(Grab, 30).size() >= 2; });

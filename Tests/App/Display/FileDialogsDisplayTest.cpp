@@ -160,21 +160,12 @@ TEST_F(FileDialogsDisplay, SaveAllSavesTwoChangedDocuments) {
     Type("z");
     std::this_thread::sleep_for(300ms);
   }
-  Key("ctrl+shift+p");
-  const xcb_window_t Run = Titled("Run Command");
-  ASSERT_NE(Run, 0u);
-  Focus(Run);
-  Type("SaveAll");
+  // File > Save All (no letter of its own): Alt+F opens the menu on New;
+  // Up goes round to Exit, then Print, Close Others, Close All, Close and
+  // Save All, which saves every changed document without asking.
+  MenuKeys(W, "alt+f", {"Up", "Up", "Up", "Up", "Up", "Up"});
   std::this_thread::sleep_for(300ms);
   Keep(Screen->Grab(Screen->Root()), "save-all-command");
-  Key("Return");
-  std::this_thread::sleep_for(1500ms);
-  Keep(Screen->Grab(Screen->Root()), "save-all-root");
-  const xcb_window_t D = Titled("Tavrix");
-  ASSERT_NE(D, 0u) << "no save-all dialog";
-  std::this_thread::sleep_for(600ms);
-  Keep(Screen->Grab(D), "save-all");
-  Focus(D);
   Key("Return");
   EXPECT_EQ(WaitChanged(A, "<one/>\n"), "<one/>\nz");
   EXPECT_EQ(WaitChanged(B, "<two/>\n"), "<two/>\nz");

@@ -66,16 +66,10 @@ class FilesWindowDisplay : public TyProgramFixture {
     ClickAt(Files, 60, Last - RowHeight / 2, "2");
   }
   TyGrab SteadyFilesGrab(xcb_window_t W) { return SettledGrab(W); }
-  // Ctrl+Shift+P "ShowFilesWindow" in the form; the Files window, once shown.
+  // View > Files by the menu's keys in the form; the Files window, once
+  // shown.
   xcb_window_t ShowFilesWindow(xcb_window_t Form) {
-    Focus(Form);
-    Xdotool({"key", "ctrl+shift+p"});
-    const xcb_window_t Box = WindowTitled("Run Command", 30s);
-    EXPECT_NE(Box, 0u) << "no Run Command box";
-    if (Box == 0) return 0;
-    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-    Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
-    Xdotool({"key", "Return"});
+    MenuKeys(Form, "alt+v", {"f"});
     return WindowTitled("Files", 30s);
   }
   // Types Place into the Files window's place box and presses Enter.
@@ -195,13 +189,9 @@ TEST_F(FilesWindowDisplay, EscapeInTheFilesWindowGivesTheKeysBackToTheDocument) 
   SteadyGrab(Form);
   Focus(Form);
   Xdotool({"key", "ctrl+Home"});
+  // View > Files by its shortcut.
   Focus(Form);
-  Xdotool({"key", "ctrl+shift+p"});
-  const xcb_window_t Box = WindowTitled("Run Command", 30s);
-  ASSERT_NE(Box, 0u) << "no Run Command box";
-  Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-  Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
-  Xdotool({"key", "Return"});
+  Xdotool({"key", "ctrl+alt+f"});
   // Floating: a window titled "Files"; docked: inside the form.
   const xcb_window_t Files = WindowTitled("Files", 10s);
   if (Files != 0) {

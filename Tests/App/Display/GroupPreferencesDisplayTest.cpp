@@ -1,6 +1,6 @@
 // The preferences of the application command object in the running program
-// (the editor-group form): a dialog asked for by name (Ctrl+Shift+P, "Run
-// Command"), a change confirmed and seen at once in the open document, and
+// (the editor-group form): a dialog run from the Preferences menu by keys
+// (Alt+N, D), a change confirmed and seen at once in the open document, and
 // the choice in "Preferences.xml" after the program has ended.
 #include <gtest/gtest.h>
 
@@ -34,13 +34,7 @@ TEST_F(GroupPreferencesDisplay, EditorPreferencesConfirmedReachTheOpenPageAndThe
   ASSERT_NE(W, 0u);
   const TyGrab Before = SteadyGrab(W);
   Keep(Before, "group-editor-with-line-numbers");
-  Focus(W);
-  Xdotool({"key", "ctrl+shift+p"});
-  const xcb_window_t Box = Titled("Run Command");
-  ASSERT_NE(Box, 0u) << "no Run Command box";
-  Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-  Xdotool({"type", "--delay", "20", "OpenEditorOptionsDialog"});
-  Xdotool({"key", "Return"});
+  MenuKeys(W, "alt+n", {"d"});
   const xcb_window_t D = Titled("Editor Preferences");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   Xdotool({"windowfocus", "--sync", std::to_string(D)});

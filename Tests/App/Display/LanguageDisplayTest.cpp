@@ -212,14 +212,10 @@ TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTh
   Focus(Replace);
   Xdotool({"key", "Escape"});
   WaitGone(Replace, 5s);
-  // A tool window's caption: the Files window, shown by its command.
+  // A tool window's caption: the Files window, shown by its shortcut
+  // (View > Files).
   Focus(W);
-  Xdotool({"key", "ctrl+shift+p"});
-  const xcb_window_t Ask = Titled("Run Command");
-  ASSERT_NE(Ask, 0u) << "no box asks for a command";
-  Focus(Ask);
-  Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
-  Xdotool({"key", "Return"});
+  Xdotool({"key", "ctrl+alt+f"});
   const xcb_window_t Files = Titled("Dateien");
   EXPECT_NE(Files, 0u) << "the Files window is not captioned in German";
   if (Files) Keep(SteadyGrab(Files), "language-german-files");

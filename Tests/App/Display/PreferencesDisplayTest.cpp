@@ -1,6 +1,6 @@
-// The preference dialogs in the running program: each command asked for by
-// name (Ctrl+Shift+P, "Run Command"), the dialog filled by keys and
-// confirmed, the value in "Preferences.xml" or the scheme file after the
+// The preference dialogs in the running program: each run from the
+// Preferences menu by keys (Alt+N and the item's letter), the dialog filled
+// by keys and confirmed, the value in "Preferences.xml" or the scheme file after the
 // program has ended and visible in the open editor meanwhile; or cancelled,
 // and every settings file byte for byte as before.
 #include <gtest/gtest.h>
@@ -72,17 +72,12 @@ class PreferencesDisplay : public TyProgramFixture {
       std::this_thread::sleep_for(100ms);
     }
   }
-  // Asks the document window for the command and answers the dialog it
-  // opens (nil when none appeared).
-  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
-    Focus(Document);
-    Xdotool({"key", "ctrl+shift+p"});
-    const xcb_window_t Box = Titled("Run Command");
-    EXPECT_NE(Box, 0u) << "no Run Command box";
-    if (Box == 0) return 0;
-    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-    Xdotool({"type", "--delay", "20", Name});
-    Xdotool({"key", "Return"});
+  // Runs the Preferences or Help menu's item of the keys (Alt and the
+  // menu's letter, the item's letter) in the document window and answers
+  // the dialog it opens (nil when none appeared).
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Menu, const std::string& Item,
+                          const std::string& DialogTitle) {
+    MenuKeys(Document, Menu, {Item});
     const xcb_window_t Dialog = Titled(DialogTitle);
     if (Dialog != 0) FocusDialog(Dialog);
     return Dialog;
@@ -100,14 +95,14 @@ class PreferencesDisplay : public TyProgramFixture {
   }
   // The program on a small document of that name, its window in W, and
   // the dialog the command opens there (0 when none).
-  xcb_window_t StartAndRun(const std::string& Name, const std::string& Command, const std::string& Title,
-                           xcb_window_t& W) {
+  xcb_window_t StartAndRun(const std::string& Name, const std::string& Menu, const std::string& Item,
+                           const std::string& Title, xcb_window_t& W) {
     const std::filesystem::path File = WriteDocument(Name, "<a/>\n");
     Start(File);
     W = DocumentWindow(File);
     if (W == 0) return 0;
     SteadyGrab(W);
-    return RunCommand(W, Command, Title);
+    return RunCommand(W, Menu, Item, Title);
   }
   void CloseOnEscape(xcb_window_t Dialog, const std::string& Title) {
     FocusDialog(Dialog);
@@ -132,7 +127,7 @@ TEST_F(PreferencesDisplay, EditorPreferencesConfirmedReachTheEditorAndTheFile) {
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u);
   const TyGrab Before = SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "OpenEditorOptionsDialog", "Editor Preferences");
+  const xcb_window_t D = RunCommand(W, "alt+n", "d", "Editor Preferences");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   KeepDialog(D, "editor-preferences");
   Xdotool({"key", "alt+n"});
@@ -164,7 +159,7 @@ TEST_F(PreferencesDisplay, IndentationConfirmedReindentsTheDocumentAndIsStored) 
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "CustomizeIndentation", "Indentation Preferences");
+  const xcb_window_t D = RunCommand(W, "alt+n", "i", "Indentation Preferences");
   ASSERT_NE(D, 0u);
   Xdotool({"key", "alt+s"});
   // A click on the track bar focuses it; End moves it to 20.
@@ -236,7 +231,7 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
   W = DocumentWindow(File);
   ASSERT_NE(W, 0u);
   GrabUntil(W, 20s, [&](const TyGrab& X) { return Cream(X) > X.Width * X.Height / 3; });
-  xcb_window_t D = RunCommand(W, "CustomizeColors", "Colors Preferences");
+  xcb_window_t D = RunCommand(W, "alt+n", "c", "Colors Preferences");
   ASSERT_NE(D, 0u);
   Xdotool({"key", "alt+u"});
   G = GrabUntil(W, 10s, [&](const TyGrab& X) { return Cream(X) < X.Width * X.Height / 10; });
@@ -248,11 +243,11 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
   EXPECT_GT(Cream(G), G.Width * G.Height / 3) << "Cancel did not bring the user's colours back";
 
   // Two more dialogs cancelled after changes.
-  D = RunCommand(W, "OpenEditorOptionsDialog", "Editor Preferences");
+  D = RunCommand(W, "alt+n", "d", "Editor Preferences");
   ASSERT_NE(D, 0u);
   Xdotool({"key", "alt+n", "alt+w", "Escape"});
   WaitGone(D, 5s);
-  D = RunCommand(W, "OpenXMLFormattingOptionsDialog", "XML Formatting Preferences");
+  D = RunCommand(W, "alt+n", "r", "XML Formatting Preferences");
   ASSERT_NE(D, 0u);
   KeepDialog(D, "xml-formatting-preferences");
   Xdotool({"key", "Tab", "space", "Escape"});
@@ -264,7 +259,7 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
   Start(File);
   W = DocumentWindow(File);
   ASSERT_NE(W, 0u);
-  D = RunCommand(W, "CustomizeColors", "Colors Preferences");
+  D = RunCommand(W, "alt+n", "c", "Colors Preferences");
   ASSERT_NE(D, 0u);
   Xdotool({"key", "alt+u"});
   std::this_thread::sleep_for(300ms);
@@ -281,7 +276,7 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
 // The About box names the program; Escape closes it.
 TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
   xcb_window_t W = 0;
-  const xcb_window_t D = StartAndRun("about.xml", "OpenAboutDialog", "About Tavrix", W);
+  const xcb_window_t D = StartAndRun("about.xml", "alt+h", "a", "About Tavrix", W);
   ASSERT_NE(D, 0u);
   KeepDialog(D, "about");
   CloseOnEscape(D, "About Tavrix");
@@ -293,7 +288,7 @@ TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
 // list changes on screen); Escape closes it.
 TEST_F(PreferencesDisplay, ShortcutsListTheKeysSortOnAHeaderClickAndCloseOnEscape) {
   xcb_window_t W = 0;
-  const xcb_window_t D = StartAndRun("shortcuts.xml", "OpenShortcutsDialog", "Shortcuts", W);
+  const xcb_window_t D = StartAndRun("shortcuts.xml", "alt+n", "o", "Shortcuts", W);
   ASSERT_NE(D, 0u);
   KeepDialog(D, "shortcuts");
   const TyGrab ByDescription = Screen->Grab(D);

@@ -1,5 +1,5 @@
-// Printing in the running program: the document command's print asked for
-// by name (Ctrl+Shift+P, "Print"), the print dialog confirmed by keys, the
+// Printing in the running program: File > Print run from the menu by keys
+// (Alt+F, P), the print dialog confirmed by keys, the
 // job on the PDF printer cancelled from its "Printing" window: no PDF file
 // is left, the window says "Aborted", and the document stays open as it
 // was.
@@ -47,13 +47,7 @@ TEST_F(PrintDisplay, APdfPrintCancelledFromItsProgressWindowLeavesNoFile) {
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
 
-  Focus(W);
-  Xdotool({"key", "ctrl+shift+p"});
-  const xcb_window_t Run = Titled("Run Command");
-  ASSERT_NE(Run, 0u) << "no Run Command box";
-  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-  Xdotool({"type", "--delay", "20", "Print"});
-  Xdotool({"key", "Return"});
+  MenuKeys(W, "alt+f", {"p"});
   const xcb_window_t Dialog = Titled("Print");
   ASSERT_NE(Dialog, 0u) << "no print dialog";
   Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -76,6 +77,56 @@ inline int KillLeftoverPrograms() {
     ++Killed;
   }
   return Killed;
+}
+
+// The text the CLIPBOARD selection's owner hands out as UTF8_STRING, read
+// through a connection and a window of the test's own ("" when there is
+// none within five seconds).
+inline std::string ClipboardText(const std::string& Display) {
+  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+  if (xcb_connection_has_error(C) != 0) {
+    xcb_disconnect(C);
+    return {};
+  }
+  auto Atom = [C](const char* Name) {
+    xcb_intern_atom_reply_t* R =
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
+    free(R);
+    return A;
+  };
+  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+  const xcb_window_t W = xcb_generate_id(C);
+  xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, S->root_visual,
+                    0, nullptr);
+  const xcb_atom_t Clipboard = Atom("CLIPBOARD"), UTF8 = Atom("UTF8_STRING"), Target = Atom("TAVRIX_TEST_CLIP");
+  xcb_convert_selection(C, W, Clipboard, UTF8, Target, XCB_CURRENT_TIME);
+  xcb_flush(C);
+  std::string Text;
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool Notified = false;
+  while (!Notified && std::chrono::steady_clock::now() < End) {
+    xcb_generic_event_t* E = xcb_poll_for_event(C);
+    if (E == nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    if ((E->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+      Notified = true;
+      if (reinterpret_cast<xcb_selection_notify_event_t*>(E)->property != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* P = xcb_get_property_reply(
+            C, xcb_get_property(C, 1, W, Target, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+        if (P != nullptr)
+          Text.assign(static_cast<const char*>(xcb_get_property_value(P)),
+                      static_cast<size_t>(xcb_get_property_value_length(P)));
+        free(P);
+      }
+    }
+    free(E);
+  }
+  xcb_destroy_window(C, W);
+  xcb_disconnect(C);
+  return Text;
 }
 
 // The text background of the shipped light scheme.
@@ -180,7 +231,7 @@ class TyProgramFixture : public ::testing::Test {
                                  "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
                                  "LANG=C.UTF-8",
                                  "LC_ALL=C.UTF-8",
-                                 "PATH=/usr/bin:/bin"};
+                                 "PATH=" + PathPrefix + "/usr/bin:/bin"};
     Env.insert(Env.end(), ExtraEnvironment.begin(), ExtraEnvironment.end());
     return Env;
   }
@@ -190,6 +241,9 @@ class TyProgramFixture : public ::testing::Test {
   // run there; Screen is the test's to connect to it): the runner's when
   // empty.
   std::string OwnDisplay;
+  // Folders searched before the system's for the programs the program
+  // starts ("folder:" each).
+  std::string PathPrefix;
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
     const std::filesystem::path File = Root / "docs" / Name;
     std::filesystem::create_directories(File.parent_path());
@@ -256,6 +310,35 @@ class TyProgramFixture : public ::testing::Test {
     Focus(B);
     Xdotool({"key", Key});
     WaitGone(B, 5s);
+  }
+  // Moves the pointer to W's bottom right corner (the status bar), where no
+  // menu opens: a menu that opens under the pointer selects the item there.
+  void ParkPointer(xcb_window_t W) {
+    const auto R = Screen->Geometry(W);
+    Xdotool({"mousemove", std::to_string(R.X + R.Width - 6), std::to_string(R.Y + R.Height - 6)});
+  }
+  // Runs a menu item as a user does with the keys: Open (Alt and the
+  // menu's letter) in the window W, then each of Keys (an item's letter,
+  // Down, Up, Right into a submenu, Return). Each key goes once the menu it
+  // acts on is open: Open and every Right wait for one more open menu.
+  void MenuKeys(xcb_window_t W, const std::string& Open, const std::vector<std::string>& Keys) {
+    Focus(W);
+    ParkPointer(W);
+    auto OpenMenus = [this] { return Screen->Popups().size(); };
+    const size_t Before = OpenMenus();
+    auto Press = [&](const std::string& Key, size_t Menus) {
+      Xdotool({"key", Key});
+      const auto End = TyClock::now() + 10s;
+      while (OpenMenus() < Menus && TyClock::now() < End && !ChildEnded()) std::this_thread::sleep_for(20ms);
+      EXPECT_GE(OpenMenus(), Menus) << Key << " opened no menu";
+    };
+    size_t Depth = Before + 1;
+    Press(Open, Depth);
+    for (const std::string& Key : Keys) {
+      if (Key == "Right") ++Depth;
+      if (Key == "Right") Press(Key, Depth);
+      else Xdotool({"key", Key});
+    }
   }
   // Waits until W is no longer a viewable top-level window (or the time is up).
   void WaitGone(xcb_window_t W, std::chrono::milliseconds Limit) {

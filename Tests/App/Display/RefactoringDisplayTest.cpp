@@ -1,12 +1,12 @@
-// The refactoring commands in the running program, each asked for by name
-// (Ctrl+Shift+P) on the document of the editor-group form: Rename All
-// Elements typed and confirmed renames the elements on disk after a save
-// and reports the count in its box, whose text is selected and copied from
-// the screen and read back from the X clipboard; Surround with Element
-// Tags wraps the selected element; Format Document says why it cannot
-// format a document that is not well-formed, and the second time that an
-// already formatted one needed nothing. Without Xvfb, xdotool or the program the
-// tests skip.
+// The refactoring commands in the running program, each run from its menu
+// (Alt and the menu's letter, the item's letter) on the document of the
+// editor-group form: Rename All Elements typed and confirmed renames the
+// elements on disk after a save and reports the count in its box, whose
+// text is selected and copied from the screen and read back from the X
+// clipboard; Surround with Element Tags wraps the selected element; Format
+// says why it cannot format a document that is not well-formed, and the
+// second time that an already formatted one needed nothing. Without Xvfb,
+// xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
@@ -22,56 +22,6 @@
 namespace {
 
 using namespace TavrixDisplay;
-
-// The text the CLIPBOARD selection's owner hands out as UTF8_STRING, read
-// through a connection and a window of the test's own ("" when there is
-// none within five seconds).
-std::string RefactoringClipboardText(const std::string& Display) {
-  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
-  if (xcb_connection_has_error(C) != 0) {
-    xcb_disconnect(C);
-    return {};
-  }
-  auto Atom = [C](const char* Name) {
-    xcb_intern_atom_reply_t* R =
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
-    free(R);
-    return A;
-  };
-  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
-  const xcb_window_t W = xcb_generate_id(C);
-  xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, S->root_visual,
-                    0, nullptr);
-  const xcb_atom_t Clipboard = Atom("CLIPBOARD"), UTF8 = Atom("UTF8_STRING"), Target = Atom("TAVRIX_TEST_CLIP");
-  xcb_convert_selection(C, W, Clipboard, UTF8, Target, XCB_CURRENT_TIME);
-  xcb_flush(C);
-  std::string Text;
-  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  bool Notified = false;
-  while (!Notified && std::chrono::steady_clock::now() < End) {
-    xcb_generic_event_t* E = xcb_poll_for_event(C);
-    if (E == nullptr) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    if ((E->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
-      Notified = true;
-      if (reinterpret_cast<xcb_selection_notify_event_t*>(E)->property != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t* P = xcb_get_property_reply(
-            C, xcb_get_property(C, 1, W, Target, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
-        if (P != nullptr)
-          Text.assign(static_cast<const char*>(xcb_get_property_value(P)),
-                      static_cast<size_t>(xcb_get_property_value_length(P)));
-        free(P);
-      }
-    }
-    free(E);
-  }
-  xcb_destroy_window(C, W);
-  xcb_disconnect(C);
-  return Text;
-}
 
 class RefactoringDisplay : public TyProgramFixture {
  protected:
@@ -97,20 +47,17 @@ class RefactoringDisplay : public TyProgramFixture {
     if (W != 0) SteadyGrab(W);
     return W;
   }
-  // Asks for the command Name through the Run Command box.
-  void AskToRun(xcb_window_t Document, const std::string& Name) {
-    Focus(Document);
-    Key("ctrl+shift+p");
-    const xcb_window_t Run = Titled("Run Command");
-    ASSERT_NE(Run, 0u) << "no Run Command box";
-    Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-    Type(Name);
-    Key("Return");
-    WaitGone(Run, 5s);
+  // Runs the menu item of the key Item in the menu of the key Menu
+  // (Alt+letter) and waits for the menu to close.
+  void AskToRun(xcb_window_t Document, const std::string& Menu, const std::string& Item) {
+    MenuKeys(Document, Menu, {Item});
+    const auto End = TyClock::now() + 5s;
+    while (!Screen->Popups().empty() && TyClock::now() < End) std::this_thread::sleep_for(20ms);
   }
-  // Runs the command Name; the window titled DialogTitle it opens, focused.
-  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
-    AskToRun(Document, Name);
+  // Runs the menu item; the window titled DialogTitle it opens, focused.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Menu, const std::string& Item,
+                          const std::string& DialogTitle) {
+    AskToRun(Document, Menu, Item);
     const xcb_window_t Dialog = Titled(DialogTitle);
     if (Dialog != 0) {
       Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
@@ -128,7 +75,7 @@ class RefactoringDisplay : public TyProgramFixture {
     Key("ctrl+a");
     Key("ctrl+c");
     std::this_thread::sleep_for(300ms);
-    return RefactoringClipboardText(Server().Display());
+    return ClipboardText(Server().Display());
   }
   void SaveAndQuit(xcb_window_t Document) {
     Focus(Document);
@@ -145,7 +92,7 @@ TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
   const std::filesystem::path File = WriteDocument("rename.xml", "<r><a/><a>x</a><b/><a/></r>\n");
   const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
-  const xcb_window_t D = RunCommand(W, "RenameElements", "Rename All Elements");
+  const xcb_window_t D = RunCommand(W, "alt+r", "r", "Rename All Elements");
   ASSERT_NE(D, 0u) << "no rename dialog";
   Type("a");
   Key("Tab");
@@ -174,7 +121,7 @@ TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
   Key("ctrl+Home");
   Xdotool({"key", "--delay", "80", "Right", "Right", "Right"});
   Xdotool({"key", "--delay", "80", "shift+Right", "shift+Right", "shift+Right", "shift+Right"});
-  const xcb_window_t D = RunCommand(W, "SurroundWithElementTags", "Surround with Element Tags");
+  const xcb_window_t D = RunCommand(W, "alt+r", "s", "Surround with Element Tags");
   ASSERT_NE(D, 0u) << "no surround dialog";
   Type("wrap");
   KeepSteady(D, "surround-dialog");
@@ -189,7 +136,7 @@ TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNoth
   const std::filesystem::path Broken = WriteDocument("broken.xml", "<r><a></r>\n");
   const xcb_window_t W = StartOn(Broken);
   ASSERT_NE(W, 0u);
-  AskToRun(W, "FormatDocument");
+  AskToRun(W, "alt+x", "f");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no error box";
   KeepSteady(B, "format-not-well-formed");
@@ -218,11 +165,11 @@ TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
   const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
   // The first run formats without a word.
-  AskToRun(W, "FormatDocument");
+  AskToRun(W, "alt+x", "f");
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty());
   KeepSteady(W, "format-first");
-  AskToRun(W, "FormatDocument");
+  AskToRun(W, "alt+x", "f");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no note";
   KeepSteady(B, "format-already-formatted");
@@ -256,7 +203,7 @@ TEST_F(RefactoringDisplay, DeeplyNestedJSONIsRefusedWithinBoundedMemory) {
     const xcb_window_t W = StartOn(File);
     ASSERT_NE(W, 0u);
     const size_t Before = PeakMemory(Child);
-    AskToRun(W, "FormatDocument");
+    AskToRun(W, "alt+j", "f");
     const xcb_window_t B = Box();
     ASSERT_NE(B, 0u) << Depth << ": no box";
     KeepSteady(B, "json-deep-" + std::to_string(Depth));

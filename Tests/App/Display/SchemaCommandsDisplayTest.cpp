@@ -1,5 +1,5 @@
 // The schema commands of the active document in the running program's
-// editor-group form, run by name through Ctrl+Shift+P: "Associate DTD or
+// editor-group form, run from the Schema menu by keys: "Associate DTD or
 // Schema" writes the DOCTYPE into the document on the screen, and an XML
 // Schema generated into a file that is open and edited asks once before
 // the open text is replaced by the new file (Yes: the page holds the file).
@@ -41,17 +41,11 @@ class SchemaCommandsDisplay : public TyProgramFixture {
   }
   void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
   void Type(const std::string& Text) { Xdotool({"type", "--delay", "20", Text}); }
-  // Ctrl+Shift+P in the form, the command's name, Enter; the dialog titled
-  // Title once shown (0 when none came).
-  xcb_window_t RunCommand(xcb_window_t Form, const std::string& Name, const std::string& Title) {
-    Focus(Form);
-    Key("ctrl+shift+p");
-    const xcb_window_t Ask = Titled("Run Command");
-    EXPECT_NE(Ask, 0u) << "no Run Command box";
-    if (Ask == 0) return 0;
-    Xdotool({"windowfocus", "--sync", std::to_string(Ask)});
-    Type(Name);
-    Key("Return");
+  // The menu item of the keys (Alt and the menu's letter, then Keys) in
+  // the form; the dialog titled Title once shown (0 when none came).
+  xcb_window_t RunCommand(xcb_window_t Form, const std::string& Menu, const std::vector<std::string>& Keys,
+                          const std::string& Title) {
+    MenuKeys(Form, Menu, Keys);
     const xcb_window_t D = Titled(Title);
     if (D != 0) {
       Xdotool({"windowfocus", "--sync", std::to_string(D)});
@@ -93,7 +87,7 @@ TEST_F(SchemaCommandsDisplay, AssociatingADTDShowsItsDoctypeInTheDocument) {
   const xcb_window_t Form = WindowWith("book.xml");
   ASSERT_NE(Form, 0u) << "the form did not show";
   const TyGrab Before = SteadyGrab(Form);
-  const xcb_window_t D = RunCommand(Form, "AssociateDTDOrSchema", "Associate DTD or Schema");
+  const xcb_window_t D = RunCommand(Form, "alt+c", {"a"}, "Associate DTD or Schema");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   Key("ctrl+a");
   Type(DTD.string());
@@ -127,7 +121,8 @@ TEST_F(SchemaCommandsDisplay, AGeneratedSchemaAsksBeforeReplacingItsEditedOpenFi
   Key("ctrl+Tab");
   Form = WindowWith("a.xml", 10s);
   ASSERT_NE(Form, 0u) << "the sample's tab is not active";
-  const xcb_window_t D = RunCommand(Form, "GenerateXMLSchemaFromSampleXML", "Generate XML Schema from Sample XML");
+  const xcb_window_t D =
+      RunCommand(Form, "alt+c", {"Down", "Down", "Down", "Return"}, "Generate XML Schema from Sample XML");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   Keep(Screen->Grab(D), "schema-commands-generate-dialog");
   Key("Return");

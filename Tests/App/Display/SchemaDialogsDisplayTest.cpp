@@ -1,5 +1,5 @@
-// The schema dialogs in the running program, asked for by name through
-// Ctrl+Shift+P and driven by keys: "Generate Sample XML" over a DTD and the
+// The schema dialogs in the running program, run from their menus and
+// driven by keys: "Generate Sample XML" over a DTD and the
 // wizard "New XML File with DTD or Schema" each open a new document (its
 // text seen in the grabs kept), "Associate DTD or Schema" writes the
 // DOCTYPE into the document (Escape changes nothing), an XML Schema is
@@ -27,6 +27,14 @@ using namespace TavrixDisplay;
 constexpr const char* SampleDTD =
     "<!ELEMENT book (title, chapter+)>\n<!ELEMENT title (#PCDATA)>\n<!ELEMENT chapter (#PCDATA)>\n";
 
+// The keys after Alt+C of Schema > Generate XML Schema from Sample XML on
+// an XML document: from Associate DTD or Schema past the two other
+// generations from a sample (the generations of samples are disabled).
+const std::vector<std::string> GenerateXMLSchemaFromSample = {"Down", "Down", "Down", "Return"};
+// The keys after Alt+F of File > New File > XML File > XML File with DTD
+// or Schema.
+const std::vector<std::string> NewWithDTDOrSchema = {"f", "Down", "Return"};
+
 class SchemaDisplay : public TyProgramFixture {
  protected:
   xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
@@ -38,16 +46,11 @@ class SchemaDisplay : public TyProgramFixture {
     Xdotool({"click", "1"});
   }
   void Type(const std::string& Text) { Xdotool({"type", "--delay", "20", Text}); }
-  // Ctrl+Shift+P, the command's name, Enter; answers the dialog titled Title.
-  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& Title) {
-    Focus(Document);
-    Key("ctrl+shift+p");
-    const xcb_window_t Box = Titled("Run Command");
-    EXPECT_NE(Box, 0u) << "no Run Command box";
-    if (Box == 0) return 0;
-    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-    Type(Name);
-    Key("Return");
+  // Runs a menu item by its keys (Alt and the menu's letter, then Keys);
+  // answers the dialog titled Title.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Menu, const std::vector<std::string>& Keys,
+                          const std::string& Title) {
+    MenuKeys(Document, Menu, Keys);
     const xcb_window_t D = Titled(Title);
     if (D != 0) {
       Xdotool({"windowfocus", "--sync", std::to_string(D)});
@@ -85,7 +88,7 @@ class SchemaDisplay : public TyProgramFixture {
         if (E.is_regular_file()) Files[E.path().string()] = ReadFile(E.path());
     return Files;
   }
-  // The program on Doc, "Manage Frameworks" by name and its Add: the two
+  // The program on Doc, "Manage Frameworks" from its menu and its Add: the two
   // dialogs (0 for one that did not show, with a failure).
   std::pair<xcb_window_t, xcb_window_t> OpenAddFramework(const std::filesystem::path& Doc) {
     Start(Doc);
@@ -93,7 +96,7 @@ class SchemaDisplay : public TyProgramFixture {
     EXPECT_NE(W, 0u);
     if (W == 0) return {0, 0};
     SteadyGrab(W);
-    const xcb_window_t D = RunCommand(W, "CustomizeFrameworks", "Manage Frameworks");
+    const xcb_window_t D = RunCommand(W, "alt+n", {"m"}, "Manage Frameworks");
     EXPECT_NE(D, 0u) << "the dialog did not open";
     if (D == 0) return {0, 0};
     Key("alt+a");
@@ -141,7 +144,7 @@ TEST_F(SchemaDisplay, GenerateSampleXMLOpensTheSampleOfTheDTD) {
   const xcb_window_t W = DocumentWindow(DTD);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "GenerateSampleXML", "Generate Sample XML");
+  const xcb_window_t D = RunCommand(W, "alt+c", {"g"}, "Generate Sample XML");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   // Element values: first value; the preview follows 500 ms later.
   std::this_thread::sleep_for(1500ms);
@@ -162,7 +165,7 @@ TEST_F(SchemaDisplay, TheWizardMakesANewDocumentFromTheTypedSchema) {
   const xcb_window_t W = DocumentWindow(Doc);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema");
+  const xcb_window_t D = RunCommand(W, "alt+f", NewWithDTDOrSchema, "New XML File with DTD or Schema");
   ASSERT_NE(D, 0u) << "the wizard did not open";
   Type(DTD.string());
   Keep(D, "schema-wizard-1");
@@ -187,7 +190,7 @@ TEST_F(SchemaDisplay, AssociateWritesTheDoctypeAndEscapeChangesNothing) {
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
   // Cancelled: nothing changes.
-  xcb_window_t D = RunCommand(W, "AssociateDTDOrSchema", "Associate DTD or Schema");
+  xcb_window_t D = RunCommand(W, "alt+c", {"a"}, "Associate DTD or Schema");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   Key("Escape");
   WaitGone(D, 10s);
@@ -196,7 +199,7 @@ TEST_F(SchemaDisplay, AssociateWritesTheDoctypeAndEscapeChangesNothing) {
   std::this_thread::sleep_for(800ms);
   EXPECT_EQ(ReadFile(Doc), Bytes);
   // Confirmed: the DOCTYPE names the DTD relative to the document.
-  D = RunCommand(W, "AssociateDTDOrSchema", "Associate DTD or Schema");
+  D = RunCommand(W, "alt+c", {"a"}, "Associate DTD or Schema");
   ASSERT_NE(D, 0u);
   Key("ctrl+a");
   Type(DTD.string());
@@ -219,7 +222,7 @@ TEST_F(SchemaDisplay, AnXMLSchemaIsGeneratedFromTwoSamples) {
   const xcb_window_t W = DocumentWindow(A);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "GenerateXMLSchemaFromSampleXML", "Generate XML Schema from Sample XML");
+  const xcb_window_t D = RunCommand(W, "alt+c", GenerateXMLSchemaFromSample, "Generate XML Schema from Sample XML");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   // The second sample through Add's open dialog.
   Key("alt+a");
@@ -315,7 +318,7 @@ TEST_F(SchemaDisplay, TheFrameworkDialogsServersButtonFillsTheSchemaFromTheServe
   EXPECT_EQ(Settings.find(User.Password), std::string::npos) << Settings;
 }
 
-// Each schema dialog without a cancel test of its own, opened by name,
+// Each schema dialog without a cancel test of its own, opened from its menu,
 // given some input and cancelled with Escape: no document opens, the
 // documents' folder keeps its files byte for byte, and no scenario or
 // framework row names the schema at exit. The document is a DTD, so the
@@ -330,21 +333,23 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
   const auto Before = FilesBelow(DTD.parent_path());
   const std::set<xcb_window_t> Windows = Shown();
   struct TyCase {
-    const char* Command;
+    const char* Name;
+    const char* Menu;
+    std::vector<std::string> Keys;
     const char* Title;
     std::string Typed;
   };
   const TyCase Cases[] = {
-      {"GenerateSampleXML", "Generate Sample XML", ""},
-      {"NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema", DTD.string()},
-      {"CustomizeFrameworks", "Manage Frameworks", ""},
+      {"GenerateSampleXML", "alt+c", {"g"}, "Generate Sample XML", ""},
+      {"NewXMLFileWithDTDOrSchema", "alt+f", NewWithDTDOrSchema, "New XML File with DTD or Schema", DTD.string()},
+      {"CustomizeFrameworks", "alt+n", {"m"}, "Manage Frameworks", ""},
   };
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(C.Command);
-    const xcb_window_t D = RunCommand(W, C.Command, C.Title);
+    SCOPED_TRACE(C.Name);
+    const xcb_window_t D = RunCommand(W, C.Menu, C.Keys, C.Title);
     ASSERT_NE(D, 0u) << "the dialog did not open";
     if (!C.Typed.empty()) Type(C.Typed);
-    Keep(D, std::string("schema-cancel-") + C.Command);
+    Keep(D, std::string("schema-cancel-") + C.Name);
     Key("Escape");
     WaitGone(D, 10s);
     std::this_thread::sleep_for(500ms);
@@ -377,7 +382,7 @@ TEST_F(SchemaDisplay, TheXSLTSetupCancelledChangesNoFileAndNoSetting) {
   const auto Documents = FilesBelow(Doc.parent_path());
   const auto Settings = FilesBelow(Root / "config");
   const std::set<xcb_window_t> Windows = Shown();
-  const xcb_window_t D = RunCommand(W, "SetupXSLTransformation", "Setup XSLT Transformation");
+  const xcb_window_t D = RunCommand(W, "alt+l", {"s"}, "Setup XSLT Transformation");
   ASSERT_NE(D, 0u) << "the set-up dialog did not open";
   Type(XSL.string());
   Keep(D, "schema-cancel-SetupXSLTransformation");

@@ -1,5 +1,5 @@
-// The CSV conversion in the running program: "ConvertCSVFileToXML" asked
-// for by name, the file typed in the first dialog, a new scenario typed in
+// The CSV conversion in the running program: Tools > Convert CSV to XML
+// run from the menu, the file typed in the first dialog, a new scenario typed in
 // the edit-scenario dialog, Convert opening the result as a new document;
 // and Cancel at each of the three steps, which opens nothing and leaves
 // the scenarios file and the input as they were.
@@ -31,16 +31,9 @@ class ConversionDisplay : public TyProgramFixture {
   xcb_window_t ConversionTitled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
-  // Ctrl+Shift+P, the command's name, Enter: the choose-file dialog.
+  // Tools > Convert CSV to XML (Alt+T, C): the choose-file dialog.
   xcb_window_t AskConversion(xcb_window_t Document) {
-    Focus(Document);
-    Xdotool({"key", "ctrl+shift+p"});
-    const xcb_window_t Box = ConversionTitled("Run Command");
-    EXPECT_NE(Box, 0u) << "no Run Command box";
-    if (Box == 0) return 0;
-    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
-    Xdotool({"type", "--delay", "20", "ConvertCSVFileToXML"});
-    Xdotool({"key", "Return"});
+    MenuKeys(Document, "alt+t", {"c"});
     return Dialog(ConversionTitle);
   }
   xcb_window_t Dialog(const std::string& Title) {

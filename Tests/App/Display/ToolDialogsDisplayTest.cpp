@@ -1,5 +1,5 @@
 // The XML catalogs dialog, the XSLT transformation set-up and the schema
-// viewer in the running program, each asked for by name (Ctrl+Shift+P):
+// viewer in the running program, each run from its menu by keys:
 // the catalogs dialog cancelled leaves every settings file as it was and
 // confirmed with a catalog picked in the file dialog writes
 // "XMLCatalogs.xml", through which the schema viewer then finds a DTD the
@@ -38,15 +38,11 @@ class ToolDialogsDisplay : public TyProgramFixture {
   }
   void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
   void Type(const std::string& Text) { Xdotool({"type", "--delay", "30", Text}); }
-  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
-    Focus(Document);
-    Key("ctrl+shift+p");
-    const xcb_window_t Box = Titled("Run Command");
-    EXPECT_NE(Box, 0u) << "no Run Command box";
-    if (Box == 0) return 0;
-    Focus(Box);
-    Type(Name);
-    Key("Return");
+  // The menu item of the keys (Alt and the menu's letter, the item's
+  // letter); the dialog titled DialogTitle, focused.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Menu, const std::string& Item,
+                          const std::string& DialogTitle) {
+    MenuKeys(Document, Menu, {Item});
     const xcb_window_t Dialog = Titled(DialogTitle);
     if (Dialog != 0) {
       Focus(Dialog);
@@ -94,14 +90,14 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
   SteadyGrab(W);
   const auto Before = ToolDialogsFilesBelow(UserFolder());
 
-  xcb_window_t D = RunCommand(W, "CustomizeXMLCatalogs", "Manage XML Catalogs");
+  xcb_window_t D = RunCommand(W, "alt+n", "l", "Manage XML Catalogs");
   ASSERT_NE(D, 0u) << "the catalogs dialog did not open";
   KeepSteady(D, "xml-catalogs-empty");
   Key("Escape");
   WaitGone(D, 5s);
   EXPECT_EQ(ToolDialogsFilesBelow(UserFolder()), Before) << "Cancel changed a settings file";
 
-  D = RunCommand(W, "CustomizeXMLCatalogs", "Manage XML Catalogs");
+  D = RunCommand(W, "alt+n", "l", "Manage XML Catalogs");
   ASSERT_NE(D, 0u);
   Key("alt+a");
   std::this_thread::sleep_for(500ms);
@@ -133,7 +129,7 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
   const xcb_window_t N = DocumentWindow(Doc);
   ASSERT_NE(N, 0u) << "the document did not open";
   SteadyGrab(N);
-  const xcb_window_t V = RunCommand(N, "OpenSchemaViewer", "Schema Viewer");
+  const xcb_window_t V = RunCommand(N, "alt+c", "v", "Schema Viewer");
   if (V == 0) Keep(Screen->Grab(Screen->Root()), "schema-viewer-missing");
   ASSERT_NE(V, 0u) << "no schema viewer: the DTD was not found through the catalog";
   KeepSteady(V, "schema-viewer");
@@ -154,7 +150,7 @@ TEST_F(ToolDialogsDisplay, SetupConfirmedStoresTheScenarioRow) {
   const xcb_window_t W = DocumentWindow(Doc);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "SetupXSLTransformation", "Setup XSLT Transformation");
+  const xcb_window_t D = RunCommand(W, "alt+l", "s", "Setup XSLT Transformation");
   ASSERT_NE(D, 0u) << "the set-up dialog did not open";
   // The stylesheet box has the focus in the XML role.
   Type(XSL.string());

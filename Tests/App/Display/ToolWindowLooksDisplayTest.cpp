@@ -120,13 +120,8 @@ TEST_F(ToolWindowLooksDisplay, TheGoToLineBoxHasNoStripBelowItsButtonsAndTheFile
   Key("Escape");
   WaitGone(GoTo, 10s);
 
-  Focus(Form);
-  Key("ctrl+shift+p");
-  const xcb_window_t Run = WindowTitled("Run Command");
-  ASSERT_NE(Run, 0u) << "no Run Command box";
-  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-  Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
-  Key("Return");
+  // View > Files by the menu's keys.
+  MenuKeys(Form, "alt+v", {"f"});
   const xcb_window_t Files = WindowTitled("Files");
   ASSERT_NE(Files, 0u) << "no Files window";
   const TyGrab F = SettledGrab(Files);
