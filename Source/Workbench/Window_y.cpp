@@ -51,10 +51,16 @@ TyWindow::TyWindow(TWinControl* Owner)
     : TyForm(Owner),
       _GroupID(NullGroupID()),
       _WindowID(NullWindowID()),
-      _Geometry2D(New<CyDockHostGeometry2D>(New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1))) {
-  // Floating tool windows stay above the main window; the main window is
-  // the one made while the registry has none yet.
-  if (!getIsMainWindow()) SetStayOnTop(true);
+      _Geometry2D(New<CyDockHostGeometry2D>(New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1))) {}
+
+TForm* TyWindow::TransientOwner() {
+  // A floating window stays above the main window and below the dialogs
+  // the program opens: it belongs to the main window, not to the layer
+  // above every window.
+  CyWindowManagerWindows* R = Registry();
+  if (!R || getIsMainWindow()) return nullptr;
+  TyWindow* Main = AsWindow(R->getMainWindow());
+  return Main != this ? Main : nullptr;
 }
 
 void TyWindow::AfterConstruction() {

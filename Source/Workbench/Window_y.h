@@ -194,6 +194,7 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient, public
   uint8_t getAlphaBlendValue() override { return AlphaBlendValue(); }
   void setAlphaBlend(bool On, uint8_t Value) override { SetAlphaBlend(On, Value); }
   bool getStayOnTop() override { return StayOnTop(); }
+  TForm* TransientOwner() override;
   void setToolWindowStyle(bool On) override { _ToolWindowStyle = On; }
   bool getToolWindowStyle() const { return _ToolWindowStyle; }
 

@@ -60,10 +60,22 @@ TEST(ShippedSettings, EveryOpenedPathIsPresentAndRequired) {
 TEST(ShippedSettings, TheDefaultLayoutStartsWithTheMainWindowAndNamesItsParents) {
   const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadSettings(SettingsDefaultsURL(), u"Windows.xml");
   const Ref<IXMLDOMNodeList> Top = D->selectNodes(u"/VX:workspace/VX:windows/VX:window");
-  ASSERT_EQ(Top->Get_length(), 1);
+  ASSERT_GE(Top->Get_length(), 1);
   const Ref<IXMLDOMElement> Main = QueryOrRaise<IXMLDOMElement>(Top->Get_item(0));
   EXPECT_EQ(DOMVariantToStr(Main->getAttribute(u"window_id")), u"{2DE6B7D4-995A-4B58-B08E-8FE29ADA0A0E}");
   EXPECT_EQ(DOMVariantToStr(Main->getAttribute(u"floating")), u"true");
+  // The other top-level windows are hidden ones with a docked place: their
+  // parent is a box of the layout, so that showing one docks it there.
+  for (Integer I = 1; I < Top->Get_length(); ++I) {
+    const Ref<IXMLDOMElement> W = QueryOrRaise<IXMLDOMElement>(Top->Get_item(I));
+    SCOPED_TRACE(CharToUTF8Lenient(DOMVariantToStr(W->getAttribute(u"hint"))));
+    EXPECT_EQ(DOMVariantToStr(W->getAttribute(u"floating")), u"false");
+    EXPECT_EQ(DOMVariantToStr(W->getAttribute(u"visible")), u"false");
+    const Ref<IXMLDOMElement> Docked = QueryOrRaise<IXMLDOMElement>(W->selectSingleNode(u"VX:docked"));
+    const String Parent = DOMVariantToStr(Docked->getAttribute(u"parent_window_id"));
+    EXPECT_TRUE(D->selectSingleNode(u"//VX:window/VX:windows/VX:window[@window_id='" + Parent + u"']"))
+        << "the parent " << CharToUTF8Lenient(Parent) << " is no nested window";
+  }
   // Every nested window names its parent and its siblings in frame order.
   const Ref<IXMLDOMNodeList> Nested = D->selectNodes(u"//VX:window/VX:windows/VX:window");
   ASSERT_GT(Nested->Get_length(), 0);

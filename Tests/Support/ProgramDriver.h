@@ -211,6 +211,25 @@ class TyScreen {
   }
   // Whether the window manager holds W maximised: both maximised atoms in
   // the window's _NET_WM_STATE.
+  // The window manager's top-level windows, bottom to top
+  // (_NET_CLIENT_LIST_STACKING).
+  std::vector<xcb_window_t> Stacking() {
+    std::vector<xcb_window_t> Order;
+    xcb_get_property_reply_t* R = xcb_get_property_reply(
+        _C, xcb_get_property(_C, 0, _Root, Atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    if (R) {
+      const auto* W = static_cast<const xcb_window_t*>(xcb_get_property_value(R));
+      Order.assign(W, W + xcb_get_property_value_length(R) / 4);
+    }
+    free(R);
+    return Order;
+  }
+  // Whether Upper stands above Lower in the window manager's stacking.
+  bool StacksAbove(xcb_window_t Upper, xcb_window_t Lower) {
+    const std::vector<xcb_window_t> Order = Stacking();
+    const auto U = std::find(Order.begin(), Order.end(), Upper), L = std::find(Order.begin(), Order.end(), Lower);
+    return U != Order.end() && L != Order.end() && U > L;
+  }
   bool Maximised(xcb_window_t W) {
     return HasState(W, "_NET_WM_STATE_MAXIMIZED_VERT") && HasState(W, "_NET_WM_STATE_MAXIMIZED_HORZ");
   }

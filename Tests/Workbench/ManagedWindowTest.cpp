@@ -126,8 +126,11 @@ TEST_F(ManagedWindow, EventsRunInTheirOrderOnce) {
   // A later window has the null id while it is made: not the main window.
   EXPECT_FALSE(W->MainDuringConstruction);
   EXPECT_FALSE(W->getIsMainWindow());
-  EXPECT_TRUE(W->StayOnTop());
-  EXPECT_FALSE(M->StayOnTop());
+  // A later window belongs to the main window (above it, below the
+  // dialogs), not to the layer above every window.
+  EXPECT_FALSE(W->StayOnTop());
+  EXPECT_EQ(W->TransientOwner(), static_cast<TForm*>(M));
+  EXPECT_EQ(M->TransientOwner(), nullptr);
   EXPECT_EQ(Events, (std::vector<std::string>{"Create"}));
   EXPECT_EQ(W->getGeometry2D()->getGeometryY()->getMin(), 21);
 

@@ -397,6 +397,12 @@ class TForm : public TWinControl {
   // frame of that many pixels, so what lies inside stays visible.
   bool StayOnTop() const { return _StayOnTop; }
   void SetStayOnTop(bool Value);
+  // The form a top-level form's window belongs to (nil: none): the window
+  // is made a utility window transient for the owner's (WM_TRANSIENT_FOR),
+  // so the window manager keeps it above the owner, while the
+  // application's dialogs (transients of its whole group, raised when
+  // shown) come above both. Asked when the window is made and mapped.
+  virtual TForm* TransientOwner() { return nullptr; }
   bool AlphaBlend() const { return _AlphaBlend; }
   uint8_t AlphaBlendValue() const { return _AlphaBlendValue; }
   void SetAlphaBlend(bool On, uint8_t Value);

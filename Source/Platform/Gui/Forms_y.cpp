@@ -89,6 +89,14 @@ void TForm::CreateParams(TCreateParams& Params) {
   Params.Style = WS_POPUP;
 }
 
+namespace {
+// Owner when it is a live top-level form other than Self.
+TForm* LiveOwner(TForm* Owner, const TForm* Self) {
+  if (!Owner || Owner == Self || Owner->Parent()) return nullptr;
+  return std::find(LiveForms().begin(), LiveForms().end(), Owner) != LiveForms().end() ? Owner : nullptr;
+}
+}  // namespace
+
 void TForm::CreateWnd() {
   TWinControl::CreateWnd();
   QWidget* W = Handle()->Widget;
@@ -103,6 +111,10 @@ void TForm::CreateWnd() {
   if (_BorderStyle == bsNoneForm) Flags |= Qt::FramelessWindowHint;
   if (_BorderStyle == bsDialog) Flags = Qt::Dialog;
   if (_BorderStyle == bsToolWindow || _BorderStyle == bsSizeToolWin) Flags = Qt::Tool;
+  // Qt writes WM_TRANSIENT_FOR for transient window types only: a plain
+  // window given a transient parent would stay a window of its own, which
+  // the window manager stacks below its owner once the owner is raised.
+  if (_BorderStyle != bsDialog && LiveOwner(TransientOwner(), this)) Flags = Qt::Tool;
   if (_OwnFrame) Flags |= Qt::FramelessWindowHint;
   W->setWindowFlags(Flags);
   if (_StayOnTop) Flags |= Qt::WindowStaysOnTopHint;
@@ -233,6 +245,15 @@ void TForm::SetWindowState(TWindowState Value) {
 void TForm::BeforeMap() {
   if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
   QWidget* W = Handle()->Widget;
+  // The owner's window is named before the map, where Qt writes the
+  // transient property (a change on a mapped window is not sent).
+  if (TForm* Owner = LiveOwner(TransientOwner(), this);
+      Owner && Owner->HandleAllocated() && Owner->Handle()->Widget && W->windowType() == Qt::Tool) {
+    W->winId();
+    QWidget* Top = Owner->Handle()->Widget->window();
+    Top->winId();
+    if (W->windowHandle()) W->windowHandle()->setTransientParent(Top->windowHandle());
+  }
   const TRect N = _NormalBounds;
   Handle()->MaximisePending = false;
   if (_WindowState == wsMaximized && N.Right > N.Left && N.Bottom > N.Top && WindowManagerMaximises()) {

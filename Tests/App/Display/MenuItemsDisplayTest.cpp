@@ -5,7 +5,8 @@
 // ends at its bottom edge; a click on a line of a drop-down list in a modal
 // dialog chooses it; View > 2 Editors with one document docks the second
 // group beside the first; tool windows shown floating open over the main
-// window below its bars, each at a place of its own.
+// window below its bars, each at a place of its own, and stay below the
+// program's dialogs.
 #include <thread>
 
 #include "ProgramFixture.h"
@@ -16,6 +17,9 @@ namespace {
 
 class MenuItemsDisplay : public TyProgramFixture {
  protected:
+  // File > Open File...'s Cancel button, from the dialog's right and bottom
+  // edges.
+  static constexpr int CancelFromRight = 50, CancelFromBottom = 25;
   xcb_window_t StartOn(const std::string& Name, const std::string& Text) {
     const std::filesystem::path File = WriteDocument(Name, Text);
     Start(File);
@@ -259,6 +263,45 @@ TEST_F(MenuItemsDisplay, FloatingToolWindowsOpenBelowTheBarsEachAtItsOwnPlace) {
     EXPECT_GT(R.X, Main.X) << Name << " stands at the screen's left edge";
   }
   EXPECT_FALSE(E.X == S.X && E.Y == S.Y) << "the two windows stand on each other";
+}
+
+// A floating Files window and File > Open File... (modal): the dialog
+// stands above the floater, also where the floater is moved over its
+// buttons, and a click on Cancel there reaches the dialog; after it the
+// floater still stands above the main window.
+TEST_F(MenuItemsDisplay, AFloatingToolWindowStaysBelowTheProgramsDialogs) {
+  const xcb_window_t W = StartOn("below.xml", "<a/>\n");
+  ASSERT_NE(W, 0u);
+  Key("ctrl+alt+f");
+  const xcb_window_t Files =
+      Screen->WaitWindow([](const std::string& T) { return T == "Files"; }, 20s, [this] { return ChildEnded(); });
+  ASSERT_NE(Files, 0u) << "Ctrl+Alt+F showed no floating Files window";
+  SettledGrab(Files);
+  EXPECT_TRUE(Screen->StacksAbove(Files, W)) << "the floater stands below the main window";
+  Xdotool({"mousemove", "--window", std::to_string(W), "600", "400", "click", "1"});
+  std::this_thread::sleep_for(300ms);
+  Key("ctrl+o");
+  const xcb_window_t Open =
+      Screen->WaitWindow([](const std::string& T) { return T == "Open File"; }, 20s, [this] { return ChildEnded(); });
+  ASSERT_NE(Open, 0u) << "Ctrl+O opened no \"Open File\"";
+  const TyGrab Dialog = SettledGrab(Open);
+  Keep(Dialog, "menu-items-below-dialog");
+  const auto D = Screen->Geometry(Open);
+  // The floater moved over the dialog's lower right part, where Cancel is.
+  const int CancelX = D.X + D.Width - CancelFromRight, CancelY = D.Y + D.Height - CancelFromBottom;
+  Xdotool({"windowmove", "--sync", std::to_string(Files), std::to_string(CancelX - 100), std::to_string(CancelY - 60)});
+  std::this_thread::sleep_for(500ms);
+  const TyGrab Over = Screen->Grab(Screen->Root());
+  Keep(Over, "menu-items-below-screen");
+  EXPECT_TRUE(Screen->StacksAbove(Open, Files)) << "the floater stands above the dialog";
+  EXPECT_EQ(Over.At(CancelX, CancelY), Dialog.At(CancelX - D.X, CancelY - D.Y)) << "the floater covers Cancel";
+  Xdotool({"mousemove", "--sync", std::to_string(CancelX), std::to_string(CancelY), "click", "1"});
+  WaitGone(Open, 5s);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "Open File"; }).empty())
+      << "the click on Cancel did not reach the dialog";
+  std::this_thread::sleep_for(300ms);
+  Keep(Screen->Grab(Screen->Root()), "menu-items-below-after");
+  EXPECT_TRUE(Screen->StacksAbove(Files, W)) << "after the dialog the floater stands below the main window";
 }
 
 }  // namespace

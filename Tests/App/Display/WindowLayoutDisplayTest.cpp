@@ -5,7 +5,8 @@
 // The user drags the Outline window by its caption out of the side column
 // to float over the Errors window and quits; the next start shows the same
 // groups, the same documents in them and the Outline window floating where
-// it was left, and its end writes the same lists again.
+// it was left, and its end writes the same lists again. The shipped
+// layout's hidden tool windows dock into the side column when shown.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* EditorGroup1 = "{05F363E5-CDB8-4805-8A45-A8313BE9D9F1}";
 constexpr const char* EditorGroup2 = "{14F05FD8-7CA6-4C41-993A-9E3C42A906BE}";
 constexpr const char* OutlineWindow = "{02F37FB2-2EE0-4C25-8123-8682FF91DF81}";
+constexpr const char* SideBox = "{7C2A1D3B-5F4E-4B68-8D32-4E9F6A8B0C21}";
 
 // Text with every From replaced by To.
 std::string ReplaceAll(std::string Text, const std::string& From, const std::string& To) {
@@ -83,12 +85,13 @@ class WindowLayoutDisplay : public TyProgramFixture {
   }
   // The middle rows of the tool windows' captions (runs of the caption
   // colour at least 20 rows high) in column X of a grab, top down.
-  static std::vector<int> CaptionRows(const TyGrab& G, int X) {
-    constexpr uint32_t Caption = 0xE0E0E0;
+  // With Active, the active window's caption colour counts too.
+  static std::vector<int> CaptionRows(const TyGrab& G, int X, bool Active = false) {
+    constexpr uint32_t Caption = 0xE0E0E0, ActiveCaption = 0xF7921E;
     std::vector<int> Rows;
     int Start = -1;
     for (int Y = 0; Y <= G.Height; ++Y) {
-      const bool In = Y < G.Height && G.At(X, Y) == Caption;
+      const bool In = Y < G.Height && (G.At(X, Y) == Caption || (Active && G.At(X, Y) == ActiveCaption));
       if (In && Start < 0) Start = Y;
       if (!In && Start >= 0) {
         if (Y - Start >= 20) Rows.push_back((Start + Y) / 2);
@@ -170,6 +173,62 @@ TEST_F(WindowLayoutDisplay, TwoEditorGroupsTheirDocumentsAndAMovedToolWindowCome
   // writes the same lists.
   EXPECT_EQ(SavedGroup(1), std::vector<std::string>{"file://" + A.string()});
   EXPECT_EQ(SavedGroup(2), std::vector<std::string>{"file://" + B.string()});
+}
+
+// With the shipped layout, View > Snippets, Archive, Attributes, Entities
+// and Model (their keys) each dock their window into the side column with
+// Files, Outline and XPath: no window floats, the column shows one caption
+// more each time, and the layout written at the end holds each of them
+// nested in the side box, shown.
+TEST_F(WindowLayoutDisplay, TheViewMenusToolWindowsDockInTheSideColumn) {
+  const fs::path File = WriteDocument("side.xml", "<a>\n  <b/>\n</a>\n");
+  RemoveEditorLayout();
+  Start(File);
+  const xcb_window_t Main = WindowWith("side.xml");
+  ASSERT_NE(Main, 0u) << "no main window";
+  const TyGrab First = SteadyGrab(Main);
+  Keep(First, "layout-side-start");
+  // The side column's captions: those of column 150 but the full-width
+  // ones (Errors, Output, the status bar) that column Width - 150 shows too.
+  auto SideCaptions = [](const TyGrab& G) {
+    return CaptionRows(G, 150, true).size() - CaptionRows(G, G.Width - 150, true).size();
+  };
+  const size_t Shipped = SideCaptions(First);
+  ASSERT_EQ(Shipped, 3u) << "the shipped side column shows no Files, Outline and XPath captions";
+  struct TyShown {
+    const char* Name;
+    const char* Keys;
+    const char* ID;
+  };
+  const TyShown Shown[] = {{"Snippets", "ctrl+alt+s", "{E5B4967A-874B-4E16-A1AF-5877B4577520}"},
+                           {"Archive", "ctrl+alt+a", "{9E0889A6-F814-48DA-976D-B041150AA397}"},
+                           {"Attributes", "ctrl+alt+t", "{257942DC-3588-4FC4-A68D-6046F80F5033}"},
+                           {"Entities", "ctrl+alt+e", "{CC9DC5C4-B538-4FCB-923F-1A2A92FD5C68}"},
+                           {"Model", "ctrl+alt+m", "{1E029140-1BB9-4FA9-8042-95390CA8F28D}"}};
+  size_t Expected = Shipped;
+  for (const TyShown& S : Shown) {
+    SCOPED_TRACE(S.Name);
+    // A click in the editor gives the main window the keys.
+    Xdotool({"mousemove", "--window", std::to_string(Main), "600", "300", "click", "1"});
+    Xdotool({"key", S.Keys});
+    ++Expected;
+    const TyGrab Now = GrabUntil(Main, 10s, [&](const TyGrab& G) { return SideCaptions(G) >= Expected; });
+    Keep(Now, std::string("layout-side-") + S.Name);
+    EXPECT_EQ(SideCaptions(Now), Expected) << "the window did not dock into the side column";
+    EXPECT_TRUE(Screen->Windows([&](const std::string& T) { return T == S.Name; }).empty()) << "it floats";
+  }
+  Keep(Screen->Grab(Screen->Root()), "layout-side-screen");
+  ASSERT_NO_FATAL_FAILURE(Quit(Main));
+  const std::string Layout = ReadFile(Project() / "Windows.xml");
+  for (const TyShown& S : Shown) {
+    // The window's element up to its floating record.
+    const size_t At = Layout.find(std::string("window_id=\"") + S.ID + "\"");
+    ASSERT_NE(At, std::string::npos) << S.Name << " left the layout";
+    const std::string Element = Layout.substr(At, Layout.find("<floating", At) - At);
+    EXPECT_NE(Element.find("floating=\"false\" visible=\"true\""), std::string::npos) << Element;
+    EXPECT_NE(Element.find(std::string("parent_window_id=\"") + SideBox + "\""), std::string::npos)
+        << S.Name << " is not saved docked in the side box: " << Element;
+  }
 }
 
 // The attribute Name of the first element Tag of an XML text ("" when
