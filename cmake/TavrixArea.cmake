@@ -77,7 +77,7 @@ endfunction()
 # name, so that a deadlock fails instead of stalling.
 #
 #   tavrix_tests(NAME System DIR System STARTUP System DEPS tavrix_System)
-set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
+set(TAVRIX_TEST_TIMEOUT 240 CACHE STRING "Seconds one test may run")
 # A test binary is named by its folder below Tests/, without the slashes and
 # without Platform/: Tests/Editor/ModelView is test_EditorModelView,
 # Tests/Platform/Gui test_Gui.

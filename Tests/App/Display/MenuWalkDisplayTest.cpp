@@ -516,6 +516,12 @@ class MenuWalkDisplay : public TyProgramFixture {
   // Walks the menus of the bar given by index: each enabled item run, each
   // submenu's entries run in turn.
   void Walk(const std::vector<int>& Menus) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the menu walk runs in the release tree: its 150-odd fresh starts of the program under the "
+                    "sanitizers would take most of a CI run";
+#endif
+#endif
     ASSERT_NO_FATAL_FAILURE(SeedSettings());
     for (int M : Menus) {
       if (FreshStart() == 0) {
@@ -539,23 +545,42 @@ class MenuWalkDisplay : public TyProgramFixture {
   }
 };
 
+// One suite per menu or pair of small menus, so that ctest runs them side by
+// side, each in its own process and within the time limit of one case.
+using MenuWalkFileDisplay = MenuWalkDisplay;
+using MenuWalkEditDisplay = MenuWalkDisplay;
+using MenuWalkFindDisplay = MenuWalkDisplay;
+using MenuWalkViewDisplay = MenuWalkDisplay;
+using MenuWalkXMLDisplay = MenuWalkDisplay;
+using MenuWalkRefactorDisplay = MenuWalkDisplay;
+using MenuWalkSchemaDisplay = MenuWalkDisplay;
+using MenuWalkXSLTDisplay = MenuWalkDisplay;
+using MenuWalkProjectAndToolsDisplay = MenuWalkDisplay;
+using MenuWalkJSONDisplay = MenuWalkDisplay;
+using MenuWalkWindowAndHelpDisplay = MenuWalkDisplay;
+using MenuWalkPreferencesDisplay = MenuWalkDisplay;
+
 // The menu bar shows the fourteen menus the tests below walk between them
 // (a menu added later makes this fail until a test walks it).
-TEST_F(MenuWalkDisplay, FileMenu) {
+TEST_F(MenuWalkFileDisplay, EveryItem) {
   Walk({0});
-  if (Main != 0 && !ChildEnded()) EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
+  if (Main != 0 && !ChildEnded() && !IsSkipped()) EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
 }
-TEST_F(MenuWalkDisplay, EditAndFindMenus) { Walk({1, 2}); }
-TEST_F(MenuWalkDisplay, ViewMenu) { Walk({3}); }
-TEST_F(MenuWalkDisplay, XMLAndRefactorMenus) { Walk({4, 5}); }
-TEST_F(MenuWalkDisplay, SchemaXSLTProjectAndToolsMenus) { Walk({6, 7, 8, 10}); }
+TEST_F(MenuWalkEditDisplay, EveryItem) { Walk({1}); }
+TEST_F(MenuWalkFindDisplay, EveryItem) { Walk({2}); }
+TEST_F(MenuWalkViewDisplay, EveryItem) { Walk({3}); }
+TEST_F(MenuWalkXMLDisplay, EveryItem) { Walk({4}); }
+TEST_F(MenuWalkRefactorDisplay, EveryItem) { Walk({5}); }
+TEST_F(MenuWalkSchemaDisplay, EveryItem) { Walk({6}); }
+TEST_F(MenuWalkXSLTDisplay, EveryItem) { Walk({7}); }
+TEST_F(MenuWalkProjectAndToolsDisplay, EveryItem) { Walk({8, 10}); }
 // The JSON menu acts on a JSON document: the JSON one is the active
 // document.
-TEST_F(MenuWalkDisplay, JSONMenu) {
+TEST_F(MenuWalkJSONDisplay, EveryItem) {
   Documents = {"walk.xml", "r.dtd", "walk.json"};
   Walk({9});
 }
-TEST_F(MenuWalkDisplay, WindowAndHelpMenus) { Walk({11, 13}); }
-TEST_F(MenuWalkDisplay, PreferencesMenu) { Walk({12}); }
+TEST_F(MenuWalkWindowAndHelpDisplay, EveryItem) { Walk({11, 13}); }
+TEST_F(MenuWalkPreferencesDisplay, EveryItem) { Walk({12}); }
 
 }  // namespace

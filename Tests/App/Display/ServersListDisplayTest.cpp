@@ -112,14 +112,17 @@ class ServersListDisplay : public TyProgramFixture {
     return Form;
   }
   // Runs the named command through Ctrl+Shift+P; the window it shows.
-  xcb_window_t RunCommand(xcb_window_t Form, const std::string& Name, const std::string& Shows) {
-    Focus(Form);
-    Key("ctrl+shift+p");
-    const xcb_window_t Ask = Titled("Run Command");
-    if (Ask == 0) return 0;
-    Focus(Ask);
-    Type(Name);
-    Key("Return");
+  // Runs a command the way a user does: the keys after Focus (a menu's Alt
+  // key and the item's letters, or the shortcut); answers the window titled
+  // Shows that comes up (focused), or 0.
+  xcb_window_t RunKeys(xcb_window_t Form, const std::string& Menu, const std::vector<std::string>& Keys,
+                       const std::string& Shows) {
+    if (Menu.empty()) {
+      Focus(Form);
+      for (const std::string& K : Keys) Key(K);
+    } else {
+      MenuKeys(Form, Menu, Keys);
+    }
     const xcb_window_t Shown = Titled(Shows);
     if (Shown != 0) Focus(Shown);
     return Shown;
@@ -154,7 +157,7 @@ TEST_F(ServersListDisplay, AServerAddedInManageServersIsBrowsedInTheSameRun) {
   const xcb_window_t Form = StartWithTheDialogMade();
   ASSERT_NE(Form, 0u);
   // Manage Servers: New, its name typed in the list, Tab to the folder.
-  const xcb_window_t Manage = RunCommand(Form, "CustomizeServers", "Manage Servers");
+  const xcb_window_t Manage = RunKeys(Form, "alt+n", {"e"}, "Manage Servers");  // Preferences > Servers...
   ASSERT_NE(Manage, 0u) << "no Manage Servers dialog";
   Key("alt+n");
   ASSERT_NO_FATAL_FAILURE(TypeServer(Manage, "servers-added"));
@@ -164,7 +167,7 @@ TEST_F(ServersListDisplay, AServerAddedInManageServersIsBrowsedInTheSameRun) {
 TEST_F(ServersListDisplay, AServerAddedInTheFilesWindowIsBrowsedInTheSameRun) {
   const xcb_window_t Form = StartWithTheDialogMade();
   ASSERT_NE(Form, 0u);
-  const xcb_window_t Files = RunCommand(Form, "ShowFilesWindow", "Files");
+  const xcb_window_t Files = RunKeys(Form, "", {"ctrl+alt+f"}, "Files");  // View > Files
   ASSERT_NE(Files, 0u) << "no Files window";
   // Its Add Server button (the toolbar's first).
   SettledGrab(Files);
