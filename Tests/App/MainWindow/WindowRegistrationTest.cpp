@@ -86,7 +86,8 @@ TEST_F(WindowRegistration, TheComponentClassNamesResolve) {
 }
 
 // The shipped layout: the main window with the side tool windows, the
-// first editor group, Errors and Output; the others appear on first use.
+// first editor group, Errors and Output; the other tool windows docked and
+// hidden; a second editor group appears on first use.
 // Without the main window's class nothing is read.
 TEST_F(WindowRegistration, TheShippedLayoutMakesTheDefaultWindows) {
   RegisterDefaultWindows(R());
@@ -102,8 +103,15 @@ TEST_F(WindowRegistration, TheShippedLayoutMakesTheDefaultWindows) {
     EXPECT_TRUE(Window(ID)->getVisible());
     EXPECT_FALSE(Window(ID)->getIsFloating());
   }
-  for (StringView ID : {ArchiveToolWindowID, SnippetsToolWindowID, StringView(EditorWindow2GUID)})
-    EXPECT_EQ(Window(ID), nullptr);
+  // Archive and Snippets have their docked places from the start, hidden
+  // until View shows them; a second editor group appears on first use.
+  for (StringView ID : {ArchiveToolWindowID, SnippetsToolWindowID}) {
+    SCOPED_TRACE(CharToUTF8Lenient(ID));
+    ASSERT_NE(Window(ID), nullptr);
+    EXPECT_FALSE(Window(ID)->getVisible());
+    EXPECT_FALSE(Window(ID)->getIsFloating());
+  }
+  EXPECT_EQ(Window(EditorWindow2GUID), nullptr);
   EXPECT_EQ(Window(ErrorsToolWindowID)->getParentWindow(), Window(MainWindowBoxID));
   EXPECT_EQ(EditorGroups()->getPageControlCount(), 1);
 
