@@ -26,7 +26,10 @@ TTransparentForm::TTransparentForm(TWinControl* Owner) : TyForm(Owner) {
   SetStayOnTop(true);
   SetClickThrough(true);
   SetAlphaBlend(true, 0);
-  SetFrameShape(PreviewFrame);
+  // Without a compositing manager (no translucency) the window is shaped
+  // to a ring of the frame and as much of the highlight field inside it, so
+  // the marker shows over a background of the frame's colour too.
+  SetFrameShape(2 * PreviewFrame);
 }
 
 void TTransparentForm::Paint(HDC DC) {

@@ -7,8 +7,10 @@
 // lies below) painted as a 5 px frame-coloured frame round a highlight-
 // coloured field. The first drawing places it still fully transparent
 // (alpha 0, kept unmapped), the second and later ones show it at alpha 100
-// of 255. Without a compositing manager only the 5 px frame shows, through
-// a window shape. On the release of either button the drop is finished
+// of 255. Without a compositing manager only a 10 px ring shows, through a
+// window shape kept at every size: the 5 px frame and the field's outer 5 px
+// (the light theme's frame colour is the white of the editor's background).
+// On the release of either button the drop is finished
 // with the window's background erasing held, then the docking frames
 // hear of it: done-undock for the host the window left, done-dock for the
 // host it came into; disposable boxes are destroyed and the window takes

@@ -22,9 +22,11 @@
 // the client or not at all) taking the rest. A second control of a role is
 // an assertion failure. Main thread only.
 //
-// A press on the caption of a floating tool window moves it through the window
-// manager (startSystemMove), on its border sizes it. The caption buttons keep
-// the last position the frame saw the mouse at (cleared when it leaves).
+// A press on the caption of a floating tool window starts a dock drag (the
+// managed window's): the drop docks it into the frame gap under the pointer
+// or moves it where the preview showed; a press on its border sizes it through
+// the window manager. The caption buttons keep the last position the frame saw
+// the mouse at (cleared when it leaves).
 #pragma once
 
 #include "Workbench/Window_y.h"

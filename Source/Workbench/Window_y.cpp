@@ -145,6 +145,9 @@ void TyWindow::DoHide() {
 }
 
 void TyWindow::WndProc(TMessage& M) {
+  // A floating window's caption drags it for docking as a docked one's
+  // does; the main window's caption moves it through the window manager.
+  if (M.Msg == WM_NCLBUTTONDOWN && !getIsMainWindow() && DockDragFromCaption(this, M)) return;
   TyForm::WndProc(M);
   switch (M.Msg) {
     case CM_VISIBLECHANGED:

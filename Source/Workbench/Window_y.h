@@ -70,7 +70,9 @@ class TyWindowDockingFrame {
 // The managed window answers the docking frames as a TyDockingWindow: its
 // rules, its caption in a dock host (none; a tool window has one), the group
 // rule as consent and nesting, and the frame's events. Its drags use the
-// transparent preview (TDragDockObjectTransparent).
+// transparent preview (TDragDockObjectTransparent); a window other than the
+// main window starts one from its caption in a dock host and, floating, from
+// the caption of its own frame.
 class TyWindow : public TyForm, public TyManagedForm, public TDockClient, public TyDockingWindow {
  public:
   explicit TyWindow(TWinControl* Owner = nullptr);

@@ -84,6 +84,21 @@ void StartRunning() {
 
 bool OnMouse(UINT Msg, TPoint Screen) {
   if (!Drag) return false;
+  // Over a window's own frame (the caption of a floating window the drag
+  // started from) the pointer moves and is released as over a client.
+  switch (Msg) {
+    case WM_NCMOUSEMOVE:
+      Msg = WM_MOUSEMOVE;
+      break;
+    case WM_NCLBUTTONDOWN:
+      Msg = WM_LBUTTONDOWN;
+      break;
+    case WM_NCLBUTTONUP:
+      Msg = WM_LBUTTONUP;
+      break;
+    default:
+      break;
+  }
   if (!Drag->Object) {
     // Pending: a release ends it (the click stays the control's); a move
     // past the threshold starts the drag.
@@ -436,6 +451,14 @@ void BeginDockDrag(TWinControl* Control, TPoint Start, bool Immediate) {
     StartRunning();
     Send(WM_MOUSEMOVE, 0, Drag->Start);
   }
+}
+
+bool DockDragFromCaption(TWinControl* Control, const TMessage& M) {
+  if (M.Msg != WM_NCLBUTTONDOWN || static_cast<Integer>(M.WParam) != HTCAPTION || !Control || Control->Parent() ||
+      !dynamic_cast<TDockClient*>(Control) || Drag)
+    return false;
+  BeginDockDrag(Control, MousePos(M), false);
+  return true;
 }
 
 TDragDockObject* DockDragObject() { return Drag ? Drag->Object.get() : nullptr; }

@@ -10,6 +10,9 @@
 //   docked control; a double click on it floats the control.
 // - A control docks when its class also derives from TDockClient: its
 //   DoStartDock makes the drag object of each drag (the preview's hooks).
+// - A floating control's drag starts from the caption of its own frame
+//   (DockDragFromCaption); the pointer's moves and releases over a frame
+//   (WM_NCMOUSEMOVE, WM_NCLBUTTONUP) count as over a client.
 // - The drag: the pointer must first move more than DragThreshold() pixels (the
 //   platform's drag distance)
 //   from the press (or the drag starts at once); then each move asks every
@@ -181,3 +184,11 @@ TDragDockObject* DockDragObject();
 bool DockDragPending();
 // Ends a running or pending drag as cancelled.
 void CancelDockDrag();
+// The caption of a floating dockable control drags it as a docked one's
+// does: a left press on the caption of its own frame (WM_NCLBUTTONDOWN with
+// HTCAPTION, LParam the screen position) of a top-level TDockClient starts a
+// pending drag, and true says the press is taken (the window manager does not
+// move the window: the drop docks it into the site under the pointer or
+// floats it where the preview showed). False for any other message or
+// control.
+bool DockDragFromCaption(TWinControl* Control, const TMessage& Message);

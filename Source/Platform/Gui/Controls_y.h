@@ -474,6 +474,8 @@ class TForm : public TWinControl {
   void ApplyWindowState();
   TFormBorderStyle _BorderStyle = bsSizeable;
   void ApplyStyles();
+  // The frame shape for the window's present size (a resize shapes again).
+  void ApplyShape();
   TWindowState _WindowState = wsNormal;
   bool _StayOnTop = false, _AlphaBlend = false, _ClickThrough = false, _OwnFrame = false;
   uint8_t _AlphaBlendValue = 255;

@@ -208,17 +208,23 @@ void TForm::ApplyStyles() {
   QWidget* W = Handle()->Widget;
   const uint8_t Alpha = _AlphaBlend ? _AlphaBlendValue : 255;
   W->setWindowOpacity(Alpha / 255.0);
-  const bool Shaped = _FrameShape > 0 && !CompositingManagerRunning();
-  if (Shaped && Width() > 2 * _FrameShape && Height() > 2 * _FrameShape)
-    W->setMask(QRegion(0, 0, Width(), Height()) -
-               QRegion(_FrameShape, _FrameShape, Width() - 2 * _FrameShape, Height() - 2 * _FrameShape));
-  else W->clearMask();
+  ApplyShape();
   // Fully transparent: unmapped, the form itself stays visible.
   const bool Mapped = Visible() && Alpha > 0;
   if (W->isVisible() != Mapped && Visible()) {
     if (Mapped) BeforeMap();
     W->setVisible(Mapped);
   }
+}
+
+void TForm::ApplyShape() {
+  if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
+  QWidget* W = Handle()->Widget;
+  const bool Shaped = _FrameShape > 0 && !CompositingManagerRunning();
+  if (Shaped && Width() > 2 * _FrameShape && Height() > 2 * _FrameShape)
+    W->setMask(QRegion(0, 0, Width(), Height()) -
+               QRegion(_FrameShape, _FrameShape, Width() - 2 * _FrameShape, Height() - 2 * _FrameShape));
+  else W->clearMask();
 }
 
 TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
@@ -537,6 +543,10 @@ void TForm::WndProc(TMessage& M) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_SIZE:
+      // A shaped window keeps its frame shape at every size.
+      if (_FrameShape > 0) ApplyShape();
+      break;
     case WM_NCLBUTTONDOWN:
       // A press on the frame a top-level form draws itself: its caption
       // moves the window, its borders size it (the window manager does

@@ -6,7 +6,9 @@
 // to float over the Errors window and quits; the next start shows the same
 // groups, the same documents in them and the Outline window floating where
 // it was left, and its end writes the same lists again. The shipped
-// layout's hidden tool windows dock into the side column when shown.
+// layout's hidden tool windows dock into the side column when shown. A
+// floating tool window dragged by its caption onto the editors' edge docks
+// there.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -229,6 +231,87 @@ TEST_F(WindowLayoutDisplay, TheViewMenusToolWindowsDockInTheSideColumn) {
     EXPECT_NE(Element.find(std::string("parent_window_id=\"") + SideBox + "\""), std::string::npos)
         << S.Name << " is not saved docked in the side box: " << Element;
   }
+}
+
+// The columns of row Y in which two grabs of the screen differ.
+std::vector<int> ChangedColumns(const TyGrab& Before, const TyGrab& After, int Y, int From, int To) {
+  std::vector<int> Columns;
+  for (int X = std::max(From, 0); X < std::min(To, After.Width); ++X)
+    if (Before.At(X, Y) != After.At(X, Y)) Columns.push_back(X);
+  return Columns;
+}
+
+// Whether the changed columns of a row show the drop marker as it shows
+// without a compositing manager, a band Width wide shaped to a ring: its
+// 5 px frame (unseen where it has the colour of what lies below) and the
+// highlight field's 5 px inside it. So two runs of 5 to 10 columns whose
+// inner columns have one colour, the window unchanged between them, from
+// Width - 10 to Width columns in all.
+bool ShowsMarkerRing(const TyGrab& Before, const TyGrab& After, int Y, int From, int To, int Width) {
+  const std::vector<int> C = ChangedColumns(Before, After, Y, From, To);
+  if (C.size() < 10) return false;
+  size_t Split = 0;
+  for (size_t I = 1; I < C.size(); ++I)
+    if (C[I] - C[I - 1] > C[Split + 1] - C[Split]) Split = I - 1;
+  const int LeftRun = C[Split] - C.front() + 1, RightRun = C.back() - C[Split + 1] + 1;
+  const bool Holes = static_cast<int>(C.size()) != LeftRun + RightRun;
+  const int Extent = C.back() - C.front() + 1;
+  return !Holes && LeftRun >= 5 && LeftRun <= 10 && RightRun >= 5 && RightRun <= 10 && C[Split + 1] - C[Split] >= 20 &&
+         After.At(C[Split], Y) == After.At(C[Split + 1], Y) && Extent >= Width - 10 && Extent <= Width;
+}
+
+// View > Entities in the tests' layout (the editor alone in the main
+// window) shows the window floating. Pressed on its caption and moved in
+// steps to the right edge of the editors' box, it shows the drop marker
+// there (a 48 px band at the edge); released, it docks: no window of its
+// own any more, its caption inside the main window beside the editor.
+TEST_F(WindowLayoutDisplay, AFloatingToolWindowDraggedByItsCaptionDocksWhereTheMarkerShows) {
+  const fs::path File = WriteDocument("dock.xml", "<a>\n  <b/>\n</a>\n");
+  Start(File);
+  const xcb_window_t Main = WindowWith("dock.xml");
+  ASSERT_NE(Main, 0u) << "no main window";
+  const TyGrab First = SteadyGrab(Main);
+  Focus(Main);
+  Xdotool({"key", "--delay", "80", "alt+v", "e"});
+  const xcb_window_t Entities = Titled("Entities");
+  ASSERT_NE(Entities, 0u) << "View > Entities showed no floating window";
+  SettledGrab(Entities);
+  const auto M = Screen->Geometry(Main), E = Screen->Geometry(Entities);
+  const TyGrab Before = Screen->Grab(Screen->Root());
+  Keep(Before, "dock-drag-floating");
+  const size_t RightCaptions = CaptionRows(First, First.Width - 100, true).size();
+
+  // Its caption, 4 px below its top edge and some 20 px high.
+  const int CX = E.X + 60, CY = E.Y + 14;
+  const int DX = M.X + M.Width - 24, DY = M.Y + M.Height / 2;
+  Xdotool({"mousemove", "--sync", std::to_string(CX), std::to_string(CY)});
+  Xdotool({"mousedown", "1"});
+  for (int Step = 1; Step <= 12; ++Step)
+    Xdotool({"mousemove", "--sync", std::to_string(CX + (DX - CX) * Step / 12),
+             std::to_string(CY + (DY - CY) * Step / 12)});
+  const int From = M.X + M.Width - 120, To = M.X + M.Width;
+  const TyGrab During =
+      GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) { return ShowsMarkerRing(Before, G, DY, From, To, 48); });
+  Keep(During, "dock-drag-marker");
+  const std::vector<int> Changed = ChangedColumns(Before, During, DY, From, To);
+  EXPECT_TRUE(ShowsMarkerRing(Before, During, DY, From, To, 48))
+      << "no drop marker at the editors' right edge; changed columns " << Changed.size()
+      << (Changed.empty() ? "" : " from " + std::to_string(Changed.front()) + " to " + std::to_string(Changed.back()));
+  // The marker runs down the box, not only across the pointer's row.
+  EXPECT_TRUE(ShowsMarkerRing(Before, During, M.Y + M.Height / 3, From, To, 48)) << "the marker is not a band";
+
+  Xdotool({"mouseup", "1"});
+  WaitGone(Entities, 10s);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "Entities"; }).empty())
+      << "the Entities window still floats after the drop";
+  const TyGrab Docked =
+      GrabUntil(Main, 10s, [&](const TyGrab& G) { return CaptionRows(G, G.Width - 100, true).size() > RightCaptions; });
+  Keep(Docked, "dock-drag-docked");
+  EXPECT_GT(CaptionRows(Docked, Docked.Width - 100, true).size(), RightCaptions)
+      << "no docked window's caption at the main window's right side";
+  EXPECT_EQ(CaptionRows(Docked, 150, true).size(), CaptionRows(First, 150, true).size())
+      << "a caption came at the left side";
+  Keep(Screen->Grab(Screen->Root()), "dock-drag-screen");
 }
 
 // The attribute Name of the first element Tag of an XML text ("" when

@@ -1,7 +1,8 @@
 // Dock sites: manual docking and floating with their events, the drag of a
 // docked window by its caption (threshold, preview, Escape, either button's
-// release, floating at the docked size), the double click that floats, and
-// the notifications of a docked window.
+// release, floating at the docked size), the drag of a floating window by
+// its own frame's caption, the double click that floats, and the
+// notifications of a docked window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Platform/Docking/Docking_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "System/Utf_y.h"
@@ -37,7 +39,10 @@ class TRecordingDrag : public TDragDockObject {
     ++Draws;
     Log().push_back("draw");
   }
-  void AdjustDockRect(TRect) override { DockRect.Top -= CaptionH; }
+  // A docked window about to float takes its caption band along.
+  void AdjustDockRect(TRect) override {
+    if (Control()->Parent()) DockRect.Top -= CaptionH;
+  }
   void WndProc(TMessage& M) override {
     if (M.Msg == WM_LBUTTONUP || M.Msg == WM_RBUTTONUP) Log().push_back("release");
     TDragDockObject::WndProc(M);
@@ -270,6 +275,77 @@ TEST(Docking, AClickWithoutDragAndADoubleClickThatFloats) {
   EXPECT_EQ(F.Tool.Width(), 200);
   EXPECT_EQ(F.Tool.Height(), 150);
   EXPECT_EQ(Log(), (std::vector<std::string>{"undock Left to float"}));
+}
+
+// A floating window's own caption: the input translation's frame messages
+// (screen positions) for a press there and the pointer's moves over the
+// frame, then moves and releases over the sites' form.
+TMessage CaptionPress(TPoint Screen) { return TMessage{WM_NCLBUTTONDOWN, HTCAPTION, MakeLParam(Screen.X, Screen.Y)}; }
+bool FrameMouse(TWinControl& Window, UINT Msg, TPoint Screen) {
+  return FilterMouseMessage(Msg, Screen, Window.Handle(), 0);
+}
+
+TEST(Docking, AFloatingWindowsCaptionDragsItIntoASite) {
+  TDockFixture F;
+  // Only a caption press of a floating dock client starts a drag.
+  TForm Plain(nullptr);
+  EXPECT_FALSE(DockDragFromCaption(&Plain, CaptionPress(TPoint{10, 10})));
+  EXPECT_FALSE(DockDragFromCaption(&F.Tool, TMessage{WM_NCLBUTTONDOWN, HTLEFT, MakeLParam(900, 150)}));
+  EXPECT_FALSE(DockDragPending());
+  ASSERT_TRUE(DockDragFromCaption(&F.Tool, CaptionPress(TPoint{960, 110})));
+  EXPECT_TRUE(DockDragPending());
+  // The moves over its own frame pass the threshold as moves elsewhere do.
+  const Integer T = DragThreshold();
+  EXPECT_FALSE(FrameMouse(F.Tool, WM_NCMOUSEMOVE, TPoint{960 + T, 110}));
+  EXPECT_EQ(DockDragObject(), nullptr);
+  EXPECT_TRUE(FrameMouse(F.Tool, WM_NCMOUSEMOVE, TPoint{960 + T + 1, 110}));
+  auto* D = static_cast<TRecordingDrag*>(DockDragObject());
+  ASSERT_NE(D, nullptr);
+  EXPECT_TRUE(D->Floating());
+  EXPECT_EQ(D->DockRect, (TRect{900 + T + 1, 100, 1100 + T + 1, 250}));
+  // Over a site its client area is the preview; the release docks there.
+  F.Mouse(F.Left, 2, 0, TPoint{400, 100});
+  EXPECT_EQ(D->DragTarget, F.Right);
+  EXPECT_EQ(D->DockRect, (TRect{400, 100, 700, 400}));
+  F.Mouse(F.Left, 1, 1, TPoint{400, 100});
+  EXPECT_EQ(DockDragObject(), nullptr);
+  EXPECT_EQ(HostDockSite(&F.Tool), F.Right);
+  EXPECT_EQ(F.Tool.UndockWidth, 200);
+  EXPECT_EQ(F.Tool.UndockHeight, 150);
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"start", "draw", "draw", "release", "drop Right by drag", "end docked Right"}));
+  // Docked, its frame's caption is no longer the handle (the site's is).
+  EXPECT_FALSE(DockDragFromCaption(&F.Tool, CaptionPress(TPoint{410, 110})));
+}
+
+TEST(Docking, AFloatingWindowsCaptionClickedOrDroppedOverNoSite) {
+  TDockFixture F;
+  // A press and a release on the caption without a move is a click: the
+  // release stays the window's and nothing moves.
+  ASSERT_TRUE(DockDragFromCaption(&F.Tool, CaptionPress(TPoint{960, 110})));
+  EXPECT_FALSE(FrameMouse(F.Tool, WM_NCLBUTTONUP, TPoint{960, 110}));
+  EXPECT_FALSE(DockDragPending());
+  EXPECT_EQ(F.Tool.BoundsRect(), (TRect{900, 100, 1100, 250}));
+  // Dropped over no site, released over its own frame: it floats where the
+  // preview showed, the pointer keeping its place on the window.
+  ASSERT_TRUE(DockDragFromCaption(&F.Tool, CaptionPress(TPoint{960, 110})));
+  EXPECT_TRUE(FrameMouse(F.Tool, WM_NCMOUSEMOVE, TPoint{1060, 160}));
+  ASSERT_NE(DockDragObject(), nullptr);
+  EXPECT_TRUE(FrameMouse(F.Tool, WM_NCLBUTTONUP, TPoint{1060, 160}));
+  EXPECT_EQ(DockDragObject(), nullptr);
+  EXPECT_EQ(HostDockSite(&F.Tool), nullptr);
+  EXPECT_EQ(F.Tool.BoundsRect(), (TRect{1000, 150, 1200, 300}));
+  EXPECT_TRUE(F.Tool.Showing());
+  Log().clear();
+  // Escape cancels: it stays where it stands.
+  ASSERT_TRUE(DockDragFromCaption(&F.Tool, CaptionPress(TPoint{1060, 160})));
+  F.Mouse(F.Left, 2, 0, TPoint{100, 100});
+  ASSERT_NE(DockDragObject(), nullptr);
+  EXPECT_TRUE(RunKeyHooks(TyKeyHookEvent{VK_ESCAPE, 0, true, false, u""}));
+  F.Mouse(F.Left, 1, 1, TPoint{100, 100});
+  EXPECT_EQ(HostDockSite(&F.Tool), nullptr);
+  EXPECT_EQ(F.Tool.BoundsRect(), (TRect{1000, 150, 1200, 300}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"start", "draw", "end cancelled"}));
 }
 
 TEST(Docking, AFreedDockedWindowLeavesItsSiteEmpty) {
