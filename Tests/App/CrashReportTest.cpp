@@ -176,6 +176,30 @@ TEST(CrashReport, AFaultLeavesItsRecordAndEndsWithTheSignal) {
       << CharToUTF8Lenient(Host.Boxes[0].Content);
 }
 
+// A record of more frames than a report lists (a deep recursion) shows
+// the first 20, in their order, and nothing of the rest.
+TEST(CrashReport, ARecordShowsAtMostTwentyFrames) {
+  TyTempFolder Folder;
+  setenv("XDG_CACHE_HOME", Folder.Path().c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(CrashRecordFile()).parent_path());
+  {
+    std::ofstream Out(CrashRecordFile());
+    Out << "Access Violation\n";
+    for (int I = 1; I <= 25; ++I) Out << "/usr/lib/x/libone.so(f" << I << "+0x1) [0x" << I << "]\n";
+  }
+  RecordingUIHost Host;
+  Host.Answer = CrashButtonClose;
+  EXPECT_TRUE(ShowPendingCrashReport());
+  unsetenv("XDG_CACHE_HOME");
+  ASSERT_EQ(1u, Host.Boxes.size());
+  const std::string Shown = CharToUTF8Lenient(Host.Boxes[0].Content);
+  int Frames = 0;
+  for (size_t At = 0; (At = Shown.find("  libone.so  f", At)) != std::string::npos; ++At) ++Frames;
+  EXPECT_EQ(20, Frames) << Shown;
+  EXPECT_NE(std::string::npos, Shown.find("  libone.so  f20\r\n")) << Shown;
+  EXPECT_EQ(std::string::npos, Shown.find("  libone.so  f21")) << Shown;
+}
+
 // A function of the program's own that the dynamic symbol table does not
 // hold: the fault in it.
 [[gnu::noinline]] void FaultInAFunctionOfTheProgramsOwn(volatile int* At) {

@@ -202,6 +202,18 @@ TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
   F.Clock->ServeUntilAsleep(false);
   EXPECT_EQ(F.Log.With("Select"),
             (std::vector<std::string>{"editor SelectByJSONRoute ?1", "outline SelectByJSONAddress 1:2:1:3"}));
+  // The focused outline of a JSON document gives the editor the address of
+  // its selected node.
+  F.Log.Clear();
+  F.Evaluator->Focused = false;
+  F.Outline->Focused = true;
+  F.Outline->JSONAddress = New<CyJSONAddress>(1, 1, 1, 4);
+  F.EditorControl->FireSelection();
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(50ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Log.With("Select"),
+            (std::vector<std::string>{"editor SelectByJSONAddress 1:1:1:4", "xpath SelectByJSONRoute ?1"}));
 }
 
 // The expression changed while the pass evaluated the old one: its results
