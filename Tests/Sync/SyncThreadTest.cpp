@@ -208,12 +208,13 @@ TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
   F.Evaluator->Focused = false;
   F.Outline->Focused = true;
   F.Outline->JSONAddress = New<CyJSONAddress>(1, 1, 1, 4);
+  F.EditorControl->JSONRoute = New<CyJSONRoute>(u"?2");
   F.EditorControl->FireSelection();
   F.Clock->ServeUntilAsleep(true);
   F.Clock->Advance(50ms);
   F.Clock->ServeUntilAsleep(false);
   EXPECT_EQ(F.Log.With("Select"),
-            (std::vector<std::string>{"editor SelectByJSONAddress 1:1:1:4", "xpath SelectByJSONRoute ?1"}));
+            (std::vector<std::string>{"editor SelectByJSONAddress 1:1:1:4", "xpath SelectByJSONRoute ?2"}));
 }
 
 // The expression changed while the pass evaluated the old one: its results
