@@ -227,7 +227,8 @@ void CyFoldingService::LinesReplaced(Integer LMin, Integer OldLMax, Integer NewL
   std::vector<Integer> Heads;
   for (;; --V) {
     if (getLineIsFolded(V) && Int64(V) + Item(V)->FoldCount >= LMin) Heads.push_back(V);
-    if (V == 1 || Item(V)->RowCount > 0) break;
+    // LMin itself is a record the edit made, shown whatever it replaced.
+    if (V == 1 || (V < LMin && Item(V)->RowCount > 0)) break;
   }
   for (const Integer H : Heads) {
     const PxItem R = Item(H);

@@ -176,6 +176,36 @@ TEST(CrashReport, AFaultLeavesItsRecordAndEndsWithTheSignal) {
       << CharToUTF8Lenient(Host.Boxes[0].Content);
 }
 
+// Shows the pending record as the next start does, the dialog closed; the
+// text of the one dialog it showed.
+std::string ShownCrashReport() {
+  RecordingUIHost Host;
+  Host.Answer = CrashButtonClose;
+  EXPECT_TRUE(ShowPendingCrashReport());
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(1u, Host.Boxes.size());
+  return Host.Boxes.empty() ? std::string() : CharToUTF8Lenient(Host.Boxes[0].Content);
+}
+
+// A record of more frames than a report lists (a deep recursion) shows
+// the first 20, in their order, and nothing of the rest.
+TEST(CrashReport, ARecordShowsAtMostTwentyFrames) {
+  TyTempFolder Folder;
+  setenv("XDG_CACHE_HOME", Folder.Path().c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(CrashRecordFile()).parent_path());
+  {
+    std::ofstream Out(CrashRecordFile());
+    Out << "Access Violation\n";
+    for (int I = 1; I <= 25; ++I) Out << "/usr/lib/x/libone.so(f" << I << "+0x1) [0x" << I << "]\n";
+  }
+  const std::string Shown = ShownCrashReport();
+  int Frames = 0;
+  for (size_t At = 0; (At = Shown.find("  libone.so  f", At)) != std::string::npos; ++At) ++Frames;
+  EXPECT_EQ(20, Frames) << Shown;
+  EXPECT_NE(std::string::npos, Shown.find("  libone.so  f20\r\n")) << Shown;
+  EXPECT_EQ(std::string::npos, Shown.find("  libone.so  f21")) << Shown;
+}
+
 // A function of the program's own that the dynamic symbol table does not
 // hold: the fault in it.
 [[gnu::noinline]] void FaultInAFunctionOfTheProgramsOwn(volatile int* At) {
@@ -223,12 +253,7 @@ TEST(CrashReport, TheNextStartNamesTheFramesFromTheProgramsSymbols) {
   std::ifstream In(CrashRecordFile());
   const std::string Record((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   EXPECT_EQ(std::string::npos, Record.find("FaultInAFunctionOfTheProgramsOwn")) << Record;
-  RecordingUIHost Host;
-  Host.Answer = CrashButtonClose;
-  EXPECT_TRUE(ShowPendingCrashReport());
-  unsetenv("XDG_CACHE_HOME");
-  ASSERT_EQ(1u, Host.Boxes.size());
-  const std::string Shown = CharToUTF8Lenient(Host.Boxes[0].Content);
+  const std::string Shown = ShownCrashReport();
   EXPECT_NE(std::string::npos, Shown.find("FaultInAFunctionOfTheProgramsOwn(int_volatile*)")) << Shown;
   if (HasSourceLineFor(reinterpret_cast<const void*>(&FaultInAFunctionOfTheProgramsOwn)))
     EXPECT_NE(std::string::npos, Shown.find("  CrashReportTest.cpp:")) << Shown;

@@ -71,6 +71,21 @@ TEST(EditorInput, KeysTypeOneTypingStepEachAndReadOnlyKeepsCaretKeys) {
   EXPECT_EQ(LineText(E, 1), u"ab@ime");
 }
 
+// With wrapped lines a press or a drag below the text lands on the last
+// row of the last line, at the pointer's column there.
+TEST(EditorInput, BelowTheTextInWrapModeIsTheLastRow) {
+  Ref<TxEditor> E = MakeTestEditor(u"x\naaa bbb ccc ddd", 80, 200);
+  E->setTextOptions(TextOptionBit(TxTextOption::toTextWrap));
+  E->LeftButtonDownEvent(false, X(1), Y(1), 0);
+  E->MouseMoveEvent(false, X(2), 190, 0);
+  EXPECT_EQ(CaretPos(E), (Pos{10, 2}));
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 1}));
+  E->LeftButtonUpEvent(false, X(2), 190, 0);
+  E->LeftButtonDownEvent(false, X(3), 190, 0);
+  EXPECT_EQ(CaretPos(E), (Pos{11, 2}));
+  EXPECT_TRUE(E->getSelectedTextIsEmpty());
+}
+
 TEST(EditorInput, ClickCountsAndDrags) {
   Ref<TxEditor> E = MakeTestEditor(u"one two three\nfour\nfive");
   E->LeftButtonDownEvent(false, X(6), Y(1), 0);

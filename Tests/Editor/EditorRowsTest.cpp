@@ -168,6 +168,11 @@ TEST(EditorRows, CapturedRowsExist) {
   EXPECT_EQ(E->CaptureLineRow(MakeLineRow(0, 5))->getToStr(), u"1:0");
   EXPECT_EQ(E->CaptureLineRow(MakeLineRow(1, 9))->getToStr(), u"1:1");
   EXPECT_EQ(E->CaptureLineRow(MakeLineRow(40, 0))->getToStr(), u"4:0");
+  // Past the end of a last line that wraps: its last row.
+  Ref<TxEditor> W = MakeTestEditor(u"x\naaa bbb ccc ddd", 80, 100);
+  W->setTextOptions(Wrap);
+  ASSERT_EQ(W->getMarkupDocument()->getTextList()->getItems(2)->RowCount, 2);
+  EXPECT_EQ(W->CaptureLineRow(MakeLineRow(40, 0))->getToStr(), u"2:1");
   // Folding hides lines 2 and 4: their rows are 0 and the sums follow.
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(E->getMarkupDocument()->getTextList());
   T->getItems(2)->RowCount = 0;

@@ -123,6 +123,27 @@ TEST(EditorSearch, TextsWithLineBreaksSearchBlocksOfLines) {
   EXPECT_EQ(u"xba\na\nbz\na", S.Text());
 }
 
+// A hit over lines ends right after its last character: at the end of a
+// line it ends on, at the head of the next line when it takes the line
+// break, on the last line too, and with either line break.
+TEST(EditorSearch, AHitOverLinesEndsRightAfterItsLastCharacter) {
+  const struct {
+    const char16_t *Text, *What;
+    const char* Expected;
+  } Cases[] = {
+      {u"xa\nb\nc", u"a\\nb", "(1,2)-(2,2)"},     {u"xa\nb\nc", u"a\\n", "(1,2)-(2,1)"},
+      {u"xa\nb\nc", u"b\\nc", "(2,1)-(3,2)"},     {u"xa\nbc\nd", u"a\\nbc\\n", "(1,2)-(3,1)"},
+      {u"xa\r\nb\r\nc", u"a\\nb", "(1,2)-(2,2)"}, {u"xa\r\nb\r\nc", u"a\\n", "(1,2)-(2,1)"},
+  };
+  for (const auto& C : Cases) {
+    TySearchEditor S(C.Text);
+    S.Select(1, 1, 1, 1);
+    TxEditorSearchReport R;
+    EXPECT_TRUE(S.E->Search(C.What, Fwd, R)) << CharToUTF8Lenient(C.What);
+    EXPECT_EQ(C.Expected, S.Selection()) << CharToUTF8Lenient(C.What);
+  }
+}
+
 TEST(EditorSearch, EmptyMatchesAreSteppedPast) {
   TySearchEditor S(u"ab\ncd");
   TxEditorSearchReport R;

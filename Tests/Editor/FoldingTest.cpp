@@ -316,13 +316,16 @@ TEST(Folding, ClosingLineEditedUnderTheFold) {
   EXPECT_FALSE(F.S->getLineIsFolded(3));
   EXPECT_EQ(F.Rows(), Visible({}, Integer(F.T()->getCount())));
   F.ExpectTotals();
-  // A line inserted under a fold is visible already: opening the fold adds
-  // no row for it. A folded line whose own text no longer opens an element
-  // still opens.
+  // A line inserted under a fold is hidden with the fold's other lines
+  // and the fold grows by it. A folded line whose own text no longer opens
+  // an element still opens.
   TyFoldFixture G;
   G.S->FoldLine(3);
   const Ref<IxMarkupDocument> GD = G.E->getMarkupDocument();
   GD->setText(G.Point(1, 5), G.Point(1, 5), u"<y/>\n");
+  EXPECT_EQ(G.Rows(), Visible({4, 5, 6, 7, 8, 9}, 15));
+  EXPECT_EQ(FoldedLeftoverText(*G.E, 3), u"</a> <!-- a -->");
+  G.ExpectTotals();
   GD->setText(G.Point(5, 3), G.Point(6, 3), u"/>");
   ASSERT_EQ(LineText(G.E, 3), u"  <a/>");
   EXPECT_FALSE(G.S->getLineIsFoldable(3));
@@ -338,6 +341,32 @@ TEST(Folding, ClosingLineEditedUnderTheFold) {
   ASSERT_EQ(LineText(K.E, 3), u"      <x/>");
   EXPECT_EQ(K.Rows(), Visible({}, 12));
   K.ExpectTotals();
+}
+
+// An edit under a fold that ends on the fold's last line: lines it adds
+// there stay outside the fold (its closing line stays where it was), lines
+// it removes take the fold's end up with them; the leftover of the
+// replaced line goes.
+TEST(Folding, AnEditEndingOnTheFoldsLastLine) {
+  TyFoldFixture F;
+  F.S->FoldLine(3);
+  const Ref<IxMarkupDocument> D = F.E->getMarkupDocument();
+  D->setText(F.Point(7, 8), F.Point(7, 8), u"\n");
+  ASSERT_EQ(LineText(F.E, 8), u"  </a>");
+  EXPECT_TRUE(F.S->getLineIsFolded(3));
+  EXPECT_EQ(F.Rows(), Visible({4, 5, 6, 7, 8}, 15));
+  EXPECT_EQ(FoldedLeftoverText(*F.E, 3), u"");
+  F.ExpectTotals();
+
+  TyFoldFixture G;
+  G.S->FoldLine(3);
+  G.E->getMarkupDocument()->setText(G.Point(1, 6), G.Point(1, 8), u"");
+  ASSERT_EQ(LineText(G.E, 6), u"  </a> <!-- a -->");
+  EXPECT_EQ(G.Rows(), Visible({4, 5, 6}, 12));
+  G.ExpectTotals();
+  G.S->UnfoldLine(3);
+  EXPECT_EQ(G.Rows(), Visible({}, 12));
+  G.ExpectTotals();
 }
 
 // The folded line shows " ", a framed " ... ", " " and the leftover after

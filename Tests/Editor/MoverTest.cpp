@@ -133,4 +133,30 @@ TEST(SelectionExpander, WordsAndLines) {
   EXPECT_EQ(SidekickPos(E), (Pos{1, 4}));
 }
 
+// A drag that comes back onto either end of the clicked area keeps that
+// area as it was selected: the caret at its start, the other end at its end
+// (not the area widened by the word or line next to it).
+TEST(SelectionExpander, BackOnTheAreasEndsKeepsTheArea) {
+  Ref<TxEditor> E = MakeTestEditor(u"one two three\nfour five\nsix\nseven\neight");
+  struct {
+    bool Word;
+    Pos Back;
+  } Cases[] = {{true, {5, 1}}, {true, {8, 1}}, {true, {6, 1}}, {false, {1, 4}}, {false, {1, 5}}, {false, {3, 4}}};
+  for (const auto& C : Cases) {
+    Ref<IxSelectionExpander> X;
+    if (C.Word) {
+      SelectPos(E, {6, 1}, {6, 1});
+      E->Exec(NewEditorCMD(Cmd::cmdSelectWord));
+      X = New<TxSelectionExpanderWord>(*E);
+    } else {
+      E->Exec(NewEditorCMD(Cmd::cmdSelectLine, {Int64(4)}));
+      X = New<TxSelectionExpanderLine>(*E);
+    }
+    X->MoveCaret(Point(E, {2, 2}));
+    X->MoveCaret(Point(E, C.Back));
+    EXPECT_EQ(CaretPos(E), (C.Word ? Pos{5, 1} : Pos{1, 4})) << C.Back;
+    EXPECT_EQ(SidekickPos(E), (C.Word ? Pos{8, 1} : Pos{1, 5})) << C.Back;
+  }
+}
+
 }  // namespace

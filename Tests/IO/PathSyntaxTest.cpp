@@ -91,6 +91,10 @@ TEST(PathSyntax, PartsCombineAndFirstDirectory) {
   EXPECT_EQ(CyPathSyntax::GetParts({NeedPathSyntaxDrive}, u"::{X}/a", true), u":");
   EXPECT_EQ(CyPathSyntax::GetParts({NeedPathSyntaxFolders}, u"", true), u"");
   EXPECT_EQ(CyPathSyntax::Combine(u"/home/u/old.xml", u"sub/new.xml"), u"/home/u/sub/new.xml");
+  // A shell path's drive ":" stays in front of its folders: without it the
+  // result would no longer be a shell path.
+  EXPECT_EQ(CyPathSyntax::Combine(u"::{X}/a/old.xml", u"sub/new.xml"), u"::{X}/a/sub/new.xml");
+  EXPECT_TRUE(CyPathSyntax::IsShellPath(CyPathSyntax::Combine(u"::{X}/a/old.xml", u"new.xml")));
   EXPECT_EQ(CyPathSyntax::GetFirstDirectory(u"a/b/c", false), u"a/");
   EXPECT_EQ(CyPathSyntax::GetFirstDirectory(u"a/b/c", true), u"b/c");
   EXPECT_EQ(CyPathSyntax::GetFirstDirectory(u"abc", false), u"abc");

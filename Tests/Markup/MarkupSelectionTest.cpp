@@ -3,6 +3,7 @@
 #include "Markup/MarkupSelection_xT.h"
 #include "Markup/MarkupTestSupport.h"
 #include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 
 using V = std::vector<String>;
 
@@ -109,6 +110,30 @@ TEST(MarkupSelection, WipeWithinOneLine) {
   EXPECT_EQ(3, I->getMarkupPoint2()->getC());
   Tgt->InsertAtEnd(String());
   EXPECT_THROW(I->Wipe(1, Src, Tgt), EAssertionFailed);
+}
+
+// An indentation change moves a position at the old indentation's end to
+// the new one's end, a position after it by the change and one inside the
+// old indentation in proportion.
+TEST(MarkupSelection, AnIndentChangeMovesAPositionAtTheIndentationsEnd) {
+  const struct {
+    const char16_t *Line, *Old, *New;
+    Integer C, Expected;
+  } Cases[] = {
+      {u"abc", u"", u"  ", 1, 3},  // an empty indentation ends at the line's head
+      {u"abc", u"", u"  ", 2, 4},         {u"  abc", u"  ", u"", 3, 1},       {u"  abc", u"  ", u"", 4, 2},
+      {u"  abc", u"  ", u"", 2, 1},       {u"\tabc", u"\t", u"    ", 2, 5},   {u"\tabc", u"\t", u"    ", 1, 1},
+      {u"    abc", u"    ", u"\t", 5, 2}, {u"    abc", u"    ", u"  ", 3, 2},
+  };
+  for (const auto& K : Cases) {
+    const Ref<IxMarkupDocument> D = NewDocument(K.Line);
+    const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, K.C), At(D, 1, K.C));
+    const Ref<IyFastStringList> Src = New<CyFastStringList>(), Tgt = New<CyFastStringList>();
+    Src->InsertAtEnd(String(K.Old));
+    Tgt->InsertAtEnd(String(K.New));
+    D->ChangeIndent__2__(1, Src, Tgt);
+    EXPECT_EQ(K.Expected, S->getMarkupPoint1()->getC()) << CharToUTF8Lenient(K.Line) << " at " << K.C;
+  }
 }
 
 TEST(MarkupSelection, ReadingTheRange) {

@@ -123,6 +123,9 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
   // Moves fail (as across devices without a fallback).
   bool FailMoves = false;
   bool FailCopies = false;
+  // Moves refuse a target that exists (a file system whose move never
+  // replaces).
+  bool MovesKeepTargets = false;
 
   void CreateFile(const Ref<IyURL>&) override { NotNeeded(); }
   void CreateFolder(const Ref<IyURL>&) override { NotNeeded(); }
@@ -144,6 +147,7 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
   }
   void MoveFile(const Ref<IyURL>& From, const Ref<IyURL>& To) override {
     if (FailMoves) throw QuillException(EXDEV);
+    if (MovesKeepTargets && access(PosixPathOf(To).c_str(), F_OK) == 0) throw QuillException(EEXIST);
     CheckPosix(rename(PosixPathOf(From).c_str(), PosixPathOf(To).c_str()));
   }
   void MoveFolder(const Ref<IyURL>&, const Ref<IyURL>&) override { NotNeeded(); }

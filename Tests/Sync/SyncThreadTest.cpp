@@ -176,10 +176,14 @@ TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
   F.Outline->SupportsMoodyLocation = false;
   F.Evaluator->Data = true;
   F.StartIdle();
-  F.EditorControl->FireSelection();
-  F.Clock->ServeUntilAsleep(true);
-  F.Clock->Advance(50ms);
-  F.Clock->ServeUntilAsleep(false);
+  // A change of the editor's selection and the pass that follows it.
+  const auto Settle = [&F] {
+    F.EditorControl->FireSelection();
+    F.Clock->ServeUntilAsleep(true);
+    F.Clock->Advance(50ms);
+    F.Clock->ServeUntilAsleep(false);
+  };
+  Settle();
   // The focused outline moves the editor; the evaluator, visible with data,
   // follows the editor; hidden views get nothing.
   EXPECT_EQ(F.Log.With("Select"),
@@ -196,12 +200,19 @@ TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
       MakeCompletionEditor(u"[1]", New<CyURL>(UTF8ToCharStrict("file://" + Path)))->CreateXMLInputData()->getFiletype();
   F.EditorControl->JSONAddress = New<CyJSONAddress>(1, 2, 1, 3);
   F.Evaluator->JSONRoute = New<CyJSONRoute>(u"?1");
-  F.EditorControl->FireSelection();
-  F.Clock->ServeUntilAsleep(true);
-  F.Clock->Advance(50ms);
-  F.Clock->ServeUntilAsleep(false);
+  Settle();
   EXPECT_EQ(F.Log.With("Select"),
             (std::vector<std::string>{"editor SelectByJSONRoute ?1", "outline SelectByJSONAddress 1:2:1:3"}));
+  // The focused outline of a JSON document gives the editor the address of
+  // its selected node.
+  F.Log.Clear();
+  F.Evaluator->Focused = false;
+  F.Outline->Focused = true;
+  F.Outline->JSONAddress = New<CyJSONAddress>(1, 1, 1, 4);
+  F.EditorControl->JSONRoute = New<CyJSONRoute>(u"?2");
+  Settle();
+  EXPECT_EQ(F.Log.With("Select"),
+            (std::vector<std::string>{"editor SelectByJSONAddress 1:1:1:4", "xpath SelectByJSONRoute ?2"}));
 }
 
 // The expression changed while the pass evaluated the old one: its results

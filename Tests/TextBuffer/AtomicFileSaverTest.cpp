@@ -35,6 +35,7 @@ class AtomicFileSaverTest : public ::testing::Test {
     TestFileSystem().FailAfter = -1;
     TestFileSystem().FailMoves = false;
     TestFileSystem().FailCopies = false;
+    TestFileSystem().MovesKeepTargets = false;
   }
   TyTempFolder Temp;
 };
@@ -100,6 +101,23 @@ TEST_F(AtomicFileSaverTest, ReleaseWithoutCommitOrAFailedFlushRestoresTheFile) {
   EXPECT_THROW(FinishIfFinishable(S), QuillException);
   EXPECT_EQ(ReadFileBytes(Temp.Path("a.xml")), "old");
   EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+}
+
+// A file system whose move never replaces a file: the half-written file
+// goes first, so the backup moves back into its place; nothing else stays
+// and the user is not warned.
+TEST_F(AtomicFileSaverTest, AFailedSaveRestoresTheFileWhereMovesDoNotReplace) {
+  RecordingUIHost Host;
+  WriteFileBytes(Temp.Path("a.xml"), "old");
+  TestFileSystem().MovesKeepTargets = true;
+  TestFileSystem().FailAfter = 2;
+  Ref<IyOutputStream> S = AtomicFileSaver()->OpenOutputStream(Temp.URL("a.xml"));
+  TestFileSystem().FailCopies = true;
+  EXPECT_THROW(S->Write(std::string(2 * MiB, 'n').data(), 2 * MiB), QuillException);
+  S = nullptr;
+  EXPECT_EQ(ReadFileBytes(Temp.Path("a.xml")), "old");
+  EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+  EXPECT_TRUE(Host.Messages.empty());
 }
 
 TEST_F(AtomicFileSaverTest, ABackupThatCannotBeMadeStopsTheSaveUntouched) {

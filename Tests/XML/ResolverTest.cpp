@@ -89,6 +89,12 @@ TEST(ResolverTest, LooseReferencesStayBelowTheRootAndInTheScheme) {
   // Backslashes, blanks and escapes of a user's path.
   EXPECT_EQ(Merge(u"file:///home/u/", u"sub\\my file.xml"), "file:///home/u/sub/my%20file.xml");
   EXPECT_EQ(Merge(u"file:///home/u/", u"a%20b.xml"), "file:///home/u/a%20b.xml");
+  // Blanks and control characters around each folder, the name and the
+  // extension go, also written as escapes; those inside a name stay.
+  EXPECT_EQ(Merge(u"http://h/a/", u" sub\t/%20my file%09.xml "), "http://h/a/sub/my%20file.xml");
+  EXPECT_EQ(ResolverU8(
+                CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(u"http://h/ a%20/b /%01c .x ")->getToStr()),
+            "http://h/a/b/c.x");
   EXPECT_EQ(Merge(u"file:///home/u/x.xml", u"/etc/r.xml"), "file:///etc/r.xml");
   EXPECT_EQ(Merge(u"ftp://me:pw@h:21/a/b.xml", u"/r"), "ftp://me:pw@h:21/r");
   // Inside an archive "/" and "//" start at the archive's root.

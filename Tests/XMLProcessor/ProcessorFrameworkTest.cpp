@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Settings/Settings_y.h"
 #include "Support/DocumentFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
@@ -140,6 +141,32 @@ TEST(ProcessorOptionsTest, AWorkerReadsWholeValuesWhileTheMainThreadWrites) {
   Worker.join();
   EXPECT_EQ(0, Bad.load());
   X->setXSLT30ProcessorName(Old);
+}
+
+// A section written with a prefix: an option it lacks is made with that
+// prefix in the section's namespace (the file's elements stay in one
+// form), and reads back.
+TEST(ProcessorOptionsTest, AMissingOptionOfAPrefixedSectionIsMadeWithThePrefix) {
+  const Ref<IySettingsBlock> Block = GetSettings()->Open(u"Preferences.xml", false);
+  const Ref<IXMLDOMNode> Plain = Block->Open(u"/VX:preferences/VX:xml_validation");
+  const String NS = Plain->Get_namespaceURI();
+  const Ref<IXMLDOMNode> Prefixed =
+      Plain->Get_ownerDocument()->createNode(TyDOMVariant(Integer(NODE_ELEMENT)), u"p:xml_validation", NS);
+  for (Ref<IXMLDOMNode> C = Plain->Get_firstChild(); C; C = C->Get_nextSibling())
+    if (C->Get_baseName() != u"schematron_processor") Prefixed->appendChild(C->cloneNode(true));
+  const Ref<IXMLDOMNode> Parent = Plain->Get_parentNode();
+  Parent->replaceChild(Prefixed, Plain);
+  {
+    const Ref<IyXMLValidationOptions> V = New<CyXMLValidationOptions>();
+    EXPECT_EQ(V->getSchematronProcessorName(), u"");
+    V->setSchematronProcessorName(u"My.Schematron");
+    EXPECT_EQ(V->getSchematronProcessorName(), u"My.Schematron");
+    const Ref<IXMLDOMNode> Made = Prefixed->Get_lastChild();
+    EXPECT_EQ(Made->Get_nodeName(), u"p:schematron_processor");
+    EXPECT_EQ(Made->Get_namespaceURI(), NS);
+    EXPECT_EQ(Block->Open(u"/VX:preferences/VX:xml_validation/VX:schematron_processor")->Get_text(), u"My.Schematron");
+  }
+  Parent->replaceChild(Plain, Prefixed);
 }
 
 // ------------------------------------------------------- XML processor base

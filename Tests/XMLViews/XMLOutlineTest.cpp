@@ -223,9 +223,16 @@ TEST_F(XMLOutline, JSONRouteStopsAtTheDeepestNodeShown) {
   // outline shows as a leaf.
   Outline->SelectNodeByJSONAddress(New<CyJSONAddress>(1, 13, 1, 13));
   EXPECT_EQ(SelectedName(), u"b");
+  // Its address is the member's text, from its name to the end of its
+  // value: what the editor selects for it.
   const Ref<IyJSONAddress> A = Outline->getJSONAddressOfSelectedXMLDOMNode();
+  const String Text = u"{\"a\":{\"b\":\"text\",\"c\":[1,{\"d\":2}]}}";
   EXPECT_EQ(A->getHeadLine(), 1);
-  EXPECT_GT(A->getHeadLinepos(), 0);
+  EXPECT_EQ(A->getTailLine(), 1);
+  EXPECT_EQ(CharToUTF8Lenient(
+                Text.substr(size_t(A->getHeadLinepos() - 1), size_t(A->getTailLinepos() - A->getHeadLinepos()))),
+            "\"b\":\"text\"")
+      << CharToUTF8Lenient(A->getToStr());
   // Inside the 2 of "d": array element 2, member d (a leaf).
   Outline->SelectNodeByJSONAddress(New<CyJSONAddress>(1, 30, 1, 30));
   EXPECT_EQ(SelectedName(), u"d");

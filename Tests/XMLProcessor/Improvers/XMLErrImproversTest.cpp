@@ -189,6 +189,10 @@ TEST_P(XMLErrImproversTokens, EachErrorEndsOnItsToken) {
       // The attribute containing the point, else the start-tag name there.
       {u"0xC00CE51C", 2, 9, {}, "2.7-2.8"},
       {u"0xC00CE51C", 2, 3, {}, "2.2-2.6"},
+      // On the attribute's last column (its closing quote), and with the
+      // caret right after it.
+      {u"0xC00CE51C", 2, 11, {}, "2.7-2.8"},
+      {u"0xC00CE51C", 2, 12, {}, "2.7-2.8"},
       {u"ETagRequired", 4, 10, {}, "4.16-4.20"},
       // An element's content; an empty element's line text.
       {u"cvc-complex-type.2.3", 4, 5, {}, "4.9-4.14"},
@@ -198,6 +202,7 @@ TEST_P(XMLErrImproversTokens, EachErrorEndsOnItsToken) {
       // (a tab is blank).
       {u"EntityNotDeclared", 6, 9, {}, "6.5-6.10"},
       {u"EntityNotDeclared", 6, 6, {}, "6.2-6.14"},
+      {u"EntityNotDeclared", 6, 5, {}, "6.2-6.14"},
       {u"EqRequiredInAttribute", 4, 9, {}, "4.9-4.10"},
       {u"EqRequiredInAttribute", 4, 30, {}, "4.3-4.21"},
       {u"EnumerationUnterminated", 4, 9, {}, "4.8-4.9"},
@@ -228,6 +233,21 @@ TEST_P(XMLErrImproversTokens, EachErrorEndsOnItsToken) {
     EXPECT_EQ(SpanOf(E), C.Span) << CharToUTF8Lenient(C.ReasonID) << " at " << C.Line << "." << C.Linepos;
     EXPECT_EQ(E->getReason(), u"Reported.");
   }
+}
+
+// A reference whose "&" stands in column 1 starts its span there.
+TEST(XMLErrImprovers, AReferenceInColumnOneStartsThere) {
+  TyTempFolder Dir;
+  TyErrDocument D = LoadErrDocument(Dir, "a.xml", "<r>\n&ent; z\n&en z\n</r>");
+  const TyImproveCase Cases[] = {
+      {u"EntityNotDeclared", 2, 3, {}, "2.1-2.6"},
+      {u"SemicolonRequiredInReference", 3, 4, {}, "3.1-3.4"},
+  };
+  for (const TyImproveCase& C : Cases)
+    EXPECT_EQ(SpanOf(XMLErrImproversInstance()->Improve(D.Filetype, D.TextItems,
+                                                        ReportedErr(D, C.ReasonID, C.Line, C.Linepos))),
+              C.Span)
+        << CharToUTF8Lenient(C.ReasonID);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, XMLErrImproversTokens, ::testing::Values("\n", "\r\n"));
