@@ -3,7 +3,9 @@
 // Ctrl+F finds and underlines an invalid expression in its box, Ctrl+H
 // replaces every match (saved with Ctrl+S and read back), Ctrl+G moves the
 // caret to the line typed, and the help key reaches a recording browser
-// whose desktop entry the test installs, the help page's query intact.
+// whose desktop entry the test installs, the help page's query intact;
+// Help > Tavrix Help without an https default reaches the page default
+// only when that is a browser, never an editor.
 // Without Xvfb, xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
@@ -40,6 +42,22 @@ class FindDisplay : public TyProgramFixture {
       Now = ReadFile(File);
     }
     return Now;
+  }
+  // A program that writes its arguments, one a line, into Record (whole,
+  // once written); its path.
+  std::string RecordingProgram(const std::filesystem::path& Record) {
+    const std::filesystem::path Script = Root / ("record-" + Record.stem().string());
+    std::ofstream(Script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Record.string() << ".part\"\nmv \""
+                          << Record.string() << ".part\" \"" << Record.string() << "\"\n";
+    std::filesystem::permissions(Script, std::filesystem::perms::owner_all);
+    return Script.string();
+  }
+  // A desktop entry of the user's.
+  void DesktopEntry(const std::string& ID, const std::string& Name, const std::string& Exec, const std::string& Types) {
+    const std::filesystem::path Apps = Root / "home" / ".local" / "share" / "applications";
+    std::filesystem::create_directories(Apps);
+    std::ofstream(Apps / ID) << "[Desktop Entry]\nType=Application\nName=" << Name << "\nExec=" << Exec
+                             << "\nMimeType=" << Types << "\n";
   }
   // Coloured pixels (neither grey nor white) inside a rectangle of a grab.
   static size_t Coloured(const TyGrab& G, int X0, int Y0, int X1, int Y1) {
@@ -132,15 +150,7 @@ TEST_F(FindDisplay, CtrlGMovesTheCaretToTheLineTyped) {
 TEST_F(FindDisplay, HelpReachesTheDefaultBrowserWithItsQuery) {
   // A browser that records its arguments, the https default of the user.
   const std::filesystem::path Record = Root / "browser-arguments.txt";
-  const std::filesystem::path Script = Root / "record-browser";
-  std::ofstream(Script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Record.string() << ".part\"\nmv \""
-                        << Record.string() << ".part\" \"" << Record.string() << "\"\n";
-  std::filesystem::permissions(Script, std::filesystem::perms::owner_all);
-  const std::filesystem::path Apps = Root / "home" / ".local" / "share" / "applications";
-  std::filesystem::create_directories(Apps);
-  std::ofstream(Apps / "recorder.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << Script.string()
-      << " %u\nMimeType=x-scheme-handler/https;\n";
+  DesktopEntry("recorder.desktop", "Recorder", RecordingProgram(Record) + " %u", "x-scheme-handler/https;");
   std::filesystem::create_directories(Root / "config");
   std::ofstream(Root / "config" / "mimeapps.list")
       << "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n";
@@ -161,6 +171,52 @@ TEST_F(FindDisplay, HelpReachesTheDefaultBrowserWithItsQuery) {
   const std::string Arguments = ReadFile(Record);
   EXPECT_TRUE(Arguments.ends_with("/Help/Help.htm?command=contents&topicID=101\n")) << Arguments;
   EXPECT_EQ(std::count(Arguments.begin(), Arguments.end(), '\n'), 1) << "one argument: " << Arguments;
+}
+
+// Help > Tavrix Help where no entry is the https default: with an editor as
+// the http and page default the desktop's opener would hand the page to it
+// without its query, so a message says no browser is there and nothing
+// starts; once a browser is the page default, it gets the page with the
+// query. Both "programs" are one recording script told apart by a switch;
+// the system's data folders are seen without their desktop entries, so no
+// browser installed on the machine is found.
+TEST_F(FindDisplay, HelpMenuReachesThePageDefaultOnlyWhenItIsABrowser) {
+  const std::filesystem::path Share = Root / "share";
+  std::filesystem::create_directories(Share);
+  for (const auto& Entry : std::filesystem::directory_iterator("/usr/share"))
+    if (Entry.path().filename() != "applications")
+      std::filesystem::create_directory_symlink(Entry.path(), Share / Entry.path().filename());
+  ExtraEnvironment.push_back("XDG_DATA_DIRS=" + Share.string());
+  const std::filesystem::path Record = Root / "opened.txt";
+  const std::string Script = RecordingProgram(Record);
+  DesktopEntry("editor.desktop", "Editor", Script + " --edit %F", "text/html;text/plain;");
+  DesktopEntry("pages.desktop", "Pages", Script + " --page %u", "text/html;x-scheme-handler/http;");
+  auto Defaults = [this](const std::string& Page) {
+    std::filesystem::create_directories(Root / "config");
+    std::ofstream(Root / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=editor.desktop\ntext/html=" << Page << "\n";
+  };
+  Defaults("editor.desktop");
+
+  const std::filesystem::path File = WriteDocument("help.txt", "text\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  MenuKeys(W, "alt+h", {"h"});
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no message about the missing browser";
+  Keep(SettledGrab(B), "help-no-browser");
+  EXPECT_FALSE(std::filesystem::exists(Record)) << "started: " << ReadFile(Record);
+  AnswerBox("Return");
+
+  Defaults("pages.desktop");
+  MenuKeys(W, "alt+h", {"h"});
+  const auto End = TyClock::now() + 15s;
+  while (!std::filesystem::exists(Record) && TyClock::now() < End) std::this_thread::sleep_for(50ms);
+  const std::string Arguments = ReadFile(Record);
+  EXPECT_TRUE(Arguments.starts_with("--page\nfile://")) << Arguments;
+  EXPECT_TRUE(Arguments.ends_with("/Help/Help.htm?command=contents&topicID=56\n")) << Arguments;
 }
 
 }  // namespace
