@@ -5,12 +5,15 @@
 // caret to the line typed, and the help key reaches a recording browser
 // whose desktop entry the test installs, the help page's query intact;
 // Help > Tavrix Help without an https default reaches the page default
-// only when that is a browser, never an editor.
+// only when that is a browser, never an editor. Find and Replace paint
+// their whole face and each typed key, every time they open, with and
+// without a compositing manager (xcompmgr, which the test starts).
 // Without Xvfb, xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -218,5 +221,99 @@ TEST_F(FindDisplay, HelpMenuReachesThePageDefaultOnlyWhenItIsABrowser) {
   EXPECT_TRUE(Arguments.starts_with("--page\nfile://")) << Arguments;
   EXPECT_TRUE(Arguments.ends_with("/Help/Help.htm?command=contents&topicID=56\n")) << Arguments;
 }
+
+// Whether a compositing manager holds the screen's selection.
+bool CompositorRunning(const std::string& Display) {
+  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+  bool Running = false;
+  if (xcb_connection_has_error(C) == 0) {
+    const char Name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* A = xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, sizeof Name - 1, Name), nullptr);
+    if (A != nullptr) {
+      xcb_get_selection_owner_reply_t* O =
+          xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, A->atom), nullptr);
+      Running = O != nullptr && O->owner != XCB_WINDOW_NONE;
+      free(O);
+    }
+    free(A);
+  }
+  xcb_disconnect(C);
+  return Running;
+}
+
+// The find dialogs on the runner's display, with a compositing manager of
+// the test's own (parameter true) or none. A window the program never paints
+// shows black through a compositor and its grab is black.
+class FindPaintDisplay : public FindDisplay, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FindDisplay::SetUp();
+    if (IsSkipped() || !GetParam()) return;
+    if (access("/usr/bin/xcompmgr", X_OK) != 0) GTEST_SKIP() << "no xcompmgr (Debian package xcompmgr)";
+    Compositor = SpawnProgram({"/usr/bin/xcompmgr"}, {"DISPLAY=" + Server().Display(), "PATH=/usr/bin:/bin"});
+    ASSERT_GT(Compositor, 0);
+    const auto End = TyClock::now() + 10s;
+    while (!CompositorRunning(Server().Display()) && TyClock::now() < End) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(CompositorRunning(Server().Display())) << "xcompmgr did not take the screen";
+  }
+  void TearDown() override {
+    FindDisplay::TearDown();
+    if (Compositor > 0) KillAndReap(Compositor);
+  }
+  // Painted: almost no black pixel, most of the window light (the dialog's
+  // face), and some text on it.
+  static bool Painted(const TyGrab& G) {
+    size_t Black = 0, Light = 0, Dark = 0;
+    for (uint32_t P : G.Pixels) {
+      const int R = (P >> 16) & 0xFF, Gr = (P >> 8) & 0xFF, B = P & 0xFF;
+      Black += (P & 0xFFFFFF) == 0;
+      Light += std::min({R, Gr, B}) >= 0xC0;
+      Dark += std::max({R, Gr, B}) < 0x60;
+    }
+    return !G.Pixels.empty() && Black < G.Pixels.size() / 100 && Light > G.Pixels.size() * 3 / 4 && Dark > 100;
+  }
+  // Opens a dialog with Key in the document window W; its grab once
+  // painted (the last one after five seconds).
+  TyGrab Open(xcb_window_t W, const std::string& Key, const std::string& Title, xcb_window_t& Dialog) {
+    Focus(W);
+    this->Key(Key);
+    Dialog = Titled(Title);
+    if (Dialog == 0) return {};
+    return GrabUntil(Dialog, 5s, Painted);
+  }
+  pid_t Compositor = 0;
+};
+
+TEST_P(FindPaintDisplay, FindAndReplacePaintTheirFaceAndTheTypedKeysEachTime) {
+  const std::filesystem::path File = WriteDocument("paint.txt", "alpha beta\nbeta gamma\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const std::string Mode = GetParam() ? "-composited" : "";
+  for (int Round = 1; Round <= 2; ++Round) {
+    SCOPED_TRACE("round " + std::to_string(Round));
+    for (const auto& [Key, Title] : {std::pair{"ctrl+f", "Find Text"}, std::pair{"ctrl+h", "Replace Text"}}) {
+      xcb_window_t D = 0;
+      const TyGrab Shown = Open(W, Key, Title, D);
+      ASSERT_NE(D, 0u) << Key << " opened no \"" << Title << "\"";
+      Keep(Shown, std::string(Key) + "-" + std::to_string(Round) + Mode);
+      EXPECT_TRUE(Painted(Shown)) << Title << " is not painted";
+      // A typed text shows in the find box at once.
+      Focus(D);
+      Type("zz");
+      const TyGrab Typed = GrabUntil(D, 5s, [&](const TyGrab& G) { return G != Shown && Painted(G); });
+      Keep(Typed, std::string(Key) + "-" + std::to_string(Round) + "-typed" + Mode);
+      EXPECT_NE(Typed, Shown) << "the typed text is not painted in " << Title;
+      this->Key("ctrl+a");
+      this->Key("BackSpace");
+      this->Key("Escape");
+      WaitGone(D, 5s);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositing, FindPaintDisplay, ::testing::Values(false, true),
+                         [](const auto& Info) { return Info.param ? "WithCompositor" : "WithoutCompositor"; });
 
 }  // namespace
