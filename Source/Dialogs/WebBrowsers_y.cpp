@@ -201,6 +201,7 @@ bool ReadDesktopEntry(StringView Path, StringView ID, TyDesktopEntry& Entry) {
       std::stringstream Types(Value);
       for (std::string T; std::getline(Types, T, ';');)
         if (T == "x-scheme-handler/https") Entry.HandlesHTTPS = true;
+        else if (T == "x-scheme-handler/http") Entry.HandlesHTTP = true;
     }
   }
   return Application && !Hidden && !Entry.Exec.empty();
@@ -271,25 +272,74 @@ Ref<IyWebBrowser> CyWebBrowsers::Browser(StringView Key) {
   return K == _Browsers.end() ? nullptr : K->second;
 }
 
-Ref<IyWebBrowser> CyWebBrowsers::getDefaultWebBrowser() {
+namespace {
+
+// The desktop entry id xdg-mime names as the default for Type; empty when
+// there is none.
+String DefaultEntryID(StringView Type) {
   std::string ID;
-  ReadProcessOutput({u"xdg-mime", u"query", u"default", u"x-scheme-handler/https"}, ID);
+  ReadProcessOutput({u"xdg-mime", u"query", u"default", String(Type)}, ID);
   while (!ID.empty() && (ID.back() == '\n' || ID.back() == '\r' || ID.back() == ' ')) ID.pop_back();
-  const auto E = _Entries.find(UTF8ToCharLenient(ID));
-  if (ID.empty() || E == _Entries.end()) {
-    // No entry is the https default: the desktop's opener takes the URL
-    // as it takes any other.
-    if (const std::string Opener = DesktopOpener(); !Opener.empty()) {
-      const String Exe = UTF8ToCharLenient(Opener);
-      return New<CyWebBrowser>(Exe, u"\"" + Exe + u"\" %1", u"xdg-open", u"", u"", u"");
+  return UTF8ToCharLenient(ID);
+}
+
+String NotSupportedText() {
+  return String(DefaultBrowserNotSupportedMessage) +
+         u"\r\n\r\nPlease contact support: <a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>";
+}
+
+// Whether a URL names a local file and carries a query or a fragment.
+bool LocalURLWithQuery(StringView URL) {
+  if (URL.size() < 5 || (URL.substr(0, 5) != u"file:" && URL.substr(0, 5) != u"FILE:")) return false;
+  return URL.find_first_of(u"?#") != StringView::npos;
+}
+
+// The desktop's opener standing in for a browser. It opens a local file
+// by the file's type, which drops a query and a fragment and may pick an
+// editor for a page: such a URL (a help page's command and topic) needs a
+// browser, so it raises the not-supported message instead.
+class CyDesktopOpenerBrowser final : public CyWebBrowser {
+ public:
+  explicit CyDesktopOpenerBrowser(StringView Exe)
+      : CyWebBrowser(Exe, u"\"" + String(Exe) + u"\" %1", u"xdg-open", u"", u"", u"") {}
+  void OpenNewTab(StringView URL, bool Focus) override {
+    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
+    CyWebBrowser::OpenNewTab(URL, Focus);
+  }
+  void OpenSameTab(StringView URL, bool Focus) override {
+    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
+    CyWebBrowser::OpenSameTab(URL, Focus);
+  }
+  using CyWebBrowser::OpenNewTab;
+  using CyWebBrowser::OpenSameTab;
+};
+
+}  // namespace
+
+Ref<IyWebBrowser> CyWebBrowsers::getDefaultWebBrowser() {
+  // The https default; else the http or the page default when that entry
+  // is a web browser (it handles a web scheme): a page default that is an
+  // editor would show the help page's source without its query.
+  const TyDesktopEntry* Found = nullptr;
+  for (StringView Type : {u"x-scheme-handler/https", u"x-scheme-handler/http", u"text/html"}) {
+    const String ID = DefaultEntryID(Type);
+    const auto E = _Entries.find(ID);
+    if (ID.empty() || E == _Entries.end()) continue;
+    if (Type == u"x-scheme-handler/https" || E->second.HandlesHTTPS || E->second.HandlesHTTP) {
+      Found = &E->second;
+      break;
     }
-    throw QuillException(
-        String(DefaultBrowserNotSupportedMessage) +
-        u"\r\n\r\nPlease contact support: <a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>");
+  }
+  if (!Found) {
+    // No browser is a default: the desktop's opener takes the URL as it
+    // takes any other.
+    if (const std::string Opener = DesktopOpener(); !Opener.empty())
+      return New<CyDesktopOpenerBrowser>(UTF8ToCharLenient(Opener));
+    throw QuillException(NotSupportedText());
   }
   // A known product found as a browser answers as itself.
-  if (auto K = _Browsers.find(E->second.Name); K != _Browsers.end() && K->second) return K->second;
-  return WebBrowserOfEntry(E->second);
+  if (auto K = _Browsers.find(Found->Name); K != _Browsers.end() && K->second) return K->second;
+  return WebBrowserOfEntry(*Found);
 }
 
 namespace {

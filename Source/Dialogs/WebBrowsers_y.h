@@ -6,7 +6,9 @@
 // (the "applications" folders of $XDG_DATA_HOME, then of $XDG_DATA_DIRS; an
 // entry id found earlier hides the later ones, a Hidden entry hides its id).
 // The default is the entry `xdg-mime query default x-scheme-handler/https`
-// names. A browser's command is its Exec line with the URL field code
+// names; without one, the x-scheme-handler/http or text/html default when
+// that entry handles a web scheme (an editor that opens pages is no
+// browser). A browser's command is its Exec line with the URL field code
 // (%u, %U, %f, %F) written as "%1"; an Exec line without one gets " %1"
 // appended. Seven products, known by their entry's Name, keep their own
 // same-tab command (every "--" becomes "--same-tab --" for the Chromium
@@ -86,10 +88,12 @@ Y_WEB_BROWSER_CLASS(CyVivaldiBrowser);
 
 struct IyWebBrowsers : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{9B2D47E1-0C6F-4A38-8E15-D4F27A60C3B9}");
-  // The desktop entry that is the https default (xdg-mime), else the
-  // desktop's opener (xdg-open on PATH, the URL its one argument); raises
-  // "Default browser not supported." (with the support line) when there is
-  // neither.
+  // The desktop entry that is the https default (xdg-mime), else the http
+  // or text/html default that handles a web scheme, else the desktop's
+  // opener (xdg-open on PATH, the URL its one argument; a local URL with a
+  // query or fragment, which it would open by file type without them,
+  // raises as below); raises "Default browser not supported." (with the
+  // support line) when there is none.
   virtual Ref<IyWebBrowser> getDefaultWebBrowser() = 0;
   virtual Ref<IyWebBrowser> getArtisBrowser() = 0;
   virtual Ref<IyWebBrowser> getBraveBrowser() = 0;
@@ -105,6 +109,7 @@ Y_REGISTER_INTERFACE(IyWebBrowsers);
 struct TyDesktopEntry {
   String ID, Name, Exec;
   bool HandlesHTTPS = false;
+  bool HandlesHTTP = false;
 };
 
 class CyWebBrowsers final : public CyObject, public virtual IyWebBrowsers {

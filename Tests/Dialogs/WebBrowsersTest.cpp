@@ -31,10 +31,9 @@ class WebBrowsers : public ::testing::Test {
     std::filesystem::create_directories(P.parent_path());
     std::ofstream(P) << "[Desktop Entry]\nType=Application\n" << Body;
   }
-  void Default(const std::string& ID) {
+  void Default(const std::string& ID, const std::string& Type = "x-scheme-handler/https") {
     std::filesystem::create_directories(Root.Path() / "config");
-    std::ofstream(Root.Path() / "config" / "mimeapps.list")
-        << "[Default Applications]\nx-scheme-handler/https=" << ID << "\n";
+    std::ofstream(Root.Path() / "config" / "mimeapps.list") << "[Default Applications]\n" << Type << "=" << ID << "\n";
   }
   // A browser that writes each argument on a line of its own into Log.
   std::string RecordingBrowser() {
@@ -185,6 +184,53 @@ TEST_F(WebBrowsers, AURLWithBlanksAndQuotesAndTheHelpQueryArriveWhole) {
   ReleaseWebBrowsers();
   Default("gone.desktop");
   EXPECT_THROW(GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"https://a", false), Exception);
+}
+
+// Without an https default, the http or the page default that is a browser
+// opens the help page with its query; a page default that is an editor is
+// passed over, and the desktop's opener (which would open the file by type
+// without the query) refuses the help page but still takes a web address.
+TEST_F(WebBrowsers, WithoutAnHttpsDefaultTheHelpPageNeedsABrowserNotTheOpener) {
+  const std::string Recorder = RecordingBrowser();
+  const std::filesystem::path Folder = Root.Path() / "opener";
+  std::filesystem::create_directories(Folder);
+  std::filesystem::copy_file(Recorder, Folder / "xdg-open");
+  TyScopedEnv Path("PATH", Folder.string() + ":/usr/bin:/bin");
+  struct Case {
+    const char *Types, *Default;
+    bool Opens;  // false: the help page raises
+  } Cases[] = {
+      {"text/html;x-scheme-handler/http;", "text/html", true},
+      {"x-scheme-handler/http;", "x-scheme-handler/http", true},
+      {"text/html;text/plain;", "text/html", false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Types) + " as the " + C.Default + " default");
+    std::filesystem::remove_all(Root.Path() / "user");
+    Entry("user", "pages.desktop", "Name=Pages\nExec=" + Recorder + " --page %u\nMimeType=" + C.Types + "\n");
+    Default("pages.desktop", C.Default);
+    ReleaseWebBrowsers();
+    std::filesystem::remove(Log());
+    if (!C.Opens) {
+      try {
+        CyHelp::ShowContents();
+        ADD_FAILURE() << "the help page went to the opener";
+      } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().starts_with(u"Default browser not supported.")) << E.what();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_FALSE(std::filesystem::exists(Log())) << "nothing was started";
+      GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"https://example.org/?a=1", true);
+      EXPECT_EQ(Recorded(), std::vector<std::string>{"https://example.org/?a=1"}) << "a web address goes to the opener";
+      continue;
+    }
+    CyHelp::ShowContents();
+    const std::vector<std::string> Help = Recorded();
+    ASSERT_EQ(Help.size(), 2u);
+    EXPECT_EQ(Help[0], "--page");
+    EXPECT_TRUE(Help[1].starts_with("file://") && Help[1].ends_with("/Help/Help.htm?command=contents&topicID=56"))
+        << Help[1];
+  }
 }
 
 }  // namespace

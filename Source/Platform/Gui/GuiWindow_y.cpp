@@ -49,29 +49,47 @@ static void Present(TyNativeWindow* W, const QRegion& Region) {
   S.drawImage(QPoint(0, 0), W->Surface);
 }
 
-// Runs the owner's paint handler while the window is invalid and painting is on.
-static void RunPaintHandler(TyNativeWindow* W) {
-  if (!W->Control || !W->Redraw || W->Invalid.isEmpty()) return;
-  RunGuarded([W] {
+// Whether W is still the window it was when Serial was taken: a handler
+// may destroy it or re-create the control's handle (a new window, and the
+// old one freed).
+static bool StillWindow(TyNativeWindow* W, uint64_t Serial) { return IsWindow(W) && W->Serial == Serial; }
+
+// Runs the owner's paint handler while the window is invalid and painting
+// is on; false when the handler destroyed the window (W is gone then).
+static bool RunPaintHandler(TyNativeWindow* W) {
+  if (!W->Control || !W->Redraw || W->Invalid.isEmpty()) return true;
+  const uint64_t Serial = W->Serial;
+  bool Alive = true;
+  RunGuarded([W, Serial, &Alive] {
     SendToWindow(W, WM_PAINT, 0, 0);
+    Alive = StillWindow(W, Serial);
     // A handler that did not validate (no BeginPaint) is validated here, as
     // the window procedure underneath does.
-    W->Invalid = QRegion();
+    if (Alive) W->Invalid = QRegion();
   });
+  return Alive && StillWindow(W, Serial);
 }
 
 void TyWindowWidget::paintEvent(QPaintEvent* Event) {
   if (!Owner) return;
   TyNativeWindow* W = Owner;
+  const uint64_t Serial = W->Serial;
+  // A handler that re-created the handle leaves this event nothing to show:
+  // the widget's new window paints whole in the next pass.
+  auto Replaced = [this, W, Serial] {
+    if (Owner == W && (!W->Control || StillWindow(W, Serial))) return false;
+    if (Owner) update();
+    return true;
+  };
   RunPaintHandler(W);
-  if (!Owner) return;
+  if (Replaced()) return;
   if (HasFrame(W)) {
     // The frame's pending WM_NCPAINT draws it now; what it draws inside
     // the event's region shows with this paint.
     const QRegion Region = Event->region();
     W->PaintingRegion = &Region;
     RunGuarded([W] { RealizeFrame(W); });
-    if (!Owner) return;
+    if (Replaced()) return;
     W->PaintingRegion = nullptr;
   }
   QPainter P(this);
@@ -83,7 +101,7 @@ void TyWindowWidget::paintEvent(QPaintEvent* Event) {
 }
 
 void PaintNow(TyNativeWindow* W) {
-  RunPaintHandler(W);
+  if (!RunPaintHandler(W)) return;
   Present(W, QRegion(SurfaceRect(W)));
   if (W->Widget && W->Widget->isVisible()) W->Widget->update();
 }
@@ -309,7 +327,7 @@ BOOL UpdateWindow(HWND Window) {
   // window that is not shown paints its whole surface, so headless callers
   // see the same result.
   const Integer Before = Window->Paints;
-  RunPaintHandler(Window);
+  if (!RunPaintHandler(Window)) return 1;
   if (Window->Widget->isVisible()) Window->Widget->repaint();
   if (Window->Paints == Before) Present(Window, QRegion(SurfaceRect(Window)));
   return 1;

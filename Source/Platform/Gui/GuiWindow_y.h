@@ -27,7 +27,10 @@
 // `InvalidateRect` adds to the window's invalid region and asks Qt for a paint;
 // the widget's paint event sends `WM_PAINT` (the handler's `BeginPaint` gets a
 // DC clipped to the region and validates it), then copies frame and surface to
-// the screen. `UpdateWindow` runs the handler at once. `WM_SETREDRAW` false
+// the screen. A handler that destroys or re-creates its window (a style
+// change) ends that paint at the old window, which is touched no more: the
+// new window is invalid whole and paints in a later pass. `UpdateWindow`
+// runs the handler at once. `WM_SETREDRAW` false
 // holds the handler; invalidations collect. Only a headless run also keeps a
 // copy of what each paint showed (for `WindowScreenPixel`); on a display the
 // window system holds it. A form's own `WM_PAINT` erases the invalid region

@@ -542,3 +542,49 @@ TEST(WindowRecreate, AShownTopLevelWindowStaysShown) {
     Popup.Handle()->Widget->setVisible(false);
   }
 }
+
+namespace {
+
+// A top-level control whose first two paints make its window anew (as a
+// handler that changes a style bit does): once from UpdateWindow, once from
+// a paint event. Each paint in progress stops at the window it began on,
+// which is gone; the new window paints whole in a later pass.
+class TyRecreatingPainter : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  int Paints = 0;
+  static constexpr COLORREF Early = RGB(0, 0, 255), Last = RGB(255, 0, 0);
+  void WndProc(TMessage& M) override {
+    if (M.Msg != WM_PAINT) return TWinControl::WndProc(M);
+    TPaintStruct PS;
+    HDC DC = BeginPaint(Handle(), PS);
+    const TRect R = ClientRect();
+    HBRUSH B = CreateSolidBrush(++Paints <= 2 ? Early : Last);
+    FillRect(DC, &R, B);
+    DeleteObject(B);
+    EndPaint(Handle(), PS);
+    if (Paints <= 2) RecreateWnd();
+  }
+};
+
+TEST(WindowRecreate, AWindowMadeAnewByItsPaintHandlerPaintsItsNewWindow) {
+  TyRecreatingPainter C(nullptr);
+  C.SetBounds(30, 40, 60, 30);
+  C.HandleNeeded();
+  C.Handle()->Widget->setVisible(true);
+  const uint64_t First = C.Handle()->Serial;
+  UpdateWindow(C.Handle());
+  ASSERT_EQ(C.Paints, 1);
+  ASSERT_TRUE(C.HandleAllocated());
+  EXPECT_NE(C.Handle()->Serial, First);
+  const uint64_t Second = C.Handle()->Serial;
+  // The shown window's paint events: the second paint makes it anew again.
+  for (int I = 0; I < 200 && WindowScreenPixel(C.Handle(), 5, 5) != TyRecreatingPainter::Last; ++I)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(C.Paints, 3);
+  EXPECT_NE(C.Handle()->Serial, Second);
+  EXPECT_EQ(WindowScreenPixel(C.Handle(), 5, 5), TyRecreatingPainter::Last) << "the new window is shown";
+  C.Handle()->Widget->setVisible(false);
+}
+
+}  // namespace
