@@ -230,6 +230,17 @@ class TyScreen {
     const auto U = std::find(Order.begin(), Order.end(), Upper), L = std::find(Order.begin(), Order.end(), Lower);
     return U != Order.end() && L != Order.end() && U > L;
   }
+  // The window W's WM_TRANSIENT_FOR (the window it belongs to; 0 when it
+  // has none).
+  xcb_window_t TransientFor(xcb_window_t W) {
+    xcb_window_t Owner = 0;
+    xcb_get_property_reply_t* R = xcb_get_property_reply(
+        _C, xcb_get_property(_C, 0, W, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (R && xcb_get_property_value_length(R) == 4)
+      Owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(R));
+    free(R);
+    return Owner;
+  }
   bool Maximised(xcb_window_t W) {
     return HasState(W, "_NET_WM_STATE_MAXIMIZED_VERT") && HasState(W, "_NET_WM_STATE_MAXIMIZED_HORZ");
   }

@@ -717,6 +717,7 @@ void TWinControl::RecreateWnd() {
     // by the window manager too (a frame change for full screen).
     BeforeMap();
     _Handle->Widget->setVisible(true);
+    Remapped();
   }
   if (HadFocus) SetFocus();
 }

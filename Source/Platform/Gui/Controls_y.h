@@ -305,6 +305,9 @@ class TWinControl {
   // Runs right before the control's top-level window is mapped (shown by
   // the window system): a form gives its window its state there.
   virtual void BeforeMap() {}
+  // Runs right after RecreateWnd has mapped a shown top-level window again
+  // (its window system window left the screen and came back).
+  virtual void Remapped() {}
   // Runs while the parent's client size changed (anchors, alignment).
   void ParentResized(Integer OldWidth, Integer OldHeight);
   // Scales the children by M / D (see ScaleControlsForDpi).
@@ -458,6 +461,11 @@ class TForm : public TWinControl {
   // geometry a window is mapped with). The form keeps its maximised bounds
   // meanwhile. Otherwise it is mapped at the maximised bounds.
   void BeforeMap() override;
+  // The window manager forgets what belongs to a window that leaves the
+  // screen: the shown windows whose TransientOwner is this form name it
+  // again (WM_TRANSIENT_FOR written anew, which the window manager reads
+  // on a mapped window too), so they stay above it and below the dialogs.
+  void Remapped() override;
   virtual void DoShow() {
     if (OnShow) OnShow(this);
   }

@@ -271,6 +271,47 @@ void TForm::BeforeMap() {
   ApplyWindowState();
 }
 
+void TForm::Remapped() {
+  if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!X11 || !X11->connection()) return;
+  QWidget* Top = Handle()->Widget->window();
+  const auto OwnerWindow = static_cast<xcb_window_t>(Top->winId());
+  xcb_connection_t* C = X11->connection();
+  if (_WindowState == wsMaximized && Handle()->MaximisePending) {
+    // The window manager clears the state of a window that leaves the
+    // screen, and may do so after the toolkit wrote it for the new map: the
+    // maximise is asked for again as a task bar asks for it (a no-op where
+    // the map took the state).
+    xcb_client_message_event_t E{};
+    E.response_type = XCB_CLIENT_MESSAGE;
+    E.format = 32;
+    E.window = OwnerWindow;
+    E.type = InternAtom(C, "_NET_WM_STATE");
+    E.data.data32[0] = 1;  // add
+    E.data.data32[1] = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT");
+    E.data.data32[2] = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    E.data.data32[3] = 1;  // from an application
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&E));
+  }
+  for (TForm* F : std::vector<TForm*>(LiveForms())) {
+    if (F == this || LiveOwner(F->TransientOwner(), F) != this || !F->HandleAllocated() || !F->Handle()->Widget)
+      continue;
+    QWidget* W = F->Handle()->Widget;
+    if (W->windowType() != Qt::Tool || !W->isVisible()) continue;
+    if (W->windowHandle()) W->windowHandle()->setTransientParent(Top->windowHandle());
+    // Qt writes the property only when it maps a window; the request goes
+    // after the owner's map on the same connection, so the window manager
+    // reads it with the owner managed again.
+    const auto Window = static_cast<xcb_window_t>(W->winId());
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &OwnerWindow);
+  }
+  xcb_flush(C);
+}
+
 void TForm::ApplyWindowState() {
   if (!HandleAllocated() || !Handle()->Widget) return;
   QWidget* W = Handle()->Widget;

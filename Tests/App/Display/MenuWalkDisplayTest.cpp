@@ -72,12 +72,6 @@ const TyWalkUnseen Unseen[] = {
     {"100ctrl", "the zoom is 100% at the start"},
 };
 
-// Submenus whose entries the program does not draw highlighted when the
-// keys open them (Down and Return still choose the entry): a fault of the
-// program not found yet, seen only here. The walk says so and goes on; any
-// other submenu without a highlight fails.
-const char* const UnhighlightedSubmenus[] = {"ppets", "gotodtd"};  // "ppets": OCR reads the "n" of Snippets badly
-
 // Lists that must show rows: the window an item opens, by the start of the
 // item's caption, and the fewest text rows its upper half shows.
 struct TyWalkList {
@@ -100,7 +94,10 @@ std::string WalkPlain(const std::string& Text) {
 
 // The highlighted row of an open menu: the rows whose colour near the
 // right edge differs from the menu's own colour there (the highlight spans
-// the width; a separator and the border are thinner than a row).
+// the width; a separator and the border are thinner than a row). The
+// menu's own colour is that of its margin row below the top border: in a
+// menu of one entry the highlight covers most of the height, so the most
+// frequent colour of the column is the highlight's.
 struct TyMenuRow {
   int Top = -1, Bottom = -1;
   bool operator==(const TyMenuRow&) const = default;
@@ -109,13 +106,8 @@ TyMenuRow WalkHighlight(const TyGrab& G) {
   TyMenuRow B;
   if (G.Width < 12 || G.Height < 12) return B;
   const int X = G.Width - 6;
-  std::map<uint32_t, int> Count;
-  for (int Y = 0; Y < G.Height; ++Y) ++Count[G.At(X, Y)];
-  uint32_t Back = 0;
-  int Most = 0;
-  for (const auto& [Colour, N] : Count)
-    if (N > Most) Most = N, Back = Colour;
-  for (int Y = 0; Y < G.Height;) {
+  const uint32_t Back = G.At(X, 1);
+  for (int Y = 1; Y < G.Height;) {
     int End = Y;
     while (End < G.Height && G.At(X, End) != Back) ++End;
     if (End - Y >= 8) return {Y, End};
@@ -426,11 +418,7 @@ class MenuWalkDisplay : public TyProgramFixture {
         // Opened by the keys, a submenu highlights its first entry that can
         // be chosen. Without a highlight the walk goes on as a user would:
         // Down, then Return on whatever that chose.
-        const std::string Submenu = WalkPlain(Item.Caption);
-        const bool Known = std::any_of(std::begin(UnhighlightedSubmenus), std::end(UnhighlightedSubmenus),
-                                       [&](const char* K) { return Submenu.find(K) != std::string::npos; });
-        if (Entries.empty() && Known) std::printf("[walk] %s: no entry highlighted (known fault)\n", Label.c_str());
-        else EXPECT_FALSE(Entries.empty()) << "the submenu opened with no entry highlighted";
+        EXPECT_FALSE(Entries.empty()) << "the submenu opened with no entry highlighted";
         if (Entries.empty()) {
           TyItem First = Item;
           First.Path.push_back(1);
