@@ -45,7 +45,8 @@ bool WindowManagerMaximises() {
   xcb_get_property_reply_t* P =
       xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr);
   const bool HasCheck = P && P->format == 32 && xcb_get_property_value_length(P) == 4;
-  const xcb_window_t WM = HasCheck ? *static_cast<const xcb_window_t*>(xcb_get_property_value(P)) : XCB_WINDOW_NONE;
+  const xcb_window_t WM = HasCheck ? *static_cast<const xcb_window_t*>(xcb_get_property_value(P))
+                                   : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
   free(P);
   if (WM == XCB_WINDOW_NONE) return false;
   xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(C, xcb_get_geometry(C, WM), nullptr);
