@@ -193,6 +193,15 @@ void CyAtomicOutputStream18::Write(const void* P, Int64 Count) {
     if (N <= 0) Fail(N < 0 ? errno : EIO);
     Bytes += N;
     Count -= N;
+    _Written += N;
+  }
+  // The disk starts on what is written while the rest is made: Commit's
+  // fsync then waits only for the last steps. This only starts the
+  // writeback (the fsync still makes the file durable), so a failure here
+  // changes nothing.
+  if (_Written - _WritebackFrom >= WritebackStep) {
+    (void)sync_file_range(_TempHandle, _WritebackFrom, _Written - _WritebackFrom, SYNC_FILE_RANGE_WRITE);
+    _WritebackFrom = _Written;
   }
 }
 
