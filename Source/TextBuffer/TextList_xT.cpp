@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -553,23 +555,30 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
   if (!_UTF8 || !Items) return false;
   const Int64 Lines = Items->getCount();
   // Steps of lines, one per task, a wave of as many tasks as workers at a
-  // time: each task encodes its step into a buffer of its own, then the
-  // calling thread writes the wave's buffers in order (the stream is never
-  // used from a worker) while nothing else runs, so the memory held is a
-  // wave's, whatever the document's size.
+  // time, each task encoding its step into a buffer of its own. While the
+  // calling thread writes one wave's buffers in order (the stream is never
+  // used from another thread), a thread of the save's own has the next
+  // wave encoded into the other set of buffers: the memory held is two
+  // waves', whatever the document's size.
   constexpr Int64 LinesPerStep = 1 << 15;
   const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
   const Int64 Wave = std::max<Int64>(1, ParallelWorkerCount());
-  std::vector<std::vector<uint8_t>> Buffers(static_cast<size_t>(std::min(Wave, std::max<Int64>(Steps, 1))));
-  std::vector<Int64> Used(Buffers.size());
-  for (Int64 Step = 0; Step < Steps; Step += Wave) {
-    const Int64 Tasks = std::min(Wave, Steps - Step);
-    RunParallel(Tasks, [&](Int64 Task) {
+  struct TyWaveBuffers {
+    std::vector<std::vector<uint8_t>> Bytes;
+    std::vector<Int64> Used;
+  };
+  TyWaveBuffers Sets[2];
+  for (TyWaveBuffers& W : Sets) {
+    W.Bytes.resize(static_cast<size_t>(Wave));
+    W.Used.resize(static_cast<size_t>(Wave));
+  }
+  const auto EncodeWave = [&](Int64 Step, TyWaveBuffers& W) {
+    RunParallel(std::min(Wave, Steps - Step), [&](Int64 Task) {
       const Int64 First = (Step + Task) * LinesPerStep + 1, Last = std::min(Lines, First + LinesPerStep - 1);
       // UTF-8 takes at most three bytes per unit.
       Int64 Room = 0;
       for (Int64 I = First; I <= Last; ++I) Room += 3 * Int64(Items->Unchecked(I)->TextUTF16.Count) + _NewlineCount;
-      std::vector<uint8_t>& B = Buffers[static_cast<size_t>(Task)];
+      std::vector<uint8_t>& B = W.Bytes[static_cast<size_t>(Task)];
       if (Int64(B.size()) < Room + 1) B.resize(static_cast<size_t>(Room + 1));
       uint8_t* O = B.data();
       for (Int64 I = First; I <= Last; ++I) {
@@ -585,10 +594,33 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
           O += _NewlineCount;
         }
       }
-      Used[static_cast<size_t>(Task)] = O - B.data();
+      W.Used[static_cast<size_t>(Task)] = O - B.data();
     });
-    for (Int64 Task = 0; Task < Tasks; ++Task)
-      if (Used[static_cast<size_t>(Task)]) Out.Write(Buffers[static_cast<size_t>(Task)].data(), Used[size_t(Task)]);
+  };
+  if (Steps > 0) EncodeWave(0, Sets[0]);
+  for (Int64 Step = 0, K = 0; Step < Steps; Step += Wave, K ^= 1) {
+    std::exception_ptr Failed;
+    std::thread Next;
+    if (Step + Wave < Steps)
+      Next = std::thread([&, Step, K] {
+        try {
+          EncodeWave(Step + Wave, Sets[K ^ 1]);
+        } catch (...) {
+          Failed = std::current_exception();
+        }
+      });
+    // The encoder's thread is joined on every path, a failed write too.
+    struct TyJoin {
+      std::thread& T;
+      ~TyJoin() {
+        if (T.joinable()) T.join();
+      }
+    } Join{Next};
+    const TyWaveBuffers& W = Sets[K];
+    for (Int64 Task = 0, Tasks = std::min(Wave, Steps - Step); Task < Tasks; ++Task)
+      if (const Int64 N = W.Used[static_cast<size_t>(Task)]) Out.Write(W.Bytes[static_cast<size_t>(Task)].data(), N);
+    if (Next.joinable()) Next.join();
+    if (Failed) std::rethrow_exception(Failed);
   }
   _Line = Lines + 1;
   return true;

@@ -174,7 +174,8 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   const uint8_t* getLineText() override { return _LineText.data(); }
   Int64 getLineTextCount() override { return _LineTextCount; }
   // For UTF-8, writes every line with its newline to Out, steps of lines
-  // encoded on the worker pool and written in order from the calling
+  // encoded on the worker pool (the next wave of them while the calling
+  // thread writes the last one) and written in order from the calling
   // thread, and answers true (the iterator is then done); false for other
   // encoders, writing nothing.
   bool WriteUTF8InParallel(IyOutputStream& Out);
