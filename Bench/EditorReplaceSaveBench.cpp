@@ -11,13 +11,16 @@
 //   window's new pixels on the server, of kind="a" by kind="q"; then, three
 //   seconds later with the events served meanwhile (the quiet period
 //   passes, the validation restarts, the sync thread makes its pass), the
-//   same Replace All back. Beside them in the same round: `sed
+//   same Replace All back. Each round opens the document afresh (its page
+//   closed and its memory freed before, untimed, so no round inherits an
+//   earlier one's undo records) and waits until the open has settled (the
+//   process idle: the validation and the shown views' sync pass over;
+//   open_settled_s). Beside them in the same round: `sed
 //   's/kind="a"/kind="q"/g' FILE > OUT` on the same file as a child process
 //   (reading, replacing, writing). Counters: first_s, second_s, sed_s and
 //   the ratios first_over_sed, second_over_sed (each round's own sed), the
-//   matches replaced and the resident size after the second, rss_MB. Each
-//   round opens the document afresh (its page closed and its memory freed
-//   before, untimed), so no round inherits an earlier one's undo records.
+//   matches replaced, the resident size after the second (rss_MB) and
+//   whether the Outline was shown (outline_shown).
 // - BM_SaveDocument: the editor's Save of a copy of the same document,
 //   loaded (UTF-8, no mark) from the local file system, through the
 //   program's file system and its atomic temporary file (written, flushed
@@ -34,6 +37,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -49,6 +53,7 @@
 #include <thread>
 
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/MainActions_y.h"
 #include "BenchDisplay.h"
 #include "BenchJavaHost.h"
 #include "BenchMainWindow.h"
@@ -60,6 +65,7 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Format_y.h"
 #include "System/Utf_y.h"
+#include "Workbench/WindowIDs_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 extern char** environ;
@@ -76,7 +82,8 @@ const std::filesystem::path& Folder() {
     char Template[] = "/var/tmp/tavrix-replace-save-bench-XXXXXX";
     const char* Made = mkdtemp(Template);
     const std::filesystem::path P = Made ? Made : "/var/tmp";
-    if (Made) std::atexit([] {
+    if (Made)
+      std::atexit([] {
         std::error_code E;
         std::filesystem::remove_all(Folder(), E);
       });
@@ -94,12 +101,12 @@ const std::string& DocumentBytes() {
     std::string Path;
     if (const char* P = std::getenv("TAVRIX_BENCH_DOCUMENT")) Path = P;
     else {
-      const std::string Command = "python3 -c \"import importlib.util, random, sys; "
-                                  "s = importlib.util.spec_from_file_location('m', sys.argv[1]); "
-                                  "m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
-                                  "m.write_xml(sys.argv[2], 100 * 1024 * 1024, random.Random(1350 + 1000))\" '" +
-                                  std::string(TAVRIX_SOURCE_DIR) + "/Bench/scripts/make-documents.py' '" +
-                                  PathOf("doc-100M.xml") + "'";
+      const std::string Command =
+          "python3 -c \"import importlib.util, random, sys; "
+          "s = importlib.util.spec_from_file_location('m', sys.argv[1]); "
+          "m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
+          "m.write_xml(sys.argv[2], 100 * 1024 * 1024, random.Random(1350 + 1000))\" '" +
+          std::string(TAVRIX_SOURCE_DIR) + "/Bench/scripts/make-documents.py' '" + PathOf("doc-100M.xml") + "'";
       if (std::system(Command.c_str()) != 0) return std::string();
       Path = PathOf("doc-100M.xml");
     }
@@ -130,6 +137,17 @@ TyMainToolWindow* Main() {
   return M;
 }
 
+// Whether the Outline's tool window is shown on the server.
+bool OutlineShown() {
+  try {
+    const TyManagedFormRef Form = WindowManagerWindows().getWindows(MakeWindowID(OutlineWindowGUID));
+    auto* W = dynamic_cast<TWinControl*>(AsWindow(Form));
+    return W && W->HandleAllocated() && W->Handle()->Widget->isVisible();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Serves the main thread for a while, sleeping between passes as the
 // program's event loop sleeps between events.
 void ServeFor(std::chrono::milliseconds Period) {
@@ -137,6 +155,26 @@ void ServeFor(std::chrono::milliseconds Period) {
   while (TyWallClock::now() < Until) {
     ProcessGuiEvents();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// The process's processor time so far, in seconds.
+double ProcessCPU() {
+  rusage U{};
+  getrusage(RUSAGE_SELF, &U);
+  return double(U.ru_utime.tv_sec + U.ru_stime.tv_sec) + double(U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
+}
+
+// Serves the main thread until the process is idle: half a second in which
+// all its threads together used less than a tenth of a core (the sync
+// thread's passes, the validation and the Java host's collector over); two
+// minutes at most. Answers the time it took.
+double ServeUntilIdle() {
+  const auto Begin = TyWallClock::now(), Limit = Begin + std::chrono::minutes(2);
+  for (;;) {
+    const double Before = ProcessCPU();
+    ServeFor(std::chrono::milliseconds(500));
+    if (ProcessCPU() - Before < 0.05 || TyWallClock::now() > Limit) return Seconds(TyWallClock::now() - Begin);
   }
 }
 
@@ -154,8 +192,7 @@ double RunToFile(const std::vector<std::string>& Argv, const std::string& OutPat
   const int Spawned = posix_spawnp(&Child, Args[0], &Actions, nullptr, Args.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
   int Status = 0;
-  if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
-    return -1;
+  if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return -1;
   return Seconds(TyWallClock::now() - Begin);
 }
 
@@ -214,7 +251,8 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
     State.PauseTiming();
     // A fresh page: the previous round's document, its undo records and
     // its views' data freed first, then the open settled (its validation
-    // and sync pass over).
+    // and the sync thread's pass for the shown views over, the process
+    // idle).
     BenchWindowDocuments::CloseIfOpen(URLOf("replace.xml"));
     ReleaseDroppedDocuments();
     BenchWindowDocuments::TyDocument D = BenchWindowDocuments::OpenAndPaint(Main(), URLOf("replace.xml"), In);
@@ -222,7 +260,7 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
       State.SkipWithError("the document did not open");
       break;
     }
-    ServeFor(std::chrono::seconds(3));
+    const double Settled = ServeUntilIdle();
     State.ResumeTiming();
     Sed = RunToFile({"sed", "s/kind=\"a\"/kind=\"q\"/g", PathOf("replace.xml")}, PathOf("sed.xml"));
     First = ReplaceAllOnce(*D.Editor, In, u"kind=\"a\"", u"kind=\"q\"", Matches);
@@ -244,6 +282,8 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
     State.counters["second_over_sed"] = Second / Sed;
     State.counters["matches"] = double(Matches);
     State.counters["rss_MB"] = ResidentMB();
+    State.counters["outline_shown"] = OutlineShown();
+    State.counters["open_settled_s"] = Settled;
     State.ResumeTiming();
   }
 }
