@@ -311,6 +311,9 @@ void BM_SaveDocument(benchmark::State& State) {
   bool Saved = true;
   for (auto _ : State) {
     State.PauseTiming();
+    // The file the last save replaced is freed on the release thread: that
+    // ends before the round.
+    WaitForReleasesAside(std::chrono::seconds(10), [] { ProcessGuiEvents(); });
     ServeFor(std::chrono::milliseconds(200));
     State.ResumeTiming();
     Saved = E->Save(Error) && Saved;

@@ -21,8 +21,9 @@
 // GUID as file name and no extension); the path constructor opens it itself
 // (0600, O_EXCL|O_NOFOLLOW) and starts the disk on every 8 MiB written
 // (sync_file_range); Commit fsyncs, renames over the target and fsyncs the
-// folder. Stale temporaries are regular files named by a braced GUID alone,
-// the user's, last written before this process started.
+// folder. The replaced file is held open across the rename and closed on the
+// release thread (ReleaseAside), which frees its blocks there. Stale temporaries are regular files named by a braced
+// GUID alone, the user's, last written before this process started.
 #pragma once
 
 #include <string>
