@@ -48,7 +48,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -165,6 +167,59 @@ double ProcessCPU() {
   return double(U.ru_utime.tv_sec + U.ru_stime.tv_sec) + double(U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
 }
 
+// The processor time of each of the process's threads so far, in seconds,
+// by thread name (threads of one name added up).
+std::map<std::string, double> ThreadCPUByName() {
+  std::map<std::string, double> R;
+  const double Tick = double(sysconf(_SC_CLK_TCK));
+  for (const std::filesystem::directory_entry& E : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream In(E.path() / "stat");
+    std::string Line;
+    std::getline(In, Line);
+    const size_t Open = Line.find('('), Close = Line.rfind(')');
+    if (Open == std::string::npos || Close == std::string::npos) continue;
+    std::istringstream Rest(Line.substr(Close + 2));
+    std::string Field;
+    double UTime = 0, STime = 0;
+    // After the name: state (3), ..., utime (14), stime (15).
+    for (int I = 3; I <= 15 && Rest >> Field; ++I)
+      if (I == 14) UTime = std::atof(Field.c_str());
+      else if (I == 15) STime = std::atof(Field.c_str());
+    R[Line.substr(Open + 1, Close - Open - 1)] += (UTime + STime) / Tick;
+  }
+  return R;
+}
+
+// Of the processor time the threads used between two readings: the
+// program's own threads' (those with the process's name: the main thread
+// and the worker pool), the others' together (the sync thread, the
+// validation's runner, the Java host's threads), and the name of the other
+// thread that used most.
+struct TyThreadShare {
+  double Own = 0, Others = 0;
+  std::string Busiest;
+};
+TyThreadShare ShareBetween(const std::map<std::string, double>& Before, const std::map<std::string, double>& After) {
+  // The program's own threads have the process's name.
+  static const std::string OwnName = [] {
+    std::string Name;
+    std::getline(std::ifstream("/proc/self/comm"), Name);
+    return Name;
+  }();
+  TyThreadShare R;
+  double Most = 0;
+  for (const auto& [Name, CPU] : After) {
+    const auto It = Before.find(Name);
+    const double Used = CPU - (It == Before.end() ? 0 : It->second);
+    if (Name == OwnName) R.Own += Used;
+    else {
+      R.Others += Used;
+      if (Used > Most) Most = Used, R.Busiest = Name;
+    }
+  }
+  return R;
+}
+
 // Serves the main thread until the process is idle: half a second in which
 // all its threads together used less than a tenth of a core (the sync
 // thread's passes, the validation and the Java host's collector over); two
@@ -268,8 +323,10 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
     State.PauseTiming();
     ServeFor(std::chrono::seconds(3));
     State.ResumeTiming();
+    const auto ThreadsBefore = ThreadCPUByName();
     Second = ReplaceAllOnce(*D.Editor, In, u"kind=\"q\"", u"kind=\"a\"", Matches);
     State.PauseTiming();
+    const TyThreadShare Share = ShareBetween(ThreadsBefore, ThreadCPUByName());
     State.SetIterationTime(First + Second);
     if (Sed < 0 || First < 0 || Second < 0) {
       State.SkipWithError(Sed < 0 ? "sed failed" : "the bar did not report every match replaced");
@@ -284,6 +341,12 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
     State.counters["rss_MB"] = ResidentMB();
     State.counters["outline_shown"] = OutlineShown();
     State.counters["open_settled_s"] = Settled;
+    // What ran during the second: the processor time of the program's own
+    // threads and of the others (the sync thread's pass, the validation,
+    // the Java host's collector), the busiest other named in the label.
+    State.counters["second_own_cpu_s"] = Share.Own;
+    State.counters["second_others_cpu_s"] = Share.Others;
+    State.SetLabel("busiest beside the second: " + Share.Busiest);
     State.ResumeTiming();
   }
 }
