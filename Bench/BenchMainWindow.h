@@ -40,8 +40,10 @@ inline void HideToolWindows(CyWindowManagerWindows& R, const Ref<IyWindowManager
   if (Tool && !dynamic_cast<TyEditorToolWindow*>(Tool)) R.Hide(ID);
 }
 
-// The shown main window; nil when the layout made none.
-inline TyMainToolWindow* Show(Integer Left, Integer Top, Integer Width, Integer Height, bool QuietSync) {
+// The shown main window; nil when the layout made none. With
+// DefaultToolWindows the layout's tool windows stay as the layout shows them.
+inline TyMainToolWindow* Show(Integer Left, Integer Top, Integer Width, Integer Height, bool QuietSync,
+                              bool DefaultToolWindows = false) {
   if (QuietSync) {
     static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
@@ -52,7 +54,8 @@ inline TyMainToolWindow* Show(Integer Left, Integer Top, Integer Width, Integer 
   OnShutdown(ReleaseRegisteredWindows);
   TyMainToolWindow* Main = MainToolWindow();
   CyWindowManagerWindows& R = WindowManagerWindows();
-  if (const TyManagedFormRef Form = R.getMainWindow()) HideToolWindows(R, R.getWindowID(Form.get()));
+  if (const TyManagedFormRef Form = R.getMainWindow(); Form && !DefaultToolWindows)
+    HideToolWindows(R, R.getWindowID(Form.get()));
   Main->SetBounds(Left, Top, Width, Height);
   Main->Show();
   BenchDisplay::RunUntil([&] { return BenchDisplay::Exposed(Main); });

@@ -16,6 +16,7 @@
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/RegularFile_y.h"
 #include "System/RFC2396_y.h"
 #include "System/Utf_y.h"
@@ -193,6 +194,15 @@ void CyAtomicOutputStream18::Write(const void* P, Int64 Count) {
     if (N <= 0) Fail(N < 0 ? errno : EIO);
     Bytes += N;
     Count -= N;
+    _Written += N;
+  }
+  // The disk starts on what is written while the rest is made: Commit's
+  // fsync then waits only for the last steps. This only starts the
+  // writeback (the fsync still makes the file durable), so a failure here
+  // changes nothing.
+  if (_Written - _WritebackFrom >= WritebackStep) {
+    (void)sync_file_range(_TempHandle, _WritebackFrom, _Written - _WritebackFrom, SYNC_FILE_RANGE_WRITE);
+    _WritebackFrom = _Written;
   }
 }
 
@@ -219,10 +229,17 @@ void CyAtomicOutputStream18::Commit() {
     Fail(errno);
   }
   _TempHandle = -1;
+  // The replaced file stays open across the rename, so that its blocks are
+  // given back when it is closed, on the release thread, not inside the
+  // rename (a large file's blocks take tens of milliseconds to free).
+  const int Replaced = open(Target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (rename(Temp.c_str(), Target.c_str()) != 0) {
+    const int Code = errno;
+    if (Replaced >= 0) close(Replaced);
     _Failed = true;
-    throw QuillException(static_cast<Integer>(errno));
+    throw QuillException(static_cast<Integer>(Code));
   }
+  if (Replaced >= 0) ReleaseAside([Replaced] { close(Replaced); });
   _Committed = true;
   // The rename itself reaches the disk with its folder.
   const int Folder = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -19,9 +19,11 @@
 // Create(IyLocalURL) asks the file system registered for the target URL's
 // protocol to open the temporary file (the target's URL with the escaped braced
 // GUID as file name and no extension); the path constructor opens it itself
-// (0600, O_EXCL|O_NOFOLLOW). Commit fsyncs, renames over the target and fsyncs
-// the folder. Stale temporaries are regular files named by a braced GUID alone,
-// the user's, last written before this process started.
+// (0600, O_EXCL|O_NOFOLLOW) and starts the disk on every 8 MiB written
+// (sync_file_range); Commit fsyncs, renames over the target and fsyncs the
+// folder. The replaced file is held open across the rename and closed on the
+// release thread (ReleaseAside), which frees its blocks there. Stale temporaries are regular files named by a braced
+// GUID alone, the user's, last written before this process started.
 #pragma once
 
 #include <string>
@@ -88,6 +90,10 @@ class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStr
   [[noreturn]] void Fail(int Code);
   String _Path;
   String _TempPath;
+  // The path form starts the disk's writeback of every WritebackStep bytes
+  // written (sync_file_range), so that Commit's fsync waits for less.
+  static constexpr Int64 WritebackStep = 8 << 20;
+  Int64 _Written = 0, _WritebackFrom = 0;
   int _TempHandle = -1;             // the path form's temporary file
   Ref<IyOutputStream> _TempStream;  // the URL form's, from its file system
   bool _Failed = false;

@@ -228,6 +228,35 @@ Int64 EncodeUTF8(const Char* Str, Int64 StrCount, uint8_t* Out, Int64 Capacity, 
   uint8_t* O = Out;
   uint8_t* const OE = Out + Capacity;
   for (Int64 I = 0; I < StrCount; ++I) {
+#if defined(__SSE2__)
+    // Blocks of eight units at once: all ASCII (eight bytes at once), or
+    // all below U+0800 (ASCII mixed with Latin, Greek, Cyrillic ...: one or
+    // two bytes each, without a branch per unit). A block with a unit of
+    // three or four bytes goes unit by unit below.
+    while (I + 8 <= StrCount && OE - O >= 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Str + I));
+      const __m128i Zero = _mm_setzero_si128();
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, _mm_set1_epi16(static_cast<short>(0xFF80))), Zero)) ==
+          0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(O), _mm_packus_epi16(V, V));
+        O += 8;
+        I += 8;
+        continue;
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, _mm_set1_epi16(static_cast<short>(0xF800))), Zero)) !=
+          0xFFFF)
+        break;
+      for (int K = 0; K < 8; ++K) {
+        const uint32_t C = Str[I + K];
+        const bool Two = C >= 0x80;
+        O[0] = static_cast<uint8_t>(Two ? 0xC0 | (C >> 6) : C);
+        O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 1 + Two;
+      }
+      I += 8;
+    }
+    if (I >= StrCount) break;
+#endif
     uint32_t C = Str[I];
     if (C < 0x80) {
       if (O == OE) return -1;

@@ -25,6 +25,17 @@ void CyBufferingOutputStream::Write(const void* P, Int64 Count) {
     _DataCount += Count;
     return;
   }
+  // A large write goes to the target as it stands, after what is held:
+  // no copy into the buffer.
+  if (Count >= DataSize / 4) {
+    if (_DataCount) {
+      const Int64 N = _DataCount;
+      _DataCount = 0;
+      _OutputStream->Write(_Data.data(), N);
+    }
+    _OutputStream->Write(B, Count);
+    return;
+  }
   const Int64 Fill = DataSize - _DataCount;
   std::memcpy(_Data.data() + _DataCount, B, static_cast<size_t>(Fill));
   B += Fill;

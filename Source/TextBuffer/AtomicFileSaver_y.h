@@ -34,10 +34,10 @@
 #include "Text/Parameters_y.h"
 #include "XML/EncodingDetector_y.h"
 
-// Collects writes in a 1 MiB buffer; full buffers and large writes go to the
-// target at once, the rest at Finish (which then finishes the target when
-// it is finishable). Released without Finish, the buffered bytes are dropped.
-// A length announced before the first write goes to the target.
+// Collects writes in a 1 MiB buffer; full buffers and writes of a quarter
+// of it or more go to the target at once (those without a copy), the rest at Finish (which then finishes the target
+// when it is finishable). Released without Finish, the buffered bytes are dropped. A length announced before the first
+// write goes to the target.
 class CyBufferingOutputStream : public CyObject,
                                 public virtual IyOutputStream,
                                 public virtual IyFinishable,

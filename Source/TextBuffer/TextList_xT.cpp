@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -235,7 +237,7 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // end the program on the missing encoder).
   if (!Encoding) throw QuillException(u"The text cannot be saved: no encoding was given.");
   // Every line is measured and checked before the target is touched.
-  const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
+  const Ref<CyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
   const Ref<IyFileSystem> FileSystem = TextListFileSystemOf(URL);
   // Lines are written one by one: the stream of a file system that saves
   // in place gets the same 1 MiB buffer as the saver's own.
@@ -268,8 +270,9 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // ahead; measuring costs a pass over the lines, so only then.
   if (TakesLength(Out)) AnnounceLength(Out, MarkCount + It->getCount());
   if (MarkCount) Out->Write(Mark, MarkCount);
-  for (It->First(); !It->getIsDone(); It->Next())
-    if (It->getLineTextCount()) Out->Write(It->getLineText(), It->getLineTextCount());
+  if (!It->WriteUTF8InParallel(*Out))
+    for (It->First(); !It->getIsDone(); It->Next())
+      if (It->getLineTextCount()) Out->Write(It->getLineText(), It->getLineTextCount());
   // The save counts only when the stream was committed; a stream released
   // uncommitted (any raise above) leaves the target as it was.
   FinishIfFinishable(Out);
@@ -479,6 +482,50 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
   const bool UTF8 = dynamic_cast<CyUTF8Encoder*>(_Encoder.get()) != nullptr;
   _UTF8 = UTF8;
   const Int64 Lines = _TextItems->getCount();
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  if (UTF8 && Items) {
+    // The lines looked at on the worker pool, a step of lines per task:
+    // the longest line's room, and the lines that hold a surrogate, which
+    // are then checked in the bracket in their order as below.
+    constexpr Int64 LinesPerStep = 1 << 15;
+    const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
+    std::vector<Int64> Longest(static_cast<size_t>(Steps));
+    std::vector<std::vector<Int64>> Flagged(static_cast<size_t>(Steps));
+    RunParallel(Steps, [&](Int64 Step) {
+      const Int64 First = Step * LinesPerStep + 1, Last = std::min(Lines, First + LinesPerStep - 1);
+      Int64 Max = 0;
+      for (Int64 I = First; I <= Last; ++I) {
+        const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
+        if (HasSurrogate(T.getAsText(), T.Count)) Flagged[static_cast<size_t>(Step)].push_back(I);
+        Max = std::max(Max, 3 * Int64(T.Count) + (I < Lines ? _NewlineCount : 0));
+      }
+      Longest[static_cast<size_t>(Step)] = Max;
+    });
+    for (const Int64 Max : Longest) _LineTextCountMax = std::max(_LineTextCountMax, Max);
+    _Encoder->BeginErrorHandling();
+    try {
+      for (const std::vector<Int64>& Step : Flagged)
+        for (const Int64 I : Step) {
+          const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
+          _Encoder->ReportErrors(T.getAsText(), T.Count);
+        }
+    } catch (...) {
+      BestEffort([&] { _Encoder->EndErrorHandling(); });
+      throw;
+    }
+    _Encoder->EndErrorHandling();
+  } else {
+    CheckLinesOneByOne(Lines);
+  }
+  _CountKnown = !UTF8;
+  _LineText.resize(static_cast<size_t>(_LineTextCountMax) + 1);
+  _Newline.resize(static_cast<size_t>(_NewlineCount) + 1);
+  if (_NewlineCount)
+    _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), _Newline.data(), _NewlineCount);
+}
+
+void CyTextListIterator::CheckLinesOneByOne(Int64 Lines) {
+  const bool UTF8 = _UTF8;
   _Encoder->BeginErrorHandling();
   try {
     for (Int64 I = 1; I <= Lines; ++I) {
@@ -501,11 +548,82 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
     throw;
   }
   _Encoder->EndErrorHandling();
-  _CountKnown = !UTF8;
-  _LineText.resize(static_cast<size_t>(_LineTextCountMax) + 1);
-  _Newline.resize(static_cast<size_t>(_NewlineCount) + 1);
-  if (_NewlineCount)
-    _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), _Newline.data(), _NewlineCount);
+}
+
+bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  if (!_UTF8 || !Items) return false;
+  const Int64 Lines = Items->getCount();
+  // Steps of lines, one per task, a wave of as many tasks as workers at a
+  // time, each task encoding its step into a buffer of its own. While the
+  // calling thread writes one wave's buffers in order (the stream is never
+  // used from another thread), a thread of the save's own has the next
+  // wave encoded into the other set of buffers: the memory held is two
+  // waves', whatever the document's size.
+  constexpr Int64 LinesPerStep = 1 << 15;
+  const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
+  const Int64 Wave = std::max<Int64>(1, ParallelWorkerCount());
+  struct TyWaveBuffers {
+    std::vector<std::vector<uint8_t>> Bytes;
+    std::vector<Int64> Used;
+  };
+  TyWaveBuffers Sets[2];
+  for (TyWaveBuffers& W : Sets) {
+    W.Bytes.resize(static_cast<size_t>(Wave));
+    W.Used.resize(static_cast<size_t>(Wave));
+  }
+  const auto EncodeWave = [&](Int64 Step, TyWaveBuffers& W) {
+    RunParallel(std::min(Wave, Steps - Step), [&](Int64 Task) {
+      const Int64 First = (Step + Task) * LinesPerStep + 1, Last = std::min(Lines, First + LinesPerStep - 1);
+      // UTF-8 takes at most three bytes per unit.
+      Int64 Room = 0;
+      for (Int64 I = First; I <= Last; ++I) Room += 3 * Int64(Items->Unchecked(I)->TextUTF16.Count) + _NewlineCount;
+      std::vector<uint8_t>& B = W.Bytes[static_cast<size_t>(Task)];
+      if (Int64(B.size()) < Room + 1) B.resize(static_cast<size_t>(Room + 1));
+      uint8_t* O = B.data();
+      for (Int64 I = First; I <= Last; ++I) {
+        const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
+        if (T.Count) {
+          // The lines were checked at construction: no lone surrogate.
+          const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, O, B.data() + B.size() - O);
+          if (N == 0) throw QuillException(u"CyUTF8Encoder.Encode");
+          O += N;
+        }
+        if (I < Lines && _NewlineCount) {
+          std::memcpy(O, _Newline.data(), static_cast<size_t>(_NewlineCount));
+          O += _NewlineCount;
+        }
+      }
+      W.Used[static_cast<size_t>(Task)] = O - B.data();
+    });
+  };
+  if (Steps > 0) EncodeWave(0, Sets[0]);
+  for (Int64 Step = 0, K = 0; Step < Steps; Step += Wave, K ^= 1) {
+    std::exception_ptr Failed;
+    std::thread Next;
+    if (Step + Wave < Steps)
+      Next = std::thread([&, Step, K] {
+        try {
+          EncodeWave(Step + Wave, Sets[K ^ 1]);
+        } catch (...) {
+          Failed = std::current_exception();
+        }
+      });
+    // The encoder's thread is joined on every path, a failed write too.
+    struct TyJoin {
+      std::thread& T;
+      ~TyJoin() {
+        if (T.joinable()) T.join();
+      }
+    } Join{Next};
+    const TyWaveBuffers& W = Sets[K];
+    for (Int64 Task = 0, Tasks = std::min(Wave, Steps - Step); Task < Tasks; ++Task)
+      if (const Int64 N = W.Used[static_cast<size_t>(Task)]) Out.Write(W.Bytes[static_cast<size_t>(Task)].data(), N);
+    if (Next.joinable()) Next.join();
+    if (Failed) std::rethrow_exception(Failed);
+  }
+  _Line = Lines + 1;
+  return true;
 }
 
 Int64 CyTextListIterator::getCount() {

@@ -158,9 +158,10 @@ Y_REGISTER_INTERFACE(IyTextListIterator);
 
 // Construction checks every line inside the encoder's error bracket and
 // raises there (before anything is written) when a character cannot be
-// encoded; the lines are then encoded one at a time into one buffer sized
-// by the longest line (for UTF-8 by its most bytes, 3 per unit, so the exact
-// total of getCount is counted only when asked for).
+// encoded (for UTF-8 the lines are looked at on the worker pool and those
+// holding a surrogate checked in the bracket in their order); the lines are then encoded one at a time into one buffer
+// sized by the longest line (for UTF-8 by its most bytes, 3 per unit, so the exact total of getCount is counted only
+// when asked for).
 class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
  public:
   CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList);
@@ -172,8 +173,17 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   bool getIsDone() override { return _Line == _TextItems->getCount() + 1; }
   const uint8_t* getLineText() override { return _LineText.data(); }
   Int64 getLineTextCount() override { return _LineTextCount; }
+  // For UTF-8, writes every line with its newline to Out, steps of lines
+  // encoded on the worker pool (the next wave of them while the calling
+  // thread writes the last one) and written in order from the calling
+  // thread, and answers true (the iterator is then done); false for other
+  // encoders, writing nothing.
+  bool WriteUTF8InParallel(IyOutputStream& Out);
 
  private:
+  // The construction's check of Lines lines one after the other in the
+  // encoder's bracket, counting the longest line's bytes.
+  void CheckLinesOneByOne(Int64 Lines);
   Ref<IyEncoder> _Encoder;
   Ref<IxTextItems> _TextItems;
   Int64 _Count = 0;

@@ -18,6 +18,7 @@
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,41 @@ TEST_F(AtomicOutputStream, FailedRenameKeepsBothFiles) {
   S = nullptr;
   EXPECT_TRUE(fs::is_directory(Target));
   EXPECT_EQ(2u, FileCount());  // the target and the temporary file with the data
+}
+
+// The process's open descriptors, and those naming a removed file.
+std::pair<size_t, size_t> OpenDescriptors() {
+  size_t All = 0, Removed = 0;
+  for (const fs::directory_entry& E : fs::directory_iterator("/proc/self/fd")) {
+    ++All;
+    std::error_code Code;
+    if (fs::read_symlink(E.path(), Code).string().find("(deleted)") != std::string::npos) ++Removed;
+  }
+  return {All, Removed};
+}
+
+// The replaced file is held open across the rename and closed aside: once
+// the releases are over no descriptor is left, after a commit that replaced
+// a file and after one whose rename failed.
+TEST_F(AtomicOutputStream, TheReplacedFileIsClosedAfterTheCommit) {
+  const fs::path Target = Folder / "big.xml", Dir = Folder / "dir";
+  WriteFile(Target, std::string(1 << 20, 'o'));
+  fs::create_directory(Dir);
+  WaitForReleasesAside(std::chrono::seconds(10), [] {});
+  const auto Before = OpenDescriptors();
+  auto S = Open(Target);
+  Put(S, "new");
+  S->Commit();
+  auto D = Open(Dir);
+  Put(D, "data");
+  EXPECT_THROW(D->Commit(), QuillException);
+  S = nullptr;
+  D = nullptr;
+  WaitForReleasesAside(std::chrono::seconds(10), [] {});
+  const auto After = OpenDescriptors();
+  EXPECT_LE(After.first, Before.first);
+  EXPECT_LE(After.second, Before.second);
+  EXPECT_EQ("new", Read(Target));
 }
 
 TEST_F(AtomicOutputStream, MissingFolderRaisesFileNotFound) {

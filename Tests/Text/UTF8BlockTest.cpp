@@ -345,6 +345,59 @@ TEST(UTF16ToUTF8, StrictFillsAndCountsPairsAsOneCharacter) {
   EXPECT_EQ(0, UTF16ToUTF8(Lone.data(), Int64(Lone.size()), Out.data(), 10));
 }
 
+// The encoder takes blocks of eight units at once (all ASCII, or all below
+// U+0800) and the rest unit by unit: random runs of every length of each
+// kind, a lone surrogate or a character of three or four bytes at any place
+// in a block, give the bytes of a character-by-character encoding, fail on
+// a lone surrogate, fail with one byte too little room and never write past
+// the room.
+TEST(UTF16ToUTF8, BlocksAgreeWithOneCharacterAtATime) {
+  const auto Reference = [](const String& S, bool& Lone) {
+    std::string R;
+    Lone = false;
+    for (size_t I = 0; I < S.size(); ++I) {
+      uint32_t C = S[I];
+      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF)
+        C = 0x10000 + ((C - 0xD800) << 10) + (S[++I] - 0xDC00u);
+      else if (C >= 0xD800 && C <= 0xDFFF) Lone = true;
+      if (C < 0x80) R += char(C);
+      else if (C < 0x800) R += {char(0xC0 | (C >> 6)), char(0x80 | (C & 0x3F))};
+      else if (C < 0x10000) R += {char(0xE0 | (C >> 12)), char(0x80 | ((C >> 6) & 0x3F)), char(0x80 | (C & 0x3F))};
+      else
+        R += {char(0xF0 | (C >> 18)), char(0x80 | ((C >> 12) & 0x3F)), char(0x80 | ((C >> 6) & 0x3F)),
+              char(0x80 | (C & 0x3F))};
+    }
+    return R;
+  };
+  const String Pieces[] = {u"a",
+                           u" ",
+                           u"\u00E9",
+                           u"\u0434",
+                           u"\u07FF",
+                           u"\u0080",
+                           u"\u6771",
+                           u"\U0001F600",
+                           String(1, Char(0xD800)),
+                           String(1, Char(0xDC00))};
+  std::mt19937 R(7);
+  for (int Round = 0; Round < 4000; ++Round) {
+    String S;
+    const int Length = int(R() % 40);
+    // Mostly ASCII and two-byte units, now and then another kind.
+    for (int K = 0; K < Length; ++K) S += Pieces[R() % 100 < 90 ? R() % 6 : 6 + R() % 4];
+    bool Lone = false;
+    const std::string Expected = Reference(S, Lone);
+    for (const Int64 Room : {Int64(Expected.size()), Int64(Expected.size()) - 1}) {
+      if (S.empty() || Room <= 0) continue;
+      std::string Out(Expected.size() + 16, '\x55');
+      const Int64 N = UTF16ToUTF8(S.data(), Int64(S.size()), Out.data(), Room);
+      EXPECT_EQ(Out.substr(size_t(Room)), std::string(Out.size() - size_t(Room), '\x55')) << "wrote past the room";
+      if (Lone || Room < Int64(Expected.size())) EXPECT_EQ(N, 0) << Round;
+      else EXPECT_EQ(Out.substr(0, size_t(N)), Expected) << Round;
+    }
+  }
+}
+
 TEST(BoundaryHelpers, KeepTheirBehaviour) {
   EXPECT_EQ(Bytes({0x61, 0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80}), CharToUTF8Lenient(u"a\xDC00\U0001F600"));
   EXPECT_EQ(u"A\u00E9", UTF8ToCharStrict(Bytes({0x41, 0xC3, 0xA9})));

@@ -23,8 +23,12 @@ namespace {
 // Records the size of every write it is given.
 class TyRecordingStream : public CyObject, public virtual IyOutputStream {
  public:
-  void Write(const void*, Int64 Count) override { Sizes.push_back(Count); }
+  void Write(const void* P, Int64 Count) override {
+    Sizes.push_back(Count);
+    Bytes.append(static_cast<const char*>(P), size_t(Count));
+  }
   std::vector<Int64> Sizes;
+  std::string Bytes;
 };
 
 constexpr Int64 MiB = 1 << 20;
@@ -42,23 +46,33 @@ class AtomicFileSaverTest : public ::testing::Test {
 
 TEST(BufferingOutputStream, FullBuffersAndLargeWritesGoOutAtOnce) {
   std::vector<char> Bytes(static_cast<size_t>(3 * MiB));
+  for (size_t I = 0; I < Bytes.size(); ++I) Bytes[I] = char(I * 7);
   Ref<TyRecordingStream> Target = New<TyRecordingStream>();
   Ref<CyBufferingOutputStream> S = New<CyBufferingOutputStream>(Ref<IyOutputStream>(Target));
-  // 3 MiB into an empty buffer: two chunks go straight out, one stays.
+  // 3 MiB into an empty buffer goes out as it stands, nothing held.
   S->Write(Bytes.data(), 3 * MiB);
-  EXPECT_EQ(Target->Sizes, (std::vector<Int64>{MiB, MiB}));
-  EXPECT_EQ(S->getDataCount(), MiB);
+  EXPECT_EQ(Target->Sizes, (std::vector<Int64>{3 * MiB}));
+  EXPECT_EQ(S->getDataCount(), 0);
   S->Finish();
-  EXPECT_EQ(Target->Sizes.back(), MiB);
-  // A write of exactly the free space flushes the buffer.
+  // Small writes are held until they fill the buffer; a write of a quarter
+  // of it or more goes out after what is held, in order.
   Ref<TyRecordingStream> T2 = New<TyRecordingStream>();
   Ref<CyBufferingOutputStream> S2 = New<CyBufferingOutputStream>(Ref<IyOutputStream>(T2));
   S2->Write(Bytes.data(), 100);
-  S2->Write(Bytes.data(), MiB - 100);
-  EXPECT_EQ(T2->Sizes, std::vector<Int64>{MiB});
+  S2->Write(Bytes.data() + 100, MiB / 4 - 1);
+  EXPECT_TRUE(T2->Sizes.empty());
+  EXPECT_EQ(S2->getDataCount(), 100 + MiB / 4 - 1);
+  S2->Write(Bytes.data() + 100 + MiB / 4 - 1, MiB);
+  EXPECT_EQ(T2->Sizes, (std::vector<Int64>{100 + MiB / 4 - 1, MiB}));
   EXPECT_EQ(S2->getDataCount(), 0);
-  S2->Write(Bytes.data(), 5);
-  EXPECT_EQ(T2->Sizes.size(), 1u);
+  // Held writes that reach the buffer's size go out as one full buffer.
+  for (int I = 0; I < 5; ++I) S2->Write(Bytes.data(), MiB / 4 - 1);
+  EXPECT_EQ(T2->Sizes.size(), 3u);
+  EXPECT_EQ(T2->Sizes.back(), MiB);
+  S2->Finish();
+  EXPECT_EQ(T2->Sizes.back(), 5 * (MiB / 4 - 1) - MiB);
+  EXPECT_EQ(T2->Bytes.substr(0, size_t(100 + MiB / 4 - 1 + MiB)),
+            std::string(Bytes.data(), size_t(100 + MiB / 4 - 1 + MiB)));
 }
 
 TEST(AtomicFileSaver, BackupNamesKeepTheExtensionTwice) {

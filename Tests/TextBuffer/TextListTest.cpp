@@ -324,6 +324,19 @@ TEST_F(TextListSaveTest, AFailedWriteLeavesTheFileAsItWas) {
   // A new file that cannot be written is not left half-written.
   EXPECT_THROW(L->SaveToURL(Temp.URL("new.xml"), false, UTF8Encoding(), u"\n"), QuillException);
   EXPECT_FALSE(std::filesystem::exists(Temp.Path("new.xml")));
+  // Many short lines, encoded in several waves while earlier ones are
+  // written: a write that fails in the middle stops the save the same way.
+  Ref<TxTextList> Many = New<TxTextList>();
+  String Text;
+  for (int I = 0; I < 300000; ++I) Text += u"<line>\u0434\u00E9\u65E5</line>\n";
+  Many->setText(Text);
+  for (Integer Workers : {1, 2}) {
+    SetParallelWorkerCount(Workers);
+    TestFileSystem().FailAfter = 3 << 20;
+    EXPECT_THROW(Many->SaveToURL(Temp.URL("big.xml"), false, UTF8Encoding(), u"\n"), QuillException);
+    EXPECT_EQ(ReadFileBytes(Temp.Path("big.xml")), Old);
+  }
+  SetParallelWorkerCount(0);
   TestFileSystem().FailAfter = -1;
   L->SaveToURL(Temp.URL("big.xml"), false, UTF8Encoding(), u"\n");
   EXPECT_EQ(ReadFileBytes(Temp.Path("big.xml")).size(), size_t(4 << 20) + 1);

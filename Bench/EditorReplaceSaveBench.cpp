@@ -1,0 +1,438 @@
+// Replace All and Save of the 100 MiB XML that Bench/scripts/make-documents.py
+// writes (doc-100M.xml, written to a temporary folder at start;
+// TAVRIX_BENCH_DOCUMENT names another file), in the program's main window on
+// a real display (an Xvfb of its own, Qt's xcb platform, the layout's main
+// window with its default tool windows, the Outline among them),
+// synchronised as in the program (the sync thread and the background
+// validation start on each edit, the shown views are filled):
+// - BM_ReplaceAllTwice: "Replace Text"'s Replace All as the dialog runs it
+//   (its action: history, wait cursor, the editor's ReplaceAll with its one
+//   undo step, the bar's "N items were replaced."), from the action to the
+//   window's new pixels on the server, of kind="a" by kind="q"; then, three
+//   seconds later with the events served meanwhile (the quiet period
+//   passes, the validation restarts, the sync thread makes its pass), the
+//   same Replace All back. Each round opens the document afresh (its page
+//   closed and its memory freed before, untimed, so no round inherits an
+//   earlier one's undo records) and waits until the open has settled (the
+//   process idle: the validation and the shown views' sync pass over;
+//   open_settled_s). Beside them in the same round: `sed
+//   's/kind="a"/kind="q"/g' FILE > OUT` on the same file as a child process
+//   (reading, replacing, writing). Counters: first_s, second_s, sed_s and
+//   the ratios first_over_sed, second_over_sed (each round's own sed), the
+//   matches replaced, the resident size after the second (rss_MB) and
+//   whether the Outline was shown (outline_shown).
+// - BM_SaveDocument: the editor's Save of a copy of the same document,
+//   loaded (UTF-8, no mark) from the local file system, through the
+//   program's file system and its atomic temporary file (written, flushed
+//   to the disk, renamed over the file, the folder flushed); the saved bytes
+//   checked against the file once. References: the same bytes copied into
+//   freshly allocated memory and written with write (BM_Reference_Write),
+//   and the same followed by what the save's atomicity adds, fsync of the
+//   file, rename over a target and fsync of the folder
+//   (BM_Reference_WriteFsyncRename), so the flush's own cost is shown.
+// Real time (the workers, the disk and the child process take part); both
+// sides of each pair work in fresh memory (the save encodes into memory of
+// its own, the references allocate inside the round). The page cache holds
+// the document for both.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "App/Commands/Files_y.h"
+#include "App/MainWindow/MainActions_y.h"
+#include "BenchDisplay.h"
+#include "BenchJavaHost.h"
+#include "BenchMainWindow.h"
+#include "BenchReleases.h"
+#include "BenchWindowDocuments.h"
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FindDialogs_y.h"
+#include "Editor/Editor_xT.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "System/Format_y.h"
+#include "System/Utf_y.h"
+#include "Workbench/WindowIDs_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
+
+extern char** environ;
+
+namespace {
+
+using TyWallClock = std::chrono::steady_clock;
+
+double Seconds(TyWallClock::duration D) { return std::chrono::duration<double>(D).count(); }
+
+// The run's folder, removed with what it holds when the program ends.
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path F = [] {
+    char Template[] = "/var/tmp/tavrix-replace-save-bench-XXXXXX";
+    const char* Made = mkdtemp(Template);
+    const std::filesystem::path P = Made ? Made : "/var/tmp";
+    if (Made)
+      std::atexit([] {
+        std::error_code E;
+        std::filesystem::remove_all(Folder(), E);
+      });
+    return P;
+  }();
+  return F;
+}
+
+std::string PathOf(const char* Name) { return (Folder() / Name).string(); }
+
+// The document's bytes: TAVRIX_BENCH_DOCUMENT, else doc-100M.xml written once
+// by the held-out documents' script (empty when it could not be written).
+const std::string& DocumentBytes() {
+  static const std::string Bytes = [] {
+    std::string Path;
+    if (const char* P = std::getenv("TAVRIX_BENCH_DOCUMENT")) Path = P;
+    else {
+      const std::string Command =
+          "python3 -c \"import importlib.util, random, sys; "
+          "s = importlib.util.spec_from_file_location('m', sys.argv[1]); "
+          "m = importlib.util.module_from_spec(s); s.loader.exec_module(m); "
+          "m.write_xml(sys.argv[2], 100 * 1024 * 1024, random.Random(1350 + 1000))\" '" +
+          std::string(TAVRIX_SOURCE_DIR) + "/Bench/scripts/make-documents.py' '" + PathOf("doc-100M.xml") + "'";
+      if (std::system(Command.c_str()) != 0) return std::string();
+      Path = PathOf("doc-100M.xml");
+    }
+    std::ifstream In(Path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  }();
+  return Bytes;
+}
+
+// Writes the document's bytes to Name in the run's folder once; false when
+// there are none.
+bool WriteCopy(const char* Name) {
+  if (DocumentBytes().empty()) return false;
+  if (!std::filesystem::exists(PathOf(Name))) std::ofstream(PathOf(Name), std::ios::binary) << DocumentBytes();
+  return true;
+}
+
+Ref<IyURL> URLOf(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + PathOf(Name))); }
+
+// The main window with the layout's tool windows, synchronised as in the
+// program; nil when the layout made none. The Java host runs as in the
+// program, for the views and the validation that ask it.
+TyMainToolWindow* Main() {
+  static TyMainToolWindow* const M = [] {
+    StartBenchJavaHost("6g", &RegisterJavaBridge);
+    return BenchMainWindow::Show(0, 0, 1000, 740, false, true);
+  }();
+  return M;
+}
+
+// Whether the Outline's tool window is shown on the server.
+bool OutlineShown() {
+  try {
+    const TyManagedFormRef Form = WindowManagerWindows().getWindows(MakeWindowID(OutlineWindowGUID));
+    auto* W = dynamic_cast<TWinControl*>(AsWindow(Form));
+    return W && W->HandleAllocated() && W->Handle()->Widget->isVisible();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Serves the main thread for a while, sleeping between passes as the
+// program's event loop sleeps between events.
+void ServeFor(std::chrono::milliseconds Period) {
+  const auto Until = TyWallClock::now() + Period;
+  while (TyWallClock::now() < Until) {
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// The process's processor time so far, in seconds.
+double ProcessCPU() {
+  rusage U{};
+  getrusage(RUSAGE_SELF, &U);
+  return double(U.ru_utime.tv_sec + U.ru_stime.tv_sec) + double(U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time of each of the process's threads so far, in seconds,
+// by thread name (threads of one name added up).
+std::map<std::string, double> ThreadCPUByName() {
+  std::map<std::string, double> R;
+  const double Tick = double(sysconf(_SC_CLK_TCK));
+  for (const std::filesystem::directory_entry& E : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream In(E.path() / "stat");
+    std::string Line;
+    std::getline(In, Line);
+    const size_t Open = Line.find('('), Close = Line.rfind(')');
+    if (Open == std::string::npos || Close == std::string::npos) continue;
+    std::istringstream Rest(Line.substr(Close + 2));
+    std::string Field;
+    double UTime = 0, STime = 0;
+    // After the name: state (3), ..., utime (14), stime (15).
+    for (int I = 3; I <= 15 && Rest >> Field; ++I)
+      if (I == 14) UTime = std::atof(Field.c_str());
+      else if (I == 15) STime = std::atof(Field.c_str());
+    R[Line.substr(Open + 1, Close - Open - 1)] += (UTime + STime) / Tick;
+  }
+  return R;
+}
+
+// Of the processor time the threads used between two readings: the
+// program's own threads' (those with the process's name: the main thread
+// and the worker pool), the others' together (the sync thread, the
+// validation's runner, the Java host's threads), and the name of the other
+// thread that used most.
+struct TyThreadShare {
+  double Own = 0, Others = 0;
+  std::string Busiest;
+};
+TyThreadShare ShareBetween(const std::map<std::string, double>& Before, const std::map<std::string, double>& After) {
+  // The program's own threads have the process's name.
+  static const std::string OwnName = [] {
+    std::string Name;
+    std::getline(std::ifstream("/proc/self/comm"), Name);
+    return Name;
+  }();
+  TyThreadShare R;
+  double Most = 0;
+  for (const auto& [Name, CPU] : After) {
+    const auto It = Before.find(Name);
+    const double Used = CPU - (It == Before.end() ? 0 : It->second);
+    if (Name == OwnName) R.Own += Used;
+    else {
+      R.Others += Used;
+      if (Used > Most) Most = Used, R.Busiest = Name;
+    }
+  }
+  return R;
+}
+
+// Serves the main thread until the process is idle: half a second in which
+// all its threads together used less than a tenth of a core (the sync
+// thread's passes, the validation and the Java host's collector over); two
+// minutes at most. Answers the time it took.
+double ServeUntilIdle() {
+  const auto Begin = TyWallClock::now(), Limit = Begin + std::chrono::minutes(2);
+  for (;;) {
+    const double Before = ProcessCPU();
+    ServeFor(std::chrono::milliseconds(500));
+    if (ProcessCPU() - Before < 0.05 || TyWallClock::now() > Limit) return Seconds(TyWallClock::now() - Begin);
+  }
+}
+
+// Runs Argv with its output to OutPath and waits for it; its real time, or
+// a negative time when it failed.
+double RunToFile(const std::vector<std::string>& Argv, const std::string& OutPath) {
+  std::vector<char*> Args;
+  for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
+  Args.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 1, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const auto Begin = TyWallClock::now();
+  pid_t Child = 0;
+  const int Spawned = posix_spawnp(&Child, Args[0], &Actions, nullptr, Args.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  int Status = 0;
+  if (Spawned != 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return -1;
+  return Seconds(TyWallClock::now() - Begin);
+}
+
+double ResidentMB() {
+  long Pages = 0, Resident = 0;
+  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+    std::fclose(F);
+  }
+  return double(Resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The occurrences of Needle in the document's bytes.
+Int64 CountOf(const std::string& Needle) {
+  Int64 N = 0;
+  for (size_t At = DocumentBytes().find(Needle); At != std::string::npos; At = DocumentBytes().find(Needle, At + 1))
+    ++N;
+  return N;
+}
+
+TxSearchReplaceDialog& ReplaceDialog() {
+  static TxSearchReplaceDialog* const D = [] {
+    TxSearchReplaceDialog* R = GetSearchReplaceDialog();
+    // Match case on, as sed matches.
+    if (!R->CaseSensitiveCB->getChecked()) R->CaseSensitiveCB->getCheckBoxW()->Click();
+    return R;
+  }();
+  return *D;
+}
+
+// Replace All through the dialog's action, to the window's pixels on the
+// server after it; its real time, or a negative time when the bar does not
+// report Expected replacements.
+double ReplaceAllOnce(TxEditor& E, BenchDisplay::TyFakeInput& In, StringView What, StringView With, Int64 Expected) {
+  TxSearchReplaceDialog& D = ReplaceDialog();
+  D.FindWhat->setCurrentText(What);
+  D.ReplaceWith->setCurrentText(With);
+  const xcb_window_t Window = BenchWindowDocuments::Native(Main());
+  const auto Begin = TyWallClock::now();
+  D.ReplaceAllAction->Execute();
+  ProcessGuiEvents();
+  E.Update();
+  In.Grab(Window);
+  const double Took = Seconds(TyWallClock::now() - Begin);
+  const String Expect = FormatText(u"%d items were replaced.", {Expected});
+  return D.QualityBar->getText() == Expect ? Took : -1;
+}
+
+void BM_ReplaceAllTwice(benchmark::State& State) {
+  if (!WriteCopy("replace.xml")) return State.SkipWithError("the document could not be written");
+  const Int64 Matches = CountOf("kind=\"a\"");
+  if (CountOf("kind=\"q\"") != 0) return State.SkipWithError("the replacement occurs in the document");
+  BenchDisplay::TyFakeInput In;
+  double First = 0, Second = 0, Sed = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    // A fresh page: the previous round's document, its undo records and
+    // its views' data freed first, then the open settled (its validation
+    // and the sync thread's pass for the shown views over, the process
+    // idle).
+    BenchWindowDocuments::CloseIfOpen(URLOf("replace.xml"));
+    ReleaseDroppedDocuments();
+    BenchWindowDocuments::TyDocument D = BenchWindowDocuments::OpenAndPaint(Main(), URLOf("replace.xml"), In);
+    if (!D) {
+      State.SkipWithError("the document did not open");
+      break;
+    }
+    const double Settled = ServeUntilIdle();
+    State.ResumeTiming();
+    Sed = RunToFile({"sed", "s/kind=\"a\"/kind=\"q\"/g", PathOf("replace.xml")}, PathOf("sed.xml"));
+    First = ReplaceAllOnce(*D.Editor, In, u"kind=\"a\"", u"kind=\"q\"", Matches);
+    // A few seconds later, the first one's aftermath running meanwhile.
+    State.PauseTiming();
+    ServeFor(std::chrono::seconds(3));
+    State.ResumeTiming();
+    const auto ThreadsBefore = ThreadCPUByName();
+    Second = ReplaceAllOnce(*D.Editor, In, u"kind=\"q\"", u"kind=\"a\"", Matches);
+    State.PauseTiming();
+    const TyThreadShare Share = ShareBetween(ThreadsBefore, ThreadCPUByName());
+    State.SetIterationTime(First + Second);
+    if (Sed < 0 || First < 0 || Second < 0) {
+      State.SkipWithError(Sed < 0 ? "sed failed" : "the bar did not report every match replaced");
+      break;
+    }
+    State.counters["first_s"] = First;
+    State.counters["second_s"] = Second;
+    State.counters["sed_s"] = Sed;
+    State.counters["first_over_sed"] = First / Sed;
+    State.counters["second_over_sed"] = Second / Sed;
+    State.counters["matches"] = double(Matches);
+    State.counters["rss_MB"] = ResidentMB();
+    State.counters["outline_shown"] = OutlineShown();
+    State.counters["open_settled_s"] = Settled;
+    // What ran during the second: the processor time of the program's own
+    // threads and of the others (the sync thread's pass, the validation,
+    // the Java host's collector), the busiest other named in the label.
+    State.counters["second_own_cpu_s"] = Share.Own;
+    State.counters["second_others_cpu_s"] = Share.Others;
+    State.SetLabel("busiest beside the second: " + Share.Busiest);
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReplaceAllTwice)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The editor of the save's document, opened once and kept.
+TxEditor* SaveEditor(BenchDisplay::TyFakeInput& In) {
+  static TxEditor* const E = [&]() -> TxEditor* {
+    if (!WriteCopy("save.xml")) return nullptr;
+    return BenchWindowDocuments::OpenAndPaint(Main(), URLOf("save.xml"), In).Editor;
+  }();
+  return E;
+}
+
+bool SameAsDocument(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>()) == DocumentBytes();
+}
+
+void BM_SaveDocument(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  TxEditor* E = SaveEditor(In);
+  if (!E) return State.SkipWithError("the document did not open");
+  String Error;
+  bool Saved = true;
+  for (auto _ : State) {
+    State.PauseTiming();
+    // The file the last save replaced is freed on the release thread: that
+    // ends before the round.
+    WaitForReleasesAside(std::chrono::seconds(10), [] { ProcessGuiEvents(); });
+    ServeFor(std::chrono::milliseconds(200));
+    State.ResumeTiming();
+    Saved = E->Save(Error) && Saved;
+  }
+  if (!Saved || !SameAsDocument(PathOf("save.xml")))
+    State.SkipWithError(("the save failed or differs: " + CharToUTF8Lenient(Error)).c_str());
+  State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The document's bytes copied into fresh memory and written to Path.
+bool WriteFromFreshMemory(const std::string& Path, int& Fd) {
+  const std::string& Bytes = DocumentBytes();
+  std::unique_ptr<char[]> Buffer(new char[Bytes.size()]);
+  std::memcpy(Buffer.get(), Bytes.data(), Bytes.size());
+  Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  size_t Done = 0;
+  while (Fd >= 0 && Done < Bytes.size()) {
+    const ssize_t N = write(Fd, Buffer.get() + Done, Bytes.size() - Done);
+    if (N <= 0) break;
+    Done += size_t(N);
+  }
+  return Done == Bytes.size();
+}
+
+void BM_Reference_Write(benchmark::State& State) {
+  if (DocumentBytes().empty()) return State.SkipWithError("no document");
+  for (auto _ : State) {
+    int Fd = -1;
+    const bool Written = WriteFromFreshMemory(PathOf("ref.xml"), Fd);
+    if (Fd >= 0) close(Fd);
+    if (!Written) State.SkipWithError("short write");
+  }
+  State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
+}
+BENCHMARK(BM_Reference_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Reference_WriteFsyncRename(benchmark::State& State) {
+  if (DocumentBytes().empty()) return State.SkipWithError("no document");
+  for (auto _ : State) {
+    int Fd = -1;
+    bool Done = WriteFromFreshMemory(PathOf("ref-temp.xml"), Fd);
+    Done = Fd >= 0 && fsync(Fd) == 0 && Done;
+    if (Fd >= 0) close(Fd);
+    Done = Done && rename(PathOf("ref-temp.xml").c_str(), PathOf("ref-target.xml").c_str()) == 0;
+    const int Dir = open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Dir >= 0) {
+      fsync(Dir);
+      close(Dir);
+    }
+    if (!Done) State.SkipWithError("the write, flush or rename failed");
+  }
+  State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
+}
+BENCHMARK(BM_Reference_WriteFsyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_EditorReplaceSaveBench"); }
