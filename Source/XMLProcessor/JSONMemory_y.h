@@ -39,6 +39,11 @@ class CyJSONMemory : public CyObject, public virtual IyJSONMemory {
 
  private:
   void Take(const Char* P, Int64 Count);
+  // Room for Room units and the final U+0000, keeping what is there.
+  void Grow(Int64 Room);
+  void DecodeUTF8Stream(const Ref<IyDecoder>& Decoder, IyInputStream* Stream,
+                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);
   Char* _Data = nullptr;
   Int64 _DataCount = 0;
+  Int64 _Room = 0;
 };
