@@ -72,34 +72,27 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     return R;
   }
 
-  // The record of a value that begins at Head, as a member (named after the
-  // member, from the name's quote, code 4) when its container is an object.
-  uint32_t Begin(uint32_t Head, TyJSONNodeKind Unkeyed, uint8_t DataType) {
-    TyOpen& Parent = _Stack.back();
-    const uint32_t R = Append(Parent);
-    TyJSONNode& N = _Nodes[R];
-    if (Parent.IsObject) {
-      N.Kind = jsonNKNamed;
-      N.Text = _NameText;
-      N.TextCount = _NameCount;
-      N.Head = _NameHead;
-      N.DataType = DataTypeString;
-    } else {
-      N.Kind = Unkeyed;
-      N.Head = Head;
-      N.DataType = DataType;
-    }
-    return R;
-  }
-
   void Open(PyJSONLocation HeadLocation, bool IsObject) {
     // The stack holds the root and one entry per open container.
     if (_Stack.size() > JSONTreeMaxDepth)
       throw JSONException(HeadLocation->Line, JSONLinepos(*HeadLocation), String(JSONTreeTooDeepMessage));
-    const bool Keyed = _Stack.back().IsObject;
-    const uint32_t R =
-        Begin(Offset(HeadLocation), IsObject ? jsonNKObject : jsonNKArray, IsObject ? DataTypeObject : 0);
-    if (Keyed) _Nodes[R].Key = IsObject ? jsonNKKeyObject : jsonNKKeyArray;
+    const uint32_t Head = Offset(HeadLocation);
+    TyOpen& Parent = _Stack.back();
+    const uint32_t R = Append(Parent);
+    TyJSONNode& N = _Nodes[R];
+    if (Parent.IsObject) {
+      // A member: named after it, from the name's quote, code 4.
+      N.Kind = jsonNKMember;
+      N.Text = _NameText;
+      N.TextCount = _NameCount;
+      N.Head = _NameHead;
+      N.DataType = DataTypeString;
+      N.Key = IsObject ? jsonNKKeyObject : jsonNKKeyArray;
+    } else {
+      N.Kind = IsObject ? jsonNKObject : jsonNKArray;
+      N.Head = Head;
+      N.DataType = IsObject ? DataTypeObject : 0;
+    }
     _Stack.push_back({R, 0, IsObject});
   }
 
@@ -108,28 +101,31 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     _Stack.pop_back();
   }
 
-  // A scalar's element and its text: the token without quotes for a string,
-  // as written otherwise. A member's text is left out when it is empty.
+  // A scalar's one record. As a member: named after it (code 4), Head at
+  // the value; without key: its value (the token without quotes for a
+  // string, as written otherwise) as the slice.
   void Scalar(PyJSONLocation HeadLocation, PyJSONLocation TailLocation, TyJSONNodeKind Unkeyed, uint8_t DataType) {
-    const bool Keyed = _Stack.back().IsObject;
     const uint32_t Head = Offset(HeadLocation), Tail = Offset(TailLocation);
-    uint32_t Text = Head, Count = Tail - Head;
-    if (DataType == DataTypeString) {
-      Text = Count >= 2 ? Head + 1 : Head;
-      Count = Count >= 2 ? Count - 2 : 0;
+    TyOpen& Parent = _Stack.back();
+    TyJSONNode& N = _Nodes[Append(Parent)];
+    N.Head = Head;
+    N.Tail = Tail;
+    N.ValueDataType = DataType;
+    if (Parent.IsObject) {
+      N.Kind = jsonNKScalarMember;
+      N.Text = _NameText;
+      N.TextCount = _NameCount;
+      N.DataType = DataTypeString;
+      return;
     }
-    const uint32_t R = Begin(Head, Unkeyed, DataType);
-    _Nodes[R].Tail = Tail;
-    if (Keyed && Count == 0) return;
-    TyOpen Element{R, 0, false};
-    TyJSONNode& C = _Nodes[Append(Element)];
-    const TyJSONNode& E = _Nodes[R];
-    C.Kind = jsonNKValue;
-    C.Text = Text;
-    C.TextCount = Count;
-    C.DataType = DataType;
-    C.Head = E.Head;
-    C.Tail = Tail;
+    N.Kind = Unkeyed;
+    N.DataType = DataType;
+    N.Text = Head;
+    N.TextCount = Tail - Head;
+    if (DataType == DataTypeString) {
+      N.Text = N.TextCount >= 2 ? Head + 1 : Head;
+      N.TextCount = N.TextCount >= 2 ? N.TextCount - 2 : 0;
+    }
   }
 
   const Char* _Data;

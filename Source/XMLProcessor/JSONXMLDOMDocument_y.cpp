@@ -62,8 +62,9 @@ CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory
 
 String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   switch (Node.Kind) {
-    case jsonNKNamed:
-      return TextOf(Node);
+    case jsonNKMember:
+    case jsonNKScalarMember:
+      return String(_Data + Node.Text, Node.TextCount);
     case jsonNKArray:
       return u"[]";
     case jsonNKObject:
@@ -79,6 +80,27 @@ String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   }
 }
 
+bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
+  switch (Node.Kind) {
+    case jsonNKMember:
+    case jsonNKArray:
+    case jsonNKObject:
+      return false;
+    case jsonNKScalarMember:
+      // Without the quotes of a string, more than nothing.
+      return Node.Tail - Node.Head > (Node.ValueDataType == 4 ? 2u : 0u);
+    default:
+      return true;
+  }
+}
+
+String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const {
+  if (Node.Kind != jsonNKScalarMember) return String(_Data + Node.Text, Node.TextCount);
+  const uint32_t Count = Node.Tail - Node.Head;
+  if (Node.ValueDataType != 4) return String(_Data + Node.Head, Count);
+  return Count >= 2 ? String(_Data + Node.Head + 1, Count - 2) : String();
+}
+
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
   Ref<IyFastIntegerList> Path = New<CyFastIntegerList>();
   Path->InsertAtEnd(1);
@@ -88,9 +110,14 @@ Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linep
   while (Current) {
     PyJSONNode Found = nullptr;
     Integer Index = 0;
+    // A scalar's text node spans the scalar: the path ends in it.
+    if (HasValue(*Current)) {
+      Path->InsertAtEnd(1);
+      break;
+    }
     for (PyJSONNode Child = Link(Current->FirstChild); Child; Child = Link(Child->NextSibling)) {
       ++Index;
-      if (2 * int64_t(Child->Head) <= At && At <= 2 * int64_t(Child->Tail)) {
+      if (2 * int64_t(HeadOf(*Child)) <= At && At <= 2 * int64_t(Child->Tail)) {
         Found = Child;
         break;
       }
@@ -120,9 +147,25 @@ Ref<IXMLDOMNode> CyJSONXMLDOMDocument2::Get_firstChild() {
 
 Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node) {
   if (!Node) return nullptr;
-  const TyJSONNodeHandle H{Keep, Document, Node};
-  if (Node->Kind == jsonNKValue && Node->TextCount > 0) return New<CyJSONXMLDOMText>(H);
-  return New<CyJSONXMLDOMElement>(H);
+  return New<CyJSONXMLDOMElement>(TyJSONNodeHandle{Keep, Document, Node});
+}
+
+Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar) {
+  TyJSONNodeHandle H = Scalar;
+  H.IsValue = true;
+  if (H.Document->ValueOf(*H.Node).empty()) return New<CyJSONXMLDOMElement>(H);
+  return New<CyJSONXMLDOMText>(H);
+}
+
+Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_firstChild() {
+  if (_H.IsValue) return nullptr;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return WrapJSONValue(_H);
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
+}
+
+Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_nextSibling() {
+  if (_H.IsValue) return nullptr;
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->NextSibling));
 }
 
 Ref<IXMLDOMNamedNodeMap> CyJSONXMLDOMElement::Get_attributes() { return New<CyJSONXMLDOMNamedNodeMap>(_H); }
@@ -135,8 +178,8 @@ Ref<IXMLDOMDocument> CyJSONXMLDOMElement::Get_ownerDocument() {
   RaiseDOMNotImplemented(u"CyJSONXMLDOMElement.Get_ownerDocument");
 }
 
-Integer CyJSONXMLDOMElement::Get_headLine() { return LineOrLinepos(_H.Node->Head, true); }
-Integer CyJSONXMLDOMElement::Get_headLinepos() { return LineOrLinepos(_H.Node->Head, false); }
+Integer CyJSONXMLDOMElement::Get_headLine() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), true); }
+Integer CyJSONXMLDOMElement::Get_headLinepos() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), false); }
 Integer CyJSONXMLDOMElement::Get_tailLine() { return LineOrLinepos(_H.Node->Tail, true); }
 Integer CyJSONXMLDOMElement::Get_tailLinepos() { return LineOrLinepos(_H.Node->Tail, false); }
 
@@ -181,13 +224,16 @@ Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
 }
 
 Integer CyJSONXMLDOMNodeList::Get_length() {
+  if (_H.IsValue) return 0;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return 1;
   Integer N = 0;
   for (PyJSONNode C = _H.Link(_H.Node->FirstChild); C; C = _H.Link(C->NextSibling)) ++N;
   return N;
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNodeList::Get_item(Integer Index) {
-  if (Index < 0) return nullptr;
+  if (Index < 0 || _H.IsValue) return nullptr;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
   PyJSONNode C = _H.Link(_H.Node->FirstChild);
   for (; C && Index > 0; --Index) C = _H.Link(C->NextSibling);
   return WrapJSONNode(_H.Keep, _H.Document, C);

@@ -10,7 +10,9 @@
 // are one entry per line that holds a token (its number and the offset of
 // its first character), from which a position's line and column follow.
 // Links are record numbers, 0 for none (record 0 is the root, never a
-// child). So a record takes 28 bytes whatever its text.
+// child). A scalar and its text node share one record: the text node is
+// the element's only child, served from the same record. So a record takes
+// 28 bytes whatever its text, and a scalar takes one.
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
@@ -24,33 +26,39 @@
 #include "XMLProcessor/JSONLocation_y.h"
 #include "XMLProcessor/JSONMemory_y.h"
 
-// What a record's slice is.
+// What a record is and what its slice holds.
 enum TyJSONNodeKind : uint8_t {
-  jsonNKNamed,         // an element named by its slice (a member)
-  jsonNKUnnamed,       // an element with the empty name (a number or string without key)
-  jsonNKArray,         // an element named "[]" (an array without key, the root)
-  jsonNKObject,        // an element named "{}"
-  jsonNKLiteralFalse,  // an element named "(Literal False)"
+  jsonNKMember,        // a member whose value is an array or object: named by its slice
+  jsonNKArray,         // an array without key (and the root): named "[]"
+  jsonNKObject,        // an object without key: named "{}"
+  jsonNKScalarMember,  // a member whose value is a scalar: named by its slice, Head at the value
+  jsonNKUnnamed,       // a number or string without key: the empty name, the value as slice
+  jsonNKLiteralFalse,  // a literal without key: named "(Literal False)", the value as slice
   jsonNKLiteralNull,   // "(Literal Null)"
-  jsonNKLiteralTrue,   // "(Literal True)"
-  jsonNKValue          // a value: a text node when its slice is not empty, else an element with the empty name
+  jsonNKLiteralTrue    // "(Literal True)"
 };
 
 // The attribute "key" of a member whose value is an array or an object.
 enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
 
 // One node record. A fresh record has no links, code 0, an empty slice, no
-// key and both positions at offset 0.
+// key and both positions at offset 0. A scalar member begins at its name's
+// quote, just before its slice, and its value is the token from Head to
+// Tail (without the quotes of a string); it has a text node when that value
+// is not empty. A scalar without key always has one, empty or not (an empty
+// one shows as an element with the empty name).
 struct TyJSONNode {
   uint32_t FirstChild = 0;
   uint32_t NextSibling = 0;
   uint32_t Text = 0;       // the slice: offset of its first character
   uint32_t TextCount = 0;  // and its length in characters
-  uint32_t Head = 0;       // offset where the node begins
+  uint32_t Head = 0;       // offset where the node (a scalar member: its value) begins
   uint32_t Tail = 0;       // offset just after where it ends
-  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string.
+  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
+  // element's and its text node's.
   uint8_t DataType = 0;
-  TyJSONNodeKind Kind = jsonNKNamed;
+  uint8_t ValueDataType = 0;
+  TyJSONNodeKind Kind = jsonNKMember;
   TyJSONNodeKey Key = jsonNKNone;
 };
 using PyJSONNode = TyJSONNode*;
@@ -121,10 +129,13 @@ class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyX
 
   TyJSONNodeStore& getNodes() { return _Nodes; }
   PyJSONNode Link(uint32_t Index) { return _Nodes.Link(Index); }
-  // A record's name as an element (empty for a text node).
+  // A record's element name.
   String NameOf(const TyJSONNode& Node) const;
-  // A record's slice.
-  String TextOf(const TyJSONNode& Node) const { return String(_Data + Node.Text, Node.TextCount); }
+  // Where a record's element begins.
+  static uint32_t HeadOf(const TyJSONNode& Node) { return Node.Kind == jsonNKScalarMember ? Node.Text - 1 : Node.Head; }
+  // Whether a record's element has a text node, and that node's value.
+  static bool HasValue(const TyJSONNode& Node);
+  String ValueOf(const TyJSONNode& Node) const;
   void LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
     _Lines.LineAndLinepos(Offset, Line, Linepos);
   }
@@ -143,11 +154,16 @@ struct TyJSONNodeHandle {
   Ref<IyObject> Keep;  // the document
   PyJSONXMLDOMDocument2 Document;
   PyJSONNode Node;
+  // The node is the text node of Node's scalar, which shows as an element
+  // with the empty name when its value is empty.
+  bool IsValue = false;
   PyJSONNode Link(uint32_t Index) const { return Document->Link(Index); }
 };
 
-// The wrapper of a record: a text node for a value with a slice, else an
-// element; nil for no record.
+// The text node of a scalar's record (an element when the value is empty).
+Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar);
+
+// The wrapper of a record's element; nil for no record.
 Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node);
 
 class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDOMNodeIdentity {
@@ -155,15 +171,12 @@ class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDO
   explicit CyJSONXMLDOMElement(const TyJSONNodeHandle& H) : _H(H) {}
   Ref<IXMLDOMNamedNodeMap> Get_attributes() override;
   Ref<IXMLDOMNodeList> Get_childNodes() override;
-  TyDOMVariant Get_dataType() override { return Integer(_H.Node->DataType); }
+  TyDOMVariant Get_dataType() override { return Integer(_H.IsValue ? _H.Node->ValueDataType : _H.Node->DataType); }
   void Set_dataType(StringView) override;
-  Ref<IXMLDOMNode> Get_firstChild() override {
-    return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
-  }
-  Ref<IXMLDOMNode> Get_nextSibling() override {
-    return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->NextSibling));
-  }
-  String Get_nodeName() override { return _H.Document->NameOf(*_H.Node); }
+  // A scalar's text node, else the element of the first child.
+  Ref<IXMLDOMNode> Get_firstChild() override;
+  Ref<IXMLDOMNode> Get_nextSibling() override;
+  String Get_nodeName() override { return _H.IsValue ? String() : _H.Document->NameOf(*_H.Node); }
   // Null, as for every element: the DOM helper reads it as the empty text.
   TyDOMVariant Get_nodeValue() override { return TyDOMVariant(); }
   Ref<IXMLDOMDocument> Get_ownerDocument() override;
@@ -173,29 +186,28 @@ class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDO
   Integer Get_tailLine() override;
   Integer Get_tailLinepos() override;
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return _H.Node; }
+  const void* getNodeIdentity() override {
+    return _H.IsValue ? reinterpret_cast<const char*>(_H.Node) + 3 : static_cast<const void*>(_H.Node);
+  }
 
  private:
   Integer LineOrLinepos(uint32_t Offset, bool WantLine) const;
   TyJSONNodeHandle _H;
 };
 
+// The text node of a scalar's record.
 class CyJSONXMLDOMText final : public CyXMLDOMText, public virtual IyXMLDOMNodeIdentity {
  public:
   explicit CyJSONXMLDOMText(const TyJSONNodeHandle& H) : _H(H) {}
-  TyDOMVariant Get_dataType() override { return Integer(_H.Node->DataType); }
+  TyDOMVariant Get_dataType() override { return Integer(_H.Node->ValueDataType); }
   void Set_dataType(StringView) override;
-  Ref<IXMLDOMNode> Get_firstChild() override {
-    return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
-  }
-  Ref<IXMLDOMNode> Get_nextSibling() override {
-    return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->NextSibling));
-  }
+  Ref<IXMLDOMNode> Get_firstChild() override { return nullptr; }
+  Ref<IXMLDOMNode> Get_nextSibling() override { return nullptr; }
   String Get_nodeName() override { return String(); }
-  TyDOMVariant Get_nodeValue() override { return _H.Document->TextOf(*_H.Node); }
+  TyDOMVariant Get_nodeValue() override { return _H.Document->ValueOf(*_H.Node); }
   String Get_prefix() override { return String(); }
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return _H.Node; }
+  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 3; }
 
  private:
   TyJSONNodeHandle _H;
@@ -248,7 +260,8 @@ class CyJSONXMLDOMNamedNodeMap final : public CyXMLDOMNamedNodeMap {
   TyJSONNodeHandle _H;
 };
 
-// The children of a record, counted along the sibling links on every call.
+// The children of a record: a scalar's text node, or the elements along the
+// sibling links, counted on every call.
 class CyJSONXMLDOMNodeList final : public CyXMLDOMNodeList {
  public:
   explicit CyJSONXMLDOMNodeList(const TyJSONNodeHandle& H) : _H(H) {}

@@ -175,25 +175,28 @@ TEST(JSONXMLDOMTest, DeepDocumentsAndInputData) {
 }
 
 TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
-  Ref<IXMLDOMDocument2> D = BuildDOM(u"[[1],{\"k\":\"\"}]");
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"[[1],{\"k\":\"\",\"m\":\"v\"}]");
   auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get());
   TyJSONNodeStore& L = Doc->getNodes();
-  // root, [], [], #2, '1', {}, k (no text child).
+  // root, [], [], 1 with its text, {}, k (no text), m with its text: one
+  // record a scalar.
   EXPECT_EQ(L.getCount(), 7u);
   EXPECT_EQ(L[0].FirstChild, 1u);
   EXPECT_EQ(L[1].FirstChild, 2u);
   EXPECT_EQ(L[2].FirstChild, 3u);
-  EXPECT_EQ(L[3].FirstChild, 4u);
-  EXPECT_EQ(Doc->TextOf(L[4]), u"1");
-  EXPECT_EQ(L[2].NextSibling, 5u);
-  EXPECT_EQ(L[5].FirstChild, 6u);
-  EXPECT_EQ(Doc->NameOf(L[6]), u"k");
-  EXPECT_EQ(L[6].FirstChild, 0u);
+  EXPECT_EQ(Doc->ValueOf(L[3]), u"1");
+  EXPECT_EQ(L[3].FirstChild, 0u);
+  EXPECT_EQ(L[2].NextSibling, 4u);
+  EXPECT_EQ(L[4].FirstChild, 5u);
+  EXPECT_EQ(Doc->NameOf(L[5]), u"k");
+  EXPECT_FALSE(CyJSONXMLDOMDocument2::HasValue(L[5]));
+  EXPECT_EQ(Doc->NameOf(L[6]), u"m");
+  EXPECT_EQ(Doc->ValueOf(L[6]), u"v");
   // Records of a document past one block of the store keep their links.
   String Many = u"[";
   for (int I = 0; I < 40000; ++I) Many += I ? u",\"x\"" : u"\"x\"";
   Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
-  EXPECT_EQ(dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get())->getNodes().getCount(), 2u + 2u * 40000u);
+  EXPECT_EQ(dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get())->getNodes().getCount(), 2u + 40000u);
   Ref<IXMLDOMNodeList> Items = Big->Get_documentElement()->Get_childNodes();
   EXPECT_EQ(Items->Get_length(), 40000);
   EXPECT_EQ(Where(Items->Get_item(39999)), "1:159998-1:160001");
