@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "System/Terminator_y.h"
 #include "Text/StreamWrappers_y.h"
@@ -159,3 +160,92 @@ CyJSONMemory::CyJSONMemory(const Ref<IyEncoding>& Encoding, const Ref<IyInputStr
 }
 
 CyJSONMemory::~CyJSONMemory() { std::free(_Data); }
+
+namespace {
+
+// A UTF-8 text decoded piece by piece (NewJSONMemoryInPieces). The bytes
+// come from the stream, or from a memory stream's block in place; the
+// decoded units not yet handed out wait in _Units, and the piece handed
+// out is _Piece with its final U+0000.
+class CyJSONMemoryPieces final : public CyObject, public virtual IyJSONMemory {
+ public:
+  CyJSONMemoryPieces(const Ref<IyDecoder>& Decoder, const Ref<IyInputStream>& Stream, const char* Bytes,
+                     Int64 ByteCount, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler)
+      : _Decoder(Decoder), _Stream(Stream), _Bytes(Bytes), _ByteCount(ByteCount), _ErrorHandler(ErrorHandler) {
+    Cut();
+  }
+  const Char* getData() override { return _Piece.data(); }
+  Int64 getDataCount() override { return Int64(_Piece.size() * sizeof(Char)); }
+  const Char* getEnd() override { return _Piece.data() + (_Piece.size() - 1); }
+  bool NextPiece() override {
+    if (_Last) return false;
+    Cut();
+    return true;
+  }
+
+ private:
+  // Reads and decodes about ReadChunk more bytes into _Units (whole
+  // sequences; the rest waits); false at the end of the bytes.
+  bool Decode() {
+    if (_Read.empty()) _Read.resize(size_t(ReadChunk + 4));
+    Int64 N = 0;
+    if (_Bytes) {
+      N = std::min<Int64>(ReadChunk, _ByteCount - _BytesAt);
+      std::memcpy(_Read.data() + _Carry, _Bytes + _BytesAt, size_t(std::max<Int64>(N, 0)));
+      _BytesAt += std::max<Int64>(N, 0);
+    } else {
+      N = _Stream->Read(_Read.data() + _Carry, ReadChunk);
+    }
+    const Int64 Have = _Carry + std::max<Int64>(N, 0);
+    const Int64 Whole = N <= 0 ? Have : WholeUTF8Prefix(_Read.data(), Have);
+    if (Whole > 0) {
+      const size_t At = _Units.size();
+      _Units.resize(At + size_t(Whole));
+      const Int64 Count = _Decoder->Decode(_Read.data(), Whole, _Units.data() + At, Whole, _ErrorHandler);
+      _Units.resize(At + size_t(Count));
+    }
+    _Carry = Have - Whole;
+    if (_Carry > 0) std::memmove(_Read.data(), _Read.data() + Whole, size_t(_Carry));
+    return N > 0;
+  }
+  // The next piece: the waiting units up to their last line feed, read on
+  // until one comes; all of them at the end of the bytes.
+  void Cut() {
+    size_t Searched = 0;
+    for (;;) {
+      for (size_t I = _Units.size(); I > Searched; --I)
+        if (_Units[I - 1] == u'\n') return Hand(I);
+      Searched = _Units.size();
+      if (!Decode()) {
+        _Last = true;
+        return Hand(_Units.size());
+      }
+    }
+  }
+  void Hand(size_t Count) {
+    _Piece.assign(_Units.begin(), _Units.begin() + std::ptrdiff_t(Count));
+    _Piece.push_back(0);
+    _Units.erase(_Units.begin(), _Units.begin() + std::ptrdiff_t(Count));
+  }
+
+  Ref<IyDecoder> _Decoder;
+  Ref<IyInputStream> _Stream;
+  const char* _Bytes;
+  Int64 _ByteCount, _BytesAt = 0;
+  Ref<IyUTF8ToCharErrorHandler> _ErrorHandler;
+  std::vector<uint8_t> _Read;
+  Int64 _Carry = 0;
+  std::vector<Char> _Units, _Piece;
+  bool _Last = false;
+};
+
+}  // namespace
+
+Ref<IyJSONMemory> NewJSONMemoryInPieces(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
+                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
+  if (Encoding->getCodePage() != CodePageUTF8 || (ErrorHandler && ErrorHandler->getMustRepair()))
+    return New<CyJSONMemory>(Encoding, InputStream, ErrorHandler);
+  Int64 ByteCount = 0;
+  const char* Bytes = BytesInPlace(InputStream.get(), ByteCount);
+  return New<CyJSONMemoryPieces>(Encoding->CreateDecoder(), InputStream, Bytes, ByteCount, ErrorHandler);
+}
