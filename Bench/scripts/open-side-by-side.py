@@ -167,5 +167,6 @@ def main():
         print(f"{name:14} settled {med:7.2f} s ({spread:4.0f} %)  cpu {cpu:7.2f} s  {memory}  "
               f"settled runs {len(settled)}/{len(runs)}")
 
+
 if __name__ == "__main__":
     main()
