@@ -41,7 +41,7 @@ void TyJSONLines::LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepo
 int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
   auto It = std::lower_bound(_Lines.begin(), _Lines.end(), Line, [](const TyLine& L, Integer N) { return L.Line < N; });
   // A line without tokens lies between the tokens before and after it.
-  if (It == _Lines.end()) return _Lines.empty() ? 2 * int64_t(Linepos - 1) : INT64_MAX;
+  if (It == _Lines.end()) return _Lines.empty() ? 2 * (int64_t(Linepos) - 1) : INT64_MAX;
   if (It->Line != Line) return 2 * int64_t(It->Start) - 1;
   if (Linepos < 1) return 2 * int64_t(It->Start) - 1;
   const int64_t At = 2 * (int64_t(It->Start) + Linepos - 1);
