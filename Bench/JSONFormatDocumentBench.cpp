@@ -22,6 +22,14 @@
 // memory and keeping the old ones for the undo step, which the formatter
 // alone does not do (a profile of the rounds, the paused loads included,
 // is led by page clearing under the text list's parallel fill).
+//
+// Measured again on 2 pinned cores, machine loaded 7 to 10 (five rounds,
+// one run): 17.9 s against 9.59 s real (1.87 times; spreads 34.7 and
+// 2.6 %): not within 1.3 times. A profile of the editor's rounds (perf,
+// the paused loads included) has 37 % of its samples in page faults of
+// fresh memory (14 % clearing huge pages), 22 % in memmove, 17 % under
+// reference releases of the replaced line records and 10 % in malloc: the
+// line records of the text list, not the formatter, which both sides run.
 #include <benchmark/benchmark.h>
 
 #include <random>

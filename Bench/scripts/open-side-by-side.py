@@ -11,8 +11,8 @@ fresh home folder. Settled: the editor's processes have used under 2 % of a
 core for 1.5 s; the time reported is exec to the start of that quiet spell.
 Peak RSS: the largest sum of the resident sets of the editor's processes
 seen while sampling (every 50 ms), and the kernel's high-water mark of the
-main process (VmHWM). A run that does not settle within 300 s is reported
-as such.
+main process (VmHWM), with their spread over the rounds. A run that does
+not settle within 300 s is reported as such.
 """
 import os
 import shutil
@@ -151,17 +151,21 @@ def main():
         shutil.rmtree(home, ignore_errors=True)
     print(f"{os.path.basename(document)}, {rounds} rounds interleaved, core {core}; median (spread %)")
     for name, runs in results.items():
+        peaks = [r[2] for r in runs]
+        peak = statistics.median(peaks) / 2**20
+        peak_spread = 100 * (max(peaks) - min(peaks)) / statistics.median(peaks) if peak else 0
+        top = statistics.median(r[3] for r in runs) / 2**20
+        memory = f"peak rss {peak:7.0f} MiB ({peak_spread:4.0f} %)  hwm {top:7.0f} MiB"
         settled = [r[0] for r in runs if r[0] is not None]
         if not settled:
-            print(f"{name:14} did not settle within {LIMIT:.0f} s")
+            # The peak is still that of the first LIMIT seconds.
+            print(f"{name:14} did not settle within {LIMIT:.0f} s  {memory}")
             continue
         med = statistics.median(settled)
         spread = 100 * (max(settled) - min(settled)) / med if med else 0
         cpu = statistics.median(r[1] for r in runs)
-        peak = statistics.median(r[2] for r in runs) / 2**20
-        top = statistics.median(r[3] for r in runs) / 2**20
-        print(f"{name:14} settled {med:7.2f} s ({spread:4.0f} %)  cpu {cpu:7.2f} s  peak rss {peak:7.0f} MiB  "
-              f"hwm {top:7.0f} MiB  settled runs {len(settled)}/{len(runs)}")
+        print(f"{name:14} settled {med:7.2f} s ({spread:4.0f} %)  cpu {cpu:7.2f} s  {memory}  "
+              f"settled runs {len(settled)}/{len(runs)}")
 
 
 if __name__ == "__main__":

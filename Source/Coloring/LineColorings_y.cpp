@@ -14,6 +14,7 @@ class CyJSONLineMemory final : public CyObject, public virtual IyJSONMemory {
   const Char* getData() override { return _P; }
   Int64 getDataCount() override { return _Count; }
   const Char* getEnd() override { return _P + _Count; }
+  bool NextPiece() override { return false; }
 
  private:
   const Char* _P;

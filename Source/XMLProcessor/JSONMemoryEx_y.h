@@ -11,6 +11,7 @@ class CyJSONMemoryEx : public CyObject, public virtual IyJSONMemory {
   const Char* getData() override { return _Data; }
   Int64 getDataCount() override { return _DataCount; }
   const Char* getEnd() override { return _Data + _DataCount; }
+  bool NextPiece() override { return false; }
 
  private:
   const Char* _Data;

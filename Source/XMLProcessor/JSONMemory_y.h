@@ -18,6 +18,11 @@ struct IyJSONMemory : virtual IyObject {
   // The final U+0000 that ends the text. A U+0000 before it is a character
   // of the text, which the scanner refuses, not its end.
   virtual const Char* getEnd() = 0;
+  // A text read piece by piece: replaces the block by the next piece (the
+  // pointers into the old one are gone) and answers true; false when the
+  // text was whole or this was its last piece. Every piece but the last
+  // ends just after a line feed, so no token but whitespace is cut.
+  virtual bool NextPiece() = 0;
 };
 Y_REGISTER_INTERFACE(IyJSONMemory);
 
@@ -36,9 +41,24 @@ class CyJSONMemory : public CyObject, public virtual IyJSONMemory {
   const Char* getData() override { return _Data; }
   Int64 getDataCount() override { return _DataCount; }
   const Char* getEnd() override { return _Data + (_DataCount / Int64(sizeof(Char)) - 1); }
+  bool NextPiece() override { return false; }
 
  private:
   void Take(const Char* P, Int64 Count);
+  // Room for Room units and the final U+0000, keeping what is there.
+  void Grow(Int64 Room);
+  void DecodeUTF8Stream(const Ref<IyDecoder>& Decoder, IyInputStream* Stream,
+                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);
   Char* _Data = nullptr;
   Int64 _DataCount = 0;
+  Int64 _Room = 0;
 };
+
+// A text for one pass that keeps nothing of it (the well-formedness
+// check): a UTF-8 text whose undecodable bytes are not to be repaired is
+// decoded piece by piece, each piece up to the last line feed of about
+// 1 MiB of bytes (longer when a line is longer), so the pass holds a few
+// MB whatever the text's size; any other text whole, as CyJSONMemory.
+// Decoding failures pass out of the call that meets them.
+Ref<IyJSONMemory> NewJSONMemoryInPieces(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
+                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);

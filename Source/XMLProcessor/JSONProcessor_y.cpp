@@ -74,8 +74,10 @@ bool CyJSONProcessor::ValidateJSONDocument(const Ref<IyXMLInputData>& XMLInputDa
     Ref<IyFiletype> Filetype = XMLInputData->getFiletype();
     URL = Filetype->getURL()->getToStr();
     Encoding = Filetype->getEncoding();
-    Ref<IyJSONMemory> Memory = New<CyJSONMemory>(Encoding, XMLInputData->OpenRewindableInputStreamAndSkipBOM(),
-                                                 New<CyUTF8ToCharErrorHandler>(dbFail));
+    // The check keeps nothing of the text: a UTF-8 text is read piece by
+    // piece.
+    Ref<IyJSONMemory> Memory = NewJSONMemoryInPieces(Encoding, XMLInputData->OpenRewindableInputStreamAndSkipBOM(),
+                                                     New<CyUTF8ToCharErrorHandler>(dbFail));
     Ref<IyJSONParser> Parser = New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONParserListenerNIL>());
     Integer Line, Linepos;
     String Reason;

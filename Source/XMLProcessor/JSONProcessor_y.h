@@ -7,8 +7,9 @@
 // first malformed sequence. JSONProcessorInstance() is the process-wide
 // instance, made on first use (thread-safe).
 //
-// The input's byte-order mark is skipped; the text is decoded into a
-// CyJSONMemory (JSONMemory_y) that the scanner and parser read.
+// The input's byte-order mark is skipped; the text is decoded into a JSON
+// memory (JSONMemory_y, piece by piece for UTF-8) that the scanner and
+// parser read.
 #pragma once
 
 #include "XML/XMLErr_y.h"

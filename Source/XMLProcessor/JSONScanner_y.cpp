@@ -89,6 +89,16 @@ void CyJSONScanner::Next() {
   }
 }
 
+const Char* CyJSONScanner::NextLine(const Char* P) {
+  // The end of a piece is always just after a line break.
+  if (P == _End && _Memory->NextPiece()) {
+    P = _Memory->getData();
+    _End = _Memory->getEnd();
+  }
+  _Tail.LineP = P;
+  return P;
+}
+
 void CyJSONScanner::ScanWhitespace() {
   const Char* P = _Tail.P;
   for (;;) {
@@ -100,13 +110,13 @@ void CyJSONScanner::ScanWhitespace() {
       case u'\n':
         ++P;
         ++_Tail.Line;
-        _Tail.LineP = P;
+        P = NextLine(P);
         continue;
       case u'\r':
         ++P;
         if (*P == u'\n') ++P;
         ++_Tail.Line;
-        _Tail.LineP = P;
+        P = NextLine(P);
         continue;
       default:
         break;

@@ -5,6 +5,8 @@
 // Every error raises JSONException at the position where scanning stopped.
 //
 // Columns are computed from the token's two pointers, in UTF-16 code units.
+// A memory read piece by piece is followed to its next piece at the end of
+// a line; the locations of earlier tokens point into pieces that are gone.
 // Every error raises JSONException at the offending character.
 #pragma once
 
@@ -48,6 +50,9 @@ class CyJSONScanner : public CyObject, public virtual IyJSONScanner {
   String Describe(const Char* P) const;
 
  private:
+  // After a line break that ends before P: where the new line begins, in
+  // the memory's next piece when P ends the current one.
+  const Char* NextLine(const Char* P);
   Ref<IyJSONMemory> _Memory;
   const Char* _End;
   TyJSONLocation _Head, _Tail;

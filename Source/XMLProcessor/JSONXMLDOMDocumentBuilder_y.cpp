@@ -1,199 +1,141 @@
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
-#include <new>
+#include <limits>
+#include <vector>
 
+#include "XMLProcessor/JSONException_y.h"
 #include "XMLProcessor/JSONParser_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
 namespace {
 
-void AppendChild(PyJSONNode Parent, PyJSONNode Child) {
-  Child->PrevSibling = Parent->LastChild;
-  if (Parent->LastChild) Parent->LastChild->NextSibling = Child;
-  else Parent->FirstChild = Child;
-  Parent->LastChild = Child;
-}
+// The DOM code of a scalar: 1 literal, 2 number, 4 string.
+constexpr uint8_t DataTypeLiteral = 1, DataTypeNumber = 2, DataTypeObject = 3, DataTypeString = 4;
 
-// The text of a string token without its quotes, escapes as they stand.
-String Unquoted(const Ref<IyJSONTextValue>& S) {
-  const Integer N = S->getCount();
-  return N >= 2 ? String(S->getP() + 1, size_t(N - 2)) : String();
-}
-
-String TextOf(const Ref<IyJSONTextValue>& V) { return String(V->getP(), size_t(V->getCount())); }
-
-// The DOM code and element name of a scalar without key.
-Integer ScalarDataType(TyJSONNodeType T) {
-  switch (T) {
-    case jsonNTNumber:
-      return 2;
-    case jsonNTString:
-      return 4;
-    default:
-      return 1;
+// The parser's listener that writes the records. Each container open on
+// the way down is an entry of the stack (record 0, the root array, at its
+// bottom) with its last child, to which the next child is linked.
+class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONParserListener {
+ public:
+  CyJSONXMLDOMRecordWriter(const Char* Data, TyJSONNodeStore& Nodes, TyJSONLines& Lines)
+      : _Data(Data), _Nodes(Nodes), _Lines(Lines) {
+    const uint32_t Root = _Nodes.Add();
+    _Nodes[Root].Kind = jsonNKArray;
+    _Stack.push_back({Root, 0, false});
   }
-}
-
-StringView LiteralElementName(TyJSONNodeType T) {
-  switch (T) {
-    case jsonNTLiteralFalse:
-      return u"(Literal False)";
-    case jsonNTLiteralNull:
-      return u"(Literal Null)";
-    case jsonNTLiteralTrue:
-      return u"(Literal True)";
-    default:
-      return u"";
+  void BOF() override {}
+  void EOF_() override {}
+  void StartArray(PyJSONLocation HeadLocation) override { Open(HeadLocation, false); }
+  void EndArray(PyJSONLocation TailLocation) override { Close(TailLocation); }
+  void StartObject(PyJSONLocation HeadLocation) override { Open(HeadLocation, true); }
+  void EndObject(PyJSONLocation TailLocation) override { Close(TailLocation); }
+  void StartObjectMember(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override {
+    _NameHead = Offset(HeadLocation);
+    const uint32_t Count = Offset(TailLocation) - _NameHead;
+    // The name without its quotes, escapes as they stand.
+    _NameText = Count >= 2 ? _NameHead + 1 : _NameHead;
+    _NameCount = Count >= 2 ? Count - 2 : 0;
   }
-}
+  void EndObjectMember() override {}
+  void WriteLiteralFalse(PyJSONLocation H, PyJSONLocation T) override {
+    Scalar(H, T, jsonNKLiteralFalse, DataTypeLiteral);
+  }
+  void WriteLiteralNull(PyJSONLocation H, PyJSONLocation T) override {
+    Scalar(H, T, jsonNKLiteralNull, DataTypeLiteral);
+  }
+  void WriteLiteralTrue(PyJSONLocation H, PyJSONLocation T) override {
+    Scalar(H, T, jsonNKLiteralTrue, DataTypeLiteral);
+  }
+  void WriteNumber(PyJSONLocation H, PyJSONLocation T) override { Scalar(H, T, jsonNKUnnamed, DataTypeNumber); }
+  void WriteString(PyJSONLocation H, PyJSONLocation T) override { Scalar(H, T, jsonNKUnnamed, DataTypeString); }
 
-// A value and the member name it has (nil for array elements and the
-// document's value) with the record its record is appended to.
-struct TyPending {
-  Ref<IyJSONValue> Value;
-  Ref<IyJSONString> Key;
-  PyJSONNode Parent;
+ private:
+  struct TyOpen {
+    uint32_t Record;
+    uint32_t LastChild;
+    bool IsObject;
+  };
+
+  // The offset of a location, whose line is noted.
+  uint32_t Offset(PyJSONLocation Location) {
+    const uint32_t LineStart = uint32_t(Location->LineP - _Data);
+    _Lines.Note(Location->Line, LineStart);
+    return uint32_t(Location->P - _Data);
+  }
+
+  // A fresh record linked as the last child of Parent.
+  uint32_t Append(TyOpen& Parent) {
+    const uint32_t R = _Nodes.Add();
+    if (Parent.LastChild) _Nodes[Parent.LastChild].NextSibling = R;
+    else _Nodes[Parent.Record].FirstChild = R;
+    Parent.LastChild = R;
+    return R;
+  }
+
+  void Open(PyJSONLocation HeadLocation, bool IsObject) {
+    // The stack holds the root and one entry per open container.
+    if (_Stack.size() > JSONTreeMaxDepth)
+      throw JSONException(HeadLocation->Line, JSONLinepos(*HeadLocation), String(JSONTreeTooDeepMessage));
+    const uint32_t Head = Offset(HeadLocation);
+    TyOpen& Parent = _Stack.back();
+    const uint32_t R = Append(Parent);
+    TyJSONNode& N = _Nodes[R];
+    if (Parent.IsObject) {
+      // A member: named after it, from the name's quote, code 4.
+      N.Kind = jsonNKMember;
+      N.Text = _NameText;
+      N.TextCount = _NameCount;
+      N.Head = _NameHead;
+      N.DataType = DataTypeString;
+      N.Key = IsObject ? jsonNKKeyObject : jsonNKKeyArray;
+    } else {
+      N.Kind = IsObject ? jsonNKObject : jsonNKArray;
+      N.Head = Head;
+      N.DataType = IsObject ? DataTypeObject : 0;
+    }
+    _Stack.push_back({R, 0, IsObject});
+  }
+
+  void Close(PyJSONLocation TailLocation) {
+    _Nodes[_Stack.back().Record].Tail = Offset(TailLocation);
+    _Stack.pop_back();
+  }
+
+  // A scalar's one record. As a member: named after it (code 4), Head at
+  // the value; without key: its value (the token without quotes for a
+  // string, as written otherwise) as the slice.
+  void Scalar(PyJSONLocation HeadLocation, PyJSONLocation TailLocation, TyJSONNodeKind Unkeyed, uint8_t DataType) {
+    const uint32_t Head = Offset(HeadLocation), Tail = Offset(TailLocation);
+    TyOpen& Parent = _Stack.back();
+    TyJSONNode& N = _Nodes[Append(Parent)];
+    N.Head = Head;
+    N.Tail = Tail;
+    N.ValueDataType = DataType;
+    if (Parent.IsObject) {
+      N.Kind = jsonNKScalarMember;
+      N.Text = _NameText;
+      N.TextCount = _NameCount;
+      N.DataType = DataTypeString;
+      return;
+    }
+    N.Kind = Unkeyed;
+    N.DataType = DataType;
+    N.Text = Head;
+    N.TextCount = Tail - Head;
+    if (DataType == DataTypeString) {
+      N.Text = N.TextCount >= 2 ? Head + 1 : Head;
+      N.TextCount = N.TextCount >= 2 ? N.TextCount - 2 : 0;
+    }
+  }
+
+  const Char* _Data;
+  TyJSONNodeStore& _Nodes;
+  TyJSONLines& _Lines;
+  std::vector<TyOpen> _Stack;
+  uint32_t _NameHead = 0, _NameText = 0, _NameCount = 0;
 };
 
 }  // namespace
-
-Int64 CountJSONXMLDOMRecords(const Ref<IyJSONValue>& Value) {
-  Int64 Count = 0;
-  std::vector<Ref<IyJSONValue>> Work{Value};
-  while (!Work.empty()) {
-    Ref<IyJSONValue> V = std::move(Work.back());
-    Work.pop_back();
-    switch (V->getNodeType()) {
-      case jsonNTArray: {
-        ++Count;
-        Ref<IyJSONArray> A = QueryOrRaise<IyJSONArray>(V);
-        for (Integer I = 0, N = A->getCount(); I < N; ++I) Work.push_back(A->getMembers(I));
-        break;
-      }
-      case jsonNTObject: {
-        ++Count;
-        Ref<IyJSONObject> O = QueryOrRaise<IyJSONObject>(V);
-        for (Integer I = 0, N = O->getCount(); I < N; ++I) Work.push_back(O->getMembers(I)->getValue());
-        break;
-      }
-      default:
-        Count += 2;
-    }
-  }
-  return Count;
-}
-
-CyJSONXMLDOMDocumentBuilder::CyJSONXMLDOMDocumentBuilder()
-    : _ArrayKey(New<CyJSONStringFixed>(u"\"[]\"")), _ObjectKey(New<CyJSONStringFixed>(u"\"{}\"")) {}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::NextRecord() {
-  ++_JSONNodeListIndex;
-  constexpr Integer AssertNodeIndex = 95;
-  yAssert(_JSONNodeListIndex < _JSONNodeListCount, u"Source\\XMLProcessor\\JSONXMLDOMDocumentBuilder_y",
-          AssertNodeIndex);
-  return &_JSONNodeList[_JSONNodeListIndex];
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::NewChild(PyJSONNode Parent) {
-  PyJSONNode Child = NextRecord();
-  AppendChild(Parent, Child);
-  return Child;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildArrayWithoutKey(const Ref<IyJSONArray>& JSONArray) {
-  PyJSONNode R = NextRecord();
-  R->ID = u"[]";
-  R->DataType = 0;
-  R->HeadLocation = *JSONArray->getHeadLocation();
-  R->TailLocation = *JSONArray->getTailLocation();
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildObjectWithoutKey(const Ref<IyJSONObject>& JSONObject) {
-  PyJSONNode R = NextRecord();
-  R->ID = u"{}";
-  R->DataType = 3;
-  R->HeadLocation = *JSONObject->getHeadLocation();
-  R->TailLocation = *JSONObject->getTailLocation();
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildArray(const Ref<IyJSONArray>& JSONArray, const Ref<IyJSONString>& Key) {
-  PyJSONNode R = NextRecord();
-  R->ID = Unquoted(Key);
-  R->DataType = 4;
-  R->Key = _ArrayKey;
-  R->HeadLocation = *Key->getHeadLocation();
-  R->TailLocation = *JSONArray->getTailLocation();
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildObject(const Ref<IyJSONObject>& JSONObject, const Ref<IyJSONString>& Key) {
-  PyJSONNode R = NextRecord();
-  R->ID = Unquoted(Key);
-  R->DataType = 4;
-  R->Key = _ObjectKey;
-  R->HeadLocation = *Key->getHeadLocation();
-  R->TailLocation = *JSONObject->getTailLocation();
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildScalarWithoutKey(const Ref<IyJSONValue>& Value) {
-  const TyJSONNodeType T = Value->getNodeType();
-  Ref<IyJSONTextValue> Text = QueryOrRaise<IyJSONTextValue>(Value);
-  PyJSONNode R = NextRecord();
-  R->ID = String(LiteralElementName(T));
-  R->DataType = ScalarDataType(T);
-  R->HeadLocation = *Value->getHeadLocation();
-  R->TailLocation = *Value->getTailLocation();
-  PyJSONNode C = NewChild(R);
-  C->DataType = R->DataType;
-  C->Value = T == jsonNTString ? Unquoted(Text) : TextOf(Text);
-  C->HeadLocation = R->HeadLocation;
-  C->TailLocation = R->TailLocation;
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildScalar(const Ref<IyJSONValue>& Value, const Ref<IyJSONString>& Key) {
-  const TyJSONNodeType T = Value->getNodeType();
-  Ref<IyJSONTextValue> Text = QueryOrRaise<IyJSONTextValue>(Value);
-  PyJSONNode R = NextRecord();
-  R->ID = Unquoted(Key);
-  R->DataType = 4;
-  R->HeadLocation = *Key->getHeadLocation();
-  R->TailLocation = *Value->getTailLocation();
-  String V = T == jsonNTString ? Unquoted(Text) : TextOf(Text);
-  if (!V.empty()) {
-    PyJSONNode C = NewChild(R);
-    C->DataType = ScalarDataType(T);
-    C->Value = std::move(V);
-    C->HeadLocation = R->HeadLocation;
-    C->TailLocation = R->TailLocation;
-  }
-  return R;
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildValue(const Ref<IyJSONValue>& JSONValue, const Ref<IyJSONString>& Key) {
-  switch (JSONValue->getNodeType()) {
-    case jsonNTArray:
-      return BuildArray(QueryOrRaise<IyJSONArray>(JSONValue), Key);
-    case jsonNTObject:
-      return BuildObject(QueryOrRaise<IyJSONObject>(JSONValue), Key);
-    default:
-      return BuildScalar(JSONValue, Key);
-  }
-}
-
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildValueWithoutKey(const Ref<IyJSONValue>& JSONValue) {
-  switch (JSONValue->getNodeType()) {
-    case jsonNTArray:
-      return BuildArrayWithoutKey(QueryOrRaise<IyJSONArray>(JSONValue));
-    case jsonNTObject:
-      return BuildObjectWithoutKey(QueryOrRaise<IyJSONObject>(JSONValue));
-    default:
-      return BuildScalarWithoutKey(JSONValue);
-  }
-}
 
 Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::Build(StringView JSON) {
   return BuildFromMemory(New<CyJSONMemory>(JSON));
@@ -205,44 +147,27 @@ Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::Build(const Ref<IyXMLInputDat
 }
 
 Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::BuildFromMemory(const Ref<IyJSONMemory>& Memory) {
-  TyJSONLocation Start{1, nullptr, nullptr};
-  Ref<IyJSONArray> Root = New<CyJSONArray>(&Start);
-  Ref<IyJSONParser> Parser = New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONTreeBuilder>(Root));
-  Integer Line, Linepos;
+  TyJSONNodeStore Nodes;
+  TyJSONLines Lines;
+  Integer Line = 1, Linepos = 1;
   String Reason;
-  const bool Ok = Parser->Parse(Line, Linepos, Reason);
-  const Int64 Count = Ok ? CountJSONXMLDOMRecords(Root) : 2;
-  Ref<IyMemoryWithZero> Block = New<CyMemoryWithZero>();
-  Block->AllocateBlockWithZero(0, Count, Int64(sizeof(TyJSONNode)));
-  _JSONNodeList = static_cast<PyJSONNodeList>(Block->getP());
-  for (Int64 I = 0; I < Count; ++I) new (&_JSONNodeList[I]) TyJSONNode();
-  _JSONNodeListCount = Integer(Count);
-  _JSONNodeListIndex = -1;
-  Ref<IXMLDOMParseError> ParseError;
-  if (Ok) {
-    // Record 0 is the root array, whose one child is the document's value.
-    PyJSONNode R = BuildArrayWithoutKey(Root);
-    std::vector<TyPending> Work{{Root->getMembers(0), nullptr, R}};
-    while (!Work.empty()) {
-      TyPending P = std::move(Work.back());
-      Work.pop_back();
-      PyJSONNode Node = P.Key ? BuildValue(P.Value, P.Key) : BuildValueWithoutKey(P.Value);
-      AppendChild(P.Parent, Node);
-      // Children go on the list last first, so that they are built in order.
-      if (auto A = Query<IyJSONArray>(P.Value)) {
-        for (Integer I = A->getCount() - 1; I >= 0; --I) Work.push_back({A->getMembers(I), nullptr, Node});
-      } else if (auto O = Query<IyJSONObject>(P.Value)) {
-        for (Integer I = O->getCount() - 1; I >= 0; --I) {
-          Ref<IyJSONObjectMember> M = O->getMembers(I);
-          Work.push_back({M->getValue(), M->getName(), Node});
-        }
-      }
-    }
-    ParseError = New<CyJSONXMLDOMParseError>(0, -1, -1, u"");
+  bool Ok = false;
+  if (Int64(Memory->getEnd() - Memory->getData()) >= Int64(std::numeric_limits<uint32_t>::max())) {
+    Reason = String(JSONXMLDOMTooLargeMessage);
   } else {
-    ParseError = New<CyJSONXMLDOMParseError>(1, Line, Linepos, Reason);
+    Ref<IyJSONParser> Parser =
+        New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONXMLDOMRecordWriter>(Memory->getData(), Nodes, Lines));
+    Ok = Parser->Parse(Line, Linepos, Reason);
   }
-  Ref<IXMLDOMDocument2> Document = New<CyJSONXMLDOMDocument2>(Memory, Block, Count, ParseError);
-  _JSONNodeList = nullptr;
-  return Document;
+  if (!Ok) {
+    // Only the root record, without children.
+    Nodes = TyJSONNodeStore();
+    Lines = TyJSONLines();
+    Nodes[Nodes.Add()].Kind = jsonNKArray;
+  }
+  Lines.ShrinkToFit();
+  Ref<IXMLDOMParseError> ParseError =
+      Ok ? Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(0, -1, -1, u""))
+         : Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(1, Line, Linepos, Reason));
+  return New<CyJSONXMLDOMDocument2>(Memory, std::move(Nodes), std::move(Lines), ParseError);
 }

@@ -1,52 +1,123 @@
 #include "XMLProcessor/JSONXMLDOMDocument_y.h"
 
+#include <algorithm>
+
 namespace {
 
-bool IsAtOrBefore(Integer Line1, Integer Linepos1, Integer Line2, Integer Linepos2) {
-  return Line1 < Line2 || (Line1 == Line2 && Linepos1 <= Linepos2);
-}
-
-String KeyText(PyJSONNode Node) {
-  Ref<IyJSONString> Key = Node->Key;
-  if (!Key || Key->getCount() < 2) return String();
-  return String(Key->getP() + 1, size_t(Key->getCount() - 2));
+StringView KeyText(const TyJSONNode& Node) {
+  switch (Node.Key) {
+    case jsonNKKeyArray:
+      return u"[]";
+    case jsonNKKeyObject:
+      return u"{}";
+    default:
+      return u"";
+  }
 }
 
 }  // namespace
 
-Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Document, PyJSONNode Node) {
-  if (!Node) return nullptr;
-  if (!Node->Value.empty()) return New<CyJSONXMLDOMText>(Document, Node);
-  return New<CyJSONXMLDOMElement>(Document, Node);
+// --- records and lines ------------------------------------------------------
+
+uint32_t TyJSONNodeStore::Add() {
+  if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyJSONNode[]>(BlockSize));
+  return _Count++;
+}
+
+void TyJSONLines::LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
+  // The last line that starts at or before the offset.
+  auto It =
+      std::upper_bound(_Lines.begin(), _Lines.end(), Offset, [](uint32_t O, const TyLine& L) { return O < L.Start; });
+  if (It == _Lines.begin()) {
+    Line = 1;
+    Linepos = Integer(Offset) + 1;
+    return;
+  }
+  --It;
+  Line = It->Line;
+  Linepos = Integer(Offset - It->Start) + 1;
+}
+
+int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
+  auto It = std::lower_bound(_Lines.begin(), _Lines.end(), Line, [](const TyLine& L, Integer N) { return L.Line < N; });
+  // A line without tokens lies between the tokens before and after it.
+  if (It == _Lines.end()) return _Lines.empty() ? 2 * (int64_t(Linepos) - 1) : INT64_MAX;
+  if (It->Line != Line) return 2 * int64_t(It->Start) - 1;
+  if (Linepos < 1) return 2 * int64_t(It->Start) - 1;
+  const int64_t At = 2 * (int64_t(It->Start) + Linepos - 1);
+  // Past the end of its line: after its tokens, before the next line's.
+  auto Next = It + 1;
+  return Next == _Lines.end() ? At : std::min(At, 2 * int64_t(Next->Start) - 1);
 }
 
 // --- document ---------------------------------------------------------------
 
-CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory,
-                                             const Ref<IyMemoryWithZero>& MemoryWithZero, Int64 NodeCount,
-                                             const Ref<IXMLDOMParseError>& ParseError)
-    : _JSONNodeList(static_cast<PyJSONNodeList>(MemoryWithZero->getP())),
-      _NodeCount(NodeCount),
-      _JSONMemory(JSONMemory),
-      _MemoryWithZero(MemoryWithZero),
+CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, TyJSONNodeStore&& Nodes,
+                                             TyJSONLines&& Lines, const Ref<IXMLDOMParseError>& ParseError)
+    : _JSONMemory(JSONMemory),
+      _Data(JSONMemory->getData()),
+      _Nodes(std::move(Nodes)),
+      _Lines(std::move(Lines)),
       _ParseError(ParseError) {}
 
-CyJSONXMLDOMDocument2::~CyJSONXMLDOMDocument2() {
-  for (Int64 I = 0; I < _NodeCount; ++I) _JSONNodeList[I].~TyJSONNode();
+String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
+  switch (Node.Kind) {
+    case jsonNKMember:
+    case jsonNKScalarMember:
+      return String(_Data + Node.Text, Node.TextCount);
+    case jsonNKArray:
+      return u"[]";
+    case jsonNKObject:
+      return u"{}";
+    case jsonNKLiteralFalse:
+      return u"(Literal False)";
+    case jsonNKLiteralNull:
+      return u"(Literal Null)";
+    case jsonNKLiteralTrue:
+      return u"(Literal True)";
+    default:
+      return String();
+  }
+}
+
+bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
+  switch (Node.Kind) {
+    case jsonNKMember:
+    case jsonNKArray:
+    case jsonNKObject:
+      return false;
+    case jsonNKScalarMember:
+      // Without the quotes of a string, more than nothing.
+      return Node.Tail - Node.Head > (Node.ValueDataType == 4 ? 2u : 0u);
+    default:
+      return true;
+  }
+}
+
+String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const {
+  if (Node.Kind != jsonNKScalarMember) return String(_Data + Node.Text, Node.TextCount);
+  const uint32_t Count = Node.Tail - Node.Head;
+  if (Node.ValueDataType != 4) return String(_Data + Node.Head, Count);
+  return Count >= 2 ? String(_Data + Node.Head + 1, Count - 2) : String();
 }
 
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
   Ref<IyFastIntegerList> Path = New<CyFastIntegerList>();
   Path->InsertAtEnd(1);
-  PyJSONNode Current = _JSONNodeList[0].FirstChild;
+  // Heads and tails compare as twice their offsets.
+  const int64_t At = _Lines.OrderOf(Line, Linepos);
+  PyJSONNode Current = Link(_Nodes[0].FirstChild);
   while (Current) {
     PyJSONNode Found = nullptr;
     Integer Index = 0;
-    for (PyJSONNode Child = Current->FirstChild; Child; Child = Child->NextSibling) {
+    // A scalar's text node spans the scalar: the path ends in it.
+    if (HasValue(*Current)) {
+      Path->InsertAtEnd(1);
+      break;
+    }
+    for (PyJSONNode Child = Link(Current->FirstChild); Child; Child = Link(Child->NextSibling)) {
       ++Index;
-      const TyJSONLocation& H = Child->HeadLocation;
-      const TyJSONLocation& T = Child->TailLocation;
-      if (IsAtOrBefore(H.Line, JSONLinepos(H), Line, Linepos) && IsAtOrBefore(Line, Linepos, T.Line, JSONLinepos(T))) {
+      if (2 * int64_t(HeadOf(*Child)) <= At && At <= 2 * int64_t(Child->Tail)) {
         Found = Child;
         break;
       }
@@ -59,7 +130,7 @@ Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linep
 }
 
 Ref<IXMLDOMNodeList> CyJSONXMLDOMDocument2::Get_childNodes() {
-  return New<CyJSONXMLDOMNodeList>(Ref<IyObject>(this), &_JSONNodeList[0]);
+  return New<CyJSONXMLDOMNodeList>(TyJSONNodeHandle{Ref<IyObject>(this), this, &_Nodes[0]});
 }
 
 Ref<IXMLDOMElement> CyJSONXMLDOMDocument2::Get_documentElement() { return Query<IXMLDOMElement>(Get_firstChild()); }
@@ -69,16 +140,37 @@ void CyJSONXMLDOMDocument2::_Set_documentElement(const Ref<IXMLDOMElement>&) {
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMDocument2::Get_firstChild() {
-  return WrapJSONNode(Ref<IyObject>(this), _JSONNodeList[0].FirstChild);
+  return WrapJSONNode(Ref<IyObject>(this), this, Link(_Nodes[0].FirstChild));
 }
 
 // --- nodes ------------------------------------------------------------------
 
-Ref<IXMLDOMNamedNodeMap> CyJSONXMLDOMElement::Get_attributes() {
-  return New<CyJSONXMLDOMNamedNodeMap>(_Document, _JSONNode);
+Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node) {
+  if (!Node) return nullptr;
+  return New<CyJSONXMLDOMElement>(TyJSONNodeHandle{Keep, Document, Node});
 }
 
-Ref<IXMLDOMNodeList> CyJSONXMLDOMElement::Get_childNodes() { return New<CyJSONXMLDOMNodeList>(_Document, _JSONNode); }
+Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar) {
+  TyJSONNodeHandle H = Scalar;
+  H.IsValue = true;
+  if (H.Document->ValueOf(*H.Node).empty()) return New<CyJSONXMLDOMElement>(H);
+  return New<CyJSONXMLDOMText>(H);
+}
+
+Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_firstChild() {
+  if (_H.IsValue) return nullptr;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return WrapJSONValue(_H);
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
+}
+
+Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_nextSibling() {
+  if (_H.IsValue) return nullptr;
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->NextSibling));
+}
+
+Ref<IXMLDOMNamedNodeMap> CyJSONXMLDOMElement::Get_attributes() { return New<CyJSONXMLDOMNamedNodeMap>(_H); }
+
+Ref<IXMLDOMNodeList> CyJSONXMLDOMElement::Get_childNodes() { return New<CyJSONXMLDOMNodeList>(_H); }
 
 void CyJSONXMLDOMElement::Set_dataType(StringView) { RaiseDOMNotImplemented(u"CyJSONXMLDOMElement.Set_dataType"); }
 
@@ -86,19 +178,32 @@ Ref<IXMLDOMDocument> CyJSONXMLDOMElement::Get_ownerDocument() {
   RaiseDOMNotImplemented(u"CyJSONXMLDOMElement.Get_ownerDocument");
 }
 
-void CyJSONXMLDOMText::Set_dataType(StringView) { RaiseDOMNotImplemented(u"CyJSONXMLDOMText.Set_dataType"); }
+Integer CyJSONXMLDOMElement::Get_headLine() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), true); }
+Integer CyJSONXMLDOMElement::Get_headLinepos() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), false); }
+Integer CyJSONXMLDOMElement::Get_tailLine() { return LineOrLinepos(_H.Node->Tail, true); }
+Integer CyJSONXMLDOMElement::Get_tailLinepos() { return LineOrLinepos(_H.Node->Tail, false); }
 
-Ref<IXMLDOMNode> CyJSONXMLDOMAttribute::Get_firstChild() {
-  return New<CyJSONXMLDOMAttributeText>(_Document, _JSONNode);
+Integer CyJSONXMLDOMElement::LineOrLinepos(uint32_t Offset, bool WantLine) const {
+  Integer Line, Linepos;
+  _H.Document->LineAndLinepos(Offset, Line, Linepos);
+  return WantLine ? Line : Linepos;
 }
 
-TyDOMVariant CyJSONXMLDOMAttribute::Get_nodeValue() { return KeyText(_JSONNode); }
+void CyJSONXMLDOMText::Set_dataType(StringView) { RaiseDOMNotImplemented(u"CyJSONXMLDOMText.Set_dataType"); }
+
+Ref<IXMLDOMNode> CyJSONXMLDOMAttribute::Get_firstChild() { return New<CyJSONXMLDOMAttributeText>(_H); }
+
+TyDOMVariant CyJSONXMLDOMAttribute::Get_nodeValue() { return String(KeyText(*_H.Node)); }
 
 TyDOMVariant CyJSONXMLDOMAttributeText::Get_dataType() {
-  const String Key = KeyText(_JSONNode);
-  if (Key == u"[]") return Integer(0);
-  if (Key == u"{}") return Integer(3);
-  RaiseDOMNotImplemented(u"CyJSONXMLDOMAttributeText.Get_dataType");
+  switch (_H.Node->Key) {
+    case jsonNKKeyArray:
+      return Integer(0);
+    case jsonNKKeyObject:
+      return Integer(3);
+    default:
+      RaiseDOMNotImplemented(u"CyJSONXMLDOMAttributeText.Get_dataType");
+  }
 }
 
 void CyJSONXMLDOMAttributeText::Set_dataType(StringView) {
@@ -111,22 +216,25 @@ Ref<IXMLDOMNode> CyJSONXMLDOMAttributeText::Get_firstChild() {
 
 String CyJSONXMLDOMAttributeText::Get_nodeName() { RaiseDOMNotImplemented(u"CyJSONXMLDOMAttributeText.Get_nodeName"); }
 
-TyDOMVariant CyJSONXMLDOMAttributeText::Get_nodeValue() { return KeyText(_JSONNode); }
+TyDOMVariant CyJSONXMLDOMAttributeText::Get_nodeValue() { return String(KeyText(*_H.Node)); }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
   if (Index < 0 || Index >= Get_length()) return nullptr;
-  return New<CyJSONXMLDOMAttribute>(_Document, _JSONNode);
+  return New<CyJSONXMLDOMAttribute>(_H);
 }
 
 Integer CyJSONXMLDOMNodeList::Get_length() {
+  if (_H.IsValue) return 0;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return 1;
   Integer N = 0;
-  for (PyJSONNode C = _JSONNode->FirstChild; C; C = C->NextSibling) ++N;
+  for (PyJSONNode C = _H.Link(_H.Node->FirstChild); C; C = _H.Link(C->NextSibling)) ++N;
   return N;
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNodeList::Get_item(Integer Index) {
-  if (Index < 0) return nullptr;
-  PyJSONNode C = _JSONNode->FirstChild;
-  for (; C && Index > 0; --Index) C = C->NextSibling;
-  return WrapJSONNode(_Document, C);
+  if (Index < 0 || _H.IsValue) return nullptr;
+  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
+  PyJSONNode C = _H.Link(_H.Node->FirstChild);
+  for (; C && Index > 0; --Index) C = _H.Link(C->NextSibling);
+  return WrapJSONNode(_H.Keep, _H.Document, C);
 }

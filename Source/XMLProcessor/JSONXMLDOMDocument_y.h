@@ -1,46 +1,120 @@
 // A JSON document shown as a read-only XML DOM. The nodes are fixed-size
-// records in one block; the DOM objects are light wrappers made on demand
-// over one record each (a new wrapper on every call). Arrays, objects and
-// members are elements, a member's name is the element's name, scalar
-// values are text nodes, and a member whose value is an array or an object
-// carries an attribute "key" whose value tells which ("[]" or "{}").
+// records in blocks of the document; the DOM objects are light wrappers made
+// on demand over one record each (a new wrapper on every call). Arrays,
+// objects and members are elements, a member's name is the element's name,
+// scalar values are text nodes, and a member whose value is an array or an
+// object carries an attribute "key" whose value tells which ("[]" or "{}").
+//
+// A record copies no text: names and values are slices of the JSON memory
+// block (offset and length), positions are offsets into it, and the lines
+// are one entry per line that holds a token (its number and the offset of
+// its first character), from which a position's line and column follow.
+// Links are record numbers, 0 for none (record 0 is the root, never a
+// child). A scalar and its text node share one record: the text node is
+// the element's only child, served from the same record. So a record takes
+// 28 bytes whatever its text, and a scalar takes one.
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "XML/JSONXMLDOM_y.h"
 #include "XML/XMLDOMBase_y.h"
+#include "XMLProcessor/JSONLocation_y.h"
 #include "XMLProcessor/JSONMemory_y.h"
-#include "XMLProcessor/JSONTree_y.h"
-#include "XMLProcessor/MemoryWithZero_y.h"
 
-// One node record. A record whose Value is not empty is a text node; every
-// other record is an element. A fresh record has no links, code 0, empty
-// texts, no key and line 0.
+// What a record is and what its slice holds.
+enum TyJSONNodeKind : uint8_t {
+  jsonNKMember,        // a member whose value is an array or object: named by its slice
+  jsonNKArray,         // an array without key (and the root): named "[]"
+  jsonNKObject,        // an object without key: named "{}"
+  jsonNKScalarMember,  // a member whose value is a scalar: named by its slice, Head at the value
+  jsonNKUnnamed,       // a number or string without key: the empty name, the value as slice
+  jsonNKLiteralFalse,  // a literal without key: named "(Literal False)", the value as slice
+  jsonNKLiteralNull,   // "(Literal Null)"
+  jsonNKLiteralTrue    // "(Literal True)"
+};
+
+// The attribute "key" of a member whose value is an array or an object.
+enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
+
+// One node record. A fresh record has no links, code 0, an empty slice, no
+// key and both positions at offset 0. A scalar member begins at its name's
+// quote, just before its slice, and its value is the token from Head to
+// Tail (without the quotes of a string); it has a text node when that value
+// is not empty. A scalar without key always has one, empty or not (an empty
+// one shows as an element with the empty name).
 struct TyJSONNode {
-  TyJSONNode* FirstChild = nullptr;
-  TyJSONNode* LastChild = nullptr;
-  TyJSONNode* PrevSibling = nullptr;
-  TyJSONNode* NextSibling = nullptr;
-  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string.
-  Integer DataType = 0;
-  String ID;              // the element name; empty for text nodes
-  Ref<IyJSONString> Key;  // "\"[]\"" or "\"{}\"" on members whose value is an array or object
-  String Value;           // the text of a text node
-  TyJSONLocation HeadLocation{0, nullptr, nullptr};
-  TyJSONLocation TailLocation{0, nullptr, nullptr};
+  uint32_t FirstChild = 0;
+  uint32_t NextSibling = 0;
+  uint32_t Text = 0;       // the slice: offset of its first character
+  uint32_t TextCount = 0;  // and its length in characters
+  uint32_t Head = 0;       // offset where the node (a scalar member: its value) begins
+  uint32_t Tail = 0;       // offset just after where it ends
+  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
+  // element's and its text node's.
+  uint8_t DataType = 0;
+  uint8_t ValueDataType = 0;
+  TyJSONNodeKind Kind = jsonNKMember;
+  TyJSONNodeKey Key = jsonNKNone;
 };
 using PyJSONNode = TyJSONNode*;
-using PyJSONNodeList = TyJSONNode*;
+
+// The records of a document in blocks of 65,536, so that they never move
+// and growing never copies them.
+class TyJSONNodeStore {
+ public:
+  static constexpr uint32_t BlockBits = 16;
+  static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
+  // A fresh record at the end; answers its number.
+  uint32_t Add();
+  TyJSONNode& operator[](uint32_t Index) { return _Blocks[Index >> BlockBits][Index & (BlockSize - 1)]; }
+  uint32_t getCount() const { return _Count; }
+  // Nil for record 0, which is never a link's target.
+  PyJSONNode Link(uint32_t Index) { return Index ? &(*this)[Index] : nullptr; }
+
+ private:
+  std::vector<std::unique_ptr<TyJSONNode[]>> _Blocks;
+  uint32_t _Count = 0;
+};
+
+// The lines that hold a token, in order: each one's number and the offset
+// of its first character. Answers a position's line and column.
+class TyJSONLines {
+ public:
+  // Adds the line of a location when it is after the last one added.
+  void Note(Integer Line, uint32_t LineStart) {
+    if (Line > _LastLine) {
+      _Lines.push_back({Line, LineStart});
+      _LastLine = Line;
+    }
+  }
+  // The line and column of an offset that a noted location holds.
+  void LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const;
+  // The order of the position (Line, Linepos) among offsets, as twice an
+  // offset (or one less, between two offsets): a node's head and tail, as
+  // twice their offsets, compare with it as the line and column would.
+  int64_t OrderOf(Integer Line, Integer Linepos) const;
+  void ShrinkToFit() { _Lines.shrink_to_fit(); }
+
+ private:
+  struct TyLine {
+    Integer Line;
+    uint32_t Start;
+  };
+  std::vector<TyLine> _Lines;
+  Integer _LastLine = 0;
+};
 
 class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyXMLDOMNodeIdentity {
  public:
-  // Takes over NodeCount records constructed in MemoryWithZero's block
-  // (record 0 the root) and destroys them when it goes.
-  CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, const Ref<IyMemoryWithZero>& MemoryWithZero,
-                        Int64 NodeCount, const Ref<IXMLDOMParseError>& ParseError);
-  ~CyJSONXMLDOMDocument2() override;
+  // Takes over the records (record 0 the root) and lines of JSONMemory's
+  // text; nothing but the root record when the text was not well-formed.
+  CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
+                        const Ref<IXMLDOMParseError>& ParseError);
   // The path of 1-based child positions from the document element down to
   // the innermost node whose head..tail span contains the position.
   Ref<IyFastIntegerList> select(Integer Line, Integer Linepos) override;
@@ -53,87 +127,112 @@ class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyX
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
   const void* getNodeIdentity() override { return this; }
 
-  PyJSONNodeList getJSONNodeList() const { return _JSONNodeList; }
+  TyJSONNodeStore& getNodes() { return _Nodes; }
+  PyJSONNode Link(uint32_t Index) { return _Nodes.Link(Index); }
+  // A record's element name.
+  String NameOf(const TyJSONNode& Node) const;
+  // Where a record's element begins.
+  static uint32_t HeadOf(const TyJSONNode& Node) { return Node.Kind == jsonNKScalarMember ? Node.Text - 1 : Node.Head; }
+  // Whether a record's element has a text node, and that node's value.
+  static bool HasValue(const TyJSONNode& Node);
+  String ValueOf(const TyJSONNode& Node) const;
+  void LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
+    _Lines.LineAndLinepos(Offset, Line, Linepos);
+  }
 
  private:
-  PyJSONNodeList _JSONNodeList;
-  Int64 _NodeCount;
   Ref<IyJSONMemory> _JSONMemory;
-  Ref<IyMemoryWithZero> _MemoryWithZero;
+  const Char* _Data;
+  TyJSONNodeStore _Nodes;
+  TyJSONLines _Lines;
   Ref<IXMLDOMParseError> _ParseError;
 };
+using PyJSONXMLDOMDocument2 = CyJSONXMLDOMDocument2*;
 
-// The wrapper of a record: a text node when its Value is not empty, else an
-// element; nil for no record.
-Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Document, PyJSONNode Node);
+// What each wrapper holds: its document, counted, and its record.
+struct TyJSONNodeHandle {
+  Ref<IyObject> Keep;  // the document
+  PyJSONXMLDOMDocument2 Document;
+  PyJSONNode Node;
+  // The node is the text node of Node's scalar, which shows as an element
+  // with the empty name when its value is empty.
+  bool IsValue = false;
+  PyJSONNode Link(uint32_t Index) const { return Document->Link(Index); }
+};
+
+// The text node of a scalar's record (an element when the value is empty).
+Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar);
+
+// The wrapper of a record's element; nil for no record.
+Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node);
 
 class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDOMNodeIdentity {
  public:
-  CyJSONXMLDOMElement(const Ref<IyObject>& Document, PyJSONNode JSONNode) : _Document(Document), _JSONNode(JSONNode) {}
+  explicit CyJSONXMLDOMElement(const TyJSONNodeHandle& H) : _H(H) {}
   Ref<IXMLDOMNamedNodeMap> Get_attributes() override;
   Ref<IXMLDOMNodeList> Get_childNodes() override;
-  TyDOMVariant Get_dataType() override { return _JSONNode->DataType; }
+  TyDOMVariant Get_dataType() override { return Integer(_H.IsValue ? _H.Node->ValueDataType : _H.Node->DataType); }
   void Set_dataType(StringView) override;
-  Ref<IXMLDOMNode> Get_firstChild() override { return WrapJSONNode(_Document, _JSONNode->FirstChild); }
-  Ref<IXMLDOMNode> Get_nextSibling() override { return WrapJSONNode(_Document, _JSONNode->NextSibling); }
-  String Get_nodeName() override { return _JSONNode->ID; }
+  // A scalar's text node, else the element of the first child.
+  Ref<IXMLDOMNode> Get_firstChild() override;
+  Ref<IXMLDOMNode> Get_nextSibling() override;
+  String Get_nodeName() override { return _H.IsValue ? String() : _H.Document->NameOf(*_H.Node); }
   // Null, as for every element: the DOM helper reads it as the empty text.
   TyDOMVariant Get_nodeValue() override { return TyDOMVariant(); }
   Ref<IXMLDOMDocument> Get_ownerDocument() override;
   String Get_prefix() override { return String(); }
-  Integer Get_headLine() override { return _JSONNode->HeadLocation.Line; }
-  Integer Get_headLinepos() override { return JSONLinepos(_JSONNode->HeadLocation); }
-  Integer Get_tailLine() override { return _JSONNode->TailLocation.Line; }
-  Integer Get_tailLinepos() override { return JSONLinepos(_JSONNode->TailLocation); }
+  Integer Get_headLine() override;
+  Integer Get_headLinepos() override;
+  Integer Get_tailLine() override;
+  Integer Get_tailLinepos() override;
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return _JSONNode; }
+  const void* getNodeIdentity() override {
+    return _H.IsValue ? reinterpret_cast<const char*>(_H.Node) + 3 : static_cast<const void*>(_H.Node);
+  }
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  Integer LineOrLinepos(uint32_t Offset, bool WantLine) const;
+  TyJSONNodeHandle _H;
 };
 
+// The text node of a scalar's record.
 class CyJSONXMLDOMText final : public CyXMLDOMText, public virtual IyXMLDOMNodeIdentity {
  public:
-  CyJSONXMLDOMText(const Ref<IyObject>& Document, PyJSONNode JSONNode) : _Document(Document), _JSONNode(JSONNode) {}
-  TyDOMVariant Get_dataType() override { return _JSONNode->DataType; }
+  explicit CyJSONXMLDOMText(const TyJSONNodeHandle& H) : _H(H) {}
+  TyDOMVariant Get_dataType() override { return Integer(_H.Node->ValueDataType); }
   void Set_dataType(StringView) override;
-  Ref<IXMLDOMNode> Get_firstChild() override { return WrapJSONNode(_Document, _JSONNode->FirstChild); }
-  Ref<IXMLDOMNode> Get_nextSibling() override { return WrapJSONNode(_Document, _JSONNode->NextSibling); }
+  Ref<IXMLDOMNode> Get_firstChild() override { return nullptr; }
+  Ref<IXMLDOMNode> Get_nextSibling() override { return nullptr; }
   String Get_nodeName() override { return String(); }
-  TyDOMVariant Get_nodeValue() override { return _JSONNode->Value; }
+  TyDOMVariant Get_nodeValue() override { return _H.Document->ValueOf(*_H.Node); }
   String Get_prefix() override { return String(); }
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return _JSONNode; }
+  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 3; }
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  TyJSONNodeHandle _H;
 };
 
 // The attribute "key" of an element whose record has a Key.
 class CyJSONXMLDOMAttribute final : public CyXMLDOMAttribute, public virtual IyXMLDOMNodeIdentity {
  public:
-  CyJSONXMLDOMAttribute(const Ref<IyObject>& Document, PyJSONNode JSONNode)
-      : _Document(Document), _JSONNode(JSONNode) {}
+  explicit CyJSONXMLDOMAttribute(const TyJSONNodeHandle& H) : _H(H) {}
   Ref<IXMLDOMNode> Get_firstChild() override;
   String Get_nodeName() override { return u"key"; }
   // "[]" or "{}".
   TyDOMVariant Get_nodeValue() override;
   bool Get_specified() override { return true; }
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_JSONNode) + 1; }
+  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 1; }
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  TyJSONNodeHandle _H;
 };
 
 // The text of the attribute "key".
 class CyJSONXMLDOMAttributeText final : public CyXMLDOMText, public virtual IyXMLDOMNodeIdentity {
  public:
-  CyJSONXMLDOMAttributeText(const Ref<IyObject>& Document, PyJSONNode JSONNode)
-      : _Document(Document), _JSONNode(JSONNode) {}
+  explicit CyJSONXMLDOMAttributeText(const TyJSONNodeHandle& H) : _H(H) {}
   // 0 for "[]", 3 for "{}".
   TyDOMVariant Get_dataType() override;
   void Set_dataType(StringView) override;
@@ -142,39 +241,36 @@ class CyJSONXMLDOMAttributeText final : public CyXMLDOMText, public virtual IyXM
   String Get_nodeName() override;
   TyDOMVariant Get_nodeValue() override;
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_JSONNode) + 2; }
+  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 2; }
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  TyJSONNodeHandle _H;
 };
 
 // The attributes of an element: the attribute "key" when the record has a
 // Key, else none.
 class CyJSONXMLDOMNamedNodeMap final : public CyXMLDOMNamedNodeMap {
  public:
-  CyJSONXMLDOMNamedNodeMap(const Ref<IyObject>& Document, PyJSONNode JSONNode)
-      : _Document(Document), _JSONNode(JSONNode) {}
-  Integer Get_length() override { return _JSONNode->Key ? 1 : 0; }
+  explicit CyJSONXMLDOMNamedNodeMap(const TyJSONNodeHandle& H) : _H(H) {}
+  Integer Get_length() override { return _H.Node->Key != jsonNKNone ? 1 : 0; }
   // Nil outside 0 .. length - 1.
   Ref<IXMLDOMNode> Get_item(Integer Index) override;
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  TyJSONNodeHandle _H;
 };
 
-// The children of a record, counted along the sibling links on every call.
+// The children of a record: a scalar's text node, or the elements along the
+// sibling links, counted on every call.
 class CyJSONXMLDOMNodeList final : public CyXMLDOMNodeList {
  public:
-  CyJSONXMLDOMNodeList(const Ref<IyObject>& Document, PyJSONNode JSONNode) : _Document(Document), _JSONNode(JSONNode) {}
+  explicit CyJSONXMLDOMNodeList(const TyJSONNodeHandle& H) : _H(H) {}
   Integer Get_length() override;
   // Nil outside 0 .. length - 1.
   Ref<IXMLDOMNode> Get_item(Integer Index) override;
 
  private:
-  Ref<IyObject> _Document;
-  PyJSONNode _JSONNode;
+  TyJSONNodeHandle _H;
 };
 
 class CyJSONXMLDOMParseError final : public CyXMLDOMParseError {

@@ -63,6 +63,38 @@ TEST(JSONProcessorTest, TheFirstErrorBecomesOneMessage) {
   }
 }
 
+// A UTF-8 text of several MiB is checked piece by piece: its errors come
+// at the line and column the whole text gives, whether the error is in
+// the first piece, at the start of the next or far on, after blank lines,
+// CR LF and LF breaks and lines of non-ASCII text that the pieces end
+// between.
+TEST(JSONProcessorTest, ALargeTextIsCheckedPieceByPiece) {
+  std::string Text = "[\n";
+  for (int I = 0; I < 60000; ++I)
+    Text += std::string(I % 3 ? "  " : "\t") + "{\"k\": \"\xCE\xB4\xCE\xAD\xCE\xBB\xCF\x84\xCE\xB1 \xE6\x9D\xB1 " +
+            std::to_string(I) + "\"}," + (I % 2 ? "\r\n" : "\n") + (I % 7 ? "" : "   \n");
+  Ref<IyXMLErrs> Errs;
+  EXPECT_TRUE(ValidateJSONBytes(Text + "0]\n", u"file:///data/a.json", Errs));
+  // Far on, and on the first line of the second piece (the first ends at
+  // the last line feed of the first MiB read).
+  const size_t SecondPiece = Text.rfind('\n', (size_t(1) << 20) - 4) + 1;
+  for (const size_t At : {size_t(40), SecondPiece, Text.size() / 2, Text.size() - 80}) {
+    std::string Bad = Text + "0]\n";
+    Bad.insert(Bad.find('{', At), "tru ");
+    // The whole text's parse, the expected message.
+    Integer Line, Linepos;
+    String Reason;
+    ASSERT_FALSE(
+        New<CyJSONParser>(New<CyJSONScanner>(New<CyJSONMemory>(UTF8ToCharStrict(Bad))), New<CyJSONParserListenerNIL>())
+            ->Parse(Line, Linepos, Reason));
+    EXPECT_FALSE(ValidateJSONBytes(Bad, u"file:///data/a.json", Errs));
+    ASSERT_TRUE(Errs);
+    EXPECT_EQ(Describe(Errs), std::to_string(Line) + ":" + std::to_string(Linepos) + " UnspecifiedError error " +
+                                  CharToUTF8Lenient(Reason))
+        << At;
+  }
+}
+
 TEST(JSONProcessorTest, FindInvalidUTF8CountsLikeTheScanner) {
   Integer Line, Linepos;
   EXPECT_FALSE(FindInvalidUTF8("a\r\nb\xF0\x9F\x98\x80", Line, Linepos));

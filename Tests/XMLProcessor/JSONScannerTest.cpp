@@ -208,6 +208,17 @@ TEST(JSONScannerTest, MemoryTakesTheWholeStreamOfEveryKind) {
     EXPECT_EQ(M->getData()[Expected.size()], 0);
     EXPECT_EQ(In->Read(Shared.get(), 1), 0);  // left at its end
   }
+  // A UTF-8 stream is decoded read by read: sequences of two, three and
+  // four bytes cut by the 1000-byte reads come out whole, and a sequence cut
+  // short is still refused.
+  std::string Cut = "[\"" + std::string(997, 'a') + "\xE6\x9D\xB1" + std::string(997, 'b') + "\xF0\x9F\x98\x80" +
+                    std::string(997, 'c') + "\xC3\xA4\"]";
+  Ref<IyJSONMemory> M = New<CyJSONMemory>(UTF8Encoding(), New<TyTrickleStream>(Cut), nullptr);
+  EXPECT_TRUE(StringView(M->getData()) == UTF8ToCharStrict(Cut));
+  EXPECT_EQ(M->getDataCount(), Int64(UTF8ToCharStrict(Cut).size() + 1) * 2);
+  Cut.insert(1999, "\xE6\x9D");
+  EXPECT_THROW(New<CyJSONMemory>(UTF8Encoding(), New<TyTrickleStream>(Cut), New<CyUTF8ToCharErrorHandler>(dbFail)),
+               QuillInvalidCharInStreamException);
 }
 
 TEST(JSONScannerTest, NamesForMessages) {

@@ -4,6 +4,7 @@
 #include "System/Utf_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
+#include "XMLProcessor/MemoryWithZero_y.h"
 
 namespace {
 
@@ -109,6 +110,14 @@ TEST(JSONXMLDOMTest, SelectFindsThePathOfAPosition) {
   EXPECT_EQ(Path(2, 18), "1, 2, 2, 1, 1");  // in "xyz"
   EXPECT_EQ(Path(2, 4), "1, 2");            // in the name of b
   EXPECT_EQ(Path(9, 1), "1");
+  // A line without tokens and a column past the end of its line fall
+  // between the tokens around them.
+  D = QueryOrRaise<IXMLDOMDocument2Extra>(BuildDOM(u"[1,\n\n 2]"));
+  EXPECT_EQ(Path(1, 2), "1, 1, 1");
+  EXPECT_EQ(Path(1, 50), "1");
+  EXPECT_EQ(Path(2, 1), "1");
+  EXPECT_EQ(Path(3, 2), "1, 2, 1");
+  EXPECT_EQ(Path(3, 0), "1");
 }
 
 TEST(JSONXMLDOMTest, NodesOfOneRecordAreTheSameNodeAndOutliveTheDocument) {
@@ -165,22 +174,32 @@ TEST(JSONXMLDOMTest, DeepDocumentsAndInputData) {
   EXPECT_EQ(Show(New<CyJSONXMLDOMDocumentBuilder>()->Build(Input)->Get_documentElement()), "{}#3(\xC3\xA4#4('1'#2))");
 }
 
-TEST(JSONXMLDOMTest, RecordsAreCountedAndFilledDepthFirst) {
-  Ref<IXMLDOMDocument2> D = BuildDOM(u"[[1],{\"k\":\"\"}]");
-  PyJSONNodeList L = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get())->getJSONNodeList();
-  // root, [], [], #2, '1', {}, k (no text child): seven of the eight counted.
-  EXPECT_EQ(CountJSONXMLDOMRecords(New<CyJSONStringFixed>(u"x")), 2);
-  EXPECT_EQ(L[0].FirstChild, &L[1]);
-  EXPECT_EQ(L[1].FirstChild, &L[2]);
-  EXPECT_EQ(L[2].FirstChild, &L[3]);
-  EXPECT_EQ(L[3].FirstChild, &L[4]);
-  EXPECT_EQ(L[4].Value, u"1");
-  EXPECT_EQ(L[2].NextSibling, &L[5]);
-  EXPECT_EQ(L[5].PrevSibling, &L[2]);
-  EXPECT_EQ(L[5].FirstChild, &L[6]);
-  EXPECT_EQ(L[6].ID, u"k");
-  EXPECT_EQ(L[7].HeadLocation.Line, 0);  // the spare record stays fresh
-  EXPECT_EQ(L[0].TailLocation.Line, -1);
+TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"[[1],{\"k\":\"\",\"m\":\"v\"}]");
+  auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get());
+  TyJSONNodeStore& L = Doc->getNodes();
+  // root, [], [], 1 with its text, {}, k (no text), m with its text: one
+  // record a scalar.
+  EXPECT_EQ(L.getCount(), 7u);
+  EXPECT_EQ(L[0].FirstChild, 1u);
+  EXPECT_EQ(L[1].FirstChild, 2u);
+  EXPECT_EQ(L[2].FirstChild, 3u);
+  EXPECT_EQ(Doc->ValueOf(L[3]), u"1");
+  EXPECT_EQ(L[3].FirstChild, 0u);
+  EXPECT_EQ(L[2].NextSibling, 4u);
+  EXPECT_EQ(L[4].FirstChild, 5u);
+  EXPECT_EQ(Doc->NameOf(L[5]), u"k");
+  EXPECT_FALSE(CyJSONXMLDOMDocument2::HasValue(L[5]));
+  EXPECT_EQ(Doc->NameOf(L[6]), u"m");
+  EXPECT_EQ(Doc->ValueOf(L[6]), u"v");
+  // Records of a document past one block of the store keep their links.
+  String Many = u"[";
+  for (int I = 0; I < 40000; ++I) Many += I ? u",\"x\"" : u"\"x\"";
+  Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
+  EXPECT_EQ(dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get())->getNodes().getCount(), 2u + 40000u);
+  Ref<IXMLDOMNodeList> Items = Big->Get_documentElement()->Get_childNodes();
+  EXPECT_EQ(Items->Get_length(), 40000);
+  EXPECT_EQ(Where(Items->Get_item(39999)), "1:159998-1:160001");
 }
 
 TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {

@@ -18,6 +18,7 @@
 #include "Sync/SyncControl_y.h"
 #include "System/Utf_y.h"
 #include "XML/MSXML6_y.h"
+#include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ struct TySyncDisplayOutlinePage final : CyObject, IyXMLOutlineWrapper {
   TyXMLOutline* getXMLOutline() override { return Outline; }
   TxQualityBar* getQualityBar() override { return Bar; }
 };
+
+const char16_t SyncDisplayJSON[] =
+    u"{\n  \"title\": \"Emma\",\n  \"tags\": [\"novel\", \"classic\"],\n  \"meta\": {\"year\": 1815, "
+    u"\"ok\": true}\n}\n";
 
 const char16_t SyncDisplayText[] =
     u"<catalog>\n  <book id=\"b1\">\n    <title>Emma</title>\n  </book>\n  <book id=\"b2\">\n"
@@ -60,19 +65,29 @@ class SyncDisplay : public TyWindowManagerSuite<SyncDisplay> {
     Bar = new TxQualityBar(Form.get());
     Bar->SetParent(Form.get());
     Bar->SetBounds(364, 376, 276, 24);
-    Editor->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, SyncDisplayText);
+  }
+  // The pass: the outline shows the document once, then every selection
+  // event of the editor moves both views to the caret (a JSON document's
+  // outline by the caret's JSON address, as the sync thread moves it).
+  void Load(StringView Text, bool JSON) {
+    IsJSON = JSON;
+    Editor->getMarkupDocument()->LoadText__PARALLEL__(
+        JSON ? Ref<IyURL>(New<CyURL>(u"file:///sync-display.json")) : PlaceholderFileURL(), false, Text);
     ASSERT_TRUE(ShowAndActivate(*Form));
 
     EditorControl = New<CyEditorSyncControl>(Editor);
     OutlineControl =
         New<CyXMLOutlineSyncControl>(Ref<IyXMLOutlineWrapper>(New<TySyncDisplayOutlinePage>(Outline, Bar)));
     NavigatorControl = New<CyXMLElementNavigatorSyncControl>(Navigator);
-    // The pass: the outline shows the document once, then every selection
-    // event of the editor moves both views to the caret.
     const Int64 Stamp = EditorControl->getSyncID();
-    Ref<IXMLDOMDocument2> Document = XMLEngine()->CreateDocument(false);
-    Document->Set_async(false);
-    Document->loadXML(SyncDisplayText);
+    Ref<IXMLDOMDocument2> Document;
+    if (JSON) {
+      Document = New<CyJSONXMLDOMDocumentBuilder>()->Build(Text);
+    } else {
+      Document = XMLEngine()->CreateDocument(false);
+      Document->Set_async(false);
+      Document->loadXML(Text);
+    }
     OutlineControl->SynchronizingStarted(Stamp);
     OutlineControl->OpenByXMLDOMDocument(false, Stamp, Document, u"");
     OutlineControl->SynchronizingReady(Stamp, u"", Document->Get_parseError());
@@ -86,6 +101,7 @@ class SyncDisplay : public TyWindowManagerSuite<SyncDisplay> {
   void Follow() {
     ++Passes;
     EditorControl->SynchronizingStarted(EditorControl->getSyncID());
+    if (IsJSON) return OutlineControl->SelectByJSONAddress(EditorControl->getJSONAddress());
     OutlineControl->SelectByXMLAddressWithoutText(EditorControl->getXMLAddressWithoutText());
     Ref<IxXMLNode> Root;
     NavigatorControl->SelectByXMLNode(EditorControl->getXMLNode(Root));
@@ -93,6 +109,16 @@ class SyncDisplay : public TyWindowManagerSuite<SyncDisplay> {
   String SelectedName() {
     const Ref<IXMLDOMNode> N = Outline->getSelectedXMLDOMNode();
     return N ? N->Get_nodeName() : String();
+  }
+  // The outline's selection in a JSON document: a member's name, an
+  // item's value, or a text node's value.
+  std::string SelectedJSON() {
+    const Ref<IXMLDOMNode> N = Outline->getSelectedXMLDOMNode();
+    if (!N) return "";
+    if (N->Get_nodeType() == NODE_TEXT) return "text " + CharToUTF8Lenient(DOMVariantToStr(N->Get_nodeValue()));
+    const Ref<IXMLDOMNode> C = N->Get_firstChild();
+    if (N->Get_nodeName().empty() && C) return "item " + CharToUTF8Lenient(DOMVariantToStr(C->Get_nodeValue()));
+    return CharToUTF8Lenient(N->Get_nodeName());
   }
   std::vector<std::string> Path() {
     std::vector<std::string> R;
@@ -114,9 +140,11 @@ class SyncDisplay : public TyWindowManagerSuite<SyncDisplay> {
   TxQualityBar* Bar = nullptr;
   Ref<IySyncControl> EditorControl, OutlineControl, NavigatorControl;
   Integer Passes = 0;
+  bool IsJSON = false;
 };
 
 TEST_F(SyncDisplay, TheViewsFollowTheCaretThroughTheirControls) {
+  Load(SyncDisplayText, false);
   EXPECT_EQ(Bar->getText(), u"Well-formed.");
   ASSERT_TRUE(LoopFor([&] { return Editor->Focused(); }, 10));
 
@@ -152,6 +180,35 @@ TEST_F(SyncDisplay, TheViewsFollowTheCaretThroughTheirControls) {
   EXPECT_EQ(Passes, Before);
   Editor->SetFocus();
   ASSERT_TRUE(LoopFor([&] { return Editor->Focused() && Passes == Before + 1; }, 10)) << Passes - Before;
+}
+
+// A JSON document's outline follows the caret to the member or item it is
+// in: keys into the name of a scalar member, a click into an array's string
+// item, and a click into a member whose value is an object.
+TEST_F(SyncDisplay, TheJSONOutlineFollowsTheCaret) {
+  Load(SyncDisplayJSON, true);
+  ASSERT_TRUE(LoopFor([&] { return Editor->Focused(); }, 10));
+  {
+    TyInputScript Keys({{"key", "--delay", "80", "ctrl+Home", "Down", "Home", "Right", "Right"}});
+    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
+    EXPECT_EQ(Keys.Failures(), 0);
+  }
+  ASSERT_TRUE(LoopFor([&] { return Editor->getLine() == 2 && SelectedJSON() == "title"; }, 10))
+      << "line " << Editor->getLine() << ", outline " << SelectedJSON();
+  SaveScreen("SyncDisplay-json-keys.ppm");
+  // Clicks: into the second tag, then into the name of "meta".
+  const std::vector<std::pair<std::vector<std::string>, std::string>> Clicks{{ClickAt(3, 24), "item classic"},
+                                                                             {ClickAt(4, 5), "meta"}};
+  int Shot = 0;
+  for (const auto& [Where, Selected] : Clicks) {
+    std::vector<std::vector<std::string>> Click{Where, {"click", "1"}};
+    TyInputScript Mouse(Click);
+    ASSERT_TRUE(LoopFor([&] { return Mouse.Done(); }, 20));
+    EXPECT_EQ(Mouse.Failures(), 0);
+    ASSERT_TRUE(LoopFor([&] { return SelectedJSON() == Selected; }, 10))
+        << Selected << ": line " << Editor->getLine() << ", outline " << SelectedJSON();
+    SaveScreen("SyncDisplay-json-click" + std::to_string(++Shot) + ".ppm");
+  }
 }
 
 }  // namespace
