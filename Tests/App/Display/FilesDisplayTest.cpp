@@ -11,17 +11,21 @@
 // look at.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Display/ProgramFixture.h"
@@ -382,15 +386,36 @@ TEST_F(FilesDisplay, ASaveKilledMidwayLeavesNoTemporaryFileAfterTheNextSave) {
   xcb_window_t W = WindowWith("doc.xml");
   ASSERT_NE(W, 0u) << "no window for the file";
   Focus(W);
+  // Killed the moment the save makes its temporary file: a watch on the
+  // folder, set before the keys go, sees the file's creation as it happens
+  // (a save of 48 MB can end before a poll that starts after the keys runs
+  // once).
+  const int Watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(Watch, 0);
+  ASSERT_GE(inotify_add_watch(Watch, Folder.c_str(), IN_CREATE), 0);
+  std::atomic<bool> Seen{false};
+  std::thread Killer([&] {
+    alignas(inotify_event) char Events[4096];
+    for (int I = 0; I < 1200 && !Seen; ++I) {
+      pollfd P{Watch, POLLIN, 0};
+      if (poll(&P, 1, 100) <= 0) continue;
+      const ssize_t N = read(Watch, Events, sizeof Events);
+      for (ssize_t At = 0; N > 0 && At < N;) {
+        const auto* E = reinterpret_cast<const inotify_event*>(Events + At);
+        if (E->len > 0 && E->name[0] == '{') {
+          kill(Child, SIGKILL);
+          Seen = true;
+          break;
+        }
+        At += static_cast<ssize_t>(sizeof(inotify_event) + E->len);
+      }
+    }
+  });
   Xdotool({"key", "--delay", "40", "ctrl+Home", "x", "ctrl+s"});
-  // Killed once the temporary file is there.
+  Killer.join();
+  close(Watch);
+  ASSERT_TRUE(Seen) << "no temporary file was made by the save within 120 s";
   std::vector<fs::path> Left;
-  for (int I = 0; I < 200000 && Left.empty() && !ChildEnded(); ++I) {
-    Left = Temporaries();
-    if (Left.empty()) std::this_thread::sleep_for(100us);
-  }
-  ASSERT_FALSE(Left.empty()) << "no temporary file was seen during the save";
-  kill(Child, SIGKILL);
   WaitChild(60s);
   Left = Temporaries();
   ASSERT_EQ(Left.size(), 1u);
