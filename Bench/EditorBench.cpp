@@ -13,12 +13,17 @@
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Editor/Editor_xT.h"
+#include "Editor/LineMapper_y.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
 #include "Text/Codecs_y.h"
+#include "TextBuffer/TextList_xI.h"
+#include "XML/XMLInputData_y.h"
 
 namespace {
 

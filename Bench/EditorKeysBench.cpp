@@ -19,9 +19,11 @@
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Editor/Editor_xT.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Messages_y.h"
 

@@ -20,12 +20,15 @@
 #include "Drawing/DC_xT.h"
 #include "Editor/Editor_xT.h"
 #include "Editor/Gutter_y.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
+#include "Text/Markup_xI.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Utf_y.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xT.h"

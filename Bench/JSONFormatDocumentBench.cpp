@@ -41,6 +41,7 @@
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 
 namespace {
 

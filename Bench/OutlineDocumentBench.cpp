@@ -33,6 +33,7 @@
 #include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Sync/RecordingSyncControl.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/Utf_y.h"

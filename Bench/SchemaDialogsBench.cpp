@@ -22,6 +22,7 @@
 #include "Editor/Editor_xT.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "GuiBenchMain.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLSyntax/XMLSampleGeneration_y.h"
 

@@ -17,13 +17,16 @@
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "Editor/Editor_xT.h"
+#include "Editor/FoldingService_y.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/RegExprReplacer_y.h"
 #include "System/TextReplacer_y.h"
 #include "System/Utf_y.h"
 #include "Text/E2U_y.h"
+#include "XML/XMLFootprint_y.h"
 
 namespace {
 

@@ -17,9 +17,11 @@
 
 #include "Drawing/Canvas_xT.h"
 #include "Editor/Editor_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xT.h"

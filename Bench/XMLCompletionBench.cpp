@@ -55,6 +55,7 @@
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Messages_y.h"

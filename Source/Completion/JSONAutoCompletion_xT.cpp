@@ -5,6 +5,8 @@
 #include "Completion/XMLAutoCompletion_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
 #include "Editor/JSONFormatter_y.h"
+#include "Editor/WrapValues_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "TextBuffer/TextList_xI.h"
 
 bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL, TyXMLFormattingOptions, StringView,

@@ -9,6 +9,7 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
+#include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
 
 namespace {

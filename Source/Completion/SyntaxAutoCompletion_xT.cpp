@@ -1,6 +1,7 @@
 #include "Completion/SyntaxAutoCompletion_xT.h"
 
 #include "Editor/EditorBlockGuard_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "TextBuffer/TextList_xI.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "TextBuffer/TextList_xI.h"
 
 std::vector<String> MatchGrammarKeywords(const std::vector<String>& Keywords,

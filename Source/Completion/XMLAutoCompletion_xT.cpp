@@ -4,7 +4,10 @@
 
 #include "Completion/XMLCompletionRoutines_y.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/WrapValues_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/FIFO_y.h"
+#include "Text/Markup_xI.h"
 #include "TextBuffer/TextList_xI.h"
 #include "TextBuffer/XMLFormatter_y.h"
 #include "XML/XMLFootprint_y.h"

@@ -5,6 +5,7 @@
 
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCompletionRoutines_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XMLFront/XMLUAEditor_y.h"

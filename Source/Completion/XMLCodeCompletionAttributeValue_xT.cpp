@@ -7,6 +7,7 @@
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XPathCodeCompletors_y.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/String_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLDOMHelper_y.h"

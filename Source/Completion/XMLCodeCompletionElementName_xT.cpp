@@ -4,6 +4,7 @@
 #include "Completion/XMLCompletionRoutines_y.h"
 #include "Editor/EditorBlockGuard_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XML/XMLNames_y.h"

@@ -4,6 +4,7 @@
 
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCompletionRoutines_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
 
 namespace {

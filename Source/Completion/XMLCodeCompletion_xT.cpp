@@ -4,6 +4,7 @@
 
 #include "Completion/XPathCodeCompletors_y.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "XMLFront/IndentationDetector_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
 

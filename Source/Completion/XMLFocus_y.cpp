@@ -7,6 +7,7 @@
 #include "Completion/XMLFocusPath_y.h"
 #include "Completion/XSLTContext_y.h"
 #include "Completion/XSLTExpert_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Exceptions_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XMLProcessor/FileInMemory_y.h"

@@ -38,6 +38,7 @@
 
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Editor/Editor_xT.h"
+#include "XML/Filetype_y.h"
 #include "XML/XSLTElement_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
 

@@ -5,6 +5,7 @@
 #include "Completion/SchemaExpert_y.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XSLTExpert_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Exceptions_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/XMLFootprint_y.h"

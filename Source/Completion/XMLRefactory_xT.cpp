@@ -7,7 +7,11 @@
 
 #include "Controls/Clipboard_y.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/WrapValues_y.h"
+#include "Markup/MarkupDocument_xI.h"
+#include "System/Boxed_y.h"
 #include "System/CaseMapping_y.h"
+#include "Text/Markup_xI.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"

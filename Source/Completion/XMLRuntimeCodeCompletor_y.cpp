@@ -9,6 +9,7 @@
 #include "Completion/XMLCompletionRoutines_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Editor/Editor_xT.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "Text/Encodings_y.h"

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "Markup/MarkupDocument_xI.h"
+#include "System/Boxed_y.h"
+#include "Text/Markup_xI.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLParser_xI.h"

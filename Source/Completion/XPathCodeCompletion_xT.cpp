@@ -5,6 +5,8 @@
 #include "Completion/XPathCompletionAtCaret_y.h"
 #include "Editor/EditorBlockGuard_y.h"
 #include "Editor/EditorCMD_xT.h"
+#include "Markup/MarkupDocument_xI.h"
+#include "Text/Markup_xI.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {

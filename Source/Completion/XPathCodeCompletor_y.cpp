@@ -1,5 +1,6 @@
 #include "Completion/XPathCodeCompletor_y.h"
 
+#include "Markup/MarkupDocument_xI.h"
 #include "XML/Filetype_y.h"
 
 namespace {

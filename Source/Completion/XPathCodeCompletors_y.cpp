@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Markup/MarkupDocument_xI.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XML/XMLNames_y.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/MSXMLDOMRoutines_y.h"

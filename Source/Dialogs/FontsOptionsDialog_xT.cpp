@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Editor/Editor_xT.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/FontFamilies_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"

@@ -5,6 +5,7 @@
 #include "IO/URL_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Format_y.h"
+#include "Text/Codecs_y.h"
 
 namespace {
 constexpr Integer RowHeight = 24;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Editor/Editor_xT.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"

@@ -4,9 +4,18 @@
 #include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
 #include "Editor/EditorSaveQuestions_y.h"
+#include "Editor/LineMapper_y.h"
+#include "Editor/Mover_xT.h"
+#include "Editor/WrapValues_y.h"
+#include "Editor/XMLCompletion_xI.h"
+#include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/GUID_y.h"
 #include "System/Wait_y.h"
+#include "Text/Codecs_y.h"
+#include "Text/Encodings_y.h"
+#include "Text/Parameters_y.h"
 
 namespace {
 

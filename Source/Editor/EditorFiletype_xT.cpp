@@ -1,6 +1,7 @@
 #include "Editor/EditorFiletype_xT.h"
 
 #include "System/CaseTables_y.h"
+#include "XML/XMLFootprint_y.h"
 
 namespace {
 

@@ -7,8 +7,13 @@
 // the choice).
 #pragma once
 
+#include <cstdint>
+
 #include "System/Types_y.h"
-#include "XML/XMLFootprint_y.h"
+
+// The file type's kind, defined in XML/XMLFootprint_y.h (its fixed
+// underlying type lets it be named here without the footprint's types).
+enum TyFiletypeID : uint8_t;
 
 enum class TxLineColoringKind : uint8_t { lcText, lcDTD, lcJSON, lcXML, lcXPath, lcGrammar };
 enum class TxCompletionKind : uint8_t { ckNone, ckXML, ckJSON, ckSyntax, ckXPath };

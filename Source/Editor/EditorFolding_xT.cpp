@@ -1,6 +1,6 @@
 // The TxEditor members of folding: the service and the options that open
 // every fold.
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Editor/FoldingServices_y.h"
 
 Ref<IyFoldingService> TxEditor::getFoldingService() {

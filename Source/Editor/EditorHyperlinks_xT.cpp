@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 
 namespace {

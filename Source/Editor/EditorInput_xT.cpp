@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Wait_y.h"

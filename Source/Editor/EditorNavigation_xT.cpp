@@ -3,9 +3,9 @@
 // navigation over the line records, and copying, XPath and hyperlinks at
 // the caret.
 #include "Controls/Clipboard_y.h"
-#include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
 #include "Editor/EditorHyperlinks_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Editor/JSONAddress_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/Markup_xT.h"

@@ -4,8 +4,8 @@
 
 #include "Coloring/LineColorings_y.h"
 #include "Controls/ThemeRenderer_y.h"
-#include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Editor/FoldingPainters_y.h"
 #include "Editor/Gutter_y.h"
 #include "Editor/LinePainting_y.h"
@@ -125,13 +125,13 @@ void TxEditor::UpdateVisualGutter() {
   TyGutterKey Key = GutterKey(L1, L2);
   // A caret gone to another line changes the cells of its old and new line.
   Int64 OldCaret = -1;
-  bool Same = _GutterKeyValid && Key == _GutterKey;
-  if (_GutterKeyValid && !Same && Key.Caret != _GutterKey.Caret) {
+  bool Same = _GutterKeyValid && Key == _Private->_GutterKey;
+  if (_GutterKeyValid && !Same && Key.Caret != _Private->_GutterKey.Caret) {
     const Int64 NewCaret = Key.Caret;
-    Key.Caret = _GutterKey.Caret;
-    Same = Key == _GutterKey;
+    Key.Caret = _Private->_GutterKey.Caret;
+    Same = Key == _Private->_GutterKey;
     Key.Caret = NewCaret;
-    if (Same) OldCaret = _GutterKey.Caret;
+    if (Same) OldCaret = _Private->_GutterKey.Caret;
   }
   // The cells of the lines painted since, as they are now: a line painted
   // while the caret (or anything the key holds) was elsewhere shows it as
@@ -158,8 +158,8 @@ void TxEditor::UpdateVisualGutter() {
     }
     _GutterLinesDrawn += Int64(Lines.size());
   }
-  EditorPaintSpareGutterLines = std::move(_GutterKey.Lines);
-  _GutterKey = std::move(Key);
+  EditorPaintSpareGutterLines = std::move(_Private->_GutterKey.Lines);
+  _Private->_GutterKey = std::move(Key);
   _GutterKeyValid = true;
 }
 
@@ -285,7 +285,7 @@ void TxEditor::PaintLine(Integer L) {
   Integer From = 0;
   TRect Part{};
   if (KeepRow) {
-    TyPaintedRow& Now = _SpareRow;
+    TyPaintedRow& Now = _Private->_SpareRow;
     Now.Valid = true;
     Now.Canvas = _Canvas.get(), Now.Coloring = EC.get();
     Now.XOffset = _Canvas->getXOffset(), Now.YOffset = _Canvas->getYOffset();
@@ -303,7 +303,7 @@ void TxEditor::PaintLine(Integer L) {
       Now.Styles.push_back(LC->getStyles()[size_t(K)]);
       Now.Xs.push_back(W->getXs()[size_t(K - 1)]), Now.dXs.push_back(W->getdXs()[size_t(K)]);
     }
-    const TyPaintedRow& Was = _PaintedRow;
+    const TyPaintedRow& Was = _Private->_PaintedRow;
     if (Was.Valid && Was.Canvas == Now.Canvas && Was.Coloring == Now.Coloring && Was.XOffset == Now.XOffset &&
         Was.YOffset == Now.YOffset && Was.Line == L && Was.Top == T && Was.First == First &&
         Was.ClientWidth == Now.ClientWidth && Was.CharHeight == H && Was.Invalidations == Now.Invalidations &&
@@ -328,7 +328,7 @@ void TxEditor::PaintLine(Integer L) {
       ++_RowsPaintedInPart;
     }
   }
-  _PaintedRow.Valid = false;
+  _Private->_PaintedRow.Valid = false;
   const bool InPart = From > 0;
   const Ref<TxLineIterator> It = LC->CreateLineIterator(From);
   const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
@@ -362,7 +362,7 @@ void TxEditor::PaintLine(Integer L) {
     }
     RestoreClip(DC, Clip);
   }
-  if (KeepRow) std::swap(_PaintedRow, _SpareRow);
+  if (KeepRow) std::swap(_Private->_PaintedRow, _Private->_SpareRow);
   // A folded line's marker text, right of its end-of-line mark.
   if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
   // A line painted by itself leaves its gutter cell alone when the cell
@@ -377,12 +377,12 @@ void TxEditor::PaintLine(Integer L) {
     return;
   }
   TyGutterKey Cell = GutterKey(L, L);
-  if (CellCovered || !_CellKeyValid || !(Cell == _CellKey)) {
+  if (CellCovered || !_CellKeyValid || !(Cell == _Private->_CellKey)) {
     _CellKeyValid = false;
     Gutter.PaintLine(L, T, B);
     ++_GutterCellsDrawn;
-    EditorPaintSpareGutterLines = std::move(_CellKey.Lines);
-    _CellKey = std::move(Cell);
+    EditorPaintSpareGutterLines = std::move(_Private->_CellKey.Lines);
+    _Private->_CellKey = std::move(Cell);
     _CellKeyValid = true;
   } else {
     EditorPaintSpareGutterLines = std::move(Cell.Lines);
@@ -391,7 +391,7 @@ void TxEditor::PaintLine(Integer L) {
 
 TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
   TyGuideKey K;
-  _GuideNewIDs.clear();
+  _Private->_GuideNewIDs.clear();
   K.Canvas = _Canvas.get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset();
   K.FirstY = _LineMapper->LineRowY(L1, 0);
@@ -406,7 +406,7 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   // The widths of leading blanks follow from those of a space and a tab,
   // measured again only when what they depend on changes (measuring
   // outside a paint opens a device context).
-  TyBlankWidths& BW = _BlankWidths;
+  TyBlankWidths& BW = _Private->_BlankWidths;
   const TFontStyles Style = _Canvas->getFont()->getStyle();
   if (BW.Canvas != _CanvasChanges || BW.CharWidth != _CharWidth || BW.CharHeight != _CharHeight ||
       BW.TabWidth != _TabWidth || BW.Style != Style) {
@@ -416,8 +416,8 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   }
   K.Space = BW.Space, K.Tab = BW.Tab;
   if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
-      _GuideWidthCache.empty()) {
-    _GuideWidthCache.assign(GuideWidthSlots, TyGuideWidthSlot{});
+      _Private->_GuideWidthCache.empty()) {
+    _Private->_GuideWidthCache.assign(GuideWidthSlots, TyGuideWidthSlot{});
     _GuideWidthCacheCanvas = K.Canvas, _GuideWidthCacheSpace = K.Space, _GuideWidthCacheTab = K.Tab;
   }
   // The active guide of a line within reach of the caret depends on every
@@ -432,17 +432,18 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   K.Widths.reserve(size_t(Last - K.First + 1));
   // A line whose record is the one the last key saw there keeps its width
   // (most of a pass); the others are looked up by record, or measured.
-  const bool Reuse = _GuideKey.Canvas == K.Canvas && _GuideKey.Space == K.Space && _GuideKey.Tab == K.Tab &&
-                     _GuideIDs.size() == _GuideKey.Widths.size();
+  const bool Reuse = _Private->_GuideKey.Canvas == K.Canvas && _Private->_GuideKey.Space == K.Space &&
+                     _Private->_GuideKey.Tab == K.Tab &&
+                     _Private->_GuideIDs.size() == _Private->_GuideKey.Widths.size();
   for (Int64 L = K.First; L <= Last; ++L) {
     const Int64 ID = Items->getItems(EditorPaintI32(L))->UniqueID;
-    _GuideNewIDs.push_back(ID);
-    const Int64 At = L - _GuideKey.First;
-    if (Reuse && At >= 0 && At < Int64(_GuideIDs.size()) && _GuideIDs[size_t(At)] == ID) {
-      K.Widths.push_back(_GuideKey.Widths[size_t(At)]);
+    _Private->_GuideNewIDs.push_back(ID);
+    const Int64 At = L - _Private->_GuideKey.First;
+    if (Reuse && At >= 0 && At < Int64(_Private->_GuideIDs.size()) && _Private->_GuideIDs[size_t(At)] == ID) {
+      K.Widths.push_back(_Private->_GuideKey.Widths[size_t(At)]);
       continue;
     }
-    TyGuideWidthSlot& Slot = _GuideWidthCache[size_t(ID) % GuideWidthSlots];
+    TyGuideWidthSlot& Slot = _Private->_GuideWidthCache[size_t(ID) % GuideWidthSlots];
     if (Slot.ID != ID) {
       Slot.Width =
           TxLineIteratorTextIndentationPainter::MeasureIndentation(_Canvas, *Items, _TabWidth, EditorPaintI32(L));
@@ -462,7 +463,7 @@ void TxEditor::UpdateVisualGuideLines() {
   const Integer Pixels = getIndentationInPixels();
   TyGuideKey Key = GuideKey(L1, L2, Coloring, Pixels);
   Int64 A = L1, B = L2;
-  const bool Same = _GuideKeyValid && Key == _GuideKey;
+  const bool Same = _GuideKeyValid && Key == _Private->_GuideKey;
   if (Same) {
     // Only the lines painted since cover their guides.
     A = std::max(A, _GuideDirtyFirst), B = _GuideDirtyFirst < 0 ? -1 : std::min(B, _GuideDirtyLast);
@@ -492,9 +493,9 @@ void TxEditor::UpdateVisualGuideLines() {
   }
   _GuideWidths = nullptr;
   _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
-  EditorPaintSpareGuideWidths = std::move(_GuideKey.Widths);
-  _GuideKey = std::move(Key);
-  std::swap(_GuideIDs, _GuideNewIDs);
+  EditorPaintSpareGuideWidths = std::move(_Private->_GuideKey.Widths);
+  _Private->_GuideKey = std::move(Key);
+  std::swap(_Private->_GuideIDs, _Private->_GuideNewIDs);
   _GuideKeyValid = true;
 }
 

@@ -6,7 +6,7 @@
 #include "Controls/ThemeRenderer_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Editor/Printer_xT.h"
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"

@@ -1,7 +1,7 @@
 // TxEditor's captions, identity, colours and the questions menus ask.
 #include "Collections/Fast/FastList_y.h"
 #include "Drawing/EditorColoring_y.h"
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLGUI_y.h"
@@ -94,3 +94,71 @@ void TxEditor::Snippet(StringView SnippetText) {
   }
   EndBlockUpdate(Undo);
 }
+
+// The accessors of the members whose types the public header only names.
+Ref<CyEditorInMemory> TxEditor::getCachedSnapshot() {
+  std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
+  return _LockEditorInMemory;
+}
+Integer TxEditor::getLine() { return _MarkupSelection->getRect32().Top; }
+Integer TxEditor::getCharOffset() { return _MarkupSelection->getRect32().Left; }
+Integer TxEditor::getLine2() { return _MarkupSelection->getRect32().Bottom; }
+Integer TxEditor::getCharOffset2() { return _MarkupSelection->getRect32().Right; }
+Ref<IxMarkupDocument> TxEditor::getMarkupDocument() { return _MarkupDocument; }
+Ref<IxMarkupSelection> TxEditor::getMarkupSelection() { return _MarkupSelection; }
+Ref<IyLock> TxEditor::getLock() { return _Lock; }
+Ref<IyLineMapper> TxEditor::getLineMapper() { return _LineMapper; }
+Ref<IyWrapInfoCache> TxEditor::getWrapInfoCache() { return _WrapInfoCache; }
+Ref<IyCaret> TxEditor::getCaret() { return _Caret; }
+bool TxEditor::getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
+void TxEditor::setIsReadOnly(bool IsReadOnly) { _MarkupDocument->setIsReadOnly(IsReadOnly); }
+String TxEditor::getNL() { return _MarkupDocument->getNL(); }
+String TxEditor::getMIME() { return _MarkupDocument->getMIME(); }
+bool TxEditor::getIsDirty() { return _MarkupDocument->getIsDirty(); }
+bool TxEditor::getIsSingleLineOnly() { return _MarkupDocument->getIsSingleLineOnly(); }
+void TxEditor::setIsSingleLineOnly(bool V) { _MarkupDocument->setIsSingleLineOnly(V); }
+String TxEditor::getSelectedText() { return _MarkupSelection->getText(); }
+bool TxEditor::getSelectedTextIsEmpty() { return _MarkupSelection->getIsEmpty(); }
+bool TxEditor::getFullTextIsEmpty() { return _MarkupDocument->getIsEmpty(); }
+String TxEditor::getText(Integer C1, Integer L1, Integer C2, Integer L2) {
+  return _MarkupDocument->getText(_MarkupDocument->CreateMarkupPoint(C1, L1),
+                                  _MarkupDocument->CreateMarkupPoint(C2, L2));
+}
+bool TxEditor::getCanFormatDocument() {
+  return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML);
+}
+bool TxEditor::getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
+bool TxEditor::getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
+bool TxEditor::getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }
+bool TxEditor::getCanGoToBookmark(Integer Bookmark) { return _MarkupSelection->CanGoToBookmark(Bookmark); }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterAC() { return _EditorCMDInterpreterAC; }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterCC() { return _EditorCMDInterpreterCC; }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterED() { return _EditorCMDInterpreterED; }
+void TxEditor::setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterAC = I; }
+void TxEditor::setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterCC = I; }
+void TxEditor::setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterED = I; }
+void TxEditor::CheckFiletypeAfterLoad() { UpdateFiletype(true, foFull); }
+void TxEditor::CheckFiletypeAfterSave() { UpdateFiletype(false, foFull); }
+void TxEditor::UpdateFiletypeAfterChangeInSettings() { UpdateFiletype(true, foFull); }
+const TxFiletypeTools& TxEditor::getFiletypeTools() const { return _Private->_FiletypeTools; }
+Ref<IyLineColoring> TxEditor::getLineColoring() { return _LineColoring; }
+Ref<IxXMLParser> TxEditor::getXMLParser() { return _LineColoring ? _LineColoring->getXMLParser() : nullptr; }
+Ref<IxMarkupMarkers> TxEditor::getMarkupMarkers() { return _MarkupMarkers; }
+Ref<IxTextItems> TxEditor::getTextItems() { return _TextItems; }
+void TxEditor::setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) {
+  _EditorColoring = EditorColoring;
+  if (_Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcText)
+    _LineColoring = CreateLineColoring(_Private->_FiletypeTools);
+}
+void TxEditor::setLineColoring(const Ref<IyLineColoring>& LineColoring) { _LineColoring = LineColoring; }
+void TxEditor::setMover(const Ref<IxMover>& Mover) { _Mover = Mover; }
+Ref<IxSelectionExpander> TxEditor::getSelectionExpander() { return _SelectionExpander; }
+Ref<IxXMLSmartCompletion> TxEditor::getXMLSmartCompletion() { return _XMLSmartCompletion; }
+Ref<IxOLEActiveTextDragDropListener> TxEditor::getOLEActiveTextDragDropListener() const {
+  return _OLEActiveTextDragDropListener;
+}
+Ref<IxOLEPassiveTextDragDropListener> TxEditor::getOLEPassiveTextDragDropListener() const {
+  return _OLEPassiveTextDragDropListener;
+}
+void TxEditor::ForgetPaintedRow() { _Private->_PaintedRow.Valid = false; }
+bool TxEditor::getCanNavigateXML() { return !getPanic() && getFiletypeID() == idXML; }

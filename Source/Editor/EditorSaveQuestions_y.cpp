@@ -3,7 +3,11 @@
 #include "Controls/MessageBoxes_y.h"
 #include "Editor/Editor_xT.h"
 #include "IO/FileStamp_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/TaskDialog_y.h"
+#include "Text/Encodings_y.h"
+#include "TextBuffer/TextList_xI.h"
+#include "XML/Filetype_y.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "System/CaseTables_y.h"
 #include "System/CharScan_y.h"
 #include "System/PCRE2Searcher_y.h"

@@ -10,8 +10,8 @@
 #include "Coloring/XMLLineColoring_y.h"
 #include "Coloring/XMLParserParallel_y.h"
 #include "Drawing/EditorColoring_y.h"
-#include "Editor/Editor_xT.h"
 #include "Editor/EditorCMDInterpreterED_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
 #include "System/WorkerPool_y.h"
@@ -143,7 +143,7 @@ void TxEditor::InstallTools() {
   const Ref<IxMover> Mover = MakeMover(Tools.BinaryMover);
   Ref<IxXMLSmartCompletion> Smart;
   if (Tools.SmartCompletion && DefaultSmartCompletionFactory()) Smart = DefaultSmartCompletionFactory()(*this);
-  _FiletypeTools = Tools;
+  _Private->_FiletypeTools = Tools;
   _LineColoring = LineColoring;
   _EditorCMDInterpreterAC = AC;
   _EditorCMDInterpreterCC = CC;
@@ -234,7 +234,7 @@ void TxEditor::UpdateNonVisualHighlighter() {
   // need and in steps after the first paint, so that the first screen does
   // not wait for the whole text. The total delta is summed at the end.
   Items->setStateFill(CyXMLParserParallel::StateFill());
-  _ScanPending = _FiletypeTools.LineColoring == TxLineColoringKind::lcXML && Count > DeferScanLines;
+  _ScanPending = _Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcXML && Count > DeferScanLines;
   if (_ScanPending) Items->LowerScannedLine(1);
   else _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
   T->setTotalDelta(static_cast<Integer>(TotalDelta));
@@ -338,7 +338,7 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   // for the XML colouring; other colourings' states must not pass for
   // scanned.
   const Ref<IxTextItems> Items = T->getTextItems();
-  if (_FiletypeTools.LineColoring != TxLineColoringKind::lcXML) Items->LowerScannedLine(LMin);
+  if (_Private->_FiletypeTools.LineColoring != TxLineColoringKind::lcXML) Items->LowerScannedLine(LMin);
   else if (Items->getScannedLine() >= LMin - 1) Items->RaiseScannedLine(ActualLMax);
   // A rescan that stopped at an unchanged start state leaves the states
   // after it as they were before the edit (the hold of BeforeTextEvent):

@@ -1,7 +1,7 @@
 // The editor's window: the drop target's life with the window, the
 // posted grammar preload, the canvas handed to the caret and the scroll
 // bars, and the text position under the mouse.
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Log_y.h"

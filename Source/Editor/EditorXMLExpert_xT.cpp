@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Coloring/ColorCategories_y.h"
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLFront/XMLUAEditorElementParser_y.h"

@@ -1,4 +1,4 @@
-#include "Editor/Editor_xT.h"
+#include "Editor/EditorPrivate_xT.h"
 
 #include <algorithm>
 #include <array>
@@ -51,6 +51,7 @@ Integer I32(Int64 V) { return static_cast<Integer>(V); }
 
 TxEditor::TxEditor(TWinControl* Owner)
     : TxControl(Owner),
+      _Private(std::make_unique<TxEditorPrivate>()),
       _GUID(NewGUIDString()),
       _MarkupDocument(New<TxMarkupDocument>()),
       _MarkupSelection(_MarkupDocument->CreateMarkupSelection()),
@@ -60,13 +61,14 @@ TxEditor::TxEditor(TWinControl* Owner)
       _EditorCMDInterpreterAC(New<TxEditorCMDInterpreterNIL>()),
       _EditorCMDInterpreterCC(New<TxEditorCMDInterpreterNIL>()),
       _EditorCMDInterpreterED(New<TxEditorCMDInterpreterED>(*this)),
-      _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
+      _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()),
+      _XMLSmartCompletion(New<TxXMLSmartCompletionNIL>()) {
   _TextList = _MarkupDocument->getTextList();
   _TextItems = _TextList->getTextItems();
   _TextListRW = QueryOrRaise<IxTextList>(_TextList);
   _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
   _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
-  _LineColoring = CreateLineColoring(_FiletypeTools);
+  _LineColoring = CreateLineColoring(_Private->_FiletypeTools);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
   _MarkupSelection->setOnLoadBinary([this](IxObject*) { AfterLoad(OnLoadBinary); });
   _MarkupSelection->setOnLoadText([this](IxObject*) { AfterLoad(OnLoadText); });

@@ -16,40 +16,84 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "Coloring/LineColoring_y.h"
-#include "Controls/Caret_y.h"
-#include "Controls/ClipData_y.h"
 #include "Controls/Control_xT.h"
-#include "Controls/ThemeRenderer_y.h"
-#include "Drawing/EditorColoring_y.h"
 #include "Editor/EditorCMD_xT.h"
 #include "Editor/EditorFiletype_xT.h"
-#include "Editor/EditorHyperlinks_xT.h"
 #include "Editor/EditorInput_xT.h"
 #include "Editor/EditorOptions_xT.h"
 #include "Editor/EditorSearch_xI.h"
-#include "Editor/EditorXMLExpert_xT.h"
-#include "Editor/FoldingService_y.h"
-#include "Editor/Gutter_y.h"
-#include "Editor/LineMapper_y.h"
-#include "Editor/Mover_xT.h"
+#include "Editor/LineMapperEditor_xI.h"
 #include "Editor/ScrollBar_xT.h"
-#include "Editor/SelectionExpander_xT.h"
-#include "Editor/SyntaxPreload_y.h"
-#include "Editor/TextDragDrop_xT.h"
-#include "Editor/XMLCompletion_xI.h"
+#include "IO/EnumSet_y.h"
 #include "Markup/ExpertEditor_y.h"
-#include "Markup/MarkupDocument_xI.h"
-#include "XML/XMLAddress_y.h"
-#include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
-#include "XMLProcessor/FileInMemory_y.h"
+
+// The option sets and kinds below are defined with the formatter
+// (TextBuffer/XMLFormatter_y.h) and the footprint (XML/XMLFootprint_y.h);
+// their fixed underlying types let them be named here without those.
+enum TyXMLFormattingOption : uint8_t;
+enum TyXMLLayoutOption : uint8_t;
+enum TyXMLFootprintOptionsType : uint8_t;
+using TyXMLFormattingOptions = TyEnumSet<TyXMLFormattingOption>;
+using TyXMLLayoutOptions = TyEnumSet<TyXMLLayoutOption>;
+
+// What the editor's declarations name only by pointer, reference or
+// counted reference; the editor's own units see them whole through
+// Editor/EditorPrivate_xT.h.
+class CyEditorInMemory;
+class CyLineMapper;
+class TxGutter;
+struct IxEditorCMDInterpreter;
+struct IxEditorReplacer;
+struct IxEditorSearcher;
+struct IxEditorXMLExpert;
+struct IxMarkupSelection;
+struct IxMover;
+struct IxOLEActiveTextDragDropListener;
+struct IxOLEPassiveTextDragDropListener;
+struct IxSelectionExpander;
+struct IxTextList;
+struct IxTextListRD;
+struct IxXMLRefactory;
+struct IxXMLSmartCompletion;
+struct IyBufferedInputStream;
+struct IyCaret;
+struct IyEditorColoring;
+struct IyEncoding;
+struct IyFastStringList;
+struct IyFIFO;
+struct IyFoldingService;
+struct IyGUID;
+struct IyLine;
+struct IyLineColoring;
+struct IyLineMapper;
+struct IyLineRowOffset;
+struct IyLineWrapper;
+struct IyLock;
+struct IyOffset;
+struct IyParameters;
+struct IySyntaxPreloadManager;
+struct IyThemeRendererThemeDetails;
+struct IyURL;
+struct IyUTF8ToCharErrorHandler;
+struct IyWrapInfoCache;
+struct IyXMLErr;
+struct IyXMLInputData;
+struct IyXMLLocation;
+struct IyXMLMoodyLocationNoText;
+struct IyXOMInputTree;
+struct IyXY;
+struct IyXYXY;
+struct IyYY;
+struct TxEditorPrivate;
 
 struct IyJSONAddress;
 struct IyXMLErrCluster;
@@ -130,10 +174,7 @@ class TxEditor : public CyObject,
   // The editor must outlive the reads.
   virtual Ref<IyXMLInputData> CreateXMLInputDataForWorker();
   // The snapshot kept for unfocused readers (nil until one asked).
-  Ref<CyEditorInMemory> getCachedSnapshot() {
-    std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
-    return _LockEditorInMemory;
-  }
+  Ref<CyEditorInMemory> getCachedSnapshot();
   virtual void EnterLockFocus() { _LockFocus = true; }
   virtual void LeaveLockFocus() { _LockFocus = false; }
 
@@ -160,11 +201,11 @@ class TxEditor : public CyObject,
   // Positions and geometry (canvas pixels).
   // The selection's ends (its rectangle holds column and line of each)
   // without making point objects.
-  virtual Integer getLine() { return _MarkupSelection->getRect32().Top; }
-  virtual Integer getCharOffset() { return _MarkupSelection->getRect32().Left; }
+  virtual Integer getLine();
+  virtual Integer getCharOffset();
   Integer getLinepos() { return getCharOffset(); }
-  virtual Integer getLine2() { return _MarkupSelection->getRect32().Bottom; }
-  virtual Integer getCharOffset2() { return _MarkupSelection->getRect32().Right; }
+  virtual Integer getLine2();
+  virtual Integer getCharOffset2();
   virtual Ref<IyLineRowOffset> getSelectionCaret();
   virtual Ref<IyLineRowOffset> getSelectionSidekick();
   virtual Ref<IyLineRowOffset> getSelectionMin();
@@ -201,22 +242,22 @@ class TxEditor : public CyObject,
   Int64 getWindowBottom() override { return getWindowTop() + getClientHeight(); }
 
   // Properties and options.
-  Ref<IxMarkupDocument> getMarkupDocument() override { return _MarkupDocument; }
-  Ref<IxMarkupSelection> getMarkupSelection() { return _MarkupSelection; }
-  Ref<IyLock> getLock() { return _Lock; }
-  Ref<IyLineMapper> getLineMapper() { return _LineMapper; }
-  Ref<IyWrapInfoCache> getWrapInfoCache() { return _WrapInfoCache; }
+  Ref<IxMarkupDocument> getMarkupDocument() override;
+  Ref<IxMarkupSelection> getMarkupSelection();
+  Ref<IyLock> getLock();
+  Ref<IyLineMapper> getLineMapper();
+  Ref<IyWrapInfoCache> getWrapInfoCache();
   Ref<TxScrollBar> getHorzScrollBar();
   Ref<TxScrollBar> getVertScrollBar();
-  Ref<IyCaret> getCaret() { return _Caret; }
+  Ref<IyCaret> getCaret();
   Ref<IxCanvas> getCanvas() override { return TxControl::getCanvas(); }
   Integer getCharHeight() const { return _CharHeight; }
   Integer getCharWidth() const { return _CharWidth; }
   // Counts the canvases attached: what was measured on one canvas holds
   // until this changes.
   Int64 getCanvasChanges() const { return _CanvasChanges; }
-  virtual bool getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
-  virtual void setIsReadOnly(bool IsReadOnly) { _MarkupDocument->setIsReadOnly(IsReadOnly); }
+  virtual bool getIsReadOnly();
+  virtual void setIsReadOnly(bool IsReadOnly);
   virtual Integer getTabWidth() { return _TabWidth; }
   virtual void setTabWidth(Integer TabWidth);
   virtual TxTextOptions getTextOptions() { return _TextOptions; }
@@ -234,23 +275,20 @@ class TxEditor : public CyObject,
   // "Mac (CR)", "Unix (LF)", "Windows (CR+LF)" or "???".
   virtual String getPlatform();
   virtual Integer getDataStartsAtLine();
-  String getNL() { return _MarkupDocument->getNL(); }
-  String getMIME() { return _MarkupDocument->getMIME(); }
-  bool getIsDirty() { return _MarkupDocument->getIsDirty(); }
-  bool getIsSingleLineOnly() { return _MarkupDocument->getIsSingleLineOnly(); }
-  void setIsSingleLineOnly(bool V) { _MarkupDocument->setIsSingleLineOnly(V); }
-  String getSelectedText() { return _MarkupSelection->getText(); }
+  String getNL();
+  String getMIME();
+  bool getIsDirty();
+  bool getIsSingleLineOnly();
+  void setIsSingleLineOnly(bool V);
+  String getSelectedText();
   // Replaces the selection like typing (nothing on a read-only editor).
   virtual void setSelectedText(StringView Text);
-  bool getSelectedTextIsEmpty() { return _MarkupSelection->getIsEmpty(); }
+  bool getSelectedTextIsEmpty();
   virtual String getFullText();
-  bool getFullTextIsEmpty() { return _MarkupDocument->getIsEmpty(); }
-  String getText(Integer C1, Integer L1, Integer C2, Integer L2) {
-    return _MarkupDocument->getText(_MarkupDocument->CreateMarkupPoint(C1, L1),
-                                    _MarkupDocument->CreateMarkupPoint(C2, L2));
-  }
-  bool getCanFormatDocument() { return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML); }
-  bool getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
+  bool getFullTextIsEmpty();
+  String getText(Integer C1, Integer L1, Integer C2, Integer L2);
+  bool getCanFormatDocument();
+  bool getCanSmartIndentDocument();
   // Captions, identity and the remaining questions.
   // The file URL of "<GUID>.xml" in the program's folder: an identity of
   // the editor that no load or save changes (no such file is made).
@@ -290,9 +328,9 @@ class TxEditor : public CyObject,
   virtual bool getCanAutomaticValidate();
   virtual bool getCanSnippet() { return true; }
   virtual bool getCanCopyToClipboard();
-  virtual bool getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
-  virtual bool getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }
-  virtual bool getCanGoToBookmark(Integer Bookmark) { return _MarkupSelection->CanGoToBookmark(Bookmark); }
+  virtual bool getCanClearAllBookmarks();
+  virtual bool getCanCreateBookmark(Integer Bookmark);
+  virtual bool getCanGoToBookmark(Integer Bookmark);
   // One level of indentation: the detected one after a load, else the
   // configured one; spaces or one tab.
   virtual String getIndentation();
@@ -322,24 +360,24 @@ class TxEditor : public CyObject,
   void setXMLFormattingOptions(TyXMLFormattingOptions V) { _XMLFormattingOptions = V; }
   TyXMLLayoutOptions getXMLLayoutOptions() const { return _XMLLayoutOptions; }
   void setXMLLayoutOptions(TyXMLLayoutOptions V) { _XMLLayoutOptions = V; }
-  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterAC() { return _EditorCMDInterpreterAC; }
-  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterCC() { return _EditorCMDInterpreterCC; }
-  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterED() { return _EditorCMDInterpreterED; }
-  void setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterAC = I; }
-  void setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterCC = I; }
-  void setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterED = I; }
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterAC();
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterCC();
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterED();
+  void setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I);
+  void setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I);
+  void setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I);
 
   // The kind of the document and its tools.
   virtual void UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFootprintOptions);
-  virtual void CheckFiletypeAfterLoad() { UpdateFiletype(true, foFull); }
-  virtual void CheckFiletypeAfterSave() { UpdateFiletype(false, foFull); }
+  virtual void CheckFiletypeAfterLoad();
+  virtual void CheckFiletypeAfterSave();
   // After an edit starting at Line: re-detects only when the edit may have
   // changed the kind (at or above the root element, or the data start).
   virtual void CheckFiletypeAfterText(Integer Line);
-  virtual void UpdateFiletypeAfterChangeInSettings() { UpdateFiletype(true, foFull); }
+  virtual void UpdateFiletypeAfterChangeInSettings();
   virtual void AutoDetectIndentation();
   virtual void ForgetAutoDetectedIndentation() { _AutoIndentDetected = false; }
-  const TxFiletypeTools& getFiletypeTools() const { return _FiletypeTools; }
+  const TxFiletypeTools& getFiletypeTools() const;
   bool getAutoIndentDetected() const { return _AutoIndentDetected; }
   bool getAutoIndentUsingSpaces() const { return _AutoIndentUsingSpaces; }
   Integer getAutoIndentWidth() const { return _AutoIndentWidth; }
@@ -380,7 +418,7 @@ class TxEditor : public CyObject,
   static const TxEditorPopupMenuHook& GetDefaultPopupMenu();
   // Installed tools: the line colouring of the kind (plain text until the
   // first load) (the caret mover: getMover).
-  Ref<IyLineColoring> getLineColoring() { return _LineColoring; }
+  Ref<IyLineColoring> getLineColoring();
   // Recolours the whole document: rows, the colouring's scan of every line,
   // the total nesting delta and the panic lines; raises OnTextCG(1, count).
   virtual void UpdateNonVisualHighlighter();
@@ -519,13 +557,13 @@ class TxEditor : public CyObject,
   std::function<bool()> ClipboardCanPasteText;
 
   // IyExpertEditor and IyEditorSelectTop.
-  Ref<IxXMLParser> getXMLParser() override { return _LineColoring ? _LineColoring->getXMLParser() : nullptr; }
-  Ref<IxMarkupMarkers> getMarkupMarkers() override { return _MarkupMarkers; }
+  Ref<IxXMLParser> getXMLParser() override;
+  Ref<IxMarkupMarkers> getMarkupMarkers() override;
   bool getPanic() override;
   bool GetMousePosition(Integer& Line, Integer& Linepos) override;
   TPoint getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) override;
   TPoint getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) override;
-  Ref<IxTextItems> getTextItems() override { return _TextItems; }
+  Ref<IxTextItems> getTextItems() override;
   // The document's line list and line records, which the editor holds as
   // long as it shows the document: read without taking a counted copy.
   IxTextListRD& TextListHeld() const { return *_TextList; }
@@ -536,11 +574,8 @@ class TxEditor : public CyObject,
   // (EditorPaint_xT.cpp) ---
   // Colours of this editor alone in place of the shared sets (nil: shared).
   // The plain-text colouring paints in these colours: it is made anew.
-  void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) {
-    _EditorColoring = EditorColoring;
-    if (_FiletypeTools.LineColoring == TxLineColoringKind::lcText) _LineColoring = CreateLineColoring(_FiletypeTools);
-  }
-  void setLineColoring(const Ref<IyLineColoring>& LineColoring) { _LineColoring = LineColoring; }
+  void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring);
+  void setLineColoring(const Ref<IyLineColoring>& LineColoring);
   bool getFocused() const { return _Focused; }
   bool getEnabled() const { return _Enabled; }
   void setEnabled(bool Enabled);
@@ -609,7 +644,7 @@ class TxEditor : public CyObject,
   // its old and new ends, with an em of slack each side for glyphs that
   // reach over their cells. Anything drawn over the row in between must
   // forget it (the tag-name underline does).
-  void ForgetPaintedRow() { _PaintedRow.Valid = false; }
+  void ForgetPaintedRow();
   // How many line paints redrew only part of their row, in all.
   Int64 getRowsPaintedInPart() const { return _RowsPaintedInPart; }
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
@@ -634,12 +669,8 @@ class TxEditor : public CyObject,
   void StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) override;
   void EndOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData, TyDragDropActionType DropAction) override;
   virtual bool getDragPointerPos(TPoint& Client);
-  Ref<IxOLEActiveTextDragDropListener> getOLEActiveTextDragDropListener() const {
-    return _OLEActiveTextDragDropListener;
-  }
-  Ref<IxOLEPassiveTextDragDropListener> getOLEPassiveTextDragDropListener() const {
-    return _OLEPassiveTextDragDropListener;
-  }
+  Ref<IxOLEActiveTextDragDropListener> getOLEActiveTextDragDropListener() const;
+  Ref<IxOLEPassiveTextDragDropListener> getOLEPassiveTextDragDropListener() const;
   std::function<void(TxEditor* Sender, IyDragDropEvent* DragDropEvent, bool& Accept)> OnDragDrop;
   using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
                                                const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
@@ -685,16 +716,16 @@ class TxEditor : public CyObject,
   // Editing state, mover and input handlers (EditorInput_xT.cpp).
   // The caret mover: binary or plain text, replaced with the file type.
   Ref<IxMover> getMover();
-  void setMover(const Ref<IxMover>& Mover) { _Mover = Mover; }
+  void setMover(const Ref<IxMover>& Mover);
   // The pixel column that vertical caret moves keep; -1 when none, or when
   // the caret has moved since it was set.
   Int64 getGhostCaretX();
   void setGhostCaretX(Int64 X);
   bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
   void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
-  Ref<IxSelectionExpander> getSelectionExpander() { return _SelectionExpander; }
+  Ref<IxSelectionExpander> getSelectionExpander();
   void setSelectionExpander(const Ref<IxSelectionExpander>& Expander);
-  Ref<IxXMLSmartCompletion> getXMLSmartCompletion() { return _XMLSmartCompletion; }
+  Ref<IxXMLSmartCompletion> getXMLSmartCompletion();
   void setXMLSmartCompletion(const Ref<IxXMLSmartCompletion>& S);
   // The maker of the smart completion that InstallTools gives a kind whose
   // tools ask for one (nil: the do-nothing one); the completion layer
@@ -778,7 +809,7 @@ class TxEditor : public CyObject,
   void RecountRange(Integer LMin, Integer LMax);
   Ref<CyEditorInMemory> CachedSnapshot(bool MainThreadStream);
   void InstallTools();
-  bool getCanNavigateXML() { return !getPanic() && getFiletypeID() == idXML; }
+  bool getCanNavigateXML();
   // The file URL of a file of this name in the program's folder.
   static Ref<IyURL> ProgramFolderFileURL(StringView FileName);
   Ref<IyLineColoring> CreateLineColoring(const TxFiletypeTools& Tools);
@@ -789,6 +820,10 @@ class TxEditor : public CyObject,
   TxEditorBlockUpdates OuterKinds(TxEditorBlockUpdates Updates, Integer Level) const;
   void ShowCaretAtSelection();
 
+  // The editor's private part (Editor/EditorPrivate_xT.h): made first,
+  // freed last.
+  friend struct TxEditorPrivate;
+  std::unique_ptr<TxEditorPrivate> _Private;
   String _GUID;
   Ref<IxMarkupDocument> _MarkupDocument;
   // The document's line list and records, which it keeps for its life:
@@ -888,7 +923,6 @@ class TxEditor : public CyObject,
   void CanvasChanged(const Ref<IxCanvas>& Canvas) override;
   void WMNCDestroy(TMessage& Message);
   TColor _CaretColor = 0;
-  TxFiletypeTools _FiletypeTools;
   Ref<IyLineColoring> _LineColoring;
   bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
        _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
@@ -916,101 +950,43 @@ class TxEditor : public CyObject,
   bool _Focused = false, _Enabled = true;
   Integer _InvalidateCount = 0;
   TyGuideWidths* _GuideWidths = nullptr;
-  // What the guides on screen were drawn from (see UpdateVisualGuideLines).
-  struct TyGuideKey {
-    const IxCanvas* Canvas = nullptr;
-    Int64 XOffset = 0, YOffset = 0, FirstY = 0, Caret = 0, LineCount = 0, RowCount = 0;
-    Integer Pixels = 0, CharHeight = 0, Space = 0, Tab = 0;
-    TColor Normal = 0, Active = 0;
-    bool SelectionEmpty = false;
-    // The indentation widths of lines First .. First + size - 1.
-    Int64 First = 0;
-    std::vector<Integer> Widths;
-    bool operator==(const TyGuideKey&) const = default;
-  };
+  // The keys of what the guides and the gutter on screen were drawn from
+  // (see UpdateVisualGuideLines, UpdateVisualGutter), the rows a line's
+  // paint left and the guide width table: defined, and held, in the
+  // private part (Editor/EditorPrivate_xT.h).
+  struct TyGuideKey;
+  struct TyGutterKey;
+  struct TyPaintedRow;
+  struct TyGuideWidthSlot;
+  struct TyBlankWidths;
   TyGuideKey GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
   void PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
-  struct TyGutterKey {
-    const IxCanvas* Canvas = nullptr;
-    const IyEditorColoring* Coloring = nullptr;
-    Int64 XOffset = 0, YOffset = 0, XGutter = 0, FirstY = 0, Caret = 0, LineCount = 0, RowCount = 0;
-    Integer Invalidations = 0, Markers = 0, Filetype = 0;
-    TPoint Mouse{};
-    uint8_t Margin = 0, Text = 0;
-    bool Focused = false, Binary = false;
-    // Per line from the first: bookmark, fold count, nesting and the
-    // scanner state, which say what the cell shows.
-    Int64 First = 0;
-    std::vector<Int64> Lines;
-    bool operator==(const TyGutterKey&) const = default;
-  };
   TyGutterKey GutterKey(Int64 L1, Int64 L2);
-  TyGutterKey _GutterKey;
   bool _GutterKeyValid = false;
-  // The key of the gutter cell a line's paint drew last (its line is First).
-  TyGutterKey _CellKey;
+  // Whether the key of the gutter cell a line's paint drew last is kept.
   bool _CellKeyValid = false;
-  // What the last line painted by itself left on its row.
-  struct TyPaintedRow {
-    bool Valid = false;
-    const IxCanvas* Canvas = nullptr;
-    const IyEditorColoring* Coloring = nullptr;
-    Int64 XOffset = 0, YOffset = 0;
-    Integer Line = 0, Top = 0, First = 0, Last = 0, Count = 0, XTail = 0, ClientWidth = 0, CharHeight = 0;
-    Integer Invalidations = 0;
-    TColor Margin = 0;
-    bool HotLine = false, Whitespace = false;
-    // Cells First .. Last: unit (0 past the text), colours, style, left X
-    // and width.
-    std::vector<Char> Units;
-    std::vector<TColor> BG, FG;
-    std::vector<TFontStyles> Styles;
-    std::vector<Integer> Xs, dXs;
-  };
-  TyPaintedRow _PaintedRow, _SpareRow;
   Int64 _RowsPaintedInPart = 0;
   // Inside a paint of more than one line (no cell keys formed).
   bool _PaintingLineRange = false;
   Int64 _GutterCellsDrawn = 0;
   Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
   Int64 _GutterLinesDrawn = 0;
-  TyGuideKey _GuideKey;
   bool _GuideKeyValid = false;
-  // The line records (unique IDs) _GuideKey's widths were taken from, and
-  // those of the key being formed.
-  std::vector<Int64> _GuideIDs, _GuideNewIDs;
   Int64 _CanvasChanges = 0;
   // Lines painted since the last pass over the guides (-1: none).
   Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;
   Int64 _GuideLinesDrawn = 0;
-  // Indentation widths by line content (the record's unique ID), for the
-  // space and tab widths they were measured with: a table of a fixed size
-  // whose slot is chosen by the ID, a newer line taking the slot of an
-  // older one (every typed character makes a record; a growing map made a
-  // node for each and freed thousands at once when it was emptied).
-  struct TyGuideWidthSlot {
-    Int64 ID = std::numeric_limits<Int64>::min();
-    Integer Width = 0;
-  };
+  // The slots of the guide width table, and the space and tab widths and
+  // canvas its widths were measured with.
   static constexpr size_t GuideWidthSlots = 4096;
-  std::vector<TyGuideWidthSlot> _GuideWidthCache;
   Integer _GuideWidthCacheSpace = -1, _GuideWidthCacheTab = -1;
   const IxCanvas* _GuideWidthCacheCanvas = nullptr;
-  // The widths of a space and a tab (GuideKey's) and what they were
-  // measured with: the canvas (getCanvasChanges), the character metrics,
-  // the tab width and the font's style.
-  struct TyBlankWidths {
-    Int64 Canvas = -1;
-    Integer CharWidth = 0, CharHeight = 0, TabWidth = 0;
-    TFontStyles Style = 0;
-    Integer Space = 0, Tab = 0;
-  } _BlankWidths;
   // Editing state, mover and input.
   Ref<IxMover> _Mover;
   Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;
   bool _IsHyperlinksVisible = false;
   Ref<IxSelectionExpander> _SelectionExpander;
-  Ref<IxXMLSmartCompletion> _XMLSmartCompletion = New<TxXMLSmartCompletionNIL>();
+  Ref<IxXMLSmartCompletion> _XMLSmartCompletion;
   String _XMLFormattingTextDefault, _XMLFormattingTextPreserve;
   // The last mouse point in client coordinates (from mouse moves and clicks).
   bool _MouseKnown = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Drawing/EditorColoring_y.h"
 #include "Editor/Editor_xT.h"
 #include "Editor/FoldingServices_y.h"
 

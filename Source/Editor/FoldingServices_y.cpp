@@ -5,6 +5,7 @@
 
 #include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/WrapValues_y.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"

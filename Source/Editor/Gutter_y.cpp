@@ -5,6 +5,8 @@
 
 #include "Drawing/GlyphRenderer_y.h"
 #include "Editor/Editor_xT.h"
+#include "Editor/FoldingService_y.h"
+#include "Editor/LineMapper_y.h"
 #include "Editor/LinePainting_y.h"
 #include "Platform/Gui/Gdi_y.h"
 

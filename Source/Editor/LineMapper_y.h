@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Drawing/Canvas_xI.h"
+#include "Editor/LineMapperEditor_xI.h"
 #include "Editor/WrapValues_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "TextBuffer/TextList_xI.h"
@@ -45,16 +46,6 @@ class CyLineWrapper final : public CyObject, public virtual IyLineWrapper {
                       Integer WrapWidth, const Char* Text, Integer Count, Integer Line) override;
   void Wrap(bool TextWrap, const Ref<IxCanvas>& Canvas, Integer CharHeight, Integer TabWidth, Integer WrapWidth,
             const Char* Text, Integer Count, Integer Line, const Ref<IyWrapInfo>& WrapInfo) override;
-};
-
-// What the mapper asks of its editor.
-struct IxLineMapperEditor {
-  virtual ~IxLineMapperEditor() = default;
-  virtual bool getRowMode() = 0;
-  // The layout record of a line (from the editor's cache).
-  virtual Ref<IyWrapInfo> LineWrapInfo(Int64 Line) = 0;
-  virtual Ref<IyLineRow> getLastUnfoldedLineRow() = 0;
-  virtual Ref<IxMarkupPoint> CreateMarkupPoint(Int64 C, Int64 L) = 0;
 };
 
 struct IyLineMapper : virtual IyObject {

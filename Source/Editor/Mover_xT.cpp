@@ -1,6 +1,8 @@
 #include "Editor/Mover_xT.h"
 
 #include "Editor/Editor_xT.h"
+#include "Markup/MarkupDocument_xI.h"
+#include "Text/Markup_xI.h"
 #include "Text/TextExpert_y.h"
 #include "TextBuffer/TextItems_xT.h"
 

@@ -1,6 +1,7 @@
 #include "Editor/SelectionExpander_xT.h"
 
 #include "Editor/Editor_xT.h"
+#include "Editor/Mover_xT.h"
 #include "Platform/Gui/Input_y.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Editor/Editor_xT.h"
 #include "Editor/EditorBlockGuard_y.h"
+#include "Editor/EditorPrivate_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/Input_y.h"

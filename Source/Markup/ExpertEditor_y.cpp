@@ -1,9 +1,16 @@
 #include "Markup/ExpertEditor_y.h"
 
+#include "Markup/MarkupDocument_xI.h"
 #include "XML/XMLParser_xT.h"
 
 CyMarkupExpertEditor::CyMarkupExpertEditor(const Ref<IxMarkupDocument>& Document, const Ref<IxMarkupMarkers>& Markers)
     : _Document(Document), _Markers(Markers), _XMLParser(New<TxXMLParser>()) {}
+
+CyMarkupExpertEditor::~CyMarkupExpertEditor() = default;
+
+Ref<IxMarkupDocument> CyMarkupExpertEditor::getMarkupDocument() { return _Document; }
+Ref<IxXMLParser> CyMarkupExpertEditor::getXMLParser() { return _XMLParser; }
+Ref<IxMarkupMarkers> CyMarkupExpertEditor::getMarkupMarkers() { return _Markers; }
 
 bool CyMarkupExpertEditor::GetMousePosition(Integer& Line, Integer& Linepos) {
   if (_MouseLine < 1) return false;

@@ -9,8 +9,13 @@
 // Main thread only, as the experts that read it.
 #pragma once
 
-#include "Markup/MarkupDocument_xI.h"
-#include "XML/XMLParser_xI.h"
+#include "System/Object_y.h"
+
+// Only references pass here: the interfaces stay declared, not defined.
+struct IxMarkupDocument;
+struct IxMarkupMarkers;
+struct IxMarkupPoint;
+struct IxXMLParser;
 
 struct IyExpertEditor : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{D3F0A6B2-5C81-4E97-B2D4-7A19C3E58F60}");
@@ -35,9 +40,10 @@ Y_REGISTER_INTERFACE(IyExpertEditor);
 class CyMarkupExpertEditor final : public CyObject, public virtual IyExpertEditor {
  public:
   CyMarkupExpertEditor(const Ref<IxMarkupDocument>& Document, const Ref<IxMarkupMarkers>& Markers);
-  Ref<IxMarkupDocument> getMarkupDocument() override { return _Document; }
-  Ref<IxXMLParser> getXMLParser() override { return _XMLParser; }
-  Ref<IxMarkupMarkers> getMarkupMarkers() override { return _Markers; }
+  ~CyMarkupExpertEditor() override;
+  Ref<IxMarkupDocument> getMarkupDocument() override;
+  Ref<IxXMLParser> getXMLParser() override;
+  Ref<IxMarkupMarkers> getMarkupMarkers() override;
   bool getPanic() override { return _Panic; }
   void setPanic(bool Panic) { _Panic = Panic; }
   bool GetMousePosition(Integer& Line, Integer& Linepos) override;

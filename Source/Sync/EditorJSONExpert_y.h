@@ -16,6 +16,7 @@
 
 #include "Editor/Editor_xT.h"
 #include "Editor/JSONAddress_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Sync/SyncControl_y.h"
 #include "XMLProcessor/JOMProcessor_y.h"
 #include "XMLViews/JSONRoute_y.h"

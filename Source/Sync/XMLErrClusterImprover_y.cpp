@@ -1,5 +1,6 @@
 #include "Sync/XMLErrClusterImprover_y.h"
 
+#include "Markup/MarkupDocument_xI.h"
 #include "XMLProcessor/XMLErrImprovers_y.h"
 
 namespace {

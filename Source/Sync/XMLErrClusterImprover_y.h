@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Editor/Editor_xT.h"
+#include "XML/Filetype_y.h"
 #include "XML/XMLErrCluster_y.h"
 
 struct IyXMLErrClusterImprover : virtual IyObject {

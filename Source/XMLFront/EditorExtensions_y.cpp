@@ -1,5 +1,7 @@
 #include "XMLFront/EditorExtensions_y.h"
 
+#include "TextBuffer/TextItems_xT.h"
+#include "XML/XMLAddress_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront12_y.h"
 #include "XMLFront/XMLParserIterator_y.h"

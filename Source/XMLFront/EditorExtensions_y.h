@@ -11,8 +11,14 @@
 // process, like every other "not found".
 #pragma once
 
-#include "TextBuffer/TextItems_xT.h"
-#include "XML/XMLAddress_y.h"
+#include "System/Object_y.h"
+
+// Only references pass here: the line items and the XML positions stay
+// declared, not defined (TextBuffer/TextItems_xT.h, XML/XMLAddress_y.h).
+struct IxTextItems;
+struct IyXMLAddress;
+struct IyXMLMoodyLocation;
+struct IyXMLMoodyPint;
 
 // The sum of the row counts of lines FirstLine .. LastLine (0 when
 // LastLine < FirstLine).

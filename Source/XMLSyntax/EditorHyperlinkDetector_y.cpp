@@ -1,8 +1,11 @@
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 
 #include "IO/URLSyntax_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
+#include "TextBuffer/TextList_xI.h"
+#include "XML/Filetype_y.h"
 
 Ref<IyURL> EditorHyperlinkTargetURL(StringView Text) {
   // Characters beyond ASCII are written as their UTF-8 escapes first, so

@@ -1,7 +1,9 @@
 #include "XMLSyntax/EditorTooltip_y.h"
 
 #include "IO/URLSyntax_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/String_y.h"
+#include "Text/Markup_xI.h"
 #include "XML/XMLNode_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLSyntax/EditorXPath31Expert_y.h"

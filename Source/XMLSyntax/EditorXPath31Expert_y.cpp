@@ -1,5 +1,8 @@
 #include "XMLSyntax/EditorXPath31Expert_y.h"
 
+#include "Markup/MarkupDocument_xI.h"
+#include "XML/Filetype_y.h"
+#include "XML/XMLFootprint_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XPath31/XPath31AttributeRules_y.h"
 #include "XPath31/XPath31Tooltip_y.h"

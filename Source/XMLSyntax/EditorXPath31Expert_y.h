@@ -18,6 +18,7 @@
 
 #include "Markup/ExpertEditor_y.h"
 #include "XML/XMLLocation_y.h"
+#include "XML/XMLNames_y.h"
 #include "XML/XMLNode_xI.h"
 #include "XPath31/XPath31ParserRules_y.h"
 #include "XPath31/XPath31Tokenizer_y.h"

@@ -5,6 +5,7 @@
 #include "Editor/EditorCMD_xT.h"
 #include "Editor/XMLCompletion_xI.h"
 #include "System/DesignHost_y.h"
+#include "System/GUID_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 

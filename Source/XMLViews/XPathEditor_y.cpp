@@ -8,8 +8,10 @@
 #include "Editor/EditorSearch_xI.h"
 #include "Editor/XMLCompletion_xI.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
+#include "System/GUID_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 

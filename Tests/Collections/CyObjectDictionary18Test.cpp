@@ -55,6 +55,7 @@ TEST(CyObjectDictionary18Test, KeysStandInTheirOwnOrder) {
 }
 
 TEST(CyObjectDictionary18Test, InsertingAPresentKeyReplacesOnlyTheValues) {
+  constexpr Integer AssertColumnCount = 120;
   Ref<Dict> D = NewDict(3);
   Ref<IyObject> First = Token(2, u"first");
   D->Insert({First, V(u"x"), V(u"y")});
@@ -67,8 +68,16 @@ TEST(CyObjectDictionary18Test, InsertingAPresentKeyReplacesOnlyTheValues) {
   One->Insert({First});
   One->Insert({Token(2, u"second")});
   EXPECT_EQ(u"first", Rows(*One));
-  ExpectAssertion([&] { D->Insert({Token(3), V(u"x")}); }, u"Source\\Collections\\ObjectDictionary_y", 120);
-  ExpectAssertion([&] { One->Insert({Token(3), V(u"x")}); }, u"Source\\Collections\\ObjectDictionary_y", 120);
+  ExpectAssertion(
+      [&] {
+        D->Insert({Token(3), V(u"x")});
+      },
+      u"Source\\Collections\\ObjectDictionary_y", AssertColumnCount);
+  ExpectAssertion(
+      [&] {
+        One->Insert({Token(3), V(u"x")});
+      },
+      u"Source\\Collections\\ObjectDictionary_y", AssertColumnCount);
   EXPECT_EQ(u"first:p:-", Rows(*D));
 }
 
@@ -178,14 +187,17 @@ TEST(CyObjectDictionary18Test, OverASharedListEachListOperationFiresOnce) {
 }
 
 TEST(CyObjectDictionary18Test, AHandedOverListMustBeInKeyOrder) {
+  constexpr Integer AssertKeyInOrder = 110;
   Ref<IyObjectList18<IyObject>> L = New<CyObjectList18<IyObject>>(2);
   L->InsertAtEnd({Token(1), V(u"x")});
   L->InsertAtEnd({Token(3), V(u"y")});
   EXPECT_TRUE(New<CyObjectDictionary18<IyObject>>(L)->Find(Token(3)));
   L->InsertAtEnd({Token(3, u"equal"), V(u"z")});
-  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y", 110);
+  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y",
+                  AssertKeyInOrder);
   L->setItemByIndex(2, 0, Token(2));
-  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y", 110);
+  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y",
+                  AssertKeyInOrder);
 }
 
 }  // namespace

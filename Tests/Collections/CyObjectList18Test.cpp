@@ -29,6 +29,7 @@ String Rows(Table& T) {
 Ref<IyObject> T(const char16_t* Name) { return Token(0, Name); }
 
 TEST(CyObjectList18Test, NewTableIsEmpty) {
+  constexpr Integer AssertColumns = 60;
   Ref<Table> L = NewTable(2);
   EXPECT_EQ(2, L->getCount1());
   EXPECT_EQ(0, L->getCount0());
@@ -37,7 +38,7 @@ TEST(CyObjectList18Test, NewTableIsEmpty) {
   EXPECT_FALSE(L->Find(Token(1), Where));
   EXPECT_EQ(42, Where);
   EXPECT_FALSE(L->getOnChange());
-  ExpectAssertion([] { NewTable(0); }, Unit, 60);
+  ExpectAssertion([] { NewTable(0); }, Unit, AssertColumns);
 }
 
 TEST(CyObjectList18Test, InsertionsPlaceRowsAndAnswerTheirIndex) {
@@ -216,6 +217,8 @@ TEST(CyObjectList18Test, UnsupportedOperationsRaiseAndChangeNothing) {
 }
 
 TEST(CyObjectList18Test, PositionsOutsideTheTableFailBeforeAnyChange) {
+  constexpr Integer AssertRemoveFrom0 = 80;
+  constexpr Integer AssertRemoveBelowCount = 81;
   struct Case {
     const char* What;
     std::function<void(Table&)> Code;
@@ -252,8 +255,8 @@ TEST(CyObjectList18Test, PositionsOutsideTheTableFailBeforeAnyChange) {
     EXPECT_EQ(0, Counter.Calls);
   }
   Ref<Table> Empty = NewTable(1);
-  ExpectAssertion([&] { Empty->RemoveAtBegin(); }, Unit, 81);
-  ExpectAssertion([&] { Empty->RemoveAtEnd(); }, Unit, 80);
+  ExpectAssertion([&] { Empty->RemoveAtBegin(); }, Unit, AssertRemoveBelowCount);
+  ExpectAssertion([&] { Empty->RemoveAtEnd(); }, Unit, AssertRemoveFrom0);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(CyIntegerListTest, TextFormAndFind) {
 }
 
 TEST(CyIntegerListTest, SetTextConvertsEveryPieceBeforeItChangesAnything) {
+  constexpr Integer AssertSeparator = 300;
   Ref<IyIntegerList> L = New<CyIntegerList>(1);
   L->InsertAtEnd({5});
   TyChangeCounter Counter;
@@ -45,7 +46,7 @@ TEST(CyIntegerListTest, SetTextConvertsEveryPieceBeforeItChangesAnything) {
   L->setText(u";", u"");
   EXPECT_EQ(0, L->getCount0());
   EXPECT_EQ(1, Counter.Calls);
-  ExpectAssertion([&] { L->setText(u"", u"1"); }, u"Source\\Collections\\IntegerList_y", 300);
+  ExpectAssertion([&] { L->setText(u"", u"1"); }, u"Source\\Collections\\IntegerList_y", AssertSeparator);
 }
 
 TEST(CyIntegerListTest, EventsAndSharedTable) {

@@ -42,13 +42,14 @@ TEST(CyStringDictionaryTest, KeysStandInOrdinalOrder) {
 }
 
 TEST(CyStringDictionaryTest, InsertingAPresentKeyUpdatesTheOtherColumns) {
+  constexpr Integer AssertColumnCount = 120;
   Ref<IyStringDictionary> D = New<CyStringDictionary>(3);
   D->Insert({u"k", u"1", u"2"});
   D->Insert({u"j", u"0", u"0"});
   D->Insert({u"k", u"x", u"y"});
   EXPECT_EQ(u"j 0 0|k x y", Rows(*D));
-  ExpectAssertion([&] { D->Insert({u"m", u"1"}); }, StringDictionaryUnit, 120);
-  ExpectAssertion([&] { D->Insert({u"m", u"1", u"2", u"3"}); }, StringDictionaryUnit, 120);
+  ExpectAssertion([&] { D->Insert({u"m", u"1"}); }, StringDictionaryUnit, AssertColumnCount);
+  ExpectAssertion([&] { D->Insert({u"m", u"1", u"2", u"3"}); }, StringDictionaryUnit, AssertColumnCount);
   EXPECT_EQ(u"j 0 0|k x y", Rows(*D));
 }
 
@@ -119,11 +120,13 @@ TEST(CyStringDictionaryTest, OverASharedListChangesFireItsEvent) {
 }
 
 TEST(CyStringDictionaryTest, AHandedOverListMustBeInKeyOrder) {
+  constexpr Integer AssertIDIndex = 40;
+  constexpr Integer AssertInOrder = 41;
   Ref<IyStringList> L = New<CyStringList>(2);
   L->InsertAtEnd({u"b", u"1"});
   L->InsertAtEnd({u"a", u"2"});
-  ExpectAssertion([&] { New<CyStringDictionary>(L, 0); }, StringDictionaryUnit, 41);
-  ExpectAssertion([&] { New<CyStringDictionary>(L, 2); }, StringDictionaryUnit, 40);
+  ExpectAssertion([&] { New<CyStringDictionary>(L, 0); }, StringDictionaryUnit, AssertInOrder);
+  ExpectAssertion([&] { New<CyStringDictionary>(L, 2); }, StringDictionaryUnit, AssertIDIndex);
   Ref<IyStringDictionary> D = New<CyStringDictionary>(L, 1);
   EXPECT_TRUE(D->Find(u"2"));
 }

@@ -46,11 +46,13 @@ TEST(CyStringListTest, TextFormReadsBackPieceForPiece) {
 }
 
 TEST(CyStringListTest, SetTextRefusesWhatItCannotStoreBeforeClearing) {
+  constexpr Integer AssertSeparator = 300;
+  constexpr Integer AssertOneColumn = 301;
   Ref<IyStringList> One = Listed(1, {{u"keep"}});
-  ExpectAssertion([&] { One->setText(u"", u"a;b;"); }, StringListUnit, 300);
+  ExpectAssertion([&] { One->setText(u"", u"a;b;"); }, StringListUnit, AssertSeparator);
   EXPECT_EQ(u"keep", Rows(*One));
   Ref<IyStringList> Two = Listed(2, {{u"k", u"v"}});
-  ExpectAssertion([&] { Two->setText(u";", u"a;"); }, StringListUnit, 301);
+  ExpectAssertion([&] { Two->setText(u";", u"a;"); }, StringListUnit, AssertOneColumn);
   EXPECT_EQ(u"k v", Rows(*Two));
   Two->setText(u";", u"no piece");
   EXPECT_EQ(0, Two->getCount0());
@@ -71,6 +73,7 @@ TEST(CyStringListTest, FindIsExactAndSearchesTheGivenColumn) {
 }
 
 TEST(CyStringListTest, ResizeFiresOnceToGrowAndTwiceToShrink) {
+  constexpr Integer AssertInsertColumns = 72;
   Ref<IyStringList> L = Listed(2, {{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}});
   TyChangeCounter Counter;
   L->setOnChange(Counter.Event());
@@ -82,7 +85,7 @@ TEST(CyStringListTest, ResizeFiresOnceToGrowAndTwiceToShrink) {
   EXPECT_EQ(3, Counter.Calls);
   L->Resize(3, {u"m", u"9"});
   EXPECT_EQ(4, Counter.Calls);
-  ExpectAssertion([&] { L->Resize(4, {u"short"}); }, u"Source\\Collections\\ObjectList18_y", 72);
+  ExpectAssertion([&] { L->Resize(4, {u"short"}); }, u"Source\\Collections\\ObjectList18_y", AssertInsertColumns);
   EXPECT_EQ(3, L->getCount0());
 }
 

@@ -47,11 +47,13 @@ TEST(CyCustomStringObjectTest, PropertiesWriteAndFireOnlyOnAChange) {
 }
 
 TEST(CyCustomStringObjectTest, AMissingNameFailsAndChangesNothing) {
+  constexpr Integer AssertGetNameKnown = 139;
+  constexpr Integer AssertSetNameKnown = 154;
   Ref<CyTestStringObject> O = New<CyTestStringObject>();
   TyChangeCounter Counter;
   O->setOnChange(Counter.Event());
-  ExpectAssertion([&] { O->getProperties(u"Size"); }, StringObjectUnit, 139);
-  ExpectAssertion([&] { O->setProperties(u"colour", u"red"); }, StringObjectUnit, 154);
+  ExpectAssertion([&] { O->getProperties(u"Size"); }, StringObjectUnit, AssertGetNameKnown);
+  ExpectAssertion([&] { O->setProperties(u"colour", u"red"); }, StringObjectUnit, AssertSetNameKnown);
   EXPECT_EQ(0, O->Writes);
   EXPECT_EQ(0, Counter.Calls);
 }

@@ -81,15 +81,19 @@ TEST_F(TxObjectAssoc18Test, EmptyNameSortsLastAndNilKeepsItsName) {
 }
 
 TEST_F(TxObjectAssoc18Test, PositionalAccess) {
+  constexpr Integer AssertGetFrom1 = 253;
+  constexpr Integer AssertGetUpToCount = 254;
+  constexpr Integer AssertSetFrom1 = 267;
+  constexpr Integer AssertSetUpToCount = 268;
   Ref<IxObjectAssoc18<IxProbe>> A = ABC();
   A->setValues(1, Probe(u"first"));
   EXPECT_EQ(u"first", A->getObjects(u"A")->Name());
   constexpr StringView Unit = u"Source\\Collections\\ObjectList18_xT";
-  ExpectAssertion([&] { A->getNames(0); }, Unit, 253);
-  ExpectAssertion([&] { A->getNames(4); }, Unit, 254);
-  ExpectAssertion([&] { A->getValues(4); }, Unit, 254);
-  ExpectAssertion([&] { A->setValues(0, nullptr); }, Unit, 267);
-  ExpectAssertion([&] { A->setValues(4, nullptr); }, Unit, 268);
+  ExpectAssertion([&] { A->getNames(0); }, Unit, AssertGetFrom1);
+  ExpectAssertion([&] { A->getNames(4); }, Unit, AssertGetUpToCount);
+  ExpectAssertion([&] { A->getValues(4); }, Unit, AssertGetUpToCount);
+  ExpectAssertion([&] { A->setValues(0, nullptr); }, Unit, AssertSetFrom1);
+  ExpectAssertion([&] { A->setValues(4, nullptr); }, Unit, AssertSetUpToCount);
   EXPECT_EQ(u"a=first;b=b;C=C;", Names(*A));
 }
 

@@ -49,13 +49,17 @@ TEST(TxObjectList18Test, PositionChecksFailBeforeAnyChange) {
 }
 
 TEST(TxObjectList18Test, EmptyListRefusesEveryPosition) {
+  constexpr Integer AssertInsertUpToEnd = 106;
+  constexpr Integer AssertRemoveFrom1 = 156;
+  constexpr Integer AssertRemoveUpToCount = 157;
+  constexpr Integer AssertGetUpToCount = 254;
   Ref<IxObjectList18<IxProbe>> L = NewList();
   EXPECT_EQ(0, L->getCount());
-  ExpectAssertion([&] { L->getItems(1); }, ListUnit, 254);
-  ExpectAssertion([&] { L->Remove(1); }, ListUnit, 157);
-  ExpectAssertion([&] { L->RemoveAtBegin(); }, ListUnit, 157);
-  ExpectAssertion([&] { L->RemoveAtEnd(); }, ListUnit, 156);
-  ExpectAssertion([&] { L->InsertBefore(2, Probe(u"x")); }, ListUnit, 106);
+  ExpectAssertion([&] { L->getItems(1); }, ListUnit, AssertGetUpToCount);
+  ExpectAssertion([&] { L->Remove(1); }, ListUnit, AssertRemoveUpToCount);
+  ExpectAssertion([&] { L->RemoveAtBegin(); }, ListUnit, AssertRemoveUpToCount);
+  ExpectAssertion([&] { L->RemoveAtEnd(); }, ListUnit, AssertRemoveFrom1);
+  ExpectAssertion([&] { L->InsertBefore(2, Probe(u"x")); }, ListUnit, AssertInsertUpToEnd);
   L->InsertBefore(1, Probe(u"a"));
   EXPECT_EQ(u"a", Names(*L));
 }
@@ -156,6 +160,7 @@ TEST(TxObjectList18Test, ClearAndDestructionReleaseEachItemOnce) {
 }
 
 TEST(TxObjectStack18Test, PushPopAndPeek) {
+  constexpr Integer AssertGetFrom1 = 253;
   Ref<IxObjectStack18<IxProbe>> S = New<TxObjectStack18<IxProbe>>();
   EXPECT_TRUE(S->Peek(0) == nullptr);
   Ref<IxProbe> A = Probe(u"a");
@@ -172,7 +177,7 @@ TEST(TxObjectStack18Test, PushPopAndPeek) {
   EXPECT_EQ(u"b", S->Pop()->Name());
   EXPECT_TRUE(S->Pop() == A);
   EXPECT_EQ(1, Refs(A));
-  ExpectAssertion([&] { S->Pop(); }, ListUnit, 253);
+  ExpectAssertion([&] { S->Pop(); }, ListUnit, AssertGetFrom1);
   S->Push(A);
   S->Clear();
   EXPECT_EQ(0, S->getCount());

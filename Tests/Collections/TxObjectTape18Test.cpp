@@ -59,8 +59,9 @@ TEST(TxObjectTape18Test, DirectionZeroNamesNeitherSide) {
 }
 
 TEST(TxObjectTape18Test, MovingFromAnEmptySideFailsAndChangesNothing) {
+  constexpr Integer AssertGetFrom1 = 253;
   Ref<IxObjectTape18<IxProbe>> T = TapeOfABC();
-  ExpectAssertion([&] { T->Move(Redo); }, u"Source\\Collections\\ObjectList18_xT", 253);
+  ExpectAssertion([&] { T->Move(Redo); }, u"Source\\Collections\\ObjectList18_xT", AssertGetFrom1);
   EXPECT_EQ(u"abc", Side(*T, Undo));
   EXPECT_EQ(0, T->getCount(Redo));
 }

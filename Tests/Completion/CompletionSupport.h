@@ -9,6 +9,7 @@
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"

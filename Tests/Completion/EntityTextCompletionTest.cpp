@@ -13,6 +13,7 @@
 #include "Completion/XMLCodeCompletionEntity_xT.h"
 #include "Completion/XMLCodeCompletionText_xT.h"
 #include "CompletionSupport.h"
+#include "Editor/WrapValues_y.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Collections/Fast/FastList_y.h"
+#include "Drawing/EditorColoring_y.h"
 #include "EditorSupport.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/PathSyntax_y.h"

@@ -5,6 +5,7 @@
 #include "Coloring/LineColorings_y.h"
 #include "Coloring/Syntax/GrammarLineColoring_y.h"
 #include "Coloring/XMLLineColoring_y.h"
+#include "Editor/Mover_xT.h"
 #include "EditorSupport.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"

@@ -5,6 +5,8 @@
 
 #include "Controls/Clipboard_y.h"
 #include "Controls/WindowHandle_y.h"
+#include "Editor/WrapValues_y.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "EditorSupport.h"
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextItems_xT.h"

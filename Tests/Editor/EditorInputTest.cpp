@@ -3,6 +3,8 @@
 // scroll bars, the context menu and cancel mode.
 #include <gtest/gtest.h>
 
+#include "Editor/SelectionExpander_xT.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Messages_y.h"
 #include "TextBuffer/TextItems_xT.h"

@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "Coloring/XMLLineColoring_y.h"
+#include "Controls/Caret_y.h"
 #include "Drawing/ColoringItem_y.h"
 #include "Editor/EditorSupport.h"
 #include "Editor/Gutter_y.h"
 #include "Editor/LinePainting_y.h"
+#include "Editor/SyntaxPreload_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Theme_y.h"

@@ -15,7 +15,9 @@
 #include "Coloring/ColoringTestSupport.h"
 #include "Coloring/XMLLineColoring_y.h"
 #include "Editor/EditorSupport.h"
+#include "Editor/EditorXMLExpert_xT.h"
 #include "Editor/Gutter_y.h"
+#include "Editor/WrapValues_y.h"
 #include "Platform/Gui/Gdi_y.h"
 
 namespace {

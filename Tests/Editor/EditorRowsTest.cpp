@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Editor/LineMapper_y.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "System/Exceptions_y.h"
 #include "System/Random_y.h"

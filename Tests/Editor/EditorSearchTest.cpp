@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Editor/EditorSearch_xT.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "System/CaseTables_y.h"
 #include "System/Utf_y.h"

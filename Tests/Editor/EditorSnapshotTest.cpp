@@ -7,6 +7,9 @@
 
 #include "EditorSupport.h"
 #include "System/XYZ30_y.h"
+#include "XML/XMLInputData_y.h"
+#include "XMLProcessor/FileInMemory_y.h"
+#include "XMLProcessor/XMLProcessorBases_y.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Drawing/DC_xT.h"
 #include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Recording_y.h"
 #include "TextBuffer/TextItems_xT.h"
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "Controls/Caret_y.h"
 #include "Controls/Form_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/EventLoop_y.h"

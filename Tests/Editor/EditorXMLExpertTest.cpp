@@ -9,8 +9,10 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Editor/EditorXMLExpert_xT.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "FlatEditorColoring.h"
+#include "System/Utf_y.h"
 #include "XML/XMLErr_y.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"

@@ -4,6 +4,7 @@
 // folded line's marker text, and a closing line edited under its fold.
 #include <gtest/gtest.h>
 
+#include "Drawing/EditorColoring_y.h"
 #include "Editor/EditorSupport.h"
 #include "Editor/FoldingServices_y.h"
 #include "Editor/Gutter_y.h"

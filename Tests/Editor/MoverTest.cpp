@@ -1,6 +1,8 @@
 // Caret movers and selection expanders.
 #include <gtest/gtest.h>
 
+#include "Editor/Mover_xT.h"
+#include "Editor/SelectionExpander_xT.h"
 #include "EditorSupport.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Editor/FoldingServices_y.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"

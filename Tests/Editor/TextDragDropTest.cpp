@@ -11,6 +11,9 @@
 #include <QMimeData>
 
 #include "Controls/Form_y.h"
+#include "Editor/LineMapper_y.h"
+#include "Editor/TextDragDrop_xT.h"
+#include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"

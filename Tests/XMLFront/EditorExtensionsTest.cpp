@@ -3,7 +3,9 @@
 #include <string>
 
 #include "Collections/Fast/FastList_y.h"
+#include "TextBuffer/TextItems_xT.h"
 #include "UATestSupport.h"
+#include "XML/XMLAddress_y.h"
 #include "XMLFront/EditorExtensions_y.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls/Form_y.h"
+#include "Editor/WrapValues_y.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/Messages_y.h"

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Editor/Gutter_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 

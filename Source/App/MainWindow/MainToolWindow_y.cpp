@@ -11,6 +11,7 @@
 #include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/FormMonitors_y.h"
 #include "App/MainWindow/RuntimeMenus_y.h"
+#include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/TemplateMenus_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Update/AutoUpdate_y.h"

@@ -16,6 +16,7 @@
 #include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Drawing/EditorColoring_y.h"
 #include "Editor/Editor_xT.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"

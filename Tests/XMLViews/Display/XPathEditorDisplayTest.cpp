@@ -9,6 +9,7 @@
 #include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "System/Utf_y.h"
 #include "XMLViews/XPathEditor_y.h"
 

@@ -8,6 +8,7 @@
 #include "Controls/ClassRegistry_y.h"
 #include "Controls/Form_y.h"
 #include "Editor/EditorCMD_xT.h"
+#include "Markup/MarkupDocument_xI.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
