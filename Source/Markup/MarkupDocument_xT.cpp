@@ -188,7 +188,8 @@ bool TxMarkupDocument::getIsDirty() { return _MarkupSnapshots->getUniqueID() != 
 bool TxMarkupDocument::getIsEmpty() { return _TextList->getCount() == 1 && LineText(1).Count == 0; }
 
 TxLineChangedType TxMarkupDocument::getIsLineDirty(Integer Line) {
-  CheckLine(Line, 300);
+  constexpr Integer AssertGetIsLineDirtyLine = 300;
+  CheckLine(Line, AssertGetIsLineDirtyLine);
   const Int64 ID = _TextList->getItems(Line)->UniqueID;
   if (ID <= _LoadedID) return lcNotChanged;
   if (ID <= _SavedID) return lcChangedAndSaved;
@@ -418,7 +419,8 @@ void TxMarkupDocument::CheckPoint(Int64 C, Int64 L, Integer Where) {
 }
 
 const TyTextUTF16& TxMarkupDocument::LineText(Integer L) {
-  CheckLine(L, 302);
+  constexpr Integer AssertLineTextLine = 302;
+  CheckLine(L, AssertLineTextLine);
   return _TextList->getItems(L)->TextUTF16;
 }
 
@@ -575,8 +577,10 @@ Ref<IxTextListRD> TxMarkupDocument::getTextInterval(const Ref<IxMarkupPoint>& Ma
                                                     const Ref<IxMarkupPoint>& MarkupPoint2) {
   const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
   const TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
-  CheckPoint(P1.X, P1.Y, 303);
-  CheckPoint(P2.X, P2.Y, 304);
+  constexpr Integer AssertGetTextIntervalStart = 303;
+  CheckPoint(P1.X, P1.Y, AssertGetTextIntervalStart);
+  constexpr Integer AssertGetTextIntervalEnd = 304;
+  CheckPoint(P2.X, P2.Y, AssertGetTextIntervalEnd);
   const Ref<TxTextList> R = New<TxTextList>();
   const TyTextUTF16& First = LineText(I32(P1.Y));
   if (P1.Y == P2.Y) {
@@ -668,8 +672,10 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   yAssert(TextList && TextList->getCount() >= 1, Unit, AssertTextGiven);
   const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
   TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
-  CheckPoint(P1.X, P1.Y, 311);
-  CheckPoint(P2.X, P2.Y, 312);
+  constexpr Integer AssertSetTextIntervalStart = 311;
+  CheckPoint(P1.X, P1.Y, AssertSetTextIntervalStart);
+  constexpr Integer AssertSetTextIntervalEnd = 312;
+  CheckPoint(P2.X, P2.Y, AssertSetTextIntervalEnd);
   const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(I32(P1.X), I32(P1.Y));
   const Ref<IxMarkupPoint> OldMPMax = CreateMarkupPoint(I32(P2.X), I32(P2.Y));
   const Ref<IxTextListRD> OldText = getTextInterval(MPMin, OldMPMax);
@@ -791,7 +797,8 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   constexpr Integer AssertNormalDirection = 320;
   yAssert(_MarkupSnapshots->getDirection() == edNormal, Unit, AssertNormalDirection);
   if (_IsReadOnly || Markers.empty()) return;
-  CheckLine(Line, 321);
+  constexpr Integer AssertReplaceOnLineLine = 321;
+  CheckLine(Line, AssertReplaceOnLineLine);
   const String OldLine = LineText(Line).getAsString();
   const auto OldCount = static_cast<Integer>(OldLine.size());
   // The markers must lie on the line, in order and without overlaps.
@@ -847,8 +854,10 @@ Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastString
   const Integer k = Source->getCount();
   constexpr Integer AssertTargetCount = 330;
   yAssert(k >= 1 && Target->getCount() == k, Unit, AssertTargetCount);
-  CheckLine(Line, 331);
-  CheckLine(Int64(Line) + k - 1, 332);
+  constexpr Integer AssertChangeIndentFirstLine = 331;
+  CheckLine(Line, AssertChangeIndentFirstLine);
+  constexpr Integer AssertChangeIndentLastLine = 332;
+  CheckLine(Int64(Line) + k - 1, AssertChangeIndentLastLine);
   const Ref<IxMarkupPoint> MP = CreateMarkupPoint(1, Line);
   const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
   _TextList->setAnchorLine(1);

@@ -506,8 +506,12 @@ TyXMLElementNavigatorElementType CyXMLElementNavigatorSyncControl::getXMLElement
 void CyXMLElementNavigatorSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
   const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
   TyXMLElementNavigator* N = _XMLElementNavigator;
-  SyncHookCheck(N->OnFocusChanged, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent, 11);
-  SyncHookCheck(N->OnSelectElement, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent, 12);
+  constexpr Integer AssertFocusChangedHooked = 11;
+  SyncHookCheck(N->OnFocusChanged, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent,
+                AssertFocusChangedHooked);
+  constexpr Integer AssertSelectElementHooked = 12;
+  SyncHookCheck(N->OnSelectElement, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent,
+                AssertSelectElementHooked);
   SyncHookSwap(N->OnFocusChanged, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent);
   SyncHookSwap(N->OnSelectElement, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent);
   _OnSelectionChanged = OnSelectionChanged;
@@ -670,8 +674,12 @@ bool CyXMLOutlineSyncControl::getSupportsXMLMoodyLocationNoText() {
 void CyXMLOutlineSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
   const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
   TyXMLOutline* O = View();
-  SyncHookCheck(O->OnFocusChanged, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangedEvent, 21);
-  SyncHookCheck(O->OnFocusChanging, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangingEvent, 22);
+  constexpr Integer AssertFocusChangedHooked = 21;
+  SyncHookCheck(O->OnFocusChanged, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangedEvent,
+                AssertFocusChangedHooked);
+  constexpr Integer AssertFocusChangingHooked = 22;
+  SyncHookCheck(O->OnFocusChanging, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangingEvent,
+                AssertFocusChangingHooked);
   SyncHookSwap(O->OnFocusChanged, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangedEvent);
   SyncHookSwap(O->OnFocusChanging, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangingEvent);
   _OnSelectionChanged = OnSelectionChanged;
@@ -767,8 +775,12 @@ String CyXPathEvaluatorSyncControl::getXPath2() { return _XPathEvaluator->geTyXP
 void CyXPathEvaluatorSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
   const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
   TXMLDOMNodeListBoxW* L = List();
-  SyncHookCheck(L->OnFocusChanged, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent, 31);
-  SyncHookCheck(L->OnSelectItem, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::SelectItemEvent, 32);
+  constexpr Integer AssertFocusChangedHooked = 31;
+  SyncHookCheck(L->OnFocusChanged, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent,
+                AssertFocusChangedHooked);
+  constexpr Integer AssertSelectItemHooked = 32;
+  SyncHookCheck(L->OnSelectItem, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::SelectItemEvent,
+                AssertSelectItemHooked);
   SyncHookSwap(L->OnFocusChanged, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent);
   SyncHookSwap(L->OnSelectItem, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::SelectItemEvent);
   _OnSelectionChanged = OnSelectionChanged;

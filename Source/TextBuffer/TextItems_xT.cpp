@@ -510,28 +510,32 @@ void TxTextItems::setStateFill(TyStateFill Fill) {
 }
 
 Integer TxTextItems::CalcDelta(Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 105);
+  constexpr Integer AssertCalcDeltaRange = 105;
+  CheckRange(FirstLine, LastLine, AssertCalcDeltaRange);
   Integer R = 0;
   for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->Delta;
   return R;
 }
 
 Integer TxTextItems::CalcPanic(Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 106);
+  constexpr Integer AssertCalcPanicRange = 106;
+  CheckRange(FirstLine, LastLine, AssertCalcPanicRange);
   Integer R = 0;
   for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->Panic;
   return R;
 }
 
 Int64 TxTextItems::CalcRowCount(Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 107);
+  constexpr Integer AssertCalcRowCountRange = 107;
+  CheckRange(FirstLine, LastLine, AssertCalcRowCountRange);
   Int64 R = 0;
   for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->RowCount;
   return R;
 }
 
 void TxTextItems::CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Integer& Delta, Int64& RowCount) {
-  CheckRange(FirstLine, LastLine, 115);
+  constexpr Integer AssertCalcDeltaAndRowCountRange = 115;
+  CheckRange(FirstLine, LastLine, AssertCalcDeltaAndRowCountRange);
   // The 32-bit sum wraps as CalcDelta's does. Millions of records are
   // summed in parts by the workers; the parts add up to the same sums.
   const Int64 Count = std::max<Int64>(0, Int64(LastLine) - FirstLine + 1);
@@ -610,7 +614,8 @@ PxItem TxTextItems::getLastItem() {
 }
 
 Ref<IyFIFO> TxTextItems::getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 112);
+  constexpr Integer AssertGetFIFOUTF16LERange = 112;
+  CheckRange(FirstLine, LastLine, AssertGetFIFOUTF16LERange);
   Ref<IyFIFO> FIFO = New<CyFIFO>();
   if (BOM) {
     FIFO->Write(uint8_t(0xFF));
@@ -636,7 +641,8 @@ Ref<IyFIFO> TxTextItems::getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLi
 }
 
 bool TxTextItems::getDelta(Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 113);
+  constexpr Integer AssertGetDeltaRange = 113;
+  CheckRange(FirstLine, LastLine, AssertGetDeltaRange);
   for (Int64 I = FirstLine; I <= LastLine; ++I) {
     const TxItem* It = Unchecked(I);
     if (It->DeltaMax > 0 || It->DeltaMin < 0) return false;
@@ -645,7 +651,8 @@ bool TxTextItems::getDelta(Integer FirstLine, Integer LastLine) {
 }
 
 Integer TxTextItems::getTextCount(Integer FirstLine, Integer LastLine) {
-  CheckRange(FirstLine, LastLine, 114);
+  constexpr Integer AssertGetTextCountRange = 114;
+  CheckRange(FirstLine, LastLine, AssertGetTextCountRange);
   Integer R = 0;
   for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->TextUTF16.Count + 2;
   return R;
