@@ -431,7 +431,8 @@ TEST_F(ServerFileDialogOnAServer, CopyURLAnswersAndTheStoredPlaceHoldNoPassword)
     for (const auto& [Name, URL] : Place.Crumbs)
       EXPECT_EQ(CyURLSyntax::Split(URL).UserName + CyURLSyntax::Split(URL).Password, UTF8ToCharStrict(User))
           << CharToUTF8Lenient(URL);
-    for (const std::string Piece : {std::string(Password), std::string("ss"), std::string("%40"), std::string("@s")}) {
+    for (const std::string_view Piece :
+         {std::string_view(Password), std::string_view("ss"), std::string_view("%40"), std::string_view("@s")}) {
       std::string Wide;
       for (char C : Piece) Wide += std::string{C, '\0'};
       EXPECT_EQ(Storage.find(Wide), std::string::npos) << Piece;
