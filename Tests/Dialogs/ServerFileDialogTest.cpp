@@ -3,17 +3,24 @@
 // the open, save and choose-folder uses over a local folder typed into the
 // servers box; the save use's encoding and newline boxes; the registry's
 // server dialogs per caller; the list's context menu and the view-style
-// button.
+// button; over a WebDAV server logged on by a URL with a password, what
+// the dialog copies, answers and stores without it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "Controls/Clipboard_y.h"
+#include "Controls/ClipData_y.h"
 #include "Controls/Widgets/EditW_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Platform/Actions/Actions_y.h"
+#include "Platform/Net/NetSettings.h"
 #include "RemoteFS/LoginManager_y.h"
+#include "RemoteFS/Servers.h"
 #include "Support/TempFolder.h"
 #include "Support/WriteBytes.h"
 #include "System/Exceptions_y.h"
@@ -77,6 +84,18 @@ TEST(ServerDialogNameBox, StorageBytes) {
     EXPECT_THROW(ReadServerDialogPlace(Bytes.substr(0, Cut)), QuillException) << Cut;
 }
 
+// Runs a step inside a dialog's modal loop, answering what it raised.
+String TryStep(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const QuillException& E) {
+    return E.Message();
+  } catch (const std::exception& E) {
+    return UTF8ToCharLenient(E.what());
+  }
+  return u"";
+}
+
 class ServerFileDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,17 +108,7 @@ class ServerFileDialog : public ::testing::Test {
   void TearDown() override { ReleaseDialogs(); }
   // The URL text of a file in the folder.
   String URLOf(StringView Escaped) { return FolderURL + String(Escaped); }
-  // Runs Steps inside the dialog's modal loop, each catching what it raises.
-  static String Try(const std::function<void()>& Step) {
-    try {
-      Step();
-    } catch (const QuillException& E) {
-      return E.Message();
-    } catch (const std::exception& E) {
-      return UTF8ToCharLenient(E.what());
-    }
-    return u"";
-  }
+  static String Try(const std::function<void()>& Step) { return TryStep(Step); }
   TyTempFolder Folder;
   String FolderURL;
 };
@@ -324,6 +333,132 @@ TEST_F(ServerFileDialog, RegistryKeepsOneDialogPerCallerAndAnswersNoPassword) {
   EXPECT_EQ(Save->getInitialFolder(), u"sftp://ann@127.0.0.1:2222/d/");
   EXPECT_EQ(GetLoginManager()->Open(New<CyURL>(u"sftp://ann@127.0.0.1:2222/x"))->getNewURL()->getPassword(), u"pw");
   GetLoginManager()->Clear();
+}
+
+// A WebDAV server over HTTPS that logs on "dav" with "secret" and "ann"
+// with a password holding "@"; its folder docs/ holds a.xml and sub/.
+class ServerFileDialogOnAServer : public ::testing::Test {
+ protected:
+  static inline TyTempFolder* Dir = nullptr;
+  static inline servers::TyServer* Server = nullptr;
+  static inline int Port = 0, TLSPort = 0;
+  static inline std::string Skip;
+
+  static void SetUpTestSuite() {
+    Dir = new TyTempFolder;
+    Server = new servers::TyServer;
+    Skip = servers::StartWebDAV(Dir->String(), *Server, Port, TLSPort);
+    if (!Skip.empty()) return;
+    // The server reads its users file at each logon.
+    std::ofstream(Dir->String() + "/users", std::ios::app) << "ann:p@ss\n";
+    std::filesystem::create_directories(Dir->Path() / "root/docs/sub");
+    WriteBytes(Dir->Path() / "root/docs/a.xml", "<a/>");
+  }
+  static void TearDownTestSuite() {
+    delete Server;
+    delete Dir;
+  }
+  void SetUp() override {
+    if (!Skip.empty()) GTEST_SKIP() << Skip;
+    TyNetSettings S;
+    S.CAFile = Dir->String() + "/ca.pem";
+    SetNetSettings(S);
+    GetLoginManager()->Clear();
+  }
+  void TearDown() override {
+    ReleaseDialogs();
+    GetLoginManager()->Clear();
+    SetNetSettings(TyNetSettings());
+  }
+  // The docs/ folder's URL for User, with Password when one is given.
+  static String Docs(const std::string& User, const std::string& Password = "") {
+    return UTF8ToCharStrict(
+        "https://" + User +
+        (Password.empty() ? "" : ":" + CharToUTF8Lenient(TextToURLPart(UTF8ToCharStrict(Password)))) +
+        "@127.0.0.1:" + std::to_string(TLSPort) + "/docs/");
+  }
+};
+
+TEST_F(ServerFileDialogOnAServer, CopyURLAnswersAndTheStoredPlaceHoldNoPassword) {
+  // Runs Step (which ends the dialog) in the modal loop; a step that raises
+  // or leaves the dialog open is kept as the error and the dialog cancelled,
+  // so that the loop ends.
+  const auto InLoop = [](TFTPOrWebDAVServerDialog* F, String& Error, const std::function<void()>& Step) {
+    PostToMainThread([=, &Error] {
+      Error = TryStep(Step);
+      if (Error.empty() && F->ModalResult() == mrNone) Error = u"the step left the dialog open";
+      if (F->ModalResult() == mrNone) F->SetModalResult(mrCancel);
+    });
+  };
+  for (const auto& [User, Password] : {std::pair{"dav", "secret"}, std::pair{"ann", "p@ss"}}) {
+    SCOPED_TRACE(User);
+    GetLoginManager()->Clear();
+    const String Bare = Docs(User);
+    TyOpenFromFTPOrWebDAVServerDialog Open;
+    TFTPOrWebDAVServerDialog* F = Open.getFTPOrWebDAVServerDialog();
+    std::string Storage;
+    Open.setInitialFolderStorage(&Storage);
+    Open.setInitialFolder(Docs(User, Password));
+    String Copied, Error;
+    TyArrayOfString Dragged;
+    Integer Listed = 0;
+    InLoop(F, Error, [&] {
+      TyFileSystemListExplorer* L = F->FolderListExplorer;
+      Listed = L->getCount();
+      for (Integer I = 0; I < L->getCount(); ++I)
+        L->getItems(I)->setSelected(L->getItems(I)->getCaptionW(0) == u"a.xml");
+      F->ActionManagerWUpdate();
+      F->CopyURLAction->Execute();
+      Copied = ClipboardPasteText();
+      // A drag out of the list carries the entries' own URLs.
+      const Ref<IyClipData> Data = New<CyClipData>();
+      L->CollectOLEActiveDragDropClipData(0, 0, Data.get());
+      Dragged = Data->getURLs();
+      F->setFileNameW(u"a.xml");
+      F->OpenAction->Execute();
+    });
+    ASSERT_EQ(Open.ShowModal(), 1) << CharToUTF8Lenient(Error);
+    EXPECT_EQ(Listed, 2);
+    EXPECT_EQ(Copied, Bare + u"a.xml");
+    EXPECT_EQ(Dragged, TyArrayOfString{Bare + u"a.xml"});
+    EXPECT_EQ(Open.getURLs(), TyArrayOfString{Bare + u"a.xml"});
+    // Every URL of the stored place is the user's without a password, and
+    // no piece of the password is anywhere in the bytes.
+    const TyServerDialogPlace Place = ReadServerDialogPlace(Storage);
+    EXPECT_EQ(Place.FolderURL, Bare);
+    EXPECT_EQ(Place.ServerURL, Bare);
+    ASSERT_FALSE(Place.Crumbs.empty());
+    for (const auto& [Name, URL] : Place.Crumbs)
+      EXPECT_EQ(CyURLSyntax::Split(URL).UserName + CyURLSyntax::Split(URL).Password, UTF8ToCharStrict(User))
+          << CharToUTF8Lenient(URL);
+    for (const std::string_view Piece :
+         {std::string_view(Password), std::string_view("ss"), std::string_view("%40"), std::string_view("@s")}) {
+      std::string Wide;
+      for (char C : Piece) Wide += std::string{C, '\0'};
+      EXPECT_EQ(Storage.find(Wide), std::string::npos) << Piece;
+    }
+    // The login manager keeps the password: the stored place opens again.
+    Open.setInitialFolder(u"");
+    Integer ListedAgain = 0;
+    InLoop(F, Error, [&] {
+      ListedAgain = F->FolderListExplorer->getCount();
+      F->CancelAction->Execute();
+    });
+    EXPECT_EQ(Open.ShowModal(), 0);
+    EXPECT_EQ(Error, u"");
+    EXPECT_EQ(ListedAgain, 2);
+
+    // A new name saved there is answered without the password as well.
+    TySaveToFTPOrWebDAVServerDialog Save;
+    TFTPOrWebDAVServerDialog* S = Save.getFTPOrWebDAVServerDialog();
+    Save.setInitialFolder(Docs(User, Password));
+    InLoop(S, Error, [&] {
+      S->setFileNameW(u"new.xml");
+      S->SaveAction->Execute();
+    });
+    ASSERT_EQ(Save.ShowModal(), 1) << CharToUTF8Lenient(Error);
+    EXPECT_EQ(Save.getFirstURL(), Bare + u"new.xml");
+  }
 }
 
 }  // namespace

@@ -419,6 +419,10 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
       return Body();
     } catch (const EJavaWrongThread&) {
       throw;  // raised before the reference reached JNI
+    } catch (const CyXYZ30StoppedException&) {
+      // A stopped run's ThreadDeath met by the step (RaisePendingException):
+      // the run's stop, which its caller lets pass, not a bridge failure.
+      throw;
     } catch (const Exception& E) {
       throw CyJavaTerminateNowException(E.Message());
     } catch (const std::exception& E) {

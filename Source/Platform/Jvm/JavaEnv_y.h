@@ -6,7 +6,9 @@
 // pending Java exception. A pending exception is a failure of the bridge
 // (the system's Java classes catch everything a processor throws and report
 // it through the error writer), so it ends the process with the crash
-// message: the exception line, an empty line and the Java stack. Any other
+// message: the exception line, an empty line and the Java stack; only a
+// ThreadDeath (the call watchdog's stop of a stopped run) raises
+// CyXYZ30StoppedException instead, the run's stop. Any other
 // failure inside an operation ends the process the same way
 // (CyJavaTerminateNowException). Throw and ThrowNew leave their exception
 // pending for the Java caller of a native method.

@@ -150,11 +150,6 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
     curl_easy_setopt(C, CURLOPT_SEEKFUNCTION, &SeekBody);
     curl_easy_setopt(C, CURLOPT_SEEKDATA, &Source);
     curl_easy_setopt(C, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Body->Size));
-    // Over HTTP/2 a server that refuses the login before the body is in
-    // resets the stream, and the library reports a framing error instead of
-    // the refusal it could answer with the next password: bodies go over
-    // HTTP/1.1, where the refusal arrives as an answer.
-    curl_easy_setopt(C, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   } else {
     if (Method != "GET") curl_easy_setopt(C, CURLOPT_CUSTOMREQUEST, Method.c_str());
     if (Fields && !Fields->empty()) {
@@ -162,6 +157,14 @@ bool TyHttp::Perform(const std::string& Method, const std::string& URL, const st
       curl_easy_setopt(C, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Fields->size()));
     }
   }
+  // Over HTTP/2 a server that refuses the login before the body is in
+  // resets the stream, and the library reports a framing error instead of
+  // the refusal it could answer with the password: every body, streamed or
+  // given whole (a listing's PROPFIND), goes over HTTP/1.1, where the
+  // refusal arrives as an answer. The library's first try of a login
+  // carries no credentials, so the refusal comes on every first request.
+  if (Body || (Fields && !Fields->empty()))
+    curl_easy_setopt(C, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   if (!UserName.empty()) {
     curl_easy_setopt(C, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
     curl_easy_setopt(C, CURLOPT_USERNAME, UserName.c_str());

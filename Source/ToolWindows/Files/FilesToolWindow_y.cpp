@@ -65,24 +65,20 @@ void SetFilesWindowSourceModels(TyModel* Servers, TyModel* Workspace) {
 }
 
 String PlaceWithoutPassword(StringView Place) {
-  if (Place.find(u"://") == StringView::npos) return String(Place);
-  try {
-    TyURLSyntaxParts Parts = CyURLSyntax::Split(Place);
-    if (Parts.Password.empty()) return String(Place);
-    Parts.Password.clear();
-    return CyURLSyntax::Build(Parts);
-  } catch (const std::exception&) {
-    // Not even split: the authority's "user:password@" is cut by hand, so
-    // no password reaches the settings whatever was typed.
-    const size_t Start = Place.find(u"://") + 3;
-    const size_t End = Place.find_first_of(u"/?#", Start);
-    const StringView Authority = Place.substr(Start, End == StringView::npos ? StringView::npos : End - Start);
-    const size_t At = Authority.rfind(u'@');
-    if (At == StringView::npos) return String(Place);
-    const size_t Colon = Authority.substr(0, At).find(u':');
-    if (Colon == StringView::npos) return String(Place);
-    return String(Place.substr(0, Start + Colon)) + String(Place.substr(Start + At));
-  }
+  // The authority's user information runs to its last "@": a password may
+  // hold "@", which a URL split takes as the end of the user information,
+  // leaving the rest of the password in the host. The password is what
+  // follows the first ":" of the user information.
+  const size_t Scheme = Place.find(u"://");
+  if (Scheme == StringView::npos) return String(Place);
+  const size_t Start = Scheme + 3;
+  const size_t End = Place.find_first_of(u"/?#", Start);
+  const StringView Authority = Place.substr(Start, End == StringView::npos ? StringView::npos : End - Start);
+  const size_t At = Authority.rfind(u'@');
+  if (At == StringView::npos) return String(Place);
+  const size_t Colon = Authority.substr(0, At).find(u':');
+  if (Colon == StringView::npos) return String(Place);
+  return String(Place.substr(0, Start + Colon)) + String(Place.substr(Start + At));
 }
 
 TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)

@@ -243,6 +243,9 @@ TEST(FilesPlace, PasswordsAreCutFromEveryForm) {
       {u"sftp://ann@h/x/", u"sftp://ann@h/x/"},
       {u"sftp://ann:pw@h:22/x/", u"sftp://ann@h:22/x/"},
       {u"ftp://ann:p:w@h/", u"ftp://ann@h/"},
+      // A password holding "@", typed as it is or escaped, goes whole.
+      {u"sftp://ann:p@ss@h/x/", u"sftp://ann@h/x/"},
+      {u"sftp://ann:p%40ss@h/x/", u"sftp://ann@h/x/"},
       // Text no URL parser takes still loses its password.
       {u"sftp://ann:pw@h:port/x y/", u"sftp://ann@h:port/x y/"},
   };

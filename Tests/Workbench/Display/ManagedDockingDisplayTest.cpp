@@ -8,6 +8,8 @@
 // Screenshots: ManagedDockingDisplay-*.ppm in the working folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QWidget>
 #include <QWindow>
 
@@ -133,6 +135,28 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
     const TRect C = Main()->ClientRect();
     return Screen.copy(O.X, O.Y, C.Right - C.Left, C.Bottom - C.Top);
   }
+  // The main window's picture once painted: each tool's colour shows at its
+  // place and two grabs 100 ms apart, events served between, are alike.
+  QImage SteadyMainPixels() {
+    const auto Painted = [&](const QImage& I) {
+      for (int T = 0; T < 3; ++T)
+        if (MDDPixel(I, Main()->ScreenToClient(Tool(T)->ClientToScreen(TPoint{30, 30}))) != MDDColors[T]) return false;
+      return true;
+    };
+    auto Next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    QImage Last = MainPixels();
+    LoopFor(
+        [&] {
+          if (std::chrono::steady_clock::now() < Next) return false;
+          Next += std::chrono::milliseconds(100);
+          QImage Now = MainPixels();
+          const bool Steady = Now == Last && Painted(Now);
+          Last = std::move(Now);
+          return Steady;
+        },
+        20);
+    return Last;
+  }
   // The captions and colours the forms give themselves.
   void Dress() {
     Main()->SetCaption(u"Docking");
@@ -215,9 +239,8 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
 
   // The focus on the main window's frame, so that no caption shows active.
   Main()->Elbow->SetFocus();
-  LoopFor([] { return false; }, 1);
   const String File = LayoutXML();
-  const QImage Before = MainPixels();
+  const QImage Before = SteadyMainPixels();
   Before.save(QString::fromStdString("ManagedDockingDisplay-before-restart" + Tag + ".ppm"), "PPM");
 
   // The restart: a fresh registry reads the layout.
@@ -230,8 +253,16 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Dress();
   ASSERT_TRUE(LoopFor([&] { return Main()->Handle()->Widget->windowHandle()->isExposed(); }, 10));
   Main()->Elbow->SetFocus();
-  LoopFor([] { return false; }, 2);
-  const QImage After = MainPixels();
+  // The restarted windows paint, and a compositor shows them, in their own
+  // time (on a loaded machine well after a fixed wait): the picture is
+  // awaited until it is the one before, or the wait's end.
+  QImage After = MainPixels();
+  LoopFor(
+      [&] {
+        After = MainPixels();
+        return After == Before;
+      },
+      20);
   After.save(QString::fromStdString("ManagedDockingDisplay-after-restart" + Tag + ".ppm"), "PPM");
   EXPECT_EQ(LayoutXML(), File);
   ASSERT_EQ(After.size(), Before.size());

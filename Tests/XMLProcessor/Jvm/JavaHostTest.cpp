@@ -15,6 +15,7 @@
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
+#include "System/XYZ30_y.h"
 #include "XMLProcessor/JavaXMLErr_y.h"
 
 namespace {
@@ -334,6 +335,19 @@ int32_t NativeThrows(void*, void*) {
   auto Env = NewJavaEnv();
   Env->ThrowNew(Env->FindClass(u"java.lang.IllegalStateException"), "from native");
   return 7;
+}
+
+// The watchdog ends a stopped run's Java call by Thread.stop; its
+// ThreadDeath, met by a JNI step of a native callback (a resolver's open),
+// is the run's stop: the step raises the stop, not the crash message that
+// ends the program.
+TEST(JavaHostTest, AThreadDeathMetByAStepIsTheRunsStop) {
+  auto Env = NewJavaEnv();
+  auto Death = Env->FindClass(u"java.lang.ThreadDeath");
+  auto Thrown = Env->NewObjectA(Death, Env->GetMethodID(Death, "<init>", "()V"), nullptr);
+  Env->Throw(Thrown->getID());
+  EXPECT_THROW(Env->GetVersion(), CyXYZ30StoppedException);
+  EXPECT_FALSE(Env->ExceptionCheck());
 }
 
 TEST(JavaHostTest, ExceptionThrownByANativeMethodReachesItsJavaCaller) {
