@@ -200,8 +200,11 @@ TEST_F(SyncDisplay, TheJSONOutlineFollowsTheCaret) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> Clicks{{ClickAt(3, 24), "item classic"},
                                                                              {ClickAt(4, 5), "meta"}};
   int Shot = 0;
-  for (const auto& [Where, Selected] : Clicks) {
-    std::vector<std::vector<std::string>> Click{Where, {"click", "1"}};
+  for (const auto& Step : Clicks) {
+    // Named references: the lambdas below capture them (a structured binding
+    // cannot be captured by every compiler the tree builds with).
+    const std::string& Selected = Step.second;
+    std::vector<std::vector<std::string>> Click{Step.first, {"click", "1"}};
     TyInputScript Mouse(Click);
     ASSERT_TRUE(LoopFor([&] { return Mouse.Done(); }, 20));
     EXPECT_EQ(Mouse.Failures(), 0);
