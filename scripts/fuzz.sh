@@ -2,8 +2,10 @@
 # Builds the sanitizer tree (scripts/fuzz-build.sh) and runs the harnesses of
 # Fuzz/ with libFuzzer.
 #   scripts/fuzz.sh [--ci] [--seconds N] [--jobs N] [--no-build] [harness ...]
-# --ci runs every harness for 30 seconds; without it each runs for 300
-# seconds (--seconds changes either). --no-build runs the harnesses already
+# --ci runs every harness for 30 seconds when 8 or more run at a time; with
+# fewer jobs each runs 30 * jobs / 8 seconds (at least 10), so that CI's
+# fuzzing phase on a small machine takes about the time it takes on a large
+# one; without --ci each runs for 300 seconds (--seconds changes either). --no-build runs the harnesses already
 # built, so that sources can change while a long run goes on. Harnesses run
 # --jobs at a time (TAVRIX_JOBS or 1; each keeps its own time). The corpus
 # each run grows is kept in build/fuzz/corpus/
@@ -15,13 +17,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=300
+ci=0
+given=
 jobs="${TAVRIX_JOBS:-1}"
 names=()
 build=1
 while [ $# -gt 0 ]; do
   case "$1" in
-    --ci) seconds=30 ;;
-    --seconds) seconds="$2"; shift ;;
+    --ci) ci=1 ;;
+    --seconds) given="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
     --no-build) build=0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
@@ -29,6 +33,12 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+if [ -n "$given" ]; then
+  seconds="$given"
+elif [ "$ci" -eq 1 ]; then
+  seconds=$((jobs >= 8 ? 30 : jobs * 30 / 8))
+  if [ "$seconds" -lt 10 ]; then seconds=10; fi
+fi
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
@@ -85,7 +95,7 @@ run_one() {
   # One folder a line.
   while IFS= read -r more; do [ -n "$more" ] && seeds+=("$more"); done < <(extra_seeds "$name")
   local rc=0 start=$SECONDS
-  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")" -print_final_stats=1 \
     -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   local runs eps took=$((SECONDS - start))
