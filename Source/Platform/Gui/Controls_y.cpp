@@ -934,9 +934,24 @@ void FormWindowActivation(TyNativeWindow* W, bool Active) {
     RunGuarded([C] { C->Perform(WM_KILLFOCUS, 0, 0); });
     return;
   }
-  if (!W->FocusWithheld) return;
-  W->FocusWithheld = false;
-  if (C) RunGuarded([C] { C->Perform(WM_SETFOCUS, 0, 0); });
+  if (W->FocusWithheld) {
+    W->FocusWithheld = false;
+    if (C) RunGuarded([C] { C->Perform(WM_SETFOCUS, 0, 0); });
+    return;
+  }
+  if (C || !Focus) return;
+  // The focus is in another form's window. A modal form keeps it: the
+  // windows below it take no keys.
+  if (const QWidget* Modal = QApplication::activeModalWidget(); Modal && Modal != W->Widget) return;
+  TWinControl* Last = F->ActiveControl();
+  if (Last && Last != F && HoldsControl(F, Last) && Last->CanFocus()) RunGuarded([Last] { Last->SetFocus(); });
+}
+
+bool HoldsControl(const TWinControl* Parent, const TWinControl* Control) {
+  if (Parent == Control) return true;
+  for (Integer I = 0; I < Parent->ControlCount(); ++I)
+    if (HoldsControl(Parent->Controls(I), Control)) return true;
+  return false;
 }
 
 bool TWinControl::ContainsFocus() {

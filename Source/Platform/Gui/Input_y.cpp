@@ -336,15 +336,6 @@ static LPARAM KeyData(const TyKeyInput& K, bool Down) {
   return D;
 }
 
-// Whether Control is Parent or lies below it (a form's remembered control
-// may have gone since: it is only ever compared, never followed).
-static bool Holds(const TWinControl* Parent, const TWinControl* Control) {
-  if (Parent == Control) return true;
-  for (Integer I = 0; I < Parent->ControlCount(); ++I)
-    if (Holds(Parent->Controls(I), Control)) return true;
-  return false;
-}
-
 // A key that reaches a window while no control has the focus (a modal box
 // has just gone and its owner's activation is still on its way) gives the
 // focus back to the control its form last had focused, as a window the
@@ -356,7 +347,7 @@ static void FocusFormOfKeyWindow(TyWindowWidget* Widget) {
   TForm* Form = W->Control->ParentForm();
   if (!Form) return;
   TWinControl* C = Form->ActiveControl();
-  if (C && C != Form && Holds(Form, C) && C->CanFocus()) C->SetFocus();
+  if (C && C != Form && HoldsControl(Form, C) && C->CanFocus()) C->SetFocus();
 }
 
 static void DispatchKey(const TyKeyInput& K) {

@@ -189,5 +189,11 @@ void InstallInputFilter();
 void CheckFormMonitor(TyNativeWindow* W);
 // Takes the window state the window system gave a form's window.
 void FollowWindowState(TyNativeWindow* W);
-// The form's window became active (and is not minimised) or stopped being so.
+// The form's window became active (and is not minimised) or stopped being
+// so. Activated while the focus is in another form's window (a modeless
+// dialog the user left by a click or the window manager), the form's last
+// focused control takes the focus: keys go to the window that is active.
 void FormWindowActivation(TyNativeWindow* W, bool Active);
+// Whether Control is Parent or lies below it (a form's remembered control
+// may have gone since: it is only ever compared, never followed).
+bool HoldsControl(const TWinControl* Parent, const TWinControl* Control);

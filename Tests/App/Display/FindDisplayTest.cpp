@@ -2,7 +2,8 @@
 // program (the runner's Xvfb and window manager, ProgramDisplayTest.cpp):
 // Ctrl+F finds and underlines an invalid expression in its box, Ctrl+H
 // replaces every match (saved with Ctrl+S and read back), Ctrl+G moves the
-// caret to the line typed, and the help key reaches a recording browser
+// caret to the line typed, keys typed once the main window has the focus
+// again with Find open go to the editor, and the help key reaches a recording browser
 // whose desktop entry the test installs, the help page's query intact;
 // Help > Tavrix Help without an https default reaches the page default
 // only when that is a browser, never an editor. Find and Replace paint
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -148,6 +150,57 @@ TEST_F(FindDisplay, CtrlGMovesTheCaretToTheLineTyped) {
   std::this_thread::sleep_for(500ms);
   Keep(Screen->Grab(Screen->Root()), "after-go-to-line");
   EXPECT_EQ(SaveAndRead(W, File, Text), "one\ntwo\nZthree\nfour\n");
+}
+
+// Left for the main window while the modeless Find dialog stays open, the
+// keyboard goes to the editor, whichever way the user leaves: the focus set
+// on the window, the window manager's activation (a task switch), a click
+// into the editor; back in the dialog, keys go to its box again. The first
+// letters go to the caret at the start, the last below the text clicked.
+TEST_F(FindDisplay, KeysGoToTheEditorOnceTheMainWindowHasTheFocusAgainWithFindOpen) {
+  const std::string Text = "one\n";
+  const std::filesystem::path File = WriteDocument("focus.txt", Text);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  const TavrixDisplay::TyArea A = EditorArea(SteadyGrab(W));
+  ASSERT_GT(A.Height, 100);
+  Focus(W);
+  Key("ctrl+f");
+  const xcb_window_t F = Titled("Find Text");
+  ASSERT_NE(F, 0u) << "Ctrl+F opened no \"Find Text\"";
+  struct TyWay {
+    const char* Name;
+    std::function<void()> Leave;
+  };
+  const TyWay Ways[] = {
+      {"the focus set on the window",
+       [&] {
+         Xdotool({"windowfocus", "--sync", std::to_string(W)});
+       }},
+      {"the window manager's activation",
+       [&] {
+         Xdotool({"windowactivate", "--sync", std::to_string(W)});
+       }},
+      {"a click into the editor",
+       [&] {
+         // Below the text: the caret goes to the last line.
+         Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(A.X + 80),
+                  std::to_string(A.Y + A.Height / 2)});
+         Xdotool({"click", "1"});
+       }},
+  };
+  char Letter = 'a';
+  for (const TyWay& Way : Ways) {
+    SCOPED_TRACE(Way.Name);
+    Focus(F);
+    Type("x");  // into the find box
+    Way.Leave();
+    std::this_thread::sleep_for(300ms);
+    Type(std::string(1, Letter++));
+  }
+  Keep(Screen->Grab(Screen->Root()), "focus-after-find");
+  EXPECT_EQ(SaveAndRead(W, File, Text), "abone\nc");
 }
 
 TEST_F(FindDisplay, HelpReachesTheDefaultBrowserWithItsQuery) {
