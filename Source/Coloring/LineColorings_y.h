@@ -47,14 +47,22 @@ class CyWholeLineColoring : public CyObject, public virtual IyLineColoring {
 
 class CyTextLineColoring final : public CyWholeLineColoring {
  public:
-  // EditorColoring: the editor's own colours.
-  CyTextLineColoring(const Ref<IyEditorColoring>& EditorColoring, const Ref<IxTextItems>& TextItems)
-      : CyWholeLineColoring(TextItems), _EditorColoring(EditorColoring) {}
-  TColor getItemBackgroundColor() override { return _EditorColoring->getTextNormal()->getBackgroundColor(); }
-  TColor getItemForegroundColor() override { return _EditorColoring->getTextNormal()->getForegroundColor(); }
+  // EditorColoring: the editor's own colours. Nil: the set in use, asked
+  // for at every item (the system's colours with Windows, else the
+  // scheme's), so a scheme switched at run time shows at the next paint.
+  CyTextLineColoring(const Ref<IyEditorColoring>& EditorColoring, const Ref<IxTextItems>& TextItems,
+                     bool Windows = false)
+      : CyWholeLineColoring(TextItems), _EditorColoring(EditorColoring), _Windows(Windows) {}
+  TColor getItemBackgroundColor() override { return Coloring()->getTextNormal()->getBackgroundColor(); }
+  TColor getItemForegroundColor() override { return Coloring()->getTextNormal()->getForegroundColor(); }
 
  private:
+  Ref<IyEditorColoring> Coloring() const {
+    if (_EditorColoring) return _EditorColoring;
+    return _Windows ? GetEditorColoringWindows() : GetEditorColoring();
+  }
   Ref<IyEditorColoring> _EditorColoring;
+  bool _Windows;
 };
 
 class CyTextLineColoringBlackOnWhite final : public CyWholeLineColoring {

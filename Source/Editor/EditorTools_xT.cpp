@@ -103,7 +103,9 @@ Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
   const Ref<IxTextItems> Items = _MarkupDocument->getTextList()->getTextItems();
   switch (Tools.LineColoring) {
     case TxLineColoringKind::lcText:
-      return New<CyTextLineColoring>(getEditorColoring(), Items);
+      // Without colours of its own, the editor's text follows the scheme
+      // in use.
+      return New<CyTextLineColoring>(_EditorColoring, Items, !(_HighlightingOptions & hoHighlightText));
     case TxLineColoringKind::lcDTD:
       return New<CyDTDLineColoring>(Items);
     case TxLineColoringKind::lcJSON:

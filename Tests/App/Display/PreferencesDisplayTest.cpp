@@ -2,7 +2,8 @@
 // Preferences menu by keys (Alt+N and the item's letter), the dialog filled
 // by keys and confirmed, the value in "Preferences.xml" or the scheme file after the
 // program has ended and visible in the open editor meanwhile; or cancelled,
-// and every settings file byte for byte as before.
+// and every settings file byte for byte as before. A colour theme chosen
+// from the menu recolours the open editor at once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -271,6 +272,47 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
   Quit(W);
   const std::string Saved = ReadFile(UserSettings() / "Themes" / "Tavrix Light.xml");
   EXPECT_EQ(Saved.find("#FFFFE0"), std::string::npos) << "the confirmed defaults were not saved";
+}
+
+// Preferences > Themes > Tavrix Dark recolours the open editor at once,
+// without further input: its background and its lines' text in the dark
+// scheme's colours, no cell left in the light scheme's background; Tavrix
+// Light brings the light colours back the same way. (The text is smoothed:
+// only its pixels of the full text colour are counted.)
+TEST_F(PreferencesDisplay, AThemeChosenRecoloursTheEditorsLinesAtOnce) {
+  const std::filesystem::path File = WriteDocument("theme.txt", "alpha beta\ngamma delta\nepsilon zeta\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  const TyGrab Start = SteadyGrab(W);
+  const TavrixDisplay::TyArea A = EditorArea(Start);
+  ASSERT_GT(A.Width, 200);
+  auto Pixels = [&](const TyGrab& G, uint32_t Color) {
+    return Count(G, Color, A.X, A.Y, A.X + A.Width, A.Y + A.Height);
+  };
+  struct TySwitch {
+    std::vector<std::string> Keys;  // in the Themes submenu
+    const char* Name;
+    uint32_t Back, Text, OtherBack;  // the scheme's text colours, the other scheme's background
+  };
+  const TySwitch Switches[] = {{{"Return"}, "dark", 0x1E1E1E, 0xD4D4D4, 0xFFFFFF},
+                               {{"Down", "Return"}, "light", 0xFFFFFF, 0x000000, 0x1E1E1E}};
+  // A few of the other scheme's pixels may be the smoothed text's.
+  constexpr int Stray = 20;
+  for (const TySwitch& S : Switches) {
+    SCOPED_TRACE(S.Name);
+    std::vector<std::string> Keys{"t"};
+    Keys.insert(Keys.end(), S.Keys.begin(), S.Keys.end());
+    MenuKeys(W, "alt+n", Keys);
+    const TyGrab G = GrabUntil(W, 10s, [&](const TyGrab& X) {
+      return Pixels(X, S.OtherBack) < Stray && Pixels(X, S.Back) > A.Width * A.Height / 2 && Pixels(X, S.Text) > 40;
+    });
+    Keep(G, std::string("theme-") + S.Name);
+    EXPECT_GT(Pixels(G, S.Back), A.Width * A.Height / 2) << "the editor's background";
+    EXPECT_GT(Pixels(G, S.Text), 40) << "the lines' text";
+    EXPECT_LT(Pixels(G, S.OtherBack), Stray) << "cells in the other scheme's background";
+  }
+  Quit(W);
 }
 
 // The About box names the program; Escape closes it.
