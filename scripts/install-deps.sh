@@ -21,6 +21,7 @@ PACKAGES=(
   xvfb openbox
   xserver-xorg-core xserver-xorg-video-dummy
   xdotool xcompmgr
+  x11-xserver-utils
   libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-damage0-dev
   python3-xmlschema python3-lxml
   w3c-sgml-lib

@@ -256,6 +256,10 @@ void TWinControlWrapper::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, 
   }
 }
 
+void TWinControlWrapper::ScaleControlsForDpi(Integer NewPPI) {
+  if (_WinControl) _WinControl->ScaleControlsForDpi(NewPPI);
+}
+
 void TWinControlWrapper::SetFocus() {
   try {
     if (_WinControl) _WinControl->SetFocus();

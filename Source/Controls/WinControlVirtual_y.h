@@ -154,6 +154,10 @@ class TWinControlWrapper : public TWinControlVirtual {
   Integer AdjustDPIValue(Integer Value) override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void AlignControls(TRect&) override {}
+  // The inner control takes the wrapper's size and font (WM_SIZE,
+  // CM_FONTCHANGED): a DPI change scales only the inner control's children,
+  // so its font is not scaled twice.
+  void ScaleControlsForDpi(Integer NewPPI) override;
   void SetFocus() override;
   bool CanFocus() override { return false; }
   bool Focused() override { return _WinControl && _WinControl->Focused(); }

@@ -1164,7 +1164,12 @@ HRESULT GetThemeSysFont(HTHEME, int FontId, TLogFont* Font) {
   if (!Font || FontId < TMT_CAPTIONFONT || FontId > TMT_ICONTITLEFONT) return E_INVALIDARG;
   *Font = TLogFont();
   Font->lfFaceName = u"DejaVu Sans";
-  Font->lfHeight = -12;  // 9 points at 96 dots per inch
+  // 9 points at the screen's dots per inch (12 pixels at 96), as the
+  // system's fonts follow the desktop's DPI.
+  HDC Screen = CreateCompatibleDC(nullptr);
+  const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSY) : 96;
+  if (Screen) DeleteDC(Screen);
+  Font->lfHeight = -MulDiv(12, Dpi > 0 ? Dpi : 96, 96);
   return S_OK;
 }
 

@@ -8,7 +8,10 @@
 // - two monitors side by side, the second of scale 2 (Xorg's dummy outputs,
 //   QT_SCREEN_SCALE_FACTORS): a floating tool window dragged by its caption
 //   onto the second is twice as large there, its caption and its text too,
-//   and dragged back it is as before.
+//   and dragged back it is as before;
+// - the find dialogs, Go To Line and Manage Servers on a desktop of 144
+//   DPI (Xft.dpi): laid out half as large again as at 96, their labels'
+//   and buttons' text too.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -16,6 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,6 +232,115 @@ TEST_F(ScreensOfTwoScalesDisplay, AToolWindowDraggedOntoAScreenOfScaleTwoIsTwice
   EXPECT_EQ(Again.Caption, Before.Caption);
   EXPECT_EQ(Again.NameHeight, Before.NameHeight);
   EXPECT_EQ(Again.TextWidth, Before.TextWidth);
+}
+
+// The dialogs on X servers of the test's own whose desktop sets the font
+// DPI (Xft.dpi, as a HiDPI desktop does): at 144 each dialog is laid out
+// half as large again as at 96, and the text of its labels and buttons
+// with it. A text's size is the extent of the ink (dark pixels) in a part
+// of the dialog that holds one label or one button's caption alone.
+class DialogDpiDisplay : public TyProgramFixture {
+ protected:
+  // A part of a dialog as fractions of its size.
+  struct TyPart {
+    const char* Name;
+    double X0, Y0, X1, Y1;
+  };
+  struct TyDialog {
+    const char* Title;
+    std::vector<std::string> Menu;  // Alt+N and the keys of its Preferences item, or one key
+    std::vector<TyPart> Parts;      // a label, a button, a check box's caption
+  };
+  struct TyLook {
+    int Height = 0;                          // the dialog's
+    std::vector<std::pair<int, int>> Texts;  // the ink in its parts
+  };
+  // The height and the width of the ink in the part (0 without ink).
+  static std::pair<int, int> Ink(const TyGrab& G, const TyPart& P) {
+    int Top = G.Height, Bottom = -1, Left = G.Width, Right = -1;
+    for (int Y = int(P.Y0 * G.Height); Y < int(P.Y1 * G.Height); ++Y)
+      for (int X = int(P.X0 * G.Width); X < int(P.X1 * G.Width); ++X) {
+        const uint32_t C = G.At(X, Y);
+        if (std::max({(C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF}) >= 0x60) continue;
+        Top = std::min(Top, Y), Bottom = std::max(Bottom, Y), Left = std::min(Left, X), Right = std::max(Right, X);
+      }
+    return Bottom < 0 ? std::pair{0, 0} : std::pair{Bottom - Top + 1, Right - Left + 1};
+  }
+  // Each dialog's look on a server whose desktop sets Dpi.
+  std::vector<TyLook> LooksAt(int Dpi, const std::vector<TyDialog>& Dialogs) {
+    std::vector<TyLook> Looks;
+    TyXvfbServer X;
+    if (!X.Start("1280x1024x24")) return Looks;
+    TyWindowManager Wm;
+    Wm.Start(X.Display(), Root / ("wm-" + std::to_string(Dpi)));
+    const std::filesystem::path Resources = Root / ("xrdb-" + std::to_string(Dpi));
+    std::ofstream(Resources) << "Xft.dpi: " << Dpi << "\n";
+    const pid_t Xrdb = SpawnProgram({"/usr/bin/xrdb", "-merge", Resources.string()}, {"DISPLAY=" + X.Display()});
+    EXPECT_EQ(WaitExit(Xrdb, 20s), std::optional<int>(0)) << "xrdb";
+    OwnDisplay = X.Display();
+    Screen.emplace(OwnDisplay);
+    Ended.reset();
+    const std::filesystem::path File = WriteDocument("dpi.txt", "one\ntwo\n");
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (W != 0) {
+      SteadyGrab(W);
+      for (const TyDialog& D : Dialogs) {
+        if (D.Menu.size() == 1) {
+          Focus(W);
+          Xdotool({"key", D.Menu[0]});
+        } else {
+          MenuKeys(W, D.Menu[0], std::vector<std::string>(D.Menu.begin() + 1, D.Menu.end()));
+        }
+        const xcb_window_t Dialog = Screen->WaitWindow([&](const std::string& T) { return T == D.Title; }, 30s,
+                                                       [this] { return ChildEnded(); });
+        EXPECT_NE(Dialog, 0u) << "no \"" << D.Title << "\" at " << Dpi;
+        if (Dialog == 0) break;
+        const TyGrab G = SettledGrab(Dialog);
+        Keep(G, std::string("dpi-") + std::to_string(Dpi) + "-" + D.Title);
+        TyLook L{G.Height, {}};
+        for (const TyPart& P : D.Parts) L.Texts.push_back(Ink(G, P));
+        Looks.push_back(std::move(L));
+        Focus(Dialog);
+        Xdotool({"key", "Escape"});
+        WaitGone(Dialog, 5s);
+      }
+    }
+    KillAndReap(Child);
+    Ended = 0;
+    Wm.Stop();
+    X.Stop();
+    return Looks;
+  }
+};
+
+TEST_F(DialogDpiDisplay, TheDialogsTextsScaleWithTheirLayoutAtTheDesktopsDpi) {
+  if (!Executable("/usr/bin/xrdb")) GTEST_SKIP() << "no xrdb (x11-xserver-utils)";
+  const std::vector<TyDialog> Dialogs = {
+      {"Find Text",
+       {"ctrl+f"},
+       {{"Find what:", 0, 0, 0.15, 0.17}, {"Close", 0.77, 0.22, 0.96, 0.36}, {"Match case", 0.075, 0.35, 0.42, 0.46}}},
+      {"Go To Line", {"ctrl+g"}, {{"Line:", 0, 0, 0.3, 0.3}, {"Cancel", 0.55, 0.65, 0.95, 0.9}}},
+      {"Manage Servers", {"alt+n", "e"}, {{"Name:", 0, 0, 0.15, 0.07}, {"Cancel", 0.8, 0.88, 0.97, 0.96}}},
+  };
+  const std::vector<TyLook> At96 = LooksAt(96, Dialogs), At144 = LooksAt(144, Dialogs);
+  ASSERT_EQ(At96.size(), Dialogs.size());
+  ASSERT_EQ(At144.size(), Dialogs.size());
+  for (size_t I = 0; I < Dialogs.size(); ++I) {
+    SCOPED_TRACE(Dialogs[I].Title);
+    const double Layout = double(At144[I].Height) / At96[I].Height;
+    EXPECT_NEAR(Layout, 1.5, 0.1) << "the dialog's height";
+    for (size_t P = 0; P < Dialogs[I].Parts.size(); ++P) {
+      const char* Part = Dialogs[I].Parts[P].Name;
+      const auto [Height96, Width96] = At96[I].Texts[P];
+      const auto [Height144, Width144] = At144[I].Texts[P];
+      ASSERT_GT(Height96, 4) << Part << ": no text at 96";
+      EXPECT_NEAR(double(Height144) / Height96, Layout, 0.3)
+          << Part << ": " << Height96 << " pixels high at 96, " << Height144 << " at 144";
+      EXPECT_NEAR(double(Width144) / Width96, Layout, 0.3)
+          << Part << ": " << Width96 << " pixels wide at 96, " << Width144 << " at 144";
+    }
+  }
 }
 
 }  // namespace
