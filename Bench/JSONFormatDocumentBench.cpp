@@ -32,6 +32,8 @@
 // line records of the text list, not the formatter, which both sides run.
 #include <benchmark/benchmark.h>
 
+#include "BenchReleases.h"
+
 #include <random>
 #include <string>
 
@@ -90,6 +92,9 @@ void BM_JSONFormatDocument(benchmark::State& State) {
   String Error;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(JSONURL()), true, u"[]");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(JSONURL()), true, CompactJSON());
     State.ResumeTiming();
     E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);

@@ -40,7 +40,9 @@
 // Formatting: 1.9 times the formatter alone in processor time, most of
 // the rest being the replacement of every line as one undo step.
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include "BenchReleases.h"
 
 #include <algorithm>
 #include <chrono>
@@ -293,6 +295,9 @@ void BM_FormatDocument(benchmark::State& State) {
   String Error;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, u"<a/>");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
     State.ResumeTiming();
     E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);
@@ -307,6 +312,9 @@ void BM_FormatterAlone(benchmark::State& State) {
   Int64 Out = 0;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, u"<a/>");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
     State.ResumeTiming();
     const Ref<CyFIFO> FIFO = New<CyFIFO>();

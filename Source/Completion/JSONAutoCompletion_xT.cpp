@@ -16,7 +16,7 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
   using BU = TxEditorBlockUpdate;
   Changed = false;
   Error.clear();
-  const String Old = _Editor.getFullText();
+  String Old = _Editor.getFullText();
   String Formatted;
   try {
     if (!FormatJSONText(Old, NL, Formatted)) {
@@ -32,6 +32,8 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
     return false;
   }
   if (Formatted == Old) return true;
+  // The old text is not needed for the replacement.
+  String().swap(Old);
   {
     TyEditorBlockGuard Block(_Editor, BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText,
                                                     BU::BlockUpdateUndoRedo}));

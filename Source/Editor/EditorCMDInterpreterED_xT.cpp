@@ -510,7 +510,9 @@ void TxEditorCMDInterpreterED::ExecEdit(const Ref<IxEditorCMD>& C) {
       if (S->getIsEmpty() && _Editor.getOverwrite() &&
           !D->getIsEndOfLine(static_cast<Integer>(Caret->getC()), static_cast<Integer>(Caret->getL())))
         S->MoveTo(Caret->getMarkupPoint(1, 0), true, true, false);
-      ReplaceSelection(VariantToString(C->getParams(1)), EDBool(C, 2));
+      // A text parameter is read in place: no copy of a whole document.
+      if (const String* Text = C->getTextParam(1)) ReplaceSelection(*Text, EDBool(C, 2));
+      else ReplaceSelection(VariantToString(C->getParams(1)), EDBool(C, 2));
       break;
     }
     case Cmd::cmdUndo:

@@ -173,6 +173,9 @@ struct IxEditorCMD : virtual IxObject {
   virtual TxEditorCommand getCommand() = 0;
   // The parameter at Index (1 is the first); the integer 0 past the last.
   virtual TyVariant getParams(Integer Index) = 0;
+  // The text the parameter at Index holds, read in place (a command may
+  // carry a whole document); nil when it holds no text.
+  virtual const String* getTextParam(Integer Index) = 0;
   virtual String getError() = 0;
   virtual void setError(StringView Error) = 0;
   virtual bool getResult() = 0;
@@ -189,6 +192,7 @@ class TxEditorCMD final : public TxObject, public virtual IxEditorCMD {
   explicit TxEditorCMD(TxEditorCommand Command) : TxEditorCMD(Command, {}) {}
   TxEditorCommand getCommand() override { return _Command; }
   TyVariant getParams(Integer Index) override;
+  const String* getTextParam(Integer Index) override;
   String getError() override { return _Error; }
   void setError(StringView Error) override { _Error = String(Error); }
   bool getResult() override { return _Result; }

@@ -329,7 +329,7 @@ void TxMarkupSelection::setText(StringView Text) {
     L->InsertBefore(1, Text);
   else L->setText(Text);
   if (_MarkupDocument->getIsSingleLineOnly() && L->getCount() > 1) L->Trim(static_cast<Integer>(L->getCount() - 1));
-  _MarkupDocument->setTextInterval(getMarkupPoint1(), getMarkupPoint2(), Ref<IxTextListRD>(L));
+  _MarkupDocument->setTextIntervalTaking(getMarkupPoint1(), getMarkupPoint2(), Ref<IxTextListRD>(L));
 }
 
 void TxMarkupSelection::setText__NO_NEWLINE__(StringView Text__NO_NEWLINE__) {

@@ -22,20 +22,6 @@ namespace {
 
 constexpr StringView TextListUnit = u"Source\\Text\\TextList_xT";
 
-// The values of a line the list makes itself (not the loader's).
-void SetInsertionValues(TxItem& R) {
-  R.Bookmark = 0;
-  R.Delta = 0;
-  R.DeltaMin = 99;
-  R.DeltaMax = 99;
-  R.FoldCount = 0;
-  R.FoldLeftover = 0;
-  R.Panic = 0;
-  R.RowCount = 1;
-  R.StackG = 99;
-  R.StackS = 99;
-}
-
 // Whether any unit of the run is a surrogate (paired or not).
 bool HasSurrogate(const Char* P, Int64 Count) noexcept {
   Int64 I = 0;
@@ -86,6 +72,19 @@ Ref<IyData> DataOfText(StringView Text) {
 }
 
 }  // namespace
+
+void SetInsertionValues(TxItem& R) noexcept {
+  R.Bookmark = 0;
+  R.Delta = 0;
+  R.DeltaMin = 99;
+  R.DeltaMax = 99;
+  R.FoldCount = 0;
+  R.FoldLeftover = 0;
+  R.Panic = 0;
+  R.RowCount = 1;
+  R.StackG = 99;
+  R.StackS = 99;
+}
 
 TxTextList::TxTextList() : _ADSStore(New<CyADSStore>()), _TextItems(New<TxTextItems>()) { InvalidateCache(); }
 
@@ -228,6 +227,16 @@ void TxTextList::TakeLoadedLines(TxTextList& From) {
   _ReplacedOnLoad = std::exchange(From._ReplacedOnLoad, 0);
   InvalidateCache();
   From.InvalidateCache();
+}
+
+void TxTextList::ExchangeLines(TxTextList& Other) {
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  auto* OtherItems = dynamic_cast<TxTextItems*>(Other._TextItems.get());
+  constexpr Integer AssertItemsGiven = 3;
+  yAssert(Items && OtherItems, TextListUnit, AssertItemsGiven);
+  Items->ExchangeLines(*OtherItems);
+  InvalidateCache();
+  Other.InvalidateCache();
 }
 
 // --- Save ----------------------------------------------------------------------
