@@ -40,7 +40,8 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
     const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
     const Ref<IyLineRow> Top = _Editor.getFirstFullyVisibleLineRow();
     ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted)}));
+    // The text is handed over: its buffer becomes the new lines' storage.
+    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted), false, true}));
     ED->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfDocument, {false}));
     // The view keeps its row, unless the text became shorter than it.
     if (Top && Top->getLine()->getLine() <= _Editor.getMarkupDocument()->getTextList()->getCount())

@@ -530,8 +530,8 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
     PointOf(Mapped1, C1, L1);
     PointOf(Mapped2, C2, L2);
     ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-    // The text moves into the command: the document is not copied again.
-    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted)}));
+    // The text is handed over: its buffer becomes the new lines' storage.
+    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted), false, true}));
     // The row stays where it was, unless the text became shorter than it.
     if (Top && Top->getLine()->getLine() <= Lines->getCount()) _Editor.setFirstFullyVisibleLineRow(Top);
     ED->Exec(NewEditorCMD(Cmd::cmdMoveSelectionTo, {Int64(C1), Int64(L1), Int64(C2), Int64(L2)}));

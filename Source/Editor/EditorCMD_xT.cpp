@@ -72,7 +72,7 @@ TyVariant TxEditorCMD::getParams(Integer Index) {
   return Int64(0);
 }
 
-const String* TxEditorCMD::getTextParam(Integer Index) {
+String* TxEditorCMD::getTextParam(Integer Index) {
   if (Index < 1 || static_cast<size_t>(Index) > _Params.size()) return nullptr;
   return std::get_if<String>(&_Params[static_cast<size_t>(Index) - 1]);
 }

@@ -221,6 +221,9 @@ struct IxMarkupSelection : virtual IxObject {
   virtual bool getIsWhitespace() = 0;
   virtual String getText() = 0;
   virtual void setText(StringView Text) = 0;
+  // setText of a text handed over: its buffer becomes the storage of the
+  // new lines (no copy of a whole document); Text is left empty.
+  virtual void setTextTaking(String&& Text) = 0;
   virtual Int64 getTextCount() = 0;
   virtual String getText__NO_NEWLINE__() = 0;
   virtual void setText__NO_NEWLINE__(StringView Text__NO_NEWLINE__) = 0;

@@ -71,6 +71,27 @@ Ref<IyData> DataOfText(StringView Text) {
   return D;
 }
 
+// A data block that owns a string's buffer: its units, then the pad that
+// every data block carries, zero.
+class CyStringData final : public CyObject, public virtual IyData {
+ public:
+  explicit CyStringData(String&& Text) : _Text(std::move(Text)), _Count(static_cast<Int64>(_Text.size()) * 2) {
+    _Text.resize(_Text.size() + static_cast<size_t>((DataPad() + 1) / 2));
+  }
+  void Trim(Int64 Count) override {
+    constexpr Integer AssertTrimCount = 4;
+    yAssert(Count >= 0 && Count <= _Count, TextListUnit, AssertTrimCount);
+    _Count = Count;
+    std::memset(getP() + Count, 0, static_cast<size_t>(DataPad()));
+  }
+  uint8_t* getP() override { return reinterpret_cast<uint8_t*>(_Text.data()); }
+  Int64 getCount() override { return _Count; }
+
+ private:
+  String _Text;
+  Int64 _Count;
+};
+
 }  // namespace
 
 void SetInsertionValues(TxItem& R) noexcept {
@@ -133,6 +154,10 @@ void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded,
 
 void TxTextList::LoadFromText__PARALLEL__(StringView Text, String& NL) {
   LoadFromDataDecoded__PARALLEL__(DataOfText(Text), NL);
+}
+
+void TxTextList::LoadFromString__PARALLEL__(String&& Text, String& NL) {
+  LoadFromDataDecoded__PARALLEL__(Ref<IyData>(New<CyStringData>(std::move(Text))), NL);
 }
 
 void TxTextList::setText(StringView Text) {

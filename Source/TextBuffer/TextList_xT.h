@@ -65,6 +65,10 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // at once; a list without a source leaves them as they were). From is
   // left empty. Runs on the worker pool for a large text.
   void TakeLoadedLines(TxTextList& From);
+  // LoadFromText__PARALLEL__ of a text handed over: its buffer becomes the
+  // lines' decoded block (the line ends are written in place), so a whole
+  // document's text is not copied once more. Text is left empty.
+  void LoadFromString__PARALLEL__(String&& Text, String& NL);
   // Exchanges every line with Other (TxTextItems::ExchangeLines: the
   // records move, IDs and all, no text is copied or released); both lists'
   // cached totals are dropped. The named-stream stores stay.
