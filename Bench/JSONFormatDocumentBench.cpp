@@ -30,6 +30,18 @@
 // fresh memory (14 % clearing huge pages), 22 % in memmove, 17 % under
 // reference releases of the replaced line records and 10 % in malloc: the
 // line records of the text list, not the formatter, which both sides run.
+//
+// With the replacement moving the line records (the old ones into the undo
+// record, the new ones from the handed-over list, whose text buffer is the
+// lines' storage) and the last round's document freed before each round,
+// on 1 pinned core, machine loaded 15 (five rounds, one run): 13.07 s
+// against 10.06 s real (1.30 times; spreads 9.5 and 31 %), 13.06 s against
+// 10.01 s processor time. A second run at load 23 to 66: 13.69 s against
+// 9.45 s processor time (1.45; spreads 16 and 8 %; real time 26.7 s
+// against 10.1 s, spreads 332 and 90 %, the machine's load, not the code).
+// What remains beyond the formatter: the 18 million new line records in
+// fresh memory (1.4 GB, the loader's fill and its page faults), the join of
+// the old text and the comparison.
 #include <benchmark/benchmark.h>
 
 #include "BenchReleases.h"
