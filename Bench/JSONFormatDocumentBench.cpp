@@ -30,7 +30,27 @@
 // fresh memory (14 % clearing huge pages), 22 % in memmove, 17 % under
 // reference releases of the replaced line records and 10 % in malloc: the
 // line records of the text list, not the formatter, which both sides run.
+//
+// With the replacement moving the line records (the old ones into the undo
+// record, the new ones from the handed-over list, whose text buffer is the
+// lines' storage) and the last round's document freed before each round,
+// on 1 pinned core, machine loaded 15 (five rounds, one run): 13.07 s
+// against 10.06 s real (1.30 times; spreads 9.5 and 31 %), 13.06 s against
+// 10.01 s processor time. A second run at load 23 to 66: 13.69 s against
+// 9.45 s processor time (1.45; spreads 16 and 8 %; real time 26.7 s
+// against 10.1 s, spreads 332 and 90 %, the machine's load, not the code);
+// a third at load 86 to 99: 13.71 s against 9.96 s real (1.38; spreads
+// 11.9 and 22.9 %), 13.05 s against 9.43 s processor time (1.38): not
+// within 1.3 times. A profile of one editor round (perf, the document's
+// making and the paused load included): 32 % of the samples in page faults
+// of fresh memory (11.7 % clearing pages), 21 % under memmove (its page
+// faults included), 8.4 % in the loader's fill of the new line records.
+// What remains beyond the formatter: the 18 million new line records in
+// fresh memory (1.4 GB, the loader's fill and its page faults), the join of
+// the old text and the comparison.
 #include <benchmark/benchmark.h>
+
+#include "BenchReleases.h"
 
 #include <random>
 #include <string>
@@ -90,6 +110,9 @@ void BM_JSONFormatDocument(benchmark::State& State) {
   String Error;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(JSONURL()), true, u"[]");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(JSONURL()), true, CompactJSON());
     State.ResumeTiming();
     E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);

@@ -38,9 +38,20 @@
 // against 0.91 ms without and 1.5 ms on 100 KB, what remains spread over
 // the engines' other work.
 // Formatting: 1.9 times the formatter alone in processor time, most of
-// the rest being the replacement of every line as one undo step.
+// the rest being the replacement of every line as one undo step. With the
+// replacement moving the line records instead of copying and releasing
+// them, and the formatter's output handed over as the new lines' storage
+// (1 pinned core, load 15, five rounds): with the records moved, 4.69 s
+// against 3.38 s real (1.39; spreads 7.4 and 6.7 %; processor time 4.33 /
+// 2.97 s, 1.46); with the output handed over as well, 4.59 s against
+// 3.15 s (1.46; spreads 5.8 and 8.7 %; processor time 4.37 / 2.93 s,
+// 1.49): within 1.5 times, narrowly. The rest is fresh memory (page
+// faults of the old text's join, the output's copy out of the formatter's
+// FIFO and the new line records).
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include "BenchReleases.h"
 
 #include <algorithm>
 #include <chrono>
@@ -293,6 +304,9 @@ void BM_FormatDocument(benchmark::State& State) {
   String Error;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, u"<a/>");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
     State.ResumeTiming();
     E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);
@@ -307,6 +321,9 @@ void BM_FormatterAlone(benchmark::State& State) {
   Int64 Out = 0;
   for (auto _ : State) {
     State.PauseTiming();
+    // The last round's text and undo records are freed before this round.
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, u"<a/>");
+    ReleaseDroppedDocuments();
     E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
     State.ResumeTiming();
     const Ref<CyFIFO> FIFO = New<CyFIFO>();

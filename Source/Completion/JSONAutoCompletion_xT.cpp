@@ -16,7 +16,7 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
   using BU = TxEditorBlockUpdate;
   Changed = false;
   Error.clear();
-  const String Old = _Editor.getFullText();
+  String Old = _Editor.getFullText();
   String Formatted;
   try {
     if (!FormatJSONText(Old, NL, Formatted)) {
@@ -32,13 +32,16 @@ bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL,
     return false;
   }
   if (Formatted == Old) return true;
+  // The old text is not needed for the replacement.
+  String().swap(Old);
   {
     TyEditorBlockGuard Block(_Editor, BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText,
                                                     BU::BlockUpdateUndoRedo}));
     const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
     const Ref<IyLineRow> Top = _Editor.getFirstFullyVisibleLineRow();
     ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted)}));
+    // The text is handed over: its buffer becomes the new lines' storage.
+    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted), false, true}));
     ED->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfDocument, {false}));
     // The view keeps its row, unless the text became shorter than it.
     if (Top && Top->getLine()->getLine() <= _Editor.getMarkupDocument()->getTextList()->getCount())

@@ -475,7 +475,7 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
   const Ref<IxTextListRD> Lines = _Editor.getMarkupDocument()->getTextList();
   Ref<IxXMLParser> Parser = _Editor.getXMLParser();
   if (!Parser) Parser = New<TxXMLParser>();
-  const String Old = Lines->getText();
+  String Old = Lines->getText();
   // The selection's points as offsets into the CR LF text.
   const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
   auto OffsetOf = [&Lines](const Ref<IxMarkupPoint>& MP) {
@@ -486,15 +486,19 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
   };
   const Int64 Offset1 = OffsetOf(S->getMarkupPoint1()), Offset2 = OffsetOf(S->getMarkupPoint2());
 
-  const Ref<CyFIFO> FIFO = New<CyFIFO>();
+  Ref<CyFIFO> FIFO = New<CyFIFO>();
   New<CyXMLFormatter>()->Format(Lines, Parser, Indentation, New<CyXMLWriterOutputStream>(FIFO), XMLFormattingOptions,
                                 XMLLayoutOptions, WordsD, WordsP);
-  const String Formatted(reinterpret_cast<const Char*>(FIFO->getReaderP()),
-                         static_cast<size_t>(FIFO->getReaderCount() / static_cast<Int64>(sizeof(Char))));
+  String Formatted(reinterpret_cast<const Char*>(FIFO->getReaderP()),
+                   static_cast<size_t>(FIFO->getReaderCount() / static_cast<Int64>(sizeof(Char))));
+  // The formatter's output and the old text are not needed past here: the
+  // replacement runs without them.
+  FIFO = nullptr;
   if (Formatted == Old) return true;
 
   Int64 Mapped1 = 0, Mapped2 = 0;
   MapXMLFormattingOffsets(Old, Formatted, Offset1, Offset2, Mapped1, Mapped2);
+  String().swap(Old);
   // (column, line) of an offset into the formatted text; an offset between
   // a CR and its LF stays at the end of its line.
   auto PointOf = [&Formatted](Int64 Offset, Integer& C, Integer& L) {
@@ -522,13 +526,14 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
                                                     BU::BlockUpdateUndoRedo}));
     const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
     const Ref<IyLineRow> Top = _Editor.getFirstFullyVisibleLineRow();
-    ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-    ED->Exec(NewEditorCMD(Cmd::cmdText, {Formatted}));
-    // The row stays where it was, unless the text became shorter than it.
-    if (Top && Top->getLine()->getLine() <= Lines->getCount()) _Editor.setFirstFullyVisibleLineRow(Top);
     Integer C1 = 1, L1 = 1, C2 = 1, L2 = 1;
     PointOf(Mapped1, C1, L1);
     PointOf(Mapped2, C2, L2);
+    ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
+    // The text is handed over: its buffer becomes the new lines' storage.
+    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted), false, true}));
+    // The row stays where it was, unless the text became shorter than it.
+    if (Top && Top->getLine()->getLine() <= Lines->getCount()) _Editor.setFirstFullyVisibleLineRow(Top);
     ED->Exec(NewEditorCMD(Cmd::cmdMoveSelectionTo, {Int64(C1), Int64(L1), Int64(C2), Int64(L2)}));
   }
   Changed = true;

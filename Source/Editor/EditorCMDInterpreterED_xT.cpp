@@ -510,7 +510,15 @@ void TxEditorCMDInterpreterED::ExecEdit(const Ref<IxEditorCMD>& C) {
       if (S->getIsEmpty() && _Editor.getOverwrite() &&
           !D->getIsEndOfLine(static_cast<Integer>(Caret->getC()), static_cast<Integer>(Caret->getL())))
         S->MoveTo(Caret->getMarkupPoint(1, 0), true, true, false);
-      ReplaceSelection(VariantToString(C->getParams(1)), EDBool(C, 2));
+      // A text parameter is read in place: no copy of a whole document. A
+      // text handed over (parameter 3, without smart completion) becomes
+      // the new lines' storage.
+      if (String* Text = C->getTextParam(1)) {
+        if (EDBool(C, 3) && !EDBool(C, 2)) S->setTextTaking(std::move(*Text));
+        else ReplaceSelection(*Text, EDBool(C, 2));
+      } else {
+        ReplaceSelection(VariantToString(C->getParams(1)), EDBool(C, 2));
+      }
       break;
     }
     case Cmd::cmdUndo:

@@ -71,3 +71,8 @@ TyVariant TxEditorCMD::getParams(Integer Index) {
   if (Index >= 1 && static_cast<size_t>(Index) <= _Params.size()) return _Params[static_cast<size_t>(Index) - 1];
   return Int64(0);
 }
+
+String* TxEditorCMD::getTextParam(Integer Index) {
+  if (Index < 1 || static_cast<size_t>(Index) > _Params.size()) return nullptr;
+  return std::get_if<String>(&_Params[static_cast<size_t>(Index) - 1]);
+}

@@ -77,7 +77,7 @@ enum class TxEditorCommand : uint8_t {
   cmdDeleteCurrentLine,
   cmdDeleteSelectedLines,
   cmdToggleOverwrite,
-  cmdText,
+  cmdText,  // (text, with smart completion, text handed over to the editor)
   // Undo, indentation, bookmarks, hyperlinks.
   cmdUndo,
   cmdRedo,
@@ -173,6 +173,10 @@ struct IxEditorCMD : virtual IxObject {
   virtual TxEditorCommand getCommand() = 0;
   // The parameter at Index (1 is the first); the integer 0 past the last.
   virtual TyVariant getParams(Integer Index) = 0;
+  // The text the parameter at Index holds, read in place (a command may
+  // carry a whole document) or taken by the interpreter the command hands
+  // it over to; nil when it holds no text.
+  virtual String* getTextParam(Integer Index) = 0;
   virtual String getError() = 0;
   virtual void setError(StringView Error) = 0;
   virtual bool getResult() = 0;
@@ -189,6 +193,7 @@ class TxEditorCMD final : public TxObject, public virtual IxEditorCMD {
   explicit TxEditorCMD(TxEditorCommand Command) : TxEditorCMD(Command, {}) {}
   TxEditorCommand getCommand() override { return _Command; }
   TyVariant getParams(Integer Index) override;
+  String* getTextParam(Integer Index) override;
   String getError() override { return _Error; }
   void setError(StringView Error) override { _Error = String(Error); }
   bool getResult() override { return _Result; }
@@ -196,7 +201,7 @@ class TxEditorCMD final : public TxObject, public virtual IxEditorCMD {
 
  private:
   const TxEditorCommand _Command;
-  const TyArrayOfVariant _Params;
+  TyArrayOfVariant _Params;
   String _Error;
   bool _Result = false;
 };

@@ -400,7 +400,7 @@ void ReplaceEditorText(TxEditor* Editor, const Ref<IyFIFO>& FIFO, Int64 Marker1,
   const Ref<IxMarkupDocument> D = Editor->getMarkupDocument();
   const Ref<IyLineRow> Top = Editor->getFirstFullyVisibleLineRow();
   try {
-    D->setTextInterval(D->getBeginOfDocument(), D->getEndOfDocument(), TextList);
+    D->setTextIntervalTaking(D->getBeginOfDocument(), D->getEndOfDocument(), TextList);
   } catch (...) {
     Editor->setFirstFullyVisibleLineRow(Top);
     throw;

@@ -221,6 +221,9 @@ struct IxMarkupSelection : virtual IxObject {
   virtual bool getIsWhitespace() = 0;
   virtual String getText() = 0;
   virtual void setText(StringView Text) = 0;
+  // setText of a text handed over: its buffer becomes the storage of the
+  // new lines (no copy of a whole document); Text is left empty.
+  virtual void setTextTaking(String&& Text) = 0;
   virtual Int64 getTextCount() = 0;
   virtual String getText__NO_NEWLINE__() = 0;
   virtual void setText__NO_NEWLINE__(StringView Text__NO_NEWLINE__) = 0;
@@ -372,6 +375,20 @@ struct IxMarkupDocument : virtual IxMarkupPositions {
                                             const Ref<IxMarkupPoint>& MarkupPoint2) = 0;
   virtual void setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
                                const Ref<IxTextListRD>& TextList) = 0;
+  // As setTextInterval, TextList being the caller's own and handed over:
+  // when it replaces every line of the document, the document's records
+  // move into the undo record and TextList's into the document (no line is
+  // copied or released), TextList being left empty; the undo record keeps
+  // it and gives the lines back on undo.
+  virtual void setTextIntervalTaking(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                                     const Ref<IxTextListRD>& TextList) = 0;
+  // Undo and redo of a replacement: an empty Replaced (its lines are the
+  // document's, moved there by an earlier replacement of every line) takes
+  // the document's records, and TextList's records move in (TextList left
+  // empty); with lines in Replaced, setTextInterval(MarkupPoint1,
+  // MarkupPoint2, TextList).
+  virtual void ExchangeTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                                    const Ref<IxTextListRD>& TextList, const Ref<IxTextListRD>& Replaced) = 0;
   virtual Int64 getUniqueBlockID() = 0;
   virtual void setUniqueBlockID(Int64 UniqueBlockID) = 0;
   virtual Int64 getUniqueCurrentID() = 0;

@@ -661,13 +661,33 @@ void TxMarkupDocument::setText(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref
   const Ref<TxTextList> L = New<TxTextList>();
   String NL;
   L->LoadFromText__PARALLEL__(Text, NL);
-  setTextInterval(MarkupPoint1, MarkupPoint2, Ref<IxTextListRD>(L));
+  ReplaceTextInterval(MarkupPoint1, MarkupPoint2, Ref<IxTextListRD>(L), L.get(), nullptr);
 }
 
 void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
                                        const Ref<IxTextListRD>& TextList) {
+  ReplaceTextInterval(MarkupPoint1, MarkupPoint2, TextList, nullptr, nullptr);
+}
+
+void TxMarkupDocument::setTextIntervalTaking(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                             const Ref<IxMarkupPoint>& MarkupPoint2,
+                                             const Ref<IxTextListRD>& TextList) {
+  ReplaceTextInterval(MarkupPoint1, MarkupPoint2, TextList, dynamic_cast<TxTextList*>(TextList.get()), nullptr);
+}
+
+void TxMarkupDocument::ExchangeTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                            const Ref<IxMarkupPoint>& MarkupPoint2, const Ref<IxTextListRD>& TextList,
+                                            const Ref<IxTextListRD>& Replaced) {
+  auto* Into = dynamic_cast<TxTextList*>(Replaced.get());
+  if (!Into || Into->getCount() != 0) Into = nullptr;
+  ReplaceTextInterval(MarkupPoint1, MarkupPoint2, TextList, dynamic_cast<TxTextList*>(TextList.get()), Into);
+}
+
+bool TxMarkupDocument::ReplaceTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                           const Ref<IxMarkupPoint>& MarkupPoint2, const Ref<IxTextListRD>& TextList,
+                                           TxTextList* Taken, TxTextList* Into) {
   TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly);
-  if (_IsReadOnly) return;
+  if (_IsReadOnly) return false;
   constexpr Integer AssertTextGiven = 310;
   yAssert(TextList && TextList->getCount() >= 1, Unit, AssertTextGiven);
   const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
@@ -678,7 +698,31 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   CheckPoint(P2.X, P2.Y, AssertSetTextIntervalEnd);
   const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(I32(P1.X), I32(P1.Y));
   const Ref<IxMarkupPoint> OldMPMax = CreateMarkupPoint(I32(P2.X), I32(P2.Y));
-  const Ref<IxTextListRD> OldText = getTextInterval(MPMin, OldMPMax);
+  const Int64 n = TextList->getCount();
+  auto Tail = [&](Int64 L) -> Int64 { return Int64(LineText(I32(L)).Count) + 1; };
+  // The edits of one or two lines that change a line in place.
+  const bool Splice = P1.Y == P2.Y && n == 1;
+  const bool Break = P1.X == P2.X && P1.Y == P2.Y && n == 2 && TextList->getItems(1)->TextUTF16.Count == 0 &&
+                     TextList->getItems(2)->TextUTF16.Count == 0;
+  const bool Join =
+      P2.Y == P1.Y + 1 && P1.X == Tail(P1.Y) && P2.X == 1 && n == 1 && TextList->getItems(1)->TextUTF16.Count == 0;
+  // A replacement of every line by a list the caller hands over: the
+  // records change lists instead of being copied and released.
+  const Int64 LastLine = _TextList->getCount();
+  const bool Whole = Taken && Taken == dynamic_cast<TxTextList*>(TextList.get()) && Taken != _TextList.get() &&
+                     !Splice && !Break && !Join && P1.X == 1 && P1.Y == 1 && P2.Y == LastLine && P2.X == Tail(LastLine);
+  Ref<TxTextList> Moved;
+  if (Whole) Moved = Into ? Ref<TxTextList>(Into) : New<TxTextList>();
+  Ref<IxTextListRD> OldText = Whole ? Ref<IxTextListRD>(Moved) : getTextInterval(MPMin, OldMPMax);
+  if (Into && !Whole) {
+    // Into asked for the old lines, which cannot move: it takes the copy,
+    // with their IDs.
+    CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), OldText, 1, I32(P2.Y - P1.Y + 1));
+    if (auto* Copy = dynamic_cast<TxTextList*>(OldText.get())) {
+      Into->ExchangeLines(*Copy);
+      OldText = Ref<IxTextListRD>(Into);
+    }
+  }
   _MarkupSelections->BeforeTextEvent(this, MPMin, OldMPMax);
 
   const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
@@ -693,7 +737,8 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
 
   const TxEditDirection Direction = _MarkupSnapshots->getDirection();
   if (Direction == edNormal) {
-    CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), OldText, 1, I32(P2.Y - P1.Y + 1));
+    // Moved records carry their IDs.
+    if (!Whole) CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), OldText, 1, I32(P2.Y - P1.Y + 1));
     PushOpeningFrame();
   }
 
@@ -703,9 +748,25 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   First->Bookmark = 0;
   First->StackG = First->StackS = 99;
 
-  const Int64 n = TextList->getCount();
-  auto Tail = [&](Int64 L) -> Int64 { return Int64(LineText(I32(L)).Count) + 1; };
-  if (P1.Y == P2.Y && n == 1) {
+  if (Whole) {
+    _TextList->InvalidateCache();
+    const Int64 FirstID = _TextList->CreateUniqueID(n);
+    Moved->ExchangeLines(*_TextList);
+    _TextList->ExchangeLines(*Taken);
+    // The old text's ends as a copy of the interval leaves them: lines the
+    // list made itself (their bookmark, states and rows are the document's
+    // line 1 sets back or the new scan computes).
+    for (const Int64 L : {Int64(1), Moved->getCount()}) SetInsertionValues(*Moved->getItems(I32(L)));
+    if (Direction == edNormal) {
+      TxItem* const R = _TextList->getItems(1);
+      const Int64 Tasks = n >= ParallelPassLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+      RunParallel(Tasks, [&](Int64 Task) {
+        for (Int64 K = n * Task / Tasks, End = n * (Task + 1) / Tasks; K < End; ++K) R[K].UniqueID = FirstID + K;
+      });
+    }
+    _TextList->InvalidateCache();
+    P2 = TPoint64{Tail(n), n};
+  } else if (Splice) {
     // Typing inside a line: one splice of that line.
     TxItem& R = *_TextList->getItems(I32(P1.Y));
     const StringView Old = R.TextUTF16.getAsView();
@@ -720,12 +781,10 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     R.TextUTF16.Replace(Text);
     R.UniqueID = _TextList->CreateUniqueID();
     P2 = TPoint64{P1.X + static_cast<Int64>(New.size()), P1.Y};
-  } else if (P1.X == P2.X && P1.Y == P2.Y && n == 2 && TextList->getItems(1)->TextUTF16.Count == 0 &&
-             TextList->getItems(2)->TextUTF16.Count == 0) {
+  } else if (Break) {
     _TextList->Split(I32(P2.Y), I32(P2.X));
     P2 = TPoint64{1, P2.Y + 1};
-  } else if (P2.Y == P1.Y + 1 && P1.X == Tail(P1.Y) && P2.X == 1 && n == 1 &&
-             TextList->getItems(1)->TextUTF16.Count == 0) {
+  } else if (Join) {
     P2 = TPoint64{Tail(P1.Y), P1.Y};
     _TextList->Merge(I32(P1.Y));
   } else {
@@ -772,10 +831,12 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   const Ref<IxMarkupPoint> NewMPMax = CreateMarkupPoint(I32(P2.X), I32(P2.Y));
   _MarkupSelections->Wipe(MPMin, OldMPMax, NewMPMax);
 
+  // Moved records carry their IDs; the emptied list stands in the undo
+  // record for the lines the document holds now.
   if (Direction != edNormal) {
-    CopyIDs(TextList, 1, Ref<IxTextListRD>(_TextList), I32(P1.Y), I32(P2.Y - P1.Y + 1));
+    if (!Whole) CopyIDs(TextList, 1, Ref<IxTextListRD>(_TextList), I32(P1.Y), I32(P2.Y - P1.Y + 1));
   } else {
-    CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), TextList, 1, I32(P2.Y - P1.Y + 1));
+    if (!Whole) CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), TextList, 1, I32(P2.Y - P1.Y + 1));
     PushClosingFrame(
         CreateMarkupSnapshot(_MarkupSnapshots->getBlockName(), MPMin, OldMPMax, OldText, NewMPMax, TextList));
   }
@@ -790,6 +851,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   _TextList->setTotalDelta(TotalDelta + NewDelta - OldDelta);
   _TextList->setTotalRowCount(TotalRowCount + NewRowCount - OldRowCount);
   _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, I32(OldRowCount));
+  return Whole;
 }
 
 void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) {

@@ -138,6 +138,10 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
                StringView Text) override;
   void setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
                        const Ref<IxTextListRD>& TextList) override;
+  void setTextIntervalTaking(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                             const Ref<IxTextListRD>& TextList) override;
+  void ExchangeTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                            const Ref<IxTextListRD>& TextList, const Ref<IxTextListRD>& Replaced) override;
   void ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) override;
   Integer ChangeIndent__1__(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target,
                             TyArrayOfInt64 TargetUniqueIDs) override;
@@ -165,6 +169,12 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
   void PushOpeningFrame();
   // Pushes Change and the frame that closes an edit.
   void PushClosingFrame(const Ref<IxMarkupSnapshot>& Change);
+  // setTextInterval's work. Taken (TextList itself, or nil): a list whose
+  // records may move into the document when TextList replaces every line;
+  // Into (empty, or nil for a new list) then receives the document's
+  // records. Answers whether the records moved.
+  bool ReplaceTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                           const Ref<IxTextListRD>& TextList, TxTextList* Taken, TxTextList* Into);
   void CopyIDs(const Ref<IxTextListRD>& From, Integer FromLine, const Ref<IxTextListRD>& To, Integer ToLine,
                Integer Count);
   TyArrayOfInt64 ReadIDs(Integer Line, Integer Count);

@@ -320,16 +320,35 @@ String TxMarkupSelection::getText__NO_NEWLINE__() {
   return Text.getMiddOfText(MarkupSelectionI32(From), MarkupSelectionI32(std::max(_C1, _C2) - From));
 }
 
+namespace {
+
+// Whether a text is one line: a typed character or a paste without a line
+// break (and without a zero unit, which the loader refuses) is a list's one
+// line; the loader's decoding and newline counts are for longer texts.
+bool IsOneLine(StringView Text) {
+  return std::none_of(Text.begin(), Text.end(), [](Char C) { return C == u'\n' || C == u'\r' || C == 0; });
+}
+
+}  // namespace
+
 void TxMarkupSelection::setText(StringView Text) {
   const Ref<TxTextList> L = New<TxTextList>();
-  // A typed character or a paste without a line break (and without a zero
-  // unit, which the loader refuses) is the list's one line: the loader's
-  // decoding and newline counts are for longer texts.
-  if (std::none_of(Text.begin(), Text.end(), [](Char C) { return C == u'\n' || C == u'\r' || C == 0; }))
-    L->InsertBefore(1, Text);
+  if (IsOneLine(Text)) L->InsertBefore(1, Text);
   else L->setText(Text);
+  ReplaceByLines(L);
+}
+
+void TxMarkupSelection::setTextTaking(String&& Text) {
+  if (IsOneLine(Text)) return setText(Text);
+  const Ref<TxTextList> L = New<TxTextList>();
+  String NL;
+  L->LoadFromString__PARALLEL__(std::move(Text), NL);
+  ReplaceByLines(L);
+}
+
+void TxMarkupSelection::ReplaceByLines(const Ref<TxTextList>& L) {
   if (_MarkupDocument->getIsSingleLineOnly() && L->getCount() > 1) L->Trim(static_cast<Integer>(L->getCount() - 1));
-  _MarkupDocument->setTextInterval(getMarkupPoint1(), getMarkupPoint2(), Ref<IxTextListRD>(L));
+  _MarkupDocument->setTextIntervalTaking(getMarkupPoint1(), getMarkupPoint2(), Ref<IxTextListRD>(L));
 }
 
 void TxMarkupSelection::setText__NO_NEWLINE__(StringView Text__NO_NEWLINE__) {

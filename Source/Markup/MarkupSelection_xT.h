@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
+#include "TextBuffer/TextList_xT.h"
 
 class TxMarkupArea final : public TxObject, public virtual IxMarkupArea {
  public:
@@ -89,6 +90,7 @@ class TxMarkupSelection final : public TxObject, public virtual IxMarkupSelectio
   bool getIsWhitespace() override;
   String getText() override;
   void setText(StringView Text) override;
+  void setTextTaking(String&& Text) override;
   Int64 getTextCount() override;
   String getText__NO_NEWLINE__() override;
   void setText__NO_NEWLINE__(StringView Text__NO_NEWLINE__) override;
@@ -116,6 +118,9 @@ class TxMarkupSelection final : public TxObject, public virtual IxMarkupSelectio
   void setOnMoveTo(TxMarkupSelectionMoveToEvent E) override { _OnMoveTo = std::move(E); }
 
  private:
+  // The selected text replaced by the lines of L, handed over (the first
+  // line only in a single-line document).
+  void ReplaceByLines(const Ref<TxTextList>& L);
   // Moves both positions to line 1, linepos 1 without announcing a move.
   void ResetToBegin() noexcept { _C1 = _L1 = _C2 = _L2 = 1; }
 

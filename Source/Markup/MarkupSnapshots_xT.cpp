@@ -118,8 +118,13 @@ TxMarkupDocumentSnapshot::TxMarkupDocumentSnapshot(IxMarkupDocument* MarkupDocum
       _NewText(NewText) {}
 
 void TxMarkupDocumentSnapshot::Exec(TxEditDirection Direction) {
-  if (Direction == edUndo) _MarkupDocumentPtr->setTextInterval(Point(_MPMin), Point(_NewMPMax), _OldText);
-  else if (Direction == edRedo) _MarkupDocumentPtr->setTextInterval(Point(_MPMin), Point(_OldMPMax), _NewText);
+  // The text that goes in moves into the document when the text that goes
+  // out left its list empty (a replacement of every line), so that each
+  // record holds one text only: the one not in the document.
+  if (Direction == edUndo)
+    _MarkupDocumentPtr->ExchangeTextInterval(Point(_MPMin), Point(_NewMPMax), _OldText, _NewText);
+  else if (Direction == edRedo)
+    _MarkupDocumentPtr->ExchangeTextInterval(Point(_MPMin), Point(_OldMPMax), _NewText, _OldText);
   else ShouldNeverHappen();
 }
 

@@ -63,7 +63,10 @@ class TxMarkupSnapshots final : public TxObject, public virtual IxMarkupSnapshot
 };
 
 // The text from MPMin to OldMPMax, which read OldText, was replaced by NewText,
-// which ends at NewMPMax.
+// which ends at NewMPMax. After a replacement of every line by a list handed
+// over (setTextIntervalTaking) the text in the document has an empty list
+// here: its records moved into the document, and undo and redo move them
+// back and forth (ExchangeTextInterval).
 class TxMarkupDocumentSnapshot final : public TxObject, public virtual IxMarkupDocumentSnapshot {
  public:
   TxMarkupDocumentSnapshot(IxMarkupDocument* MarkupDocument, StringView BlockName, const Ref<IxMarkupPoint>& MPMin,

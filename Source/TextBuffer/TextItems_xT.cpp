@@ -342,6 +342,20 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
   From.Clear();
 }
 
+void TxTextItems::ExchangeLines(TxTextItems& Other) noexcept {
+  if (&Other == this) return;
+  const Int64 Count = _Count, OtherCount = Other._Count;
+  std::swap(_MemoryBlockWithZero, Other._MemoryBlockWithZero);
+  std::swap(_Runs, Other._Runs);
+  std::swap(_UnscannedFirst, Other._UnscannedFirst);
+  std::swap(_UnscannedLast, Other._UnscannedLast);
+  std::swap(_BookmarkHint, Other._BookmarkHint);
+  Refresh();
+  Other.Refresh();
+  LowerScannedLineForCount(0, Count, 0);
+  Other.LowerScannedLineForCount(0, OtherCount, 0);
+}
+
 void TxTextItems::Trim(Integer Count) {
   constexpr Integer AssertCount = 104;
   yAssert(Count >= 0 && Count <= _Count, Unit, AssertCount);

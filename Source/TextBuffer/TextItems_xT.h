@@ -344,6 +344,12 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // line is copied); the scanner states, nesting sums and the state fill
   // stay this store's, the mark at 0 as after a load.
   void TakeLinesOf(TxTextItems& From);
+  // Exchanges every record with Other's: the record blocks change places
+  // (no record is copied, no text taken or released), with the loaded runs
+  // and the bookmark knowledge that describe them. For each store this is a
+  // replacement of every line: its scanner mark and nesting sums fall to 0,
+  // and an open hold notes that no line at the end was kept.
+  void ExchangeLines(TxTextItems& Other) noexcept;
 
   // The record of line Index without a check: for loops that checked their
   // range once.

@@ -22,20 +22,6 @@ namespace {
 
 constexpr StringView TextListUnit = u"Source\\Text\\TextList_xT";
 
-// The values of a line the list makes itself (not the loader's).
-void SetInsertionValues(TxItem& R) {
-  R.Bookmark = 0;
-  R.Delta = 0;
-  R.DeltaMin = 99;
-  R.DeltaMax = 99;
-  R.FoldCount = 0;
-  R.FoldLeftover = 0;
-  R.Panic = 0;
-  R.RowCount = 1;
-  R.StackG = 99;
-  R.StackS = 99;
-}
-
 // Whether any unit of the run is a surrogate (paired or not).
 bool HasSurrogate(const Char* P, Int64 Count) noexcept {
   Int64 I = 0;
@@ -85,7 +71,41 @@ Ref<IyData> DataOfText(StringView Text) {
   return D;
 }
 
+// A data block that owns a string's buffer: its units, then the pad that
+// every data block carries, zero.
+class CyStringData final : public CyObject, public virtual IyData {
+ public:
+  explicit CyStringData(String&& Text) : _Text(std::move(Text)), _Count(static_cast<Int64>(_Text.size()) * 2) {
+    _Text.resize(_Text.size() + static_cast<size_t>((DataPad() + 1) / 2));
+  }
+  void Trim(Int64 Count) override {
+    constexpr Integer AssertTrimCount = 4;
+    yAssert(Count >= 0 && Count <= _Count, TextListUnit, AssertTrimCount);
+    _Count = Count;
+    std::memset(getP() + Count, 0, static_cast<size_t>(DataPad()));
+  }
+  uint8_t* getP() override { return reinterpret_cast<uint8_t*>(_Text.data()); }
+  Int64 getCount() override { return _Count; }
+
+ private:
+  String _Text;
+  Int64 _Count;
+};
+
 }  // namespace
+
+void SetInsertionValues(TxItem& R) noexcept {
+  R.Bookmark = 0;
+  R.Delta = 0;
+  R.DeltaMin = 99;
+  R.DeltaMax = 99;
+  R.FoldCount = 0;
+  R.FoldLeftover = 0;
+  R.Panic = 0;
+  R.RowCount = 1;
+  R.StackG = 99;
+  R.StackS = 99;
+}
 
 TxTextList::TxTextList() : _ADSStore(New<CyADSStore>()), _TextItems(New<TxTextItems>()) { InvalidateCache(); }
 
@@ -134,6 +154,10 @@ void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded,
 
 void TxTextList::LoadFromText__PARALLEL__(StringView Text, String& NL) {
   LoadFromDataDecoded__PARALLEL__(DataOfText(Text), NL);
+}
+
+void TxTextList::LoadFromString__PARALLEL__(String&& Text, String& NL) {
+  LoadFromDataDecoded__PARALLEL__(Ref<IyData>(New<CyStringData>(std::move(Text))), NL);
 }
 
 void TxTextList::setText(StringView Text) {
@@ -228,6 +252,16 @@ void TxTextList::TakeLoadedLines(TxTextList& From) {
   _ReplacedOnLoad = std::exchange(From._ReplacedOnLoad, 0);
   InvalidateCache();
   From.InvalidateCache();
+}
+
+void TxTextList::ExchangeLines(TxTextList& Other) {
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  auto* OtherItems = dynamic_cast<TxTextItems*>(Other._TextItems.get());
+  constexpr Integer AssertItemsGiven = 3;
+  yAssert(Items && OtherItems, TextListUnit, AssertItemsGiven);
+  Items->ExchangeLines(*OtherItems);
+  InvalidateCache();
+  Other.InvalidateCache();
 }
 
 // --- Save ----------------------------------------------------------------------

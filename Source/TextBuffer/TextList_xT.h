@@ -29,6 +29,11 @@
 
 #include "TextBuffer/TextList_xI.h"
 
+// The values of a line a list makes itself (not the loader's): no bookmark,
+// fold or panic mark, one display row, no scanner state or nesting counts.
+// The text and the ID are left as they are.
+void SetInsertionValues(TxItem& R) noexcept;
+
 class TxTextList : public TxObject, public virtual IxTextList {
  public:
   TxTextList();
@@ -60,6 +65,14 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // at once; a list without a source leaves them as they were). From is
   // left empty. Runs on the worker pool for a large text.
   void TakeLoadedLines(TxTextList& From);
+  // LoadFromText__PARALLEL__ of a text handed over: its buffer becomes the
+  // lines' decoded block (the line ends are written in place), so a whole
+  // document's text is not copied once more. Text is left empty.
+  void LoadFromString__PARALLEL__(String&& Text, String& NL);
+  // Exchanges every line with Other (TxTextItems::ExchangeLines: the
+  // records move, IDs and all, no text is copied or released); both lists'
+  // cached totals are dropped. The named-stream stores stay.
+  void ExchangeLines(TxTextList& Other);
   void InsertBefore(Integer Index, StringView Text) override;
   void InsertAfter(Integer Index, StringView Text) override { InsertBefore(Index + 1, Text); }
   void InsertAtBegin(StringView Text) override { InsertBefore(1, Text); }

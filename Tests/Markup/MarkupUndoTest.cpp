@@ -256,3 +256,79 @@ TEST(MarkupUndo, ReplacingEveryLineOfAHugeTextAndUndoingIt) {
   S->Undo(false);
   EXPECT_EQ(Lines(D), Before);
 }
+
+// A replacement of every line by a list handed over moves the records
+// instead of copying them: the new lines are the list's own records, the
+// list is left empty, and undo and redo move the old and the new records
+// back and forth (the same text pointers each time), with their IDs, line
+// states and the old lines' bookmarks. A replacement of part of the text
+// still copies and leaves the list as it was.
+TEST(MarkupUndo, ReplacingEveryLineByAHandedOverListMovesItsRecords) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"one\ntwo\nthree\nfour");
+  const Ref<IxTextListRD> L = D->getTextList();
+  auto Pointers = [&L] {
+    std::vector<const Char*> R;
+    for (Integer I = 1; I <= L->getCount(); ++I) R.push_back(L->getItems(I)->TextUTF16.P);
+    return R;
+  };
+  auto IDs = [&L] {
+    std::vector<Int64> R;
+    for (Integer I = 1; I <= L->getCount(); ++I) R.push_back(L->getItems(I)->UniqueID);
+    return R;
+  };
+  L->getTextItems()->setBookmark(3, 2);
+  const std::vector<const Char*> OldP = Pointers();
+  const std::vector<Int64> OldIDs = IDs();
+  const Ref<TxTextList> New = ::New<TxTextList>();
+  String NL;
+  New->LoadFromText__PARALLEL__(u"<a>\n  <b/>\n</a>", NL);
+  std::vector<const Char*> NewP;
+  for (Integer I = 1; I <= 3; ++I) NewP.push_back(New->getItems(I)->TextUTF16.P);
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+
+  D->setTextIntervalTaking(D->getBeginOfDocument(), D->getEndOfDocument(), Ref<IxTextListRD>(New));
+  const V Replaced{u"<a>", u"  <b/>", u"</a>"};
+  ASSERT_EQ(Lines(D), Replaced);
+  EXPECT_EQ(New->getCount(), 0) << "the list's records moved into the document";
+  EXPECT_EQ(Pointers(), NewP);
+  const std::vector<Int64> NewIDs = IDs();
+  for (Integer I = 1; I <= 3; ++I) {
+    EXPECT_EQ(D->getIsLineDirty(I), lcChangedAndNotSavedAndCurrentBlock) << I;
+    EXPECT_GT(NewIDs[size_t(I - 1)], OldIDs.back()) << "fresh IDs";
+  }
+  EXPECT_EQ(L->getItems(3)->Bookmark, 0);
+  EXPECT_TRUE(D->getIsDirty());
+
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    S->Undo(false);
+    ASSERT_EQ(Lines(D), (V{u"one", u"two", u"three", u"four"}));
+    EXPECT_EQ(Pointers(), OldP) << "the old records came back";
+    EXPECT_EQ(IDs(), OldIDs);
+    for (Integer I = 1; I <= 4; ++I) EXPECT_EQ(D->getIsLineDirty(I), lcNotChanged) << I;
+    EXPECT_EQ(L->getItems(3)->Bookmark, 2);
+    EXPECT_FALSE(D->getIsDirty());
+    S->Redo(false);
+    ASSERT_EQ(Lines(D), Replaced);
+    EXPECT_EQ(Pointers(), NewP) << "the new records came back";
+    EXPECT_EQ(IDs(), NewIDs);
+  }
+  // Edits after it undo on their own, down to the old text.
+  D->setText(At(D, 2, 3), At(D, 2, 3), u"x");
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), Replaced);
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), (V{u"one", u"two", u"three", u"four"}));
+  S->Redo(false);
+  S->Redo(false);
+  EXPECT_EQ(Lines(D), (V{u"<a>", u"  x<b/>", u"</a>"}));
+
+  // Part of the text: the list is copied and stays as it was.
+  const Ref<TxTextList> Part = ::New<TxTextList>();
+  Part->LoadFromText__PARALLEL__(u"p\nq", NL);
+  D->setTextIntervalTaking(At(D, 2, 1), D->getEndOfDocument(), Ref<IxTextListRD>(Part));
+  EXPECT_EQ(Lines(D), (V{u"<a>", u"p", u"q"}));
+  EXPECT_EQ(Part->getCount(), 2);
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), (V{u"<a>", u"  x<b/>", u"</a>"}));
+}

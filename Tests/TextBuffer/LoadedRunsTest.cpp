@@ -180,6 +180,41 @@ TEST_P(LoadedRunsTest, ReplacingLinesInOneStepEqualsRemoveThenInsert) {
   }
 }
 
+// Exchanging the lines of two lists moves the records (the same text
+// pointers, IDs and bookmarks) with the runs that name them and the
+// bookmark knowledge; each list's states are no longer current.
+TEST_P(LoadedRunsTest, ExchangingLinesMovesRecordsRunsAndBookmarkKnowledge) {
+  Ref<TxTextList> Loaded = New<TxTextList>(), Made = New<TxTextList>();
+  String NL;
+  Loaded->LoadFromText__PARALLEL__(RunsDocument(), NL);
+  for (int I = 1; I <= 3; ++I) Made->InsertAtEnd(u"made " + String(size_t(I), u'm'));
+  const Ref<IxTextItems> A = Loaded->getTextItems(), B = Made->getTextItems();
+  B->setBookmark(2, 4);
+  EXPECT_TRUE(B->getHasBookmarks());
+  EXPECT_FALSE(A->getHasBookmarks());
+  A->RaiseScannedLine(10001);
+  B->RaiseScannedLine(3);
+  const Char* const First = A->getItems(1)->TextUTF16.P;
+  const Char* const Last = A->getItems(10001)->TextUTF16.P;
+  const Int64 InRunsBefore = CheckRuns(Loaded);
+  ASSERT_GT(InRunsBefore, 9000);
+
+  Loaded->ExchangeLines(*Made);
+
+  ASSERT_EQ(Loaded->getCount(), 3);
+  ASSERT_EQ(Made->getCount(), 10001);
+  EXPECT_EQ(LinesOf(Loaded), (std::vector<String>{u"made m", u"made mm", u"made mmm"}));
+  EXPECT_EQ(Made->getItems(1)->TextUTF16.P, First) << "the records moved, not copied";
+  EXPECT_EQ(Made->getItems(10001)->TextUTF16.P, Last);
+  EXPECT_EQ(CheckRuns(Made), InRunsBefore) << "the runs went with their lines";
+  EXPECT_EQ(CheckRuns(Loaded), 0);
+  EXPECT_TRUE(A->getHasBookmarks()) << "line 2 came with its bookmark";
+  EXPECT_EQ(A->getItems(2)->Bookmark, 4);
+  EXPECT_FALSE(B->getHasBookmarks());
+  EXPECT_EQ(A->getScannedLine(), 0);
+  EXPECT_EQ(B->getScannedLine(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, LoadedRunsTest, ::testing::Values(1, 3, 8));
 
 }  // namespace

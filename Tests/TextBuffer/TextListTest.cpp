@@ -178,6 +178,31 @@ TEST_F(TextListTest, ObsoleteFIFOLoadLetsLFWinAndOwnsItsLines) {
   EXPECT_EQ(L->getCount(), 4);
 }
 
+// A text handed over becomes the lines' storage: the same lines and
+// newline as a load of a copy, each line read from the string's own buffer,
+// the string left empty; a zero unit still refuses the load and leaves the
+// lines as they were.
+TEST_F(TextListTest, AHandedOverTextIsLoadedInItsOwnBuffer) {
+  String Text;
+  for (int I = 0; I < 50000; ++I) Text += u"<line n='" + String(size_t(I % 7), u'x') + u"'/>\r\n";
+  const Ref<TxTextList> Copy = New<TxTextList>();
+  String NL, CopyNL;
+  Copy->LoadFromText__PARALLEL__(Text, CopyNL);
+  const Char* const Begin = Text.data();
+  const Char* const End = Begin + Text.size();
+  L->LoadFromString__PARALLEL__(std::move(Text), NL);
+  EXPECT_TRUE(Text.empty());
+  EXPECT_EQ(NL, CopyNL);
+  ASSERT_EQ(LinesOf(L), LinesOf(Copy));
+  for (Integer I : {1, 2, 25000, 50000}) {
+    const Char* P = L->getItems(I)->TextUTF16.P;
+    EXPECT_TRUE(P >= Begin && P < End) << "line " << I << " lies in the string's buffer";
+  }
+  String Binary(u"a\nb\0c\n", 6);
+  EXPECT_THROW(L->LoadFromString__PARALLEL__(std::move(Binary), NL), QuillException);
+  EXPECT_EQ(L->getCount(), 50001);
+}
+
 TEST_F(TextListTest, RewindableStreamReadsLineByLine) {
   ListOf({u"a", u"b"});
   Ref<IyRewindableInputStream> S = New<CyTextItemsRewindableInputStream>(L->getTextItems(), u"\r\n");

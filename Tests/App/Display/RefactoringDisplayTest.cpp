@@ -181,6 +181,47 @@ TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
   EXPECT_NE(ReadFile(File), "<r><a><b/></a></r>\n");
 }
 
+// Format, then Undo and Redo from their keys, each saved: the undo brings
+// back the text as it was in one step, the redo the formatted text exactly.
+TEST_F(RefactoringDisplay, FormattingUndoesInOneStepAndRedoes) {
+  const std::string Original = "<r><a><b/></a><c>text</c></r>\n";
+  const std::filesystem::path File = WriteDocument("undo.xml", Original);
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  // Saves and waits until the file reads Expected (or any other text than
+  // Original when Expected is empty); answers the file's text.
+  auto SaveUntil = [&](const std::string& Expected) {
+    Focus(W);
+    Key("ctrl+s");
+    const auto End = TyClock::now() + 20s;
+    std::string Text = ReadFile(File);
+    while (TyClock::now() < End && (Expected.empty() ? Text == Original : Text != Expected)) {
+      std::this_thread::sleep_for(50ms);
+      Text = ReadFile(File);
+    }
+    return Text;
+  };
+  const TyGrab Before = Screen->Grab(W);
+  AskToRun(W, "alt+x", "f");
+  GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
+  const std::string Formatted = SaveUntil("");
+  ASSERT_NE(Formatted, Original) << "Format changed nothing or the document was not saved";
+  KeepSteady(W, "format-undo-formatted");
+  EXPECT_NE(Formatted.find('\n'), Formatted.size() - 1) << "the formatted text has more than one line";
+  const TyGrab AfterFormat = Screen->Grab(W);
+  Focus(W);
+  Key("ctrl+z");
+  Keep(GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == AfterFormat); }), "format-undo-undone");
+  EXPECT_EQ(SaveUntil(Original), Original) << "one undo brings the text back";
+  const TyGrab AfterUndo = Screen->Grab(W);
+  Focus(W);
+  Key("ctrl+y");
+  Keep(GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == AfterUndo); }), "format-undo-redone");
+  EXPECT_EQ(SaveUntil(Formatted), Formatted) << "the redo brings the formatted text back";
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), Formatted);
+}
+
 // The process's peak resident memory in bytes (0 when it cannot be read).
 size_t PeakMemory(pid_t Pid) {
   const std::string Status = ReadFile("/proc/" + std::to_string(Pid) + "/status");
