@@ -12,7 +12,8 @@ core for 1.5 s; the time reported is exec to the start of that quiet spell.
 Peak RSS: the largest sum of the resident sets of the editor's processes
 seen while sampling (every 50 ms), and the kernel's high-water mark of the
 main process (VmHWM), with their spread over the rounds. A run that does
-not settle within 300 s is reported as such.
+not settle within 300 s is reported as such. SIDE_BY_SIDE_PEERS=kate,geany
+measures only the peers named.
 """
 import os
 import shutil
@@ -130,8 +131,12 @@ def main():
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     core = int(sys.argv[4]) if len(sys.argv) > 4 else 2
     editors = {"tavrix": [program, document]}
+    # SIDE_BY_SIDE_PEERS (names separated by commas) limits the peers run.
+    chosen = [p for p in os.environ.get("SIDE_BY_SIDE_PEERS", "").split(",") if p]
     for name, argv in {"kate": ["kate", "-n", document], "geany": ["geany", "-i", document],
                        "xmlcopyeditor": ["xmlcopyeditor", document]}.items():
+        if chosen and name not in chosen:
+            continue
         if shutil.which(argv[0]):
             editors[name] = argv
         else:

@@ -1,5 +1,8 @@
 #include "Sync/SyncThread_y.h"
 
+#include <sys/resource.h>
+
+#include "Sync/Runner30_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/XYZ30_y.h"
 #include "XMLProcessor/UnaskedReads_y.h"
@@ -239,6 +242,13 @@ void TySyncThread::RunStep(void (TySyncThread::*Step)()) {
 
 void TySyncThread::Update() {
   ++_PassCount;
+  // A pass gives way to the main thread as the background runner's worker
+  // does, at the nice value the Java machine's compilers have in a program
+  // started at 0: a pass ahead of them ran its Java code unoptimised for
+  // most of a large document (the compilers got a tenth of the processor it
+  // took), and keystrokes stay ahead of both. A stop raises the thread for its way out
+  // (CyXYZ30::Stop); each pass gives way again.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(_RunThreadID), CyRunner30::WorkerNiceness);
   CyXYZ30::Start(_RunThreadID);
   try {
     if (_States & tsTextChanged) {

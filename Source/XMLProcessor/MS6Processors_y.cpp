@@ -7,6 +7,7 @@
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/MSXMLErrs_y.h"
+#include "XML/XMLDOMCheckOnly_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
 
 // The lines named in this unit's assertion texts, fixed so that the
@@ -115,6 +116,8 @@ bool CyMS6XMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData
   D->setProperty(u"NewParser", TyDOMVariant(true));
   D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
   D->Set_validateOnParse(false);
+  // Only the outcome is read: the document's tree is never built.
+  if (Ref<IXMLDOMDocumentCheckOnly> C = Query<IXMLDOMDocumentCheckOnly>(D)) C->Set_checkOnly(true);
   String URLText = URLTextOf(XMLInputData);
   return LoadOrRecord(
       [&] {

@@ -4,7 +4,10 @@
 // the main thread or runs its own step. The controls record what reaches
 // them; the processor is the real one over the XML engine's processors.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <typeinfo>
 
@@ -13,6 +16,7 @@
 #include "RecordingSyncControl.h"
 #include "Support/TempFolder.h"
 #include "Sync/EditorJSONExpert_y.h"
+#include "Sync/Runner30_y.h"
 #include "Sync/SyncThread_y.h"
 #include "SyncTestClock.h"
 #include "System/MainThreadDispatcher_y.h"
@@ -34,8 +38,11 @@ class TyGatedProcessor final : public TyForwardingSyncProcessor {
   // Held inside, it says it evaluates (when Evaluating), and records
   // whether its run was stopped once it is let go.
   bool Evaluating = false, StoppedInside = false;
+  // The thread's nice value while it processes.
+  int NiceInside = -100;
   void ProcessData_IN_THREAD() override {
     std::unique_lock<std::mutex> L(Lock);
+    NiceInside = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     Inside = true;
     Changed.notify_all();
     WakeMainThreadWaiters();
@@ -124,6 +131,18 @@ TEST(SyncThread, FirstPassRunsAtOnceAndOpensTheVisibleViews) {
   F.Clock->Advance(50ms);
   F.Clock->ServeUntilAsleep(false);
   EXPECT_EQ(F.Log.With("Open").size(), 2u);
+}
+
+// A pass gives way to the main thread as the background runner's worker
+// does (and so runs beside the Java machine's compilers, not ahead of them).
+TEST(SyncThread, APassRunsBehindTheMainThread) {
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  TySyncThreadFixture F;
+  F.Start();
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Thread->getPassCount(), 1);
+  EXPECT_EQ(F.Processor->NiceInside, std::max(Own, CyRunner30::WorkerNiceness));
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), Own);
 }
 
 // What changed decides the quiet period; a change during it restarts it with

@@ -170,6 +170,10 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // fifth less resident memory at the same speed.
       "-XX:MinHeapFreeRatio=10",
       "-XX:MaxHeapFreeRatio=30",
+      // The young generation stays small: a large tree's nodes outlive it
+      // anyway, and the pages a larger one touched stay resident after the
+      // build (opening the 100 MiB XML: 72 MiB less at the peak, as fast).
+      "-XX:MaxNewSize=64m",
   };
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/XMLEngine/XMLEngineDOM.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -1414,6 +1415,25 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
   if (B->Follower && C->node && C->node != Parent) B->Follower->Started(C->node);
 }
 
+// The tree builder's content handlers for a load that only checks: the
+// parser itself finds what breaks well-formedness (tags, names, namespaces,
+// attributes, entities), so dropping the nodes leaves its errors as they are.
+// The open elements stay on the parser's node stack, as one stand-in node,
+// since the parser reads that stack too (an entity's text that leaves an
+// element open is reported by it, and so is nesting beyond the limit).
+xmlNode OpenElementStandIn{};
+void SkipStartTag(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                  const xmlChar**) {
+  nodePush(static_cast<xmlParserCtxtPtr>(Ctx), &OpenElementStandIn);
+}
+void SkipEndTag(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  nodePop(static_cast<xmlParserCtxtPtr>(Ctx));
+}
+void SkipText(void*, const xmlChar*, int) {}
+void SkipComment(void*, const xmlChar*) {}
+void SkipInstruction(void*, const xmlChar*, const xmlChar*) {}
+void SkipReference(void*, const xmlChar*) {}
+
 void FollowEndTag(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
   auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
   auto* B = static_cast<TyAttributeBudget*>(C->_private);
@@ -1555,6 +1575,19 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       Budget.Follower = Follower.get();
       Budget.NextEnd = Ctxt->sax->endElementNs;
       Ctxt->sax->endElementNs = FollowEndTag;
+    }
+    // A load that only checks keeps no nodes: the document's node and its
+    // DTD are all that is built (a 100 MB document's tree would be about
+    // 900 MB, all of it dropped once the check is over).
+    if (_CheckOnly && !_ValidateOnParse) {
+      Budget.Next = SkipStartTag;
+      Ctxt->sax->endElementNs = SkipEndTag;
+      Ctxt->sax->characters = SkipText;
+      Ctxt->sax->ignorableWhitespace = SkipText;
+      Ctxt->sax->cdataBlock = SkipText;
+      Ctxt->sax->comment = SkipComment;
+      Ctxt->sax->processingInstruction = SkipInstruction;
+      Ctxt->sax->reference = SkipReference;
     }
     // A run stopped during the scans ends as one stopped during the parse.
     // The quick look rules out a crowded start tag in nearly every document;

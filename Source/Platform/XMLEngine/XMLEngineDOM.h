@@ -49,6 +49,7 @@
 
 #include "Platform/XMLEngine/XMLEngineCore.h"
 #include "XML/XMLDOMAttributeWalk_y.h"
+#include "XML/XMLDOMCheckOnly_y.h"
 
 namespace xmlengine {
 
@@ -111,7 +112,9 @@ class CyEngineNode : public CyObject,
   String Get_xml() override;
 };
 
-class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocument2 {
+class CyEngineDocument final : public CyEngineNode,
+                               public virtual IXMLDOMDocument2,
+                               public virtual IXMLDOMDocumentCheckOnly {
  public:
   explicit CyEngineDocument(bool FreeThreaded);
   ~CyEngineDocument() noexcept override;
@@ -159,6 +162,8 @@ class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocume
   void setProperty(StringView Name, const TyDOMVariant& Value) override;
   TyDOMVariant Get_schemas() override { return _Schemas; }
   void _Set_schemas(const TyDOMVariant& Schemas) override { _Schemas = Schemas; }
+  // IXMLDOMDocumentCheckOnly
+  void Set_checkOnly(bool CheckOnly) override { _CheckOnly = CheckOnly; }
   // Node members that differ for a document.
   String Get_xml() override;
   String Get_text() override;
@@ -192,6 +197,9 @@ class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocume
   std::vector<xmlDocPtr> _Retired;
   bool _Async = true, _PreserveWhiteSpace = false, _ResolveExternals = false, _ValidateOnParse = true;
   bool _HasXMLDecl = false;
+  // Loads report their errors but build no tree (not with validateOnParse,
+  // whose validation reads the tree).
+  bool _CheckOnly = false;
   String _URL;
   std::map<String, TyDOMVariant> _Properties;
   TyDOMVariant _Schemas;

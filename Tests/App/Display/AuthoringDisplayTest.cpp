@@ -5,7 +5,8 @@
 // opens valid; a DocBook 4.5 document is validated through the system's
 // catalog; a Schematron schema changed on disk by another program is read
 // again at the next validation; the window answers while an XPath
-// evaluation over a large document runs.
+// evaluation over a large document runs; a plain document that is not
+// well-formed shows its error until it is mended.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs as authoring-*.ppm.
 #include <gtest/gtest.h>
@@ -234,6 +235,26 @@ int TextPixels(const std::vector<uint32_t>& Rows) {
   int N = 0;
   for (uint32_t P : Rows) N += ((P >> 16) & 0xFF) < 100 && ((P >> 8) & 0xFF) < 100 && (P & 0xFF) < 100;
   return N;
+}
+
+// A plain document that is not well-formed: the background check shows the
+// error in the error bar, and once the end tag is mended the bar says the
+// document is well-formed.
+TEST_F(AuthoringDisplay, APlainDocumentNotWellFormedShowsItsErrorUntilMended) {
+  const auto File = WriteDocument("plain.xml", "<?xml version='1.0'?>\n<r>\n<a>text</b>\n</r>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Said = GrabUntil(W, 30s, [](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20; });
+  Keep(Said, "authoring-plain-error");
+  ASSERT_GT(IconPixels(Said, ErrorIconColor), 20) << "the error bar does not show the mismatched end tag";
+  // "</b>" becomes "</a>".
+  Xdotool({"mousemove", "--window", std::to_string(W), "300", "250", "click", "1"});
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "End", "Left", "BackSpace", "a"});
+  const TyGrab Mended = GrabUntil(W, 30s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Keep(Mended, "authoring-plain-mended");
+  EXPECT_GT(IconPixels(Mended, ValidIconColor), 20) << "the error bar does not show the mended document";
 }
 
 // The Errors tool window lists what background validation found for the

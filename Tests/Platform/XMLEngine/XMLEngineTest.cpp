@@ -13,6 +13,7 @@
 #include "Text/Streams_y.h"
 #include "XML/InMemoryInputStream_y.h"
 #include "XML/XMLDOMAttributeWalk_y.h"
+#include "XML/XMLDOMCheckOnly_y.h"
 
 namespace {
 
@@ -1156,4 +1157,62 @@ TEST_F(XMLEngineTest, AStoppedLoadRaisesTheStop) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A load that only checks: the outcome and the parse error of a full load
+// of the same bytes, with no tree kept.
+TEST_F(XMLEngineTest, ACheckOnlyLoadReportsWhatAFullLoadReportsAndKeepsNoTree) {
+  Put("c.dtd", "<!ELEMENT r ANY><!ATTLIST r d CDATA 'x'><!ENTITY e '<a>&amp;</a>'>");
+  Put("t.txt", "<b/>");
+  // Past 1 MB the parser reads through its callback: the error at the end
+  // of a large document is found the same way.
+  std::string Large = "<r>";
+  while (Large.size() < (size_t(3) << 20)) Large += "<a x=\"1\">text &amp; more<![CDATA[<]]><!--c--><?p d?></a>\n";
+  std::string Deep;
+  for (int I = 0; I < 300; ++I) Deep += "<a>";
+  struct TyCase {
+    const char* Name;
+    std::string Text;
+    bool Resolve;
+  } Cases[] = {
+      {"well-formed, internal subset", "<!DOCTYPE r [<!ENTITY e '<a>x</a>'>]>\n<r>&e;&e;<!--c--><?p?><![CDATA[x]]></r>",
+       false},
+      {"external DTD and its entity", "<!DOCTYPE r SYSTEM \"c.dtd\">\n<r>&e;</r>", true},
+      {"external entity", "<!DOCTYPE r [<!ENTITY t SYSTEM \"t.txt\">]><r>&t;</r>", true},
+      {"missing DTD", "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>", true},
+      {"mismatched tag", "<r>\n<a>abc</b></r>", false},
+      {"undeclared entity", "<r>\n&nope;</r>", false},
+      {"entity not well-formed", "<!DOCTYPE r [<!ENTITY e '<a>'>]>\n<r>&e;</r>", false},
+      {"undeclared prefix", "<r>\n<p:a/></r>", false},
+      {"one expanded name twice", "<r xmlns:p=\"urn:a\" xmlns:q=\"urn:a\">\n<a p:b=\"1\" q:b=\"2\"/></r>", false},
+      {"duplicate attribute", "<r>\n<a b='1' b='2'/></r>", false},
+      {"empty", "", false},
+      {"text after the root", "<r/>\nx", false},
+      {"too deep", Deep, false},
+      {"large, well-formed", Large + "</r>", false},
+      {"large, open at the end", Large + "<a>", false},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<IXMLDOMDocument2> Full = NewDoc(C.Resolve);
+    Ref<IXMLDOMDocument2> Check = NewDoc(C.Resolve);
+    QueryOrRaise<IXMLDOMDocumentCheckOnly>(Check)->Set_checkOnly(true);
+    const bool FullOK = LoadText(Full, C.Text, URL("c.xml"));
+    ASSERT_EQ(LoadText(Check, C.Text, URL("c.xml")), FullOK);
+    EXPECT_FALSE(Check->Get_documentElement());
+    if (FullOK) continue;
+    EXPECT_EQ(Err(Check)->Get_errorCode(), Err(Full)->Get_errorCode());
+    EXPECT_EQ(CharToUTF8Lenient(Err(Check)->Get_reason()), CharToUTF8Lenient(Err(Full)->Get_reason()));
+    EXPECT_EQ(Err(Check)->Get_line(), Err(Full)->Get_line());
+    EXPECT_EQ(Err(Check)->Get_linepos(), Err(Full)->Get_linepos());
+    EXPECT_EQ(Err(Check)->Get_allErrors()->Get_length(), Err(Full)->Get_allErrors()->Get_length());
+  }
+  // With validateOnParse the load reads its tree: the request has no effect.
+  Put("v.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY e 'ext'>");
+  Ref<IXMLDOMDocument2> D = NewDoc(true, true);
+  QueryOrRaise<IXMLDOMDocumentCheckOnly>(D)->Set_checkOnly(true);
+  ASSERT_TRUE(LoadText(D, "<!DOCTYPE r SYSTEM \"v.dtd\">\n<r>&e;</r>", URL("v.xml")));
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"ext");
+}
 }  // namespace
