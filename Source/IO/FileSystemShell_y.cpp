@@ -583,11 +583,12 @@ void CyShellFileSystemIterator::Next() {
     Ref<IyPIDLNode> Node;
     Ref<IyPIDL> Current;
     try {
-      if (!CyPathSyntax::IsValidPath(_ShellFolder->GetDisplayNameOf(Item, SHGDN_FORPARSING))) continue;
+      // The entry's URL is made once here: a name no path can hold fails
+      // to make it.
       Node = New<CyPIDLNode>(Item, false);
       Current = _PIDL->getHost()->Add(_PIDL->getNodes()->Add(Node));
       Current->getURL();
-    } catch (const QuillException&) {
+    } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold
     }
     _CurrentPIDLNode = Node;
