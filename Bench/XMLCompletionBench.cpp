@@ -10,6 +10,9 @@
 //   holds). Both sides read memory the earlier rounds warmed. Counters:
 //   p99 of each in microseconds and the ratios. Aims: within 3 times of
 //   the reading and within one frame (16 ms).
+// - BM_FirstLessInDTDBoundDocument: the first "<" in a freshly opened
+//   DTD-bound 100 MiB document (make-documents.py's shape), its grammar
+//   preloaded, to the list's paint; aim: within 16 ms.
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
