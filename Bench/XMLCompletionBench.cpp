@@ -10,6 +10,9 @@
 //   holds). Both sides read memory the earlier rounds warmed. Counters:
 //   p99 of each in microseconds and the ratios. Aims: within 3 times of
 //   the reading and within one frame (16 ms).
+// - BM_FirstLessInDTDBoundDocument: the first "<" in a freshly opened
+//   DTD-bound 100 MiB document (make-documents.py's shape), its grammar
+//   preloaded, to the list's paint; aim: within 16 ms.
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
@@ -65,6 +68,7 @@
 #include "EditorBenchSupport.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "GuiBenchMain.h"
+#include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -235,6 +239,81 @@ void BM_ElementListAfterLess(benchmark::State& State) {
   State.counters["names"] = static_cast<double>(Names.size());
 }
 BENCHMARK(BM_ElementListAfterLess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// --- The first "<" in the DTD-bound 100 MiB document ------------------------
+
+// The DTD-bound 100 MiB document of Bench/scripts/make-documents.py (its
+// generator, its seed and its DTD beside it), written once into this run's
+// folder by the script's own functions.
+std::filesystem::path DTDBoundDocument() {
+  const std::filesystem::path Doc = BenchFolder() / "dtd-100M.xml";
+  if (std::filesystem::exists(Doc)) return Doc;
+  const std::string Program =
+      "import importlib.util, random, sys\n"
+      "s = importlib.util.spec_from_file_location('documents', sys.argv[1])\n"
+      "m = importlib.util.module_from_spec(s)\n"
+      "s.loader.exec_module(m)\n"
+      "open(sys.argv[2] + '/dtd-100M.dtd', 'w', encoding='utf-8').write(m.DTD)\n"
+      "m.write_xml(sys.argv[2] + '/dtd-100M.xml', 100 * 1024 * 1024, random.Random(3350 + 1000), 'dtd-100M.dtd')\n";
+  const std::string Command = "python3 -c \"" + Program +
+                              "\" '" TAVRIX_SOURCE_DIR "/Bench/scripts/make-documents.py' '" + BenchFolder().string() +
+                              "'";
+  if (std::system(Command.c_str()) != 0 || !std::filesystem::exists(Doc)) return {};
+  return Doc;
+}
+
+// From a fresh editor on that document whose grammar was loaded before (as
+// the editor's preload does when it gains the focus): "<" typed after the
+// first entry's title, from the key to the end of the list's first paint;
+// then 20 more after the same title, each taken back. Counters: the first
+// key of each round (median and largest over the rounds) and the p99 of
+// the others, in milliseconds. Aim: within one frame (16 ms), the grammar
+// never loaded on the key. Processor and real time of the whole round
+// (loading the editor and the grammar included) are not the figure.
+void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
+  static const String Text = [] {
+    const std::filesystem::path Doc = DTDBoundDocument();
+    if (Doc.empty()) return String();
+    std::ifstream In(Doc, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    return UTF8ToCharLenient(Bytes);
+  }();
+  if (Text.empty()) return State.SkipWithError("the document could not be written (python3)");
+  static std::vector<double> Firsts, Others;
+  TyPopup* P = GetCompletionPopup();
+  Integer Rows = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const Ref<TxEditor> E =
+        BenchEditor(Text, true, CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(DTDBoundDocument().string())));
+    PreloadGrammars(E);
+    State.ResumeTiming();
+    // Line 5 is the first entry's title: the caret at its end.
+    const Integer Title = 5;
+    size_t Start = 0;
+    for (Integer L = 1; L < Title; ++L) Start = Text.find(u'\n', Start) + 1;
+    const Integer End = static_cast<Integer>(Text.find(u'\n', Start) - Start) + 1;
+    for (int K = 0; K < 21; ++K) {
+      E->GoToLine(Title, End);
+      const auto T0 = Clock::now();
+      E->KeyPressEvent(u'<', 0);
+      const HWND Popup = P->Handle();
+      const Integer Paints = WindowPaintCount(Popup);
+      for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Paints; ++Spin) ProcessMessages();
+      (K == 0 ? Firsts : Others).push_back(MicrosSince(T0) / 1000);
+      Rows = std::max(Rows, P->getPopupItems()->getCount());
+      E->KeyDownEvent(VK_ESCAPE, 0);
+      E->KeyDownEvent(VK_BACK, 0);
+      E->KeyDownEvent(VK_ESCAPE, 0);
+    }
+  }
+  if (Rows < 1) return State.SkipWithError("the list held no names of the grammar");
+  State.counters["first_ms"] = Percentile(Firsts, 0.5);
+  State.counters["first_max_ms"] = Percentile(Firsts, 1.0);
+  State.counters["others_p99_ms"] = Percentile(Others, 0.99);
+  State.counters["rows"] = static_cast<double>(Rows);
+}
+BENCHMARK(BM_FirstLessInDTDBoundDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- Keys at the end --------------------------------------------------------
 

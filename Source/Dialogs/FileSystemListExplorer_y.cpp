@@ -253,7 +253,9 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
   // column and direction the list settled on.
   const Ref<IyFileSystemID> Comparer = _RootFileSystemID;
   TListViewExtra* X = _ListExplorer->getListViewExtra();
-  std::unordered_map<TListItem*, size_t> Ranks;
+  // Ranks by the items' indexes, which stay as they were until the list's
+  // sort has ended.
+  std::vector<size_t> Ranks;
   bool Ranked = false;
   _ListExplorer->CustomSort(
       [&](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
@@ -261,6 +263,7 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
         if (!Ranked) {
           Ranked = true;
           std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
+          Entries.reserve(static_cast<size_t>(X->ItemCount()));
           for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
             if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
               Entries.emplace_back(Item, std::move(Node));
@@ -271,15 +274,11 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
           };
           if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
             std::stable_sort(Entries.begin(), Entries.end(), Less);
-          Ranks.reserve(Entries.size());
-          for (size_t I = 0; I < Entries.size(); ++I) Ranks.emplace(Entries[I].first, I);
+          // Items without a node go last.
+          Ranks.assign(static_cast<size_t>(X->ItemCount()), Entries.size());
+          for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
         }
-        // Items without a node go last.
-        const auto Rank = [&](TListItem* Item) {
-          const auto It = Ranks.find(Item);
-          return It == Ranks.end() ? Ranks.size() : It->second;
-        };
-        const size_t RA = Rank(A), RB = Rank(B);
+        const size_t RA = Ranks[A->Index], RB = Ranks[B->Index];
         return RA < RB ? -1 : RA > RB ? 1 : 0;
       },
       ColumnIndex, SortDirection);

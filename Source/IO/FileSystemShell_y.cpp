@@ -534,7 +534,9 @@ Ref<IyUTCDateTime> CyShellFileSystemAttributes::getTimeLastWrite() {
 
 CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : _PIDL(PIDL) {
   try {
-    _ShellFolder = New<CyShellFolder>(PIDL);
+    const Ref<CyShellFolder> Folder = New<CyShellFolder>(PIDL);
+    _ShellFolder = Folder;
+    _WalkedFolder = Folder.get();
     _EnumIDList = _ShellFolder->EnumObjects();
     _IsDone = false;
     Next();
@@ -544,29 +546,59 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
   }
 }
 
+CyShellFileSystemIterator::~CyShellFileSystemIterator() noexcept {
+  // The entries' attributes keep the folder: later questions examine anew.
+  if (_WalkedFolder) _WalkedFolder->setExamineMemo(false);
+}
+
+namespace {
+// Whether a name ends like a shortcut file (".url", ".desktop", any case):
+// only such files and links are resolved.
+bool MayBeShortcutFile(const String& Name) {
+  const auto EndsWith = [&](StringView End) {
+    if (Name.size() < End.size()) return false;
+    for (size_t I = 0; I < End.size(); ++I) {
+      Char C = Name[Name.size() - End.size() + I];
+      if (C >= u'A' && C <= u'Z') C = static_cast<Char>(C - u'A' + u'a');
+      if (C != End[I]) return false;
+    }
+    return true;
+  };
+  return EndsWith(u".url") || EndsWith(u".desktop");
+}
+}  // namespace
+
 void CyShellFileSystemIterator::Next() {
+  // The memo of the entry left behind goes; the next entry's is made by its
+  // first examination.
+  if (_WalkedFolder) _WalkedFolder->setExamineMemo(true);
   for (;;) {
     TyItemIDList Item;
     if (!_EnumIDList || _EnumIDList->Next(Item) != 0) {
       _IsDone = true;
+      if (_WalkedFolder) _WalkedFolder->setExamineMemo(false);
       return;
     }
     if (!_ShellFolder->IsPartOfFileSystem(Item)) continue;
     Ref<IyPIDLNode> Node;
     Ref<IyPIDL> Current;
     try {
-      if (!CyPathSyntax::IsValidPath(_ShellFolder->GetDisplayNameOf(Item, SHGDN_FORPARSING))) continue;
+      // The entry's URL is made once here: a name no path can hold fails
+      // to make it.
       Node = New<CyPIDLNode>(Item, false);
       Current = _PIDL->getHost()->Add(_PIDL->getNodes()->Add(Node));
       Current->getURL();
-    } catch (const QuillException&) {
+    } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold
     }
     _CurrentPIDLNode = Node;
     _CurrentPIDL = Current;
     Ref<IyURL> Target;
     try {
-      Target = ResolveShortcut(_CurrentPIDL);
+      // Neither a link nor a shortcut file resolves to nothing: no need to
+      // examine it again.
+      if (_ShellFolder->IsLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
+        Target = ResolveShortcut(_CurrentPIDL);
     } catch (const std::exception&) {
       Target = nullptr;  // a shortcut that cannot be read lists as itself
     }

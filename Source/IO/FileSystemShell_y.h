@@ -170,6 +170,9 @@ class CyShellFileSystemIterator : public CyFileSystemIterator {
   // Raises "%s\r\n\r\nCannot open the folder." with the folder's display
   // URL when the folder cannot be walked.
   explicit CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL);
+  ~CyShellFileSystemIterator() noexcept override;
+  // Moves to the next entry; its attributes, asked while the walk stands on
+  // it, come from one examination of the entry (the folder's memo).
   void Next() override;
   bool getIsDone() override { return _IsDone; }
   Ref<IyFileSystemID> getCurrentID() override { return _CurrentFileSystemID; }
@@ -179,6 +182,8 @@ class CyShellFileSystemIterator : public CyFileSystemIterator {
  private:
   Ref<IyPIDL> _PIDL;
   Ref<IyShellFolder> _ShellFolder;
+  // The same folder, whose memo the walk turns on and off.
+  CyShellFolder* _WalkedFolder = nullptr;
   Ref<IyEnumIDList> _EnumIDList;
   bool _IsDone = false;
   bool _CurrentAttributeIsFolder = false;

@@ -389,18 +389,34 @@ TyItemIDList CyShellFolder::SetNameOf(const TyItemIDList& ItemIDList, StringView
   return {String(Name)};
 }
 
+const CyShellFolder::TyExamined& CyShellFolder::Examine(const TyItemIDList& ItemIDList, TyExamined& Local) {
+  if (_MemoOn && _Memo && _Memo->Item == ItemIDList) {
+    if (!_Memo->Found) RaisePosixError(_Memo->Error);
+    return *_Memo;
+  }
+  TyExamined& E = _MemoOn ? _Memo.emplace() : Local;
+  E.Item = ItemIDList;
+  E.Path = ItemIDListToPath(Absolute(ItemIDList));
+  E.Found = StatItem(E.Path, E.St, E.IsLink);
+  if (!E.Found) {
+    E.Error = errno;
+    RaisePosixError(E.Error);
+  }
+  return E;
+}
+
 void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& Attributes) {
-  TyItemIDList L = Absolute(ItemIDList);
   Cardinal A = 0;
-  if (L.empty()) {
+  if (_Folder.empty() && ItemIDList.empty()) {
     A = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASPROPSHEET;
   } else {
-    String Path = ItemIDListToPath(L);
-    struct stat St;
-    bool Link = false;
-    if (!StatItem(Path, St, Link)) RaisePosixError(errno);
+    TyExamined Local;
+    const TyExamined& E = Examine(ItemIDList, Local);
+    const String& Path = E.Path;
+    const struct stat& St = E.St;
+    const bool Link = E.IsLink;
     const bool Folder = S_ISDIR(St.st_mode);
-    const bool Root = L.size() == 1;
+    const bool Root = _Folder.size() + ItemIDList.size() == 1;
     A |= SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
     if (Folder) A |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
     if (Link) A |= SFGAO_LINK;
@@ -411,6 +427,7 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
     // The access tests cost a system call each: only when asked.
     if ((Attributes & SFGAO_DROPTARGET) && Folder && ::access(P.c_str(), W_OK) == 0) A |= SFGAO_DROPTARGET;
     if ((Attributes & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) && !Root) {
+      const TyItemIDList L = Absolute(ItemIDList);
       std::string Parent = Bytes(ItemIDListToPath(TyItemIDList(L.begin(), L.end() - 1)));
       if (::access(Parent.c_str(), W_OK) == 0) A |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
     }
@@ -420,11 +437,9 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
 }
 
 void CyShellFolder::GetDataFromIDListW(const TyItemIDList& ItemIDList, TyFindData& FindData) {
-  TyItemIDList L = Absolute(ItemIDList);
-  if (L.empty()) RaisePosixError(EINVAL);
-  struct stat St;
-  bool Link;
-  if (!StatItem(ItemIDListToPath(L), St, Link)) RaisePosixError(errno);
+  if (_Folder.empty() && ItemIDList.empty()) RaisePosixError(EINVAL);
+  TyExamined Local;
+  const struct stat& St = Examine(ItemIDList, Local).St;
   FindData.Size = S_ISDIR(St.st_mode) ? 0 : static_cast<Int64>(St.st_size);
   FindData.LastWriteSec = St.st_mtim.tv_sec;
   FindData.LastWriteNSec = St.st_mtim.tv_nsec;

@@ -16,7 +16,10 @@
 // Nothing is hidden and nothing is an archive shown as a folder.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "IO/Path_y.h"
@@ -283,11 +286,33 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
   // The absolute list of this folder.
   const TyItemIDList& Folder() const noexcept { return _Folder; }
 
+  // A walk's memo of one item's examination: while on, the attributes and
+  // the find data of the item examined last are answered from the one
+  // examination (lstat, and stat for a link) instead of one each. A walk
+  // turns it on for the entry it stands on and clears it when it moves on
+  // or ends, so no answer is older than the entry's own listing.
+  void setExamineMemo(bool On) {
+    _MemoOn = On;
+    _Memo.reset();
+  }
+
  private:
+  struct TyExamined {
+    TyItemIDList Item;
+    String Path;
+    bool Found = false, IsLink = false;
+    int Error = 0;
+    struct ::stat St {};
+  };
+  // The item's path and examination: the memo's while it is on, else
+  // filled into Local.
+  const TyExamined& Examine(const TyItemIDList& ItemIDList, TyExamined& Local);
   bool Has(const TyItemIDList& ItemIDList, Cardinal Flag);
   TyItemIDList Absolute(const TyItemIDList& ItemIDList) const;
   TyItemIDList ParseAbsolute(StringView DisplayName) const;
   TyItemIDList _Folder;
+  bool _MemoOn = false;
+  std::optional<TyExamined> _Memo;
 };
 
 // The items of the desktop: one absolute folder each, in the order "/",

@@ -132,6 +132,18 @@ TEST_F(FileList, ColumnTextsAreMadeWhenReadAndFollowARefresh) {
   EXPECT_EQ(L->getItems(IndexOf("b.xml"))->getCaptionW(2), Type) << "the type text comes from the entry again";
   EXPECT_EQ(L->getItems(IndexOf("a.txt"))->getCaptionW(3), u"3 KB");
   EXPECT_EQ(L->getItems(IndexOf("many1299.txt"))->getCaptionW(3), u"1 KB") << "a row never read before";
+  // A re-created window (another theme) replays the items with the texts
+  // still to make left to make: none is made on the way, the selection and
+  // the texts come back.
+  SelectOnly({"b.xml"});
+  Made = 0;
+  L->getListExplorer()->setUseExplorerTheme(!L->getListExplorer()->getUseExplorerTheme());
+  ASSERT_EQ(L->getCount(), 303);
+  EXPECT_EQ(Made, 0) << "nothing made while the window was re-created";
+  EXPECT_EQ(L->getSelectedCount(), 1);
+  EXPECT_EQ(L->getItems(IndexOf("b.xml"))->getCaptionW(3), u"5 KB");
+  EXPECT_EQ(L->getItems(IndexOf("many1200.txt"))->getCaptionW(3), u"1 KB");
+  EXPECT_EQ(Made, 1) << "a row never read before makes its texts when read";
 }
 
 TEST_F(FileList, ARefreshKeepsTheSelectionAndFollowsTheFolder) {

@@ -412,12 +412,17 @@ void TListViewExtra::WriteData() {
       Snapshot->VirtualItems.emplace_back(I, std::move(R));
     }
   }
+  if (!Snapshot->VirtualCaptions) Snapshot->Items.reserve(static_cast<size_t>(ItemCount()));
   for (Integer I = 0; I < ItemCount() && !Snapshot->VirtualCaptions; ++I) {
+    // The record moves into the snapshot as it stands, data reference and
+    // pending captions included: captions still to be made are made when
+    // the replayed item is first read, so a window that goes with a large
+    // list formats none of its unseen rows.
     TListItem* Item = ItemAt(I);
-    TyListItemRecord R;
-    _Outer->WrapItem(Item)->Write(R);
-    // The data's reference now lives in the snapshot.
-    ItemRecord(Item).Data = nullptr;
+    TyListItemRecord& Own = ItemRecord(Item);
+    TyListItemRecord R = std::move(Own);
+    Own = TyListItemRecord();
+    R.Selected = Selected(Item);
     Snapshot->Items.push_back(std::move(R));
   }
   // Columns and items go without events: nothing is released but the

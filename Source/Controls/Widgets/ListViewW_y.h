@@ -29,7 +29,9 @@
 //
 // When the inner window is destroyed (a change of `UseExplorerTheme`, a
 // re-created parent), columns and items are moved into a snapshot, data
-// references included, and moved back when the window is made again; a
+// references and captions still to be made included (they are made when
+// the replayed item is first read), and moved back when the window is made
+// again; a
 // snapshot that is never replayed releases its references with the
 // control.
 //

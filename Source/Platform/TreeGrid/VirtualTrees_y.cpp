@@ -5,7 +5,6 @@
 #include <new>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -439,30 +438,45 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
 }
 
 void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
-  std::unordered_set<PVirtualNode> Gone;
+  // The nodes given are marked in their states (no set of them: a list of
+  // 100,000 nodes costs no table that outgrows the caches).
+  bool Any = false;
   for (PVirtualNode N : Nodes)
-    if (N && N != _Root) Gone.insert(N);
-  if (Gone.empty()) return;
+    if (N && N != _Root) {
+      N->States |= vsDeleteGiven;
+      Any = true;
+    }
+  if (!Any) return;
   auto Covered = [&](PVirtualNode N) {
     for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
-      if (Gone.count(P)) return true;
+      if (P->States & vsDeleteGiven) return true;
     return false;
   };
   // In the order given, each once.
   std::vector<PVirtualNode> Tops;
-  std::unordered_set<PVirtualNode> Seen;
+  Tops.reserve(Nodes.size());
   for (PVirtualNode N : Nodes)
-    if (N && N != _Root && Seen.insert(N).second && !Covered(N)) Tops.push_back(N);
-  if (_EditLink && _EditNode)
-    for (PVirtualNode N : Tops)
-      if (_EditNode == N || HasAsParent(_EditNode, N)) {
-        CancelEditNode();
-        break;
-      }
+    if (N && N != _Root && !(N->States & vsDeleteTaken)) {
+      N->States |= vsDeleteTaken;
+      if (!Covered(N)) Tops.push_back(N);
+    }
+  try {
+    if (_EditLink && _EditNode)
+      for (PVirtualNode N : Tops)
+        if (_EditNode == N || HasAsParent(_EditNode, N)) {
+          CancelEditNode();
+          break;
+        }
+  } catch (...) {
+    // Nothing went: the nodes lose the marks.
+    for (PVirtualNode N : Nodes)
+      if (N && N != _Root) N->States &= ~(vsDeleteGiven | vsDeleteTaken);
+    throw;
+  }
   // The selection loses the nodes in one pass (descendants included).
   _OrderedSelectionValid = false;
   std::erase_if(_Selection, [&](PVirtualNode N) {
-    const bool Going = Gone.count(N) || Covered(N);
+    const bool Going = (N->States & vsDeleteGiven) || Covered(N);
     if (Going) N->States &= ~vsSelected;
     return Going;
   });

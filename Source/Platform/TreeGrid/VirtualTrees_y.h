@@ -47,7 +47,9 @@ constexpr TColumnIndex NoColumn = -1, InvalidColumn = -2;
 using TVirtualNodeStates = uint32_t;
 constexpr TVirtualNodeStates vsInitialized = 1, vsExpanded = 2, vsHasChildren = 4, vsVisible = 8, vsSelected = 16,
                              vsDisabled = 32, vsHeightMeasured = 64, vsMultiline = 128, vsChildrenInitialized = 256,
-                             vsDeleting = 512;
+                             vsDeleting = 512,
+                             // DeleteNodes' own marks: a node given, a node taken in the order given.
+    vsDeleteGiven = 1024, vsDeleteTaken = 2048;
 // What OnInitNode asks for.
 using TVirtualNodeInitStates = uint32_t;
 constexpr TVirtualNodeInitStates ivsDisabled = 1, ivsExpanded = 2, ivsHasChildren = 4, ivsMultiline = 8,

@@ -184,6 +184,25 @@ TEST_F(ShellNamespace, FilesThatVanishMidWalkAreNotListed) {
   EXPECT_EQ(More, 0);
 }
 
+// A walk examines the entry it stands on once for all its attributes; an
+// entry's attributes asked after the walk has moved on or ended examine the
+// entry as it is then.
+TEST_F(ShellNamespace, AttributesAskedAfterTheWalkMovedOnAreFresh) {
+  WriteBytes(P("only.xml"), std::string(10, 'x'));
+  Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u"");
+  ASSERT_FALSE(It->getIsDone());
+  const Ref<IyFileSystemAttributes> Kept = It->getCurrentAttributes();
+  const Ref<IyFileSystemAttributes> Asked = It->getCurrentAttributes();
+  EXPECT_EQ(Asked->getSize(), 10);
+  EXPECT_FALSE(Asked->getIsLink());
+  It->Next();
+  ASSERT_TRUE(It->getIsDone());
+  WriteBytes(P("only.xml"), std::string(3000, 'x'));
+  EXPECT_EQ(Kept->getSize(), 3000) << "asked after the walk ended";
+  ::unlink(P("only.xml").c_str());
+  EXPECT_ANY_THROW(Kept->getIsHidden()) << "a vanished entry is not answered from the walk";
+}
+
 TEST_F(ShellNamespace, EntryAttributesAndNodes) {
   WriteBytes(P("s.xml"), std::string(1500, 'x'));
   ::mkdir(P("dir").c_str(), 0755);
