@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "Controls/Clipboard_y.h"
@@ -84,21 +85,26 @@ String RefactoryTokenText(IxXMLParser& P) {
 }
 
 // Every line of the document in one block update that puts the selection
-// back: each token goes to Token with the line's edit, which is applied
-// before the next line is scanned.
+// back: each token goes to Token with the replacements, which are made
+// together once every line is scanned (one edit, one undo record). Each line
+// is scanned from its stored start state and its own text, which the
+// replacements on the lines before it do not touch, so the tokens are those
+// a scan after each line's edit would meet.
 template <class F>
 void RefactoryEditDocument(TxEditor& Editor, const Ref<IxXMLParser>& P, F&& Token) {
   const Ref<IxMarkupDocument> D = Editor.getMarkupDocument();
   const Ref<IxTextListRD> Lines = D->getTextList();
   const Integer Count = static_cast<Integer>(Lines->getCount());
   Lines->ScanStatesUpTo(Count, P);
+  const auto Edits = std::make_shared<TyLineReplacements>();
+  for (Integer L = 1; L <= Count; ++L) {
+    Edits->BeginLine(L);
+    RefactoryScanLine(P, Lines, L, [&](IxXMLParser& X) { Token(X, *Edits); });
+  }
+  Edits->EndLines();
   TyEditorBlockGuard Block(Editor, RefactoryBlock);
   TyRefactoryRestore Restore(Editor, Editor.SaveContainer());
-  for (Integer L = 1; L <= Count; ++L) {
-    TyRefactoryLineEdit Edit;
-    RefactoryScanLine(P, Lines, L, [&](IxXMLParser& X) { Token(X, Edit); });
-    D->ReplaceOnLine(L, Edit.Markers);
-  }
+  D->ReplaceOnLines(Edits);
 }
 
 bool RefactoryIsSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
@@ -149,11 +155,11 @@ bool TxXMLRefactory::Rename_PRIVATE_ONLY_(bool CheckOnly, StringView OldElementN
   Count = 0;
   if (!Allowed_PRIVATE_ONLY_()) return false;
   if (CheckOnly) return true;
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0();
     if (P.getSymbol0() != RS::TAG || (G != RG::ELEMENT_OPEN && G != RG::ELEMENT_CLOSE) || P.getTextIsMissing()) return;
-    if (RefactoryTokenText(P) != OldElementName) return;
-    Edit.Add(P.getOffset0(), P.getCount(), String(NewElementName));
+    if (StringView(P.getText(), static_cast<size_t>(P.getCount())) != OldElementName) return;
+    Edit.Add(P.getOffset0(), P.getCount(), NewElementName);
     if (G == RG::ELEMENT_OPEN) ++Count;
   });
   return true;
@@ -168,7 +174,7 @@ bool TxXMLRefactory::RenamePrefix_PRIVATE_ONLY_(bool CheckOnly, StringView OldPr
   const String NewElement = NewPrefix.empty() ? String() : String(NewPrefix) + u":";
   const String OldDecl = OldPrefix.empty() ? String() : u":" + String(OldPrefix);
   const String NewDecl = NewPrefix.empty() ? String() : u":" + String(NewPrefix);
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0(), S = P.getSymbol0();
     if (P.getTextIsMissing()) return;
     const String Text = RefactoryTokenText(P);
