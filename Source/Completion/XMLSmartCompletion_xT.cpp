@@ -1,5 +1,6 @@
 #include "Completion/XMLSmartCompletion_xT.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
@@ -18,6 +19,18 @@ constexpr TxXMLNodeHitType SmartClose = hitStructureCloseTag;
 
 // (C1, L1) lies before (C2, L2), or at it.
 bool SmartNotAfter(Integer C1, Integer L1, Integer C2, Integer L2) { return L1 < L2 || (L1 == L2 && C1 <= C2); }
+
+// Whether the text from (C1, L1) to (C2, L2) holds a "<": every tag begins
+// with one, so without it no tag lies inside that text. Read in place.
+bool SmartHoldsTagStart(const Ref<IxTextItems>& Items, Integer C1, Integer L1, Integer C2, Integer L2) {
+  for (Integer L = L1; L <= L2; ++L) {
+    const StringView T = Items->getItems(L)->TextUTF16.getAsView();
+    const size_t From = L == L1 ? static_cast<size_t>(std::max<Integer>(C1 - 1, 0)) : 0;
+    const size_t To = L == L2 ? std::min(T.size(), static_cast<size_t>(std::max<Integer>(C2 - 1, 0))) : T.size();
+    if (From < To && T.substr(From, To - From).find(u'<') != StringView::npos) return true;
+  }
+  return false;
+}
 
 String SmartWithoutLineBreaks(String S) {
   String R;
@@ -100,6 +113,10 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
   if (D->getIsEndOfDocument(C2, L2)) return false;
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
   const Ref<IxTextItems> Items = _Editor.getTextItems();
+  // Only a start tag that lies wholly inside the selection takes its end
+  // tag along: a selection without a "<" (a letter deleted in character
+  // data) holds none, and the walk over the open elements is skipped.
+  if (!SmartHoldsTagStart(Items, C1, L1, C2, L2)) return false;
   Ref<IyFastIntegerList> Chars, Lines, Types;
   Ref<IyFastStringList> Names;
   Ref<IyFastBooleanList> Values;

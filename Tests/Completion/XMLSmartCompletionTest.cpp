@@ -97,6 +97,12 @@ TEST(XMLSmartCompletion, DeletingStartTagsDeletesTheirEndTags) {
       {u"<a>[<b]>x</b></a>", u"BS", "<a>^>x</b></a>"},
       // Over lines, the end tag on a later line.
       {u"<a>\n  [<b>\n  ]x\n  </b>\n</a>", u"BS", "<a>\n  ^x\n  \n</a>"},
+      // The start tag on a line inside the selection, or at the end of its
+      // last line, the selection beginning in character data.
+      {u"<a>x[y\n<b>\nz]w</b></a>", u"BS", "<a>x^w</a>"},
+      {u"<a>x[y\n<b>]z</b></a>", u"DEL", "<a>x^z</a>"},
+      // No start tag in the selection: the text alone goes.
+      {u"<a>x[y\nz]w</a>", u"BS", "<a>x^w</a>"},
       {u"<a>[<b>]x</b></a>", u"CUT", "<a>^x</a>"},
   };
   CheckSmartRows(Rows, std::size(Rows));
