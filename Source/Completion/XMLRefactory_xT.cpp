@@ -15,6 +15,7 @@
 #include "Text/Markup_xI.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xI.h"
+#include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 
@@ -67,15 +68,16 @@ class TyRefactoryRestore {
 };
 
 // Scans line L from its stored start state and calls Token for every token.
-template <class F>
-void RefactoryScanLine(const Ref<IxXMLParser>& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
+// Over the concrete scanner (a final class) the per-token calls are direct.
+template <class TParser, class F>
+void RefactoryScanLine(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
   const PxItem Item = Lines->getItems(L);
   const TyTextUTF16& Text = Item->TextUTF16;
-  P->First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), static_cast<NativeUInt>(Item->StackG),
-           static_cast<NativeUInt>(Item->StackS));
-  while (!P->getIsDone()) {
-    Token(*P);
-    P->Next();
+  P.First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), static_cast<NativeUInt>(Item->StackG),
+          static_cast<NativeUInt>(Item->StackS));
+  while (!P.getIsDone()) {
+    Token(P);
+    P.Next();
   }
 }
 
@@ -97,10 +99,14 @@ void RefactoryEditDocument(TxEditor& Editor, const Ref<IxXMLParser>& P, F&& Toke
   const Integer Count = static_cast<Integer>(Lines->getCount());
   Lines->ScanStatesUpTo(Count, P);
   const auto Edits = std::make_shared<TyLineReplacements>();
-  for (Integer L = 1; L <= Count; ++L) {
-    Edits->BeginLine(L);
-    RefactoryScanLine(P, Lines, L, [&](IxXMLParser& X) { Token(X, *Edits); });
-  }
+  auto ScanAll = [&](auto& Parser) {
+    for (Integer L = 1; L <= Count; ++L) {
+      Edits->BeginLine(L);
+      RefactoryScanLine(Parser, Lines, L, [&](auto& X) { Token(X, *Edits); });
+    }
+  };
+  if (TxXMLParser* Direct = dynamic_cast<TxXMLParser*>(P.get())) ScanAll(*Direct);
+  else ScanAll(*P);
   Edits->EndLines();
   TyEditorBlockGuard Block(Editor, RefactoryBlock);
   TyRefactoryRestore Restore(Editor, Editor.SaveContainer());
@@ -155,7 +161,7 @@ bool TxXMLRefactory::Rename_PRIVATE_ONLY_(bool CheckOnly, StringView OldElementN
   Count = 0;
   if (!Allowed_PRIVATE_ONLY_()) return false;
   if (CheckOnly) return true;
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyLineReplacements& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](auto& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0();
     if (P.getSymbol0() != RS::TAG || (G != RG::ELEMENT_OPEN && G != RG::ELEMENT_CLOSE) || P.getTextIsMissing()) return;
     if (StringView(P.getText(), static_cast<size_t>(P.getCount())) != OldElementName) return;
@@ -174,7 +180,7 @@ bool TxXMLRefactory::RenamePrefix_PRIVATE_ONLY_(bool CheckOnly, StringView OldPr
   const String NewElement = NewPrefix.empty() ? String() : String(NewPrefix) + u":";
   const String OldDecl = OldPrefix.empty() ? String() : u":" + String(OldPrefix);
   const String NewDecl = NewPrefix.empty() ? String() : u":" + String(NewPrefix);
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyLineReplacements& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](auto& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0(), S = P.getSymbol0();
     if (P.getTextIsMissing()) return;
     const String Text = RefactoryTokenText(P);
@@ -259,7 +265,7 @@ bool TxXMLRefactory::Comment_PRIVATE_ONLY_(bool CheckOnly, bool Uncomment) {
     };
     std::vector<TyDelimiter> Found;
     if (!Uncomment && L == SL) Found.push_back({SC, 0, u"<!--", true});
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
+    RefactoryScanLine(*_XMLParser, _TextList, L, [&](IxXMLParser& P) {
       if (P.getGroup0() != RG::COMMENT || P.getTextIsMissing()) return;
       const Integer S = P.getSymbol0(), At = P.getOffset0();
       if ((S != RS::OPEN && S != RS::CLOSE) || At < Lo || At > Hi) return;
@@ -305,7 +311,7 @@ bool TxXMLRefactory::Text_PRIVATE_ONLY_(bool CheckOnly, TyTextCommand Command) {
     const Integer Lo = L == SL ? SC : 1;
     const Integer Hi = L == EL ? EC : static_cast<Integer>(_TextList->getItems(L)->TextUTF16.Count) + 1;
     std::vector<std::pair<Integer, Integer>> R;
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
+    RefactoryScanLine(*_XMLParser, _TextList, L, [&](IxXMLParser& P) {
       if (P.getGroup0() != RG::TEXT || P.getSymbol0() != RS::BODY || P.getTextIsMissing()) return;
       const Integer A = std::max(P.getOffset0(), Lo), B = std::min(P.getOffset0() + P.getCount(), Hi);
       if (A < B) R.emplace_back(A, B - A);
