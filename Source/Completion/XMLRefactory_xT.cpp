@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Controls/Clipboard_y.h"
@@ -67,18 +68,28 @@ class TyRefactoryRestore {
   Ref<IxMarkupSelection> _Saved;
 };
 
-// Scans line L from its stored start state and calls Token for every token.
+// Scans line L from the start state G, S and calls Token for every token;
+// G, S become the state at the line's end, the next line's start state.
 // Over the concrete scanner (a final class) the per-token calls are direct.
 template <class TParser, class F>
-void RefactoryScanLine(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
-  const PxItem Item = Lines->getItems(L);
-  const TyTextUTF16& Text = Item->TextUTF16;
-  P.First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), static_cast<NativeUInt>(Item->StackG),
-          static_cast<NativeUInt>(Item->StackS));
+void RefactoryScanLineFrom(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, NativeUInt& G, NativeUInt& S,
+                           F&& Token) {
+  const TyTextUTF16& Text = Lines->getItems(L)->TextUTF16;
+  P.First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), G, S);
   while (!P.getIsDone()) {
     Token(P);
     P.Next();
   }
+  G = P.getStackG1();
+  S = P.getStackS1();
+}
+
+// Scans line L from its stored start state and calls Token for every token.
+template <class TParser, class F>
+void RefactoryScanLine(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
+  const PxItem Item = Lines->getItems(L);
+  NativeUInt G = static_cast<NativeUInt>(Item->StackG), S = static_cast<NativeUInt>(Item->StackS);
+  RefactoryScanLineFrom(P, Lines, L, G, S, std::forward<F>(Token));
 }
 
 String RefactoryTokenText(IxXMLParser& P) {
@@ -89,20 +100,29 @@ String RefactoryTokenText(IxXMLParser& P) {
 // Every line of the document in one block update that puts the selection
 // back: each token goes to Token with the replacements, which are made
 // together once every line is scanned (one edit, one undo record). Each line
-// is scanned from its stored start state and its own text, which the
-// replacements on the lines before it do not touch, so the tokens are those
-// a scan after each line's edit would meet.
+// is scanned from its start state and its own text, which the replacements
+// on the lines before it do not touch, so the tokens are those a scan after
+// each line's edit would meet. The start state is the stored one up to the
+// scanned mark and, after it, the end state of the line before as this
+// scan leaves it (what a scan of the states would store): the lines' states
+// are not scanned in a pass of their own first.
 template <class F>
 void RefactoryEditDocument(TxEditor& Editor, const Ref<IxXMLParser>& P, F&& Token) {
   const Ref<IxMarkupDocument> D = Editor.getMarkupDocument();
   const Ref<IxTextListRD> Lines = D->getTextList();
   const Integer Count = static_cast<Integer>(Lines->getCount());
-  Lines->ScanStatesUpTo(Count, P);
+  const Integer Scanned = Lines->getScannedLine();
   const auto Edits = std::make_shared<TyLineReplacements>();
   auto ScanAll = [&](auto& Parser) {
+    NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
     for (Integer L = 1; L <= Count; ++L) {
       Edits->BeginLine(L);
-      RefactoryScanLine(Parser, Lines, L, [&](auto& X) { Token(X, *Edits); });
+      if (L <= Scanned) {
+        const PxItem Item = Lines->getItems(L);
+        G = static_cast<NativeUInt>(Item->StackG);
+        S = static_cast<NativeUInt>(Item->StackS);
+      }
+      RefactoryScanLineFrom(Parser, Lines, L, G, S, [&](auto& X) { Token(X, *Edits); });
     }
   };
   if (TxXMLParser* Direct = dynamic_cast<TxXMLParser*>(P.get())) ScanAll(*Direct);
