@@ -10,7 +10,8 @@
 //   completion; aim: within 1.5 times;
 // - renaming an element throughout the document, and its undo, each beside
 //   one scan of every line with the same line scanner from the lines'
-//   stored states; aim: each within 2 times.
+//   stored states, made current before it (untimed; the program's scan
+//   in steps at idle does it after each command); aim: each within 2 times.
 // A freshly loaded large document scans its lines' states in steps after
 // the first paint; without a message loop here the first key that needs
 // them (the smart completion reads the whole document's nesting total)
@@ -144,6 +145,11 @@ void BM_RenameAndUndo(benchmark::State& State) {
     E->getXMLRefactory()->RenameElements(u"t", u"title", Renamed);
     const auto T1 = TySmartBenchClock::now();
     E->Exec(NewEditorCMD(TxEditorCommand::cmdUndo));
+    const auto T2Undo = TySmartBenchClock::now();
+    // The states of the lines, which the end of each command leaves to the
+    // scan in steps at idle, made current before the reference reads them
+    // (and so before the next round's rename), untimed.
+    Lines->ScanStatesUpTo(Count, P);
     const auto T2 = TySmartBenchClock::now();
     Tokens = 0;
     for (Integer L = 1; L <= Count; ++L) {
@@ -154,7 +160,7 @@ void BM_RenameAndUndo(benchmark::State& State) {
     }
     const auto T3 = TySmartBenchClock::now();
     Rename += T1 - T0;
-    Undo += T2 - T1;
+    Undo += T2Undo - T1;
     Scan += T3 - T2;
   }
   if (Renamed == 0 || Tokens == 0) State.SkipWithError("nothing was renamed or scanned");
