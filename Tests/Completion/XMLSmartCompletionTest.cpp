@@ -159,6 +159,30 @@ TEST(XMLSmartCompletion, GatesLeaveTheUsersEditAlone) {
   EXPECT_EQ(SmartPlain(E), "<r><itemsx>t</item></r>");
 }
 
+// While a large document's states are still being scanned in steps, a
+// letter and its Backspace in character data concern no rule and leave the
+// scan where it is; a letter in a start tag's name scans on, as the
+// document's balance needs, and renames the end tag.
+TEST(XMLSmartCompletion, KeysNoRuleConcernsLeaveAPendingScanAlone) {
+  const Integer From = TxEditor::DeferScanLines;
+  TxEditor::DeferScanLines = 100;
+  String Text = u"<r>\n";
+  for (int I = 0; I < 400; ++I) Text += u"<t>word</t>\n";
+  Ref<TxEditor> E = MakeCompletionEditor(Text + u"</r>");
+  TxEditor::DeferScanLines = From;
+  const Integer Count = E->getTextItems()->getCount();
+  ASSERT_TRUE(E->getScanPending());
+  MoveCompletionCaret(E, 4, 200);
+  SmartKey(E, u"a");
+  SmartKey(E, u"BS");
+  EXPECT_LT(E->getTextItems()->getScannedLine(), Count);
+  EXPECT_TRUE(E->getScanPending());
+  MoveCompletionCaret(E, 3, 200);
+  SmartKey(E, u"s");
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 200)), "<ts>word</ts>");
+  EXPECT_FALSE(E->getScanPending());
+}
+
 TEST(XMLSmartCompletion, APanicLineStopsIt) {
   // A line the scanner gives up on puts the document in panic.
   String Long(10'000'000, u'x');
