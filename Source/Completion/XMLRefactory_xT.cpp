@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Controls/Clipboard_y.h"
@@ -14,6 +16,7 @@
 #include "Text/Markup_xI.h"
 #include "TextBuffer/TextList_xI.h"
 #include "XML/XMLParser_xI.h"
+#include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 
@@ -65,17 +68,28 @@ class TyRefactoryRestore {
   Ref<IxMarkupSelection> _Saved;
 };
 
-// Scans line L from its stored start state and calls Token for every token.
-template <class F>
-void RefactoryScanLine(const Ref<IxXMLParser>& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
-  const PxItem Item = Lines->getItems(L);
-  const TyTextUTF16& Text = Item->TextUTF16;
-  P->First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), static_cast<NativeUInt>(Item->StackG),
-           static_cast<NativeUInt>(Item->StackS));
-  while (!P->getIsDone()) {
-    Token(*P);
-    P->Next();
+// Scans line L from the start state G, S and calls Token for every token;
+// G, S become the state at the line's end, the next line's start state.
+// Over the concrete scanner (a final class) the per-token calls are direct.
+template <class TParser, class F>
+void RefactoryScanLineFrom(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, NativeUInt& G, NativeUInt& S,
+                           F&& Token) {
+  const TyTextUTF16& Text = Lines->getItems(L)->TextUTF16;
+  P.First(Text.P ? Text.P : u"", L == static_cast<Integer>(Lines->getCount()), G, S);
+  while (!P.getIsDone()) {
+    Token(P);
+    P.Next();
   }
+  G = P.getStackG1();
+  S = P.getStackS1();
+}
+
+// Scans line L from its stored start state and calls Token for every token.
+template <class TParser, class F>
+void RefactoryScanLine(TParser& P, const Ref<IxTextListRD>& Lines, Integer L, F&& Token) {
+  const PxItem Item = Lines->getItems(L);
+  NativeUInt G = static_cast<NativeUInt>(Item->StackG), S = static_cast<NativeUInt>(Item->StackS);
+  RefactoryScanLineFrom(P, Lines, L, G, S, std::forward<F>(Token));
 }
 
 String RefactoryTokenText(IxXMLParser& P) {
@@ -84,21 +98,39 @@ String RefactoryTokenText(IxXMLParser& P) {
 }
 
 // Every line of the document in one block update that puts the selection
-// back: each token goes to Token with the line's edit, which is applied
-// before the next line is scanned.
+// back: each token goes to Token with the replacements, which are made
+// together once every line is scanned (one edit, one undo record). Each line
+// is scanned from its start state and its own text, which the replacements
+// on the lines before it do not touch, so the tokens are those a scan after
+// each line's edit would meet. The start state is the stored one up to the
+// scanned mark and, after it, the end state of the line before as this
+// scan leaves it (what a scan of the states would store): the lines' states
+// are not scanned in a pass of their own first.
 template <class F>
 void RefactoryEditDocument(TxEditor& Editor, const Ref<IxXMLParser>& P, F&& Token) {
   const Ref<IxMarkupDocument> D = Editor.getMarkupDocument();
   const Ref<IxTextListRD> Lines = D->getTextList();
   const Integer Count = static_cast<Integer>(Lines->getCount());
-  Lines->ScanStatesUpTo(Count, P);
+  const Integer Scanned = Lines->getScannedLine();
+  const auto Edits = std::make_shared<TyLineReplacements>();
+  auto ScanAll = [&](auto& Parser) {
+    NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+    for (Integer L = 1; L <= Count; ++L) {
+      Edits->BeginLine(L);
+      if (L <= Scanned) {
+        const PxItem Item = Lines->getItems(L);
+        G = static_cast<NativeUInt>(Item->StackG);
+        S = static_cast<NativeUInt>(Item->StackS);
+      }
+      RefactoryScanLineFrom(Parser, Lines, L, G, S, [&](auto& X) { Token(X, *Edits); });
+    }
+  };
+  if (TxXMLParser* Direct = dynamic_cast<TxXMLParser*>(P.get())) ScanAll(*Direct);
+  else ScanAll(*P);
+  Edits->EndLines();
   TyEditorBlockGuard Block(Editor, RefactoryBlock);
   TyRefactoryRestore Restore(Editor, Editor.SaveContainer());
-  for (Integer L = 1; L <= Count; ++L) {
-    TyRefactoryLineEdit Edit;
-    RefactoryScanLine(P, Lines, L, [&](IxXMLParser& X) { Token(X, Edit); });
-    D->ReplaceOnLine(L, Edit.Markers);
-  }
+  D->ReplaceOnLines(Edits);
 }
 
 bool RefactoryIsSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
@@ -149,11 +181,11 @@ bool TxXMLRefactory::Rename_PRIVATE_ONLY_(bool CheckOnly, StringView OldElementN
   Count = 0;
   if (!Allowed_PRIVATE_ONLY_()) return false;
   if (CheckOnly) return true;
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](auto& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0();
     if (P.getSymbol0() != RS::TAG || (G != RG::ELEMENT_OPEN && G != RG::ELEMENT_CLOSE) || P.getTextIsMissing()) return;
-    if (RefactoryTokenText(P) != OldElementName) return;
-    Edit.Add(P.getOffset0(), P.getCount(), String(NewElementName));
+    if (StringView(P.getText(), static_cast<size_t>(P.getCount())) != OldElementName) return;
+    Edit.Add(P.getOffset0(), P.getCount(), NewElementName);
     if (G == RG::ELEMENT_OPEN) ++Count;
   });
   return true;
@@ -168,7 +200,7 @@ bool TxXMLRefactory::RenamePrefix_PRIVATE_ONLY_(bool CheckOnly, StringView OldPr
   const String NewElement = NewPrefix.empty() ? String() : String(NewPrefix) + u":";
   const String OldDecl = OldPrefix.empty() ? String() : u":" + String(OldPrefix);
   const String NewDecl = NewPrefix.empty() ? String() : u":" + String(NewPrefix);
-  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+  RefactoryEditDocument(_Editor, _XMLParser, [&](auto& P, TyLineReplacements& Edit) {
     const Integer G = P.getGroup0(), S = P.getSymbol0();
     if (P.getTextIsMissing()) return;
     const String Text = RefactoryTokenText(P);
@@ -253,7 +285,7 @@ bool TxXMLRefactory::Comment_PRIVATE_ONLY_(bool CheckOnly, bool Uncomment) {
     };
     std::vector<TyDelimiter> Found;
     if (!Uncomment && L == SL) Found.push_back({SC, 0, u"<!--", true});
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
+    RefactoryScanLine(*_XMLParser, _TextList, L, [&](IxXMLParser& P) {
       if (P.getGroup0() != RG::COMMENT || P.getTextIsMissing()) return;
       const Integer S = P.getSymbol0(), At = P.getOffset0();
       if ((S != RS::OPEN && S != RS::CLOSE) || At < Lo || At > Hi) return;
@@ -299,7 +331,7 @@ bool TxXMLRefactory::Text_PRIVATE_ONLY_(bool CheckOnly, TyTextCommand Command) {
     const Integer Lo = L == SL ? SC : 1;
     const Integer Hi = L == EL ? EC : static_cast<Integer>(_TextList->getItems(L)->TextUTF16.Count) + 1;
     std::vector<std::pair<Integer, Integer>> R;
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
+    RefactoryScanLine(*_XMLParser, _TextList, L, [&](IxXMLParser& P) {
       if (P.getGroup0() != RG::TEXT || P.getSymbol0() != RS::BODY || P.getTextIsMissing()) return;
       const Integer A = std::max(P.getOffset0(), Lo), B = std::min(P.getOffset0() + P.getCount(), Hi);
       if (A < B) R.emplace_back(A, B - A);

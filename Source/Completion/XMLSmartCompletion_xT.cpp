@@ -1,5 +1,6 @@
 #include "Completion/XMLSmartCompletion_xT.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
@@ -19,6 +20,18 @@ constexpr TxXMLNodeHitType SmartClose = hitStructureCloseTag;
 // (C1, L1) lies before (C2, L2), or at it.
 bool SmartNotAfter(Integer C1, Integer L1, Integer C2, Integer L2) { return L1 < L2 || (L1 == L2 && C1 <= C2); }
 
+// Whether the text from (C1, L1) to (C2, L2) holds a "<": every tag begins
+// with one, so without it no tag lies inside that text. Read in place.
+bool SmartHoldsTagStart(const Ref<IxTextItems>& Items, Integer C1, Integer L1, Integer C2, Integer L2) {
+  for (Integer L = L1; L <= L2; ++L) {
+    const StringView T = Items->getItems(L)->TextUTF16.getAsView();
+    const size_t From = L == L1 ? static_cast<size_t>(std::max<Integer>(C1 - 1, 0)) : 0;
+    const size_t To = L == L2 ? std::min(T.size(), static_cast<size_t>(std::max<Integer>(C2 - 1, 0))) : T.size();
+    if (From < To && T.substr(From, To - From).find(u'<') != StringView::npos) return true;
+  }
+  return false;
+}
+
 String SmartWithoutLineBreaks(String S) {
   String R;
   R.reserve(S.size());
@@ -29,8 +42,9 @@ String SmartWithoutLineBreaks(String S) {
 
 }  // namespace
 
-bool TxXMLSmartCompletion::Enabled_PRIVATE_ONLY_() {
-  if (_Editor.getPanic() || !_Editor.getXMLParser()) return false;
+bool TxXMLSmartCompletion::Usable_PRIVATE_ONLY_() { return !_Editor.getPanic() && _Editor.getXMLParser(); }
+
+bool TxXMLSmartCompletion::Balanced_PRIVATE_ONLY_() {
   const Ref<IxTextListRD> T = _Editor.getMarkupDocument()->getTextList();
   _Editor.EnsureScanned(static_cast<Integer>(T->getCount()));
   return T->getTotalDelta() == 0;
@@ -49,7 +63,7 @@ void TxXMLSmartCompletion::ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Int
 }
 
 void TxXMLSmartCompletion::Before(StringView NewText) {
-  if (!Enabled_PRIVATE_ONLY_()) return;
+  if (!Usable_PRIVATE_ONLY_()) return;
   if (BeforeDeleteSlash_PRIVATE_ONLY_(NewText)) return;
   if (BeforeTypeSlash_PRIVATE_ONLY_(NewText)) return;
   BeforeDeleteStartTags_PRIVATE_ONLY_(NewText);
@@ -57,7 +71,7 @@ void TxXMLSmartCompletion::Before(StringView NewText) {
 
 bool TxXMLSmartCompletion::BeforeDeleteSlash_PRIVATE_ONLY_(StringView NewText) {
   const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
-  if (!NewText.empty() || !S->getIsChar(u'/')) return false;
+  if (!NewText.empty() || !S->getIsChar(u'/') || !Balanced_PRIVATE_ONLY_()) return false;
   const Ref<IxMarkupPoint> Max = S->getMPMax();
   const Integer C = static_cast<Integer>(Max->getC()), L = static_cast<Integer>(Max->getL());
   Ref<IxXMLNode> N;
@@ -73,7 +87,7 @@ bool TxXMLSmartCompletion::BeforeDeleteSlash_PRIVATE_ONLY_(StringView NewText) {
 
 bool TxXMLSmartCompletion::BeforeTypeSlash_PRIVATE_ONLY_(StringView NewText) {
   const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
-  if (NewText != u"/" || !S->getIsEmpty()) return false;
+  if (NewText != u"/" || !S->getIsEmpty() || !Balanced_PRIVATE_ONLY_()) return false;
   const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
   const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L);
   Ref<IxXMLNode> N;
@@ -100,6 +114,10 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
   if (D->getIsEndOfDocument(C2, L2)) return false;
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
   const Ref<IxTextItems> Items = _Editor.getTextItems();
+  // Only a start tag that lies wholly inside the selection takes its end
+  // tag along: a selection without a "<" (a letter deleted in character
+  // data) holds none, and the walk over the open elements is skipped.
+  if (!SmartHoldsTagStart(Items, C1, L1, C2, L2) || !Balanced_PRIVATE_ONLY_()) return false;
   Ref<IyFastIntegerList> Chars, Lines, Types;
   Ref<IyFastStringList> Names;
   Ref<IyFastBooleanList> Values;
@@ -136,7 +154,7 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
 }
 
 void TxXMLSmartCompletion::After() {
-  if (!Enabled_PRIVATE_ONLY_()) return;
+  if (!Usable_PRIVATE_ONLY_()) return;
   if (AfterTagName_PRIVATE_ONLY_(true)) return;
   AfterTagName_PRIVATE_ONLY_(false);
 }
@@ -151,6 +169,7 @@ bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
   if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
   Ref<IxXMLNode> Attribute;
   if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
+  if (!Balanced_PRIVATE_ONLY_()) return false;
   Ref<IxXMLNode> E;
   Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
   if (!E) return false;

@@ -27,7 +27,12 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
   void After() override;
 
  private:
-  bool Enabled_PRIVATE_ONLY_();
+  // Not in panic and with a scanner: the rules may look at the text.
+  bool Usable_PRIVATE_ONLY_();
+  // The document's nesting total is zero. It needs the states of every
+  // line: each rule asks only once its own cheap tests passed, so a key
+  // that no rule concerns never waits for the states of a large document.
+  bool Balanced_PRIVATE_ONLY_();
   bool BeforeDeleteSlash_PRIVATE_ONLY_(StringView NewText);
   bool BeforeTypeSlash_PRIVATE_ONLY_(StringView NewText);
   bool BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewText);

@@ -14,6 +14,7 @@
 #include "TextBuffer/XMLFormatter_y.h"
 
 #include <functional>
+#include <memory>
 
 #include "Collections/Fast/FastList_y.h"
 #include "IO/URL_y.h"
@@ -45,6 +46,50 @@ struct TxTextListMarker {
 };
 // In increasing Offset, without overlaps.
 using TxArrayOfTextListMarker = std::vector<TxTextListMarker>;
+
+// Replacements on many lines, made by ReplaceOnLines as one edit with one
+// undo record. Each line's pieces are replacements as in TxTextListMarker
+// (offsets in the line as it was, increasing, without overlaps); lines come
+// in increasing order, each once. The new texts are copied in; the edit
+// adds the replaced texts and the lines' IDs before and after, which undo
+// and redo read. Everything lies in flat arrays: a rename of every tag of
+// a large document keeps no allocation per line or per piece.
+struct TyLineReplacements {
+  struct TyPiece {
+    Integer Offset, OldCount, NewCount;
+    size_t NewText, OldText;  // starts in NewChars and OldChars
+  };
+  struct TyLine {
+    Integer Line;
+    size_t First;  // its first piece; the next line's First ends them
+    Int64 OldID, NewID;
+  };
+  std::vector<TyLine> Lines;
+  std::vector<TyPiece> Pieces;
+  String NewChars, OldChars;
+
+  // Starts the pieces of Line; a line begun before without pieces is dropped.
+  void BeginLine(Integer Line) {
+    if (!Lines.empty() && Lines.back().First == Pieces.size()) Lines.pop_back();
+    Lines.push_back(TyLine{Line, Pieces.size(), 0, 0});
+  }
+  // OldCount characters from Offset on the line begun last become Text. A
+  // text equal to the piece before's shares its characters (a rename
+  // writes one name over and over).
+  void Add(Integer Offset, Integer OldCount, StringView Text) {
+    size_t At = NewChars.size();
+    if (!Pieces.empty() && Pieces.back().NewCount == static_cast<Integer>(Text.size()) &&
+        StringView(NewChars).substr(Pieces.back().NewText, Text.size()) == Text)
+      At = Pieces.back().NewText;
+    else NewChars.append(Text);
+    Pieces.push_back(TyPiece{Offset, OldCount, static_cast<Integer>(Text.size()), At, 0});
+  }
+  // Drops a last line begun without pieces.
+  void EndLines() {
+    if (!Lines.empty() && Lines.back().First == Pieces.size()) Lines.pop_back();
+  }
+  size_t PiecesEnd(size_t K) const { return K + 1 < Lines.size() ? Lines[K + 1].First : Pieces.size(); }
+};
 
 // The formatting and layout options of the template-load handler are the
 // XML formatter's (TextBuffer/XMLFormatter_y.h).
@@ -328,6 +373,10 @@ struct IxMarkupDocument : virtual IxMarkupPositions {
   virtual void IncreaseIndent(Integer Line1, Integer Line2, StringView Indentation) = 0;
   virtual void DecreaseIndent(Integer Line1, Integer Line2, StringView Indentation) = 0;
   virtual void ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) = 0;
+  // All the replacements as one edit: one announcement of the range from
+  // the first changed line to the last, one undo record. Called by that
+  // record in undo and redo, it makes the replacements backwards or again.
+  virtual void ReplaceOnLines(const std::shared_ptr<TyLineReplacements>& Replacements) = 0;
   virtual void EnterWriteLock() = 0;
   virtual void LeaveWriteLock() = 0;
   virtual Int64 CreateUniqueIDEvent(Int64 Count) = 0;

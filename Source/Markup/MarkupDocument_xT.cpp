@@ -910,6 +910,122 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, -1);
 }
 
+void TxMarkupDocument::ReplaceOnLines(const std::shared_ptr<TyLineReplacements>& Replacements) {
+  const TxEditDirection Direction = _MarkupSnapshots->getDirection();
+  const bool Any = Replacements && !Replacements->Lines.empty();
+  TyWriteLock Lock(_TextListLock.get(), !_IsReadOnly && Any);
+  if (_IsReadOnly || !Any) return;
+  TyLineReplacements& R = *Replacements;
+  if (Direction == edNormal) {
+    // Lines in increasing order, each with pieces that lie on it in order
+    // and without overlaps: checked before anything changes.
+    Integer PrevLine = 0;
+    for (size_t K = 0; K < R.Lines.size(); ++K) {
+      const Integer Line = R.Lines[K].Line;
+      constexpr Integer AssertLinesInOrder = 323;
+      yAssert(Line > PrevLine && R.Lines[K].First < R.PiecesEnd(K), Unit, AssertLinesInOrder);
+      constexpr Integer AssertReplaceOnLinesLine = 324;
+      CheckLine(Line, AssertReplaceOnLinesLine);
+      PrevLine = Line;
+      const Integer OldCount = LineText(Line).Count;
+      Integer Prev = 1;
+      for (size_t P = R.Lines[K].First; P < R.PiecesEnd(K); ++P) {
+        const TyLineReplacements::TyPiece& M = R.Pieces[P];
+        constexpr Integer AssertPiecesInOrder = 325;
+        yAssert(M.Offset >= Prev && M.OldCount >= 0 && Int64(M.Offset) + M.OldCount <= Int64(OldCount) + 1, Unit,
+                AssertPiecesInOrder);
+        Prev = M.Offset + M.OldCount;
+      }
+    }
+    R.OldChars.clear();
+  }
+  const Integer First = R.Lines.front().Line, Last = R.Lines.back().Line;
+  const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(1, First);
+  const Ref<IxMarkupPoint> OldMPMax = CreateMarkupPoint(getTailOfLine(Last), Last);
+  _MarkupSelections->BeforeTextEvent(this, MPMin, OldMPMax);
+  const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
+  _TextList->setAnchorLine(1);
+  _TextList->setAnchorRowCount(0);
+  if (Direction == edNormal) PushOpeningFrame();
+  _TextList->LowerScannedLine(First);
+
+  // Undo runs the pieces backwards: each puts back its old text where its
+  // new text lies now, which is its offset moved by the pieces before it.
+  // The new texts of up to PackedBlockLines lines are written into one
+  // packed block that they share: no allocation and no release per line.
+  const bool Forward = Direction != edUndo;
+  for (size_t K0 = 0; K0 < R.Lines.size(); K0 += PackedBlockLines) {
+    const size_t K1 = std::min(R.Lines.size(), K0 + PackedBlockLines);
+    Int64 Units = 0;
+    for (size_t K = K0; K < K1; ++K) {
+      Int64 Length = LineText(R.Lines[K].Line).Count;
+      for (size_t P = R.Lines[K].First; P < R.PiecesEnd(K); ++P)
+        Length += Forward ? R.Pieces[P].NewCount - R.Pieces[P].OldCount : R.Pieces[P].OldCount - R.Pieces[P].NewCount;
+      Units += Length + 1;
+    }
+    const Ref<IyData> Packed = New<CyData>(Units * Int64(sizeof(Char)));
+    Char* W0 = reinterpret_cast<Char*>(Packed->getP());
+    TyShareBatch Batch;
+    for (size_t K = K0; K < K1; ++K) {
+      TyLineReplacements::TyLine& Line = R.Lines[K];
+      TxItem& Item = *_TextList->getItems(Line.Line);
+      const StringView Old = Item.TextUTF16.getAsView();
+      Char* W = W0;
+      auto Append = [&W](StringView T) {
+        if (!T.empty()) std::memcpy(W, T.data(), T.size() * sizeof(Char));
+        W += T.size();
+      };
+      Integer Read = 1, Shift = 0;
+      for (size_t P = Line.First; P < R.PiecesEnd(K); ++P) {
+        TyLineReplacements::TyPiece& M = R.Pieces[P];
+        const Integer At = Forward ? M.Offset : M.Offset + Shift;
+        const Integer Removed = Forward ? M.OldCount : M.NewCount;
+        Shift += M.NewCount - M.OldCount;
+        if (Direction == edNormal) {
+          // An old text equal to the piece before's shares its characters.
+          const StringView Replaced = Old.substr(static_cast<size_t>(At - 1), static_cast<size_t>(Removed));
+          const TyLineReplacements::TyPiece* Before = P > 0 ? &R.Pieces[P - 1] : nullptr;
+          if (Before && Before->OldCount == Removed &&
+              StringView(R.OldChars).substr(Before->OldText, Replaced.size()) == Replaced) {
+            M.OldText = Before->OldText;
+          } else {
+            M.OldText = R.OldChars.size();
+            R.OldChars.append(Replaced);
+          }
+        }
+        const StringView Inserted = Forward ? StringView(R.NewChars).substr(M.NewText, static_cast<size_t>(M.NewCount))
+                                            : StringView(R.OldChars).substr(M.OldText, static_cast<size_t>(M.OldCount));
+        Append(Old.substr(static_cast<size_t>(Read - 1), static_cast<size_t>(At - Read)));
+        const auto C = static_cast<Integer>(W - W0) + 1;
+        _MarkupSelections->Wipe(Line.Line, C, C + Removed, C + static_cast<Integer>(Inserted.size()));
+        Append(Inserted);
+        Read = At + Removed;
+      }
+      Append(Old.substr(static_cast<size_t>(Read - 1)));
+      const auto Count = static_cast<Integer>(W - W0);
+      *W = 0;
+      _TextList->MarkEdited(Line.Line, Line.Line);
+      Item.TextUTF16.Free();
+      if (Count > 0) Batch.Share(Item.TextUTF16, Packed.get(), W0, Count);
+      W0 = W + 1;
+      if (Direction == edNormal) {
+        Line.OldID = Item.UniqueID;
+        Line.NewID = Item.UniqueID = _TextList->CreateUniqueID();
+      } else {
+        Item.UniqueID = Forward ? Line.NewID : Line.OldID;
+      }
+    }
+  }
+
+  const Ref<IxMarkupPoint> NewMPMax = CreateMarkupPoint(getTailOfLine(Last), Last);
+  if (Direction == edNormal) PushClosingFrame(New<TxMarkupLinesSnapshot>(this, Replacements));
+  if (First >= AnchorLine) {
+    _TextList->setAnchorLine(AnchorLine);
+    _TextList->setAnchorRowCount(AnchorRowCount);
+  }
+  _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, -1);
+}
+
 Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastStringList>& Source,
                                             const Ref<IyFastStringList>& Target, TyArrayOfInt64 TargetUniqueIDs) {
   TyWriteLock Lock(_TextListLock.get(), true);

@@ -143,6 +143,7 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
   void ExchangeTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
                             const Ref<IxTextListRD>& TextList, const Ref<IxTextListRD>& Replaced) override;
   void ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) override;
+  void ReplaceOnLines(const std::shared_ptr<TyLineReplacements>& Replacements) override;
   Integer ChangeIndent__1__(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target,
                             TyArrayOfInt64 TargetUniqueIDs) override;
   Integer ChangeIndent__2__(Integer Line, const Ref<IyFastStringList>& Source,

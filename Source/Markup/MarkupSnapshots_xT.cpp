@@ -142,6 +142,11 @@ void TxMarkupDentSnapshot::Exec(TxEditDirection Direction) {
   else ShouldNeverHappen();
 }
 
+void TxMarkupLinesSnapshot::Exec(TxEditDirection Direction) {
+  if (Direction == edNormal) ShouldNeverHappen();
+  _MarkupDocumentPtr->ReplaceOnLines(_Replacements);
+}
+
 void TxMarkupBlockIDSnapshot::Exec(TxEditDirection Direction) {
   if (Direction == edNormal) ShouldNeverHappen();
   _MarkupDocumentPtr->setUniqueBlockID(_BlockID);

@@ -102,9 +102,24 @@ class TxMarkupDocumentSnapshot final : public TxObject, public virtual IxMarkupD
   Ref<IxTextListRD> _NewText;
 };
 
+// A document record without a range (an indentation change, replacements
+// on many lines): it is kept within a do-block, never combines, and its
+// range getters never happen.
+class TxMarkupRangelessSnapshot : public TxObject, public virtual IxMarkupDocumentSnapshot {
+ public:
+  bool getMustStoreWithinBlockDo() override { return true; }
+  bool Combine(const Ref<IxMarkupDocumentSnapshot>&) override { return false; }
+  String getBlockName() override { return {}; }
+  Ref<IxMarkupPoint> getMPMin() override { ShouldNeverHappen(); }
+  Ref<IxMarkupPoint> getOldMPMax() override { ShouldNeverHappen(); }
+  Ref<IxTextListRD> getOldText() override { ShouldNeverHappen(); }
+  Ref<IxMarkupPoint> getNewMPMax() override { ShouldNeverHappen(); }
+  Ref<IxTextListRD> getNewText() override { ShouldNeverHappen(); }
+};
+
 // The lines from Line on, which read Source with the IDs SourceUniqueIDs, now
-// read Target with TargetUniqueIDs. Its range getters never happen.
-class TxMarkupDentSnapshot final : public TxObject, public virtual IxMarkupDocumentSnapshot {
+// read Target with TargetUniqueIDs.
+class TxMarkupDentSnapshot final : public TxMarkupRangelessSnapshot {
  public:
   TxMarkupDentSnapshot(IxMarkupDocument* MarkupDocument, Integer Line, const Ref<IyFastStringList>& Source,
                        TyArrayOfInt64 SourceUniqueIDs, const Ref<IyFastStringList>& Target,
@@ -117,14 +132,6 @@ class TxMarkupDentSnapshot final : public TxObject, public virtual IxMarkupDocum
         _TargetUniqueIDs(std::move(TargetUniqueIDs)) {}
   void Exec(TxEditDirection Direction) override;
   Ref<IxMarkupDocument> getMarkupDocument() override { return Ref<IxMarkupDocument>(_MarkupDocumentPtr); }
-  bool getMustStoreWithinBlockDo() override { return true; }
-  bool Combine(const Ref<IxMarkupDocumentSnapshot>&) override { return false; }
-  String getBlockName() override { return {}; }
-  Ref<IxMarkupPoint> getMPMin() override { ShouldNeverHappen(); }
-  Ref<IxMarkupPoint> getOldMPMax() override { ShouldNeverHappen(); }
-  Ref<IxTextListRD> getOldText() override { ShouldNeverHappen(); }
-  Ref<IxMarkupPoint> getNewMPMax() override { ShouldNeverHappen(); }
-  Ref<IxTextListRD> getNewText() override { ShouldNeverHappen(); }
 
  private:
   IxMarkupDocument* _MarkupDocumentPtr;
@@ -133,6 +140,20 @@ class TxMarkupDentSnapshot final : public TxObject, public virtual IxMarkupDocum
   TyArrayOfInt64 _SourceUniqueIDs;
   Ref<IyFastStringList> _Target;
   TyArrayOfInt64 _TargetUniqueIDs;
+};
+
+// The replacements of one ReplaceOnLines call, with the replaced texts and
+// the lines' IDs before and after.
+class TxMarkupLinesSnapshot final : public TxMarkupRangelessSnapshot {
+ public:
+  TxMarkupLinesSnapshot(IxMarkupDocument* MarkupDocument, std::shared_ptr<TyLineReplacements> Replacements) noexcept
+      : _MarkupDocumentPtr(MarkupDocument), _Replacements(std::move(Replacements)) {}
+  void Exec(TxEditDirection Direction) override;
+  Ref<IxMarkupDocument> getMarkupDocument() override { return Ref<IxMarkupDocument>(_MarkupDocumentPtr); }
+
+ private:
+  IxMarkupDocument* _MarkupDocumentPtr;
+  std::shared_ptr<TyLineReplacements> _Replacements;
 };
 
 // The document's block identifier at the time it was made.

@@ -217,6 +217,7 @@ void TxTextItems::Refresh() {
   _Count = _MemoryBlockWithZero->getBlockCount();
   _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
   _NestingBlocks.resize(static_cast<size_t>(_Count / NestingBlockLines));
+  _NestingFresh.resize(_NestingBlocks.size(), 0);
 }
 
 void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const {
@@ -318,6 +319,7 @@ void TxTextItems::Clear() {
   {
     std::lock_guard<std::mutex> Lock(_NestingLock);
     _NestingValid = 0;
+    std::fill(_NestingFresh.begin(), _NestingFresh.end(), uint8_t{0});
   }
   _Runs.clear();
   _UnscannedFirst = 1;
@@ -440,7 +442,9 @@ void TxTextItems::LowerMark(Integer FirstChangedLine) {
   while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
   }
   std::lock_guard<std::mutex> Lock(_NestingLock);
-  _NestingValid = std::min<Int64>(_NestingValid, Mark / NestingBlockLines);
+  const Int64 Kept = Mark / NestingBlockLines;
+  _NestingValid = std::min<Int64>(_NestingValid, Kept);
+  if (Kept < Int64(_NestingFresh.size())) std::fill(_NestingFresh.begin() + Kept, _NestingFresh.end(), uint8_t{0});
 }
 
 Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
@@ -448,6 +452,7 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
   const Int64 Want = std::min<Int64>(std::min<Int64>({Line, Int64(getScannedLine()), _Count}) / NestingBlockLines,
                                      Int64(_NestingBlocks.size()));
   for (; _NestingValid < Want; ++_NestingValid) {
+    if (_NestingFresh[size_t(_NestingValid)]) continue;
     const Int64 First = _NestingValid * NestingBlockLines + 1;
     Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
     for (Int64 L = First; L < First + NestingBlockLines; ++L) {
@@ -456,6 +461,7 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
       Sum += Item->Delta;
     }
     _NestingBlocks[size_t(_NestingValid)] = TyNestingBlock{Sum, DownMin};
+    _NestingFresh[size_t(_NestingValid)] = 1;
   }
   return _NestingValid;
 }
@@ -467,7 +473,11 @@ void TxTextItems::RaiseScannedLine(Integer Line) {
   }
 }
 
-void TxTextItems::HoldScannedLine() { _Hold = TyScanHold{true, getScannedLine(), _Count, _Count + 1}; }
+void TxTextItems::HoldScannedLine() {
+  _Hold = TyScanHold{true, getScannedLine(), _Count, _Count + 1};
+  std::lock_guard<std::mutex> Lock(_NestingLock);
+  _NestingHeld = _NestingFresh;
+}
 
 void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) {
   const TyScanHold Hold = _Hold;
@@ -483,7 +493,17 @@ void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLi
   // touched were dropped by the lowering and are summed again from the
   // records (the mark's raise leaves them dropped).
   const Int64 Mark = std::min<Int64>(Int64(Hold.Mark) + (_Count - Hold.Count), _Count);
-  if (Mark > RescannedLine) RaiseScannedLine(static_cast<Integer>(Mark));
+  if (Mark <= RescannedLine) return;
+  RaiseScannedLine(static_cast<Integer>(Mark));
+  // With the line count kept, the whole blocks after the rescanned lines and
+  // up to the mark hold the records they held before the edit: their
+  // summaries from before hold again.
+  if (_Count != Hold.Count) return;
+  std::lock_guard<std::mutex> Lock(_NestingLock);
+  if (_NestingHeld.size() != _NestingFresh.size()) return;
+  const Int64 From = (Int64(RescannedLine) + NestingBlockLines - 1) / NestingBlockLines;
+  const Int64 To = std::min<Int64>(Mark / NestingBlockLines, Int64(_NestingFresh.size()));
+  for (Int64 B = From; B < To; ++B) _NestingFresh[size_t(B)] |= _NestingHeld[size_t(B)];
 }
 
 void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {

@@ -373,6 +373,11 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // those missing among the blocks that end at or before Line and at or
   // below the scanned mark. A summary holds while the mark stays at or above
   // its block's last line: lowering the mark drops the summaries above it.
+  // An edit that keeps the line count and whose rescan ends at an unchanged
+  // start state gets back, with the mark (ResumeScannedLine), the summaries
+  // of the whole blocks after the rescanned lines that held before it: a key
+  // typed at the top of a large document leaves one block to sum again, not
+  // every block below it.
   // Readers sharing the document's read lock may call it together.
   Int64 NestingBlocksUpTo(Int64 Line);
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
@@ -415,6 +420,10 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // lock); readers fill entries in place under _NestingLock, which the
   // lowering of the mark takes as well.
   std::vector<TyNestingBlock> _NestingBlocks;
+  // Per block: its summary holds (its last line at or below the mark). The
+  // leading _NestingValid blocks all hold; _NestingHeld is the copy of the
+  // flags the open hold took.
+  std::vector<uint8_t> _NestingFresh, _NestingHeld;
   Int64 _NestingValid = 0;
   std::mutex _NestingLock;
   Int64 _Count = 0;

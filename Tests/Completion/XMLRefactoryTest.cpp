@@ -90,6 +90,24 @@ TEST(XMLRefactory, RenameElementsRenamesTagsWrittenExactlySo) {
   EXPECT_EQ(Count, 1);
 }
 
+// Lines after the scanned mark are read in the state the lines before them
+// leave, not in whatever their records hold: a tag inside a comment over
+// lines stays as it is.
+TEST(XMLRefactory, RenameReadsLinesPastTheScannedMarkInTheirStates) {
+  const Ref<TxEditor> E = MakeCompletionEditor(u"<r>\n<!-- <x>\n<x> -->\n<x/>\n</r>");
+  const Ref<IxTextItems> Items = E->getTextItems();
+  // Stale records: every line as if it started where the document does.
+  for (Integer L = 2; L <= Items->getCount(); ++L) {
+    Items->getItems(L)->StackG = Items->getItems(1)->StackG;
+    Items->getItems(L)->StackS = Items->getItems(1)->StackS;
+  }
+  Items->LowerScannedLine(1);
+  Integer Count = -1;
+  E->getXMLRefactory()->RenameElements(u"x", u"y", Count);
+  EXPECT_EQ(Count, 1);
+  EXPECT_EQ(CompletionPlainText(E), "<r>\n<!-- <x>\n<x> -->\n<y/>\n</r>");
+}
+
 TEST(XMLRefactory, RenameNamespacePrefixMovesNamesAndDeclarations) {
   const std::string Plain = "<r xmlns=\"u\" xmlns:p=\"v\">\n  <c p:lang=\"en\">t</c>\n</r>";
   const Ref<TxEditor> E = MakeCompletionEditor(u"<r xmlns=\"u\" xmlns:p=\"v\">\n  <c p:lang=\"en\">t</c>\n</r>");

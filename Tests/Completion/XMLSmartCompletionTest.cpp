@@ -97,6 +97,12 @@ TEST(XMLSmartCompletion, DeletingStartTagsDeletesTheirEndTags) {
       {u"<a>[<b]>x</b></a>", u"BS", "<a>^>x</b></a>"},
       // Over lines, the end tag on a later line.
       {u"<a>\n  [<b>\n  ]x\n  </b>\n</a>", u"BS", "<a>\n  ^x\n  \n</a>"},
+      // The start tag on a line inside the selection, or at the end of its
+      // last line, the selection beginning in character data.
+      {u"<a>x[y\n<b>\nz]w</b></a>", u"BS", "<a>x^w</a>"},
+      {u"<a>x[y\n<b>]z</b></a>", u"DEL", "<a>x^z</a>"},
+      // No start tag in the selection: the text alone goes.
+      {u"<a>x[y\nz]w</a>", u"BS", "<a>x^w</a>"},
       {u"<a>[<b>]x</b></a>", u"CUT", "<a>^x</a>"},
   };
   CheckSmartRows(Rows, std::size(Rows));
@@ -151,6 +157,30 @@ TEST(XMLSmartCompletion, GatesLeaveTheUsersEditAlone) {
   EXPECT_EQ(SmartPlain(E), "<r><items>t</item></r>");
   E->setSelectedText(u"x");
   EXPECT_EQ(SmartPlain(E), "<r><itemsx>t</item></r>");
+}
+
+// While a large document's states are still being scanned in steps, a
+// letter and its Backspace in character data concern no rule and leave the
+// scan where it is; a letter in a start tag's name scans on, as the
+// document's balance needs, and renames the end tag.
+TEST(XMLSmartCompletion, KeysNoRuleConcernsLeaveAPendingScanAlone) {
+  const Integer From = TxEditor::DeferScanLines;
+  TxEditor::DeferScanLines = 100;
+  String Text = u"<r>\n";
+  for (int I = 0; I < 400; ++I) Text += u"<t>word</t>\n";
+  Ref<TxEditor> E = MakeCompletionEditor(Text + u"</r>");
+  TxEditor::DeferScanLines = From;
+  const Integer Count = E->getTextItems()->getCount();
+  ASSERT_TRUE(E->getScanPending());
+  MoveCompletionCaret(E, 4, 200);
+  SmartKey(E, u"a");
+  SmartKey(E, u"BS");
+  EXPECT_LT(E->getTextItems()->getScannedLine(), Count);
+  EXPECT_TRUE(E->getScanPending());
+  MoveCompletionCaret(E, 3, 200);
+  SmartKey(E, u"s");
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 200)), "<ts>word</ts>");
+  EXPECT_FALSE(E->getScanPending());
 }
 
 TEST(XMLSmartCompletion, APanicLineStopsIt) {

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "Markup/MarkupTestSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
@@ -160,6 +162,83 @@ TEST(MarkupUndo, ReplaceOnLineMovesSelectionsWhereItWrites) {
   EXPECT_EQ(u"AAA2345678cdefghij", Lines(D)[0]);
   EXPECT_EQ("1,6", Pos(S->getMarkupPoint1()));
   EXPECT_EQ("1,11", Pos(S->getMarkupPoint2()));
+}
+
+// Replacements on several lines are one edit and one undo step: the
+// selections move as each piece writes (also backwards in undo), every
+// changed line and only those count as changed, and undo and redo bring
+// back the texts and the lines' change states exactly.
+TEST(MarkupUndo, ReplaceOnLinesIsOneStepBothWays) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"<a><b>x</b></a>\nkeep\n<b/>\n<b>y</b>");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 12), At(D, 4, 6));
+  const Ref<IxMarkupSelection> Caret = D->CreateMarkupSelection(At(D, 3, 2), At(D, 3, 2));
+  auto Rename = [] {
+    const auto R = std::make_shared<TyLineReplacements>();
+    R->BeginLine(1);
+    R->Add(5, 1, u"bee");
+    R->Add(10, 1, u"bee");
+    R->BeginLine(2);  // no pieces: dropped
+    R->BeginLine(3);
+    R->Add(2, 1, u"");
+    R->BeginLine(4);
+    R->Add(2, 1, u"bee");
+    R->Add(7, 1, u"bee");
+    R->EndLines();
+    return R;
+  };
+  const V Before{u"<a><b>x</b></a>", u"keep", u"<b/>", u"<b>y</b>"};
+  const V After{u"<a><bee>x</bee></a>", u"keep", u"</>", u"<bee>y</bee>"};
+  int Events = 0;
+  S->setOnText([&](auto&&...) { ++Events; });
+  D->ReplaceOnLines(Rename());
+  EXPECT_EQ(After, Lines(D));
+  EXPECT_EQ(1, Events);
+  EXPECT_EQ("1,16", Pos(S->getMarkupPoint1()));
+  EXPECT_EQ("4,8", Pos(S->getMarkupPoint2()));
+  EXPECT_EQ("3,2", Pos(Caret->getMarkupPoint1()));
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(2));
+  for (Integer L : {1, 3, 4}) EXPECT_EQ(lcChangedAndNotSavedAndCurrentBlock, D->getIsLineDirty(L)) << L;
+  // A marker in a line's new text moves back where its old text was.
+  const Ref<IxMarkupSelection> Inside = D->CreateMarkupSelection(At(D, 4, 13), At(D, 4, 13));
+  S->Undo(false);
+  EXPECT_EQ(Before, Lines(D));
+  EXPECT_EQ("4,9", Pos(Inside->getMarkupPoint1()));
+  EXPECT_FALSE(D->getIsDirty());
+  for (Integer L = 1; L <= 4; ++L) EXPECT_EQ(lcNotChanged, D->getIsLineDirty(L)) << L;
+  EXPECT_FALSE(S->CanUndo());
+  S->Redo(false);
+  EXPECT_EQ(After, Lines(D));
+  EXPECT_EQ(lcChangedAndNotSavedAndCurrentBlock, D->getIsLineDirty(4));
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(2));
+  S->Undo(false);
+  EXPECT_EQ(Before, Lines(D));
+}
+
+// Bad replacements raise before any line changes.
+TEST(MarkupUndo, ReplaceOnLinesChecksEveryLineFirst) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"abc\ndef\nghi");
+  struct TyBad {
+    const char* Name;
+    std::vector<std::pair<Integer, std::vector<std::pair<Integer, Integer>>>> Lines;  // line: (offset, count)
+  };
+  const TyBad Cases[] = {
+      {"a piece past its line's end", {{1, {{1, 1}}}, {2, {{3, 2}}}}},
+      {"overlapping pieces", {{1, {{1, 2}, {2, 1}}}}},
+      {"lines out of order", {{2, {{1, 1}}}, {1, {{1, 1}}}}},
+      {"a line after the last", {{1, {{1, 1}}}, {4, {{1, 0}}}}},
+  };
+  for (const TyBad& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const auto R = std::make_shared<TyLineReplacements>();
+    for (const auto& [Line, Pieces] : C.Lines) {
+      R->BeginLine(Line);
+      for (const auto& [Offset, Count] : Pieces) R->Add(Offset, Count, u"X");
+    }
+    R->EndLines();
+    EXPECT_THROW(D->ReplaceOnLines(R), EAssertionFailed);
+    EXPECT_EQ((V{u"abc", u"def", u"ghi"}), Lines(D));
+    EXPECT_FALSE(D->getMarkupSnapshots()->CanExec(edUndo));
+  }
 }
 
 TEST(MarkupUndo, ReadOnlyDocumentIgnoresEdits) {

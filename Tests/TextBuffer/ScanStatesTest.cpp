@@ -198,4 +198,44 @@ TEST(ScanStates, ResumeAfterARescanKeepsTheStatesAfterTheEdit) {
   }
 }
 
+// The summaries of the whole blocks after the rescanned lines come back
+// with the mark when the line count stayed, so a walk does not sum them
+// again; with another count they are summed again. A record of block 2
+// changed behind the store's back shows which: a kept summary does not
+// see it.
+TEST(ScanStates, ResumeKeepsTheNestingSumsOfUntouchedBlocksOnlyForTheSameCount) {
+  struct TyCase {
+    const char* Name;
+    std::function<void(TxTextList&)> Edit;
+    bool Kept;
+  };
+  const TyCase Cases[] = {
+      {"a line retyped",
+       [](TxTextList& L) {
+         L.LowerScannedLine(300);
+         L.MarkEdited(300, 300);
+         L.getItems(300)->TextUTF16.Replace(u"<e>");
+       },
+       true},
+      {"a line inserted", [](TxTextList& L) { L.InsertBefore(300, u"<f/>"); }, false},
+  };
+  Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<TxTextList> L = Load(LongDoc(1000));
+    L->ScanStatesUpTo(static_cast<Integer>(L->getCount()), Parser);
+    const auto Before = Blocks(L);
+    ASSERT_EQ(Before.size(), 3u);
+    L->getItems(600)->Delta += 5;
+    L->getTextItems()->HoldScannedLine();
+    C.Edit(*L);
+    const Integer Rescanned = Rescan(*L, 300, 300, Parser);
+    L->getTextItems()->ResumeScannedLine(300, Rescanned);
+    const auto After = Blocks(L);
+    ASSERT_EQ(After.size(), 3u);
+    EXPECT_EQ(After[0], Before[0]);
+    EXPECT_EQ(After[2].first, Before[2].first + (C.Kept ? 0 : 5));
+  }
+}
+
 }  // namespace

@@ -112,6 +112,33 @@ TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
   EXPECT_EQ(ReadFile(File), "<r><item/><item>x</item><b/><item/></r>\n");
 }
 
+// A rename over several lines is one undo step: after two renames one
+// Ctrl+Z takes back the whole second one and nothing of the first.
+TEST_F(RefactoringDisplay, RenameAllElementsOverLinesIsOneUndoStep) {
+  const std::filesystem::path File = WriteDocument("rename-undo.xml", "<r>\n<a/><b/>\n<a>x</a>\n<b>y</b>\n</r>\n");
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  for (const auto& [Old, New] : {std::pair<std::string, std::string>{"a", "item"}, {"b", "c"}}) {
+    const xcb_window_t D = RunCommand(W, "alt+r", "r", "Rename All Elements");
+    ASSERT_NE(D, 0u) << "no rename dialog";
+    Type(Old);
+    Key("Tab");
+    Type(New);
+    Key("Return");
+    WaitGone(D, 5s);
+    const xcb_window_t B = Box();
+    ASSERT_NE(B, 0u) << "no report";
+    Key("Escape");
+    WaitGone(B, 5s);
+  }
+  KeepSteady(W, "rename-twice");
+  Focus(W);
+  Key("ctrl+z");
+  KeepSteady(W, "rename-twice-one-undo");
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), "<r>\n<item/><b/>\n<item>x</item>\n<b>y</b>\n</r>\n");
+}
+
 TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
   const std::filesystem::path File = WriteDocument("surround.xml", "<r><a/></r>\n");
   const xcb_window_t W = StartOn(File);
