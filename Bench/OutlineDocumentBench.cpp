@@ -2,8 +2,9 @@
 // path: the sync thread's XML processor takes the editor's snapshot through
 // the editor's sync control (CollectData_SYNCHRONIZED) and builds the
 // outline's DOM with the Saxon-HE XOM processor through the Java host
-// (ProcessData_IN_THREAD), the work every pass does while the outline is
-// visible and out of date. The document is generated at start from a fixed
+// (ProcessData_IN_THREAD, on a thread as far behind the main thread as the
+// sync thread and the Java machine's compilers run), the work every pass
+// does while the outline is visible and out of date. The document is generated at start from a fixed
 // seed in shapes no code here was tuned for: a default and three prefixed
 // namespaces (one declared deeper), CDATA sections, comments, processing
 // instructions, about 16 % non-ASCII characters.
@@ -16,9 +17,15 @@
 //   text in memory, white space kept), the bare native parse an edit's views
 //   are measured against; tree_mb: the native heap in use (mallinfo2) grown
 //   by the parse while its tree is held.
-// Aim: ours within 2 times of the reference (real time; the build runs in
-// Java on the calling thread). Memory: each side builds its tree in fresh
+// Aim: ours within 2 times of the reference (real time; ours' cpu column is
+// the calling thread's, which waits for the pass's thread: pass_cpu_ms is
+// the pass thread's processor time). Memory: each side builds its tree in fresh
 // memory and drops it at the next round's set-up, with the timer paused.
+// - Probe_JavaBareSAXParse: the JDK's namespace-aware SAX parser, which the
+//   Saxon-HE XOM processor's tree builder listens to, reading the same text
+//   (a Java string made before the timer starts, through a StringReader)
+//   with no handler: the part of a pass the processor's own parser takes,
+//   for the profile of the pass (not an aim).
 // - BM_OutlineSelectProgram: the outline open on the document one such pass
 //   built (the Java tree the program's outline holds), selecting the entry
 //   at 1/4, 1/2 and the end of the root's entries by its node address, as
@@ -34,6 +41,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchInputs.h"
@@ -48,6 +56,7 @@
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Sync/RecordingSyncControl.h"
+#include "Sync/SyncThread_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
@@ -174,8 +183,18 @@ void BM_OutlineDocument(benchmark::State& State) {
     Editor->SynchronizingStarted(Editor->getSyncID());
     State.ResumeTiming();
     Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
-    Processor->ProcessData_IN_THREAD();
+    // The thread's step on a thread of the sync thread's priority.
+    double PassCPU = 0;
+    std::thread Pass([&] {
+      TyJavaThreadAttachment Java;
+      LowerToSyncThreadPriority();
+      const auto T0 = BenchInputs::TyThreadClock::now();
+      Processor->ProcessData_IN_THREAD();
+      PassCPU = std::chrono::duration<double>(BenchInputs::TyThreadClock::now() - T0).count();
+    });
+    Pass.join();
     State.PauseTiming();
+    State.counters["pass_cpu_ms"] = PassCPU * 1e3;
     State.counters["tree_mb"] = JavaHeapMiB() - Before;
     const Ref<IXMLDOMDocument2> Document = Processor->getXMLDOMDocument();
     const Ref<IXMLDOMElement> Root = Document ? Document->Get_documentElement() : nullptr;
@@ -210,6 +229,37 @@ void Reference_BareParse(benchmark::State& State) {
   ReleaseDroppedDocuments();
 }
 BENCHMARK(Reference_BareParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Probe_JavaBareSAXParse(benchmark::State& State) {
+  TyOutlineDocumentInputs& I = Inputs();
+  auto Env = NewJavaEnv();
+  const auto Factory = Env->FindClass(u"javax.xml.parsers.SAXParserFactory");
+  const auto Parser = Env->FindClass(u"javax.xml.parsers.SAXParser");
+  const auto Reader = Env->FindClass(u"org.xml.sax.XMLReader");
+  const auto Source = Env->FindClass(u"org.xml.sax.InputSource");
+  const auto StringReader = Env->FindClass(u"java.io.StringReader");
+  const auto Text = Env->NativeStringToJavaString(StringView(I.Text).substr(I.Text.find(u"<catalog")));
+  for (auto _ : State) {
+    const auto F = Env->CallStaticObjectMethodA(
+        Factory, Env->GetStaticMethodID(Factory, "newInstance", "()Ljavax/xml/parsers/SAXParserFactory;"), nullptr);
+    TJavaValue True;
+    True.z = 1;
+    Env->CallVoidMethodA(F, Env->GetMethodID(Factory, "setNamespaceAware", "(Z)V"), &True);
+    const auto P = Env->CallObjectMethodA(
+        F, Env->GetMethodID(Factory, "newSAXParser", "()Ljavax/xml/parsers/SAXParser;"), nullptr);
+    const auto R =
+        Env->CallObjectMethodA(P, Env->GetMethodID(Parser, "getXMLReader", "()Lorg/xml/sax/XMLReader;"), nullptr);
+    TJavaValue Arg;
+    Arg.l = Text->getID();
+    const auto SR =
+        Env->NewObjectA(StringReader, Env->GetMethodID(StringReader, "<init>", "(Ljava/lang/String;)V"), &Arg);
+    Arg.l = SR->getID();
+    const auto IS = Env->NewObjectA(Source, Env->GetMethodID(Source, "<init>", "(Ljava/io/Reader;)V"), &Arg);
+    Arg.l = IS->getID();
+    Env->CallVoidMethodA(R, Env->GetMethodID(Reader, "parse", "(Lorg/xml/sax/InputSource;)V"), &Arg);
+  }
+}
+BENCHMARK(Probe_JavaBareSAXParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The outline's document of one pass, the document's lines with their
 // scanner states, the line of each entry's end tag, and the outline.

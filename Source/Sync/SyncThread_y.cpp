@@ -1,5 +1,11 @@
 #include "Sync/SyncThread_y.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "System/MainThreadDispatcher_y.h"
 #include "System/XYZ30_y.h"
 #include "XMLProcessor/UnaskedReads_y.h"
@@ -178,7 +184,15 @@ void TySyncThread::TakeEvent(int Index) {
   }
 }
 
+void LowerToSyncThreadPriority() {
+  const auto Self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int Own = getpriority(PRIO_PROCESS, Self);
+  if (errno == 0) setpriority(PRIO_PROCESS, Self, std::min(19, Own + SyncThreadNiceness));
+}
+
 void TySyncThread::Execute() {
+  LowerToSyncThreadPriority();
   // The thread's entry in the run registry: each pass is a run, which Stop
   // and a change of the text under the snapshot's reads end early.
   {

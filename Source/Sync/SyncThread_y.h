@@ -32,6 +32,13 @@
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.
 //
+// The thread runs SyncThreadNiceness behind the thread that made it (as the
+// Java machine's own threads and the runner's workers do): a key on the main
+// thread waits for no pass, and the machine's compilers, which run that far
+// behind, keep pace with the pass's Java work instead of leaving a large
+// document's parse to the interpreter (on one busy core the parse took three
+// times as long at the main thread's priority).
+//
 // Main thread: construction, destruction, the event handlers and the
 // _SYNCHRONIZED steps. Destruction stops the thread and waits for it,
 // serving the main-thread queue meanwhile, so a pass waiting for the main
@@ -53,6 +60,11 @@
 #include "Sync/Runner30_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/XYZ30_y.h"
+
+constexpr int SyncThreadNiceness = 10;
+// Sets the calling thread's nice value to its own plus SyncThreadNiceness, at
+// most 19 (raising it needs no privilege; a failure leaves it as it was).
+void LowerToSyncThreadPriority();
 
 enum TySyncThreadDelay : uint8_t { tdNoWait, tdWaitLong, tdWaitShort };
 enum TySyncThreadState : uint8_t { tsSelectionChanged = 1, tsTextChanged = 2 };

@@ -5,7 +5,11 @@
 // them; the processor is the real one over the XML engine's processors.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 #include <typeinfo>
 
 #include "../Completion/CompletionSupport.h"
@@ -34,8 +38,11 @@ class TyGatedProcessor final : public TyForwardingSyncProcessor {
   // Held inside, it says it evaluates (when Evaluating), and records
   // whether its run was stopped once it is let go.
   bool Evaluating = false, StoppedInside = false;
+  // The nice value of the thread the step ran on.
+  int NiceInside = -100;
   void ProcessData_IN_THREAD() override {
     std::unique_lock<std::mutex> L(Lock);
+    NiceInside = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     Inside = true;
     Changed.notify_all();
     WakeMainThreadWaiters();
@@ -124,6 +131,26 @@ TEST(SyncThread, FirstPassRunsAtOnceAndOpensTheVisibleViews) {
   F.Clock->Advance(50ms);
   F.Clock->ServeUntilAsleep(false);
   EXPECT_EQ(F.Log.With("Open").size(), 2u);
+}
+
+// The pass runs behind the thread that made the sync thread, as the Java
+// machine's own threads do, and no further than the last nice value.
+TEST(SyncThread, PassesRunBehindTheMainThread) {
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  {
+    TySyncThreadFixture F;
+    F.Start();
+    F.Clock->ServeUntilAsleep(false);
+    EXPECT_EQ(F.Processor->NiceInside, std::min(19, Own + SyncThreadNiceness));
+  }
+  // A thread already far behind stops at 19.
+  int Reached = -100;
+  std::thread([&] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 15);
+    LowerToSyncThreadPriority();
+    Reached = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  }).join();
+  EXPECT_EQ(Reached, 19);
 }
 
 // What changed decides the quiet period; a change during it restarts it with
