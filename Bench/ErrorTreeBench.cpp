@@ -163,7 +163,7 @@ void BM_CopyAll(benchmark::State& State) {
     Lines.emplace_back();
   }
   size_t Ours = 0, Reference = 0;
-  BenchInputs::TimeInTurn(
+  const auto [OursSeconds, ReferenceSeconds] = BenchInputs::TimeInTurn(
       State, "copy_over_join", 1, [&] { Ours = B.Tree->ClipboardText().size(); },
       [&] {
         size_t Size = 0;
@@ -178,6 +178,8 @@ void BM_CopyAll(benchmark::State& State) {
       });
   if (Ours != Reference) State.SkipWithError("the report and the joined lines differ in length");
   State.counters["chars"] = double(Ours);
+  State.counters["copy_ms"] = OursSeconds * 1e3;
+  State.counters["join_ms"] = ReferenceSeconds * 1e3;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 //   work neither side can skip). Aim: ours within 2 times of the reference.
 //   The visit alone is reported too (visit_ms).
 // - Select: ours selects the entry at 1/4, 1/2 and the end of the entries by
-//   its node address (the address walk of the DOM, then each ancestor's row
-//   by its sibling position, opening them; the DOM reaches a position only
-//   by walking the siblings before it). The reference is the XML front's walk
+//   its node address (the address lookup of the DOM, through the engine's
+//   index of the root's children made by the first round's lookup, then each
+//   ancestor's row by the sibling position the lookup gave, opening them). The reference is the XML front's walk
 //   that gives the caret's address when the caret follows into the outline:
 //   from the end of that entry's last line up to the head of the element
 //   around it (the root's start tag on line 2) through the per-line nesting

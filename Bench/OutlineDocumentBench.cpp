@@ -2,8 +2,9 @@
 // path: the sync thread's XML processor takes the editor's snapshot through
 // the editor's sync control (CollectData_SYNCHRONIZED) and builds the
 // outline's DOM with the Saxon-HE XOM processor through the Java host
-// (ProcessData_IN_THREAD), the work every pass does while the outline is
-// visible and out of date. The document is generated at start from a fixed
+// (ProcessData_IN_THREAD, on a thread as far behind the main thread as the
+// sync thread and the Java machine's compilers run), the work every pass
+// does while the outline is visible and out of date. The document is generated at start from a fixed
 // seed in shapes no code here was tuned for: a default and three prefixed
 // namespaces (one declared deeper), CDATA sections, comments, processing
 // instructions, about 16 % non-ASCII characters.
@@ -16,30 +17,58 @@
 //   text in memory, white space kept), the bare native parse an edit's views
 //   are measured against; tree_mb: the native heap in use (mallinfo2) grown
 //   by the parse while its tree is held.
-// Aim: ours within 2 times of the reference (real time; the build runs in
-// Java on the calling thread). Memory: each side builds its tree in fresh
+// Aim: ours within 2 times of the reference (real time; ours' cpu column is
+// the calling thread's, which waits for the pass's thread: pass_cpu_ms is
+// the pass thread's processor time). Memory: each side builds its tree in fresh
 // memory and drops it at the next round's set-up, with the timer paused.
+// - Probe_JavaBareSAXParse: the JDK's namespace-aware SAX parser, which the
+//   Saxon-HE XOM processor's tree builder listens to, reading the same text
+//   (a Java string made before the timer starts, through a StringReader)
+//   with no handler: the part of a pass the processor's own parser takes,
+//   for the profile of the pass (not an aim).
+// - BM_OutlineSelectProgram: the outline open on the document one such pass
+//   built (the Java tree the program's outline holds), selecting the entry
+//   at 1/4, 1/2 and the end of the root's entries by its node address, as
+//   the caret following into the outline does; the reference is the XML
+//   front's walk that gives the caret's address, from the end of that
+//   entry's end tag up to the root's start tag (as Bench/OutlineBench.cpp
+//   measures both over the engine's tree). Aim: within 2 times (processor
+//   time of the calling thread, medians of the rounds' ratios).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "BenchInputs.h"
 #include "BenchJavaHost.h"
 #include "BenchRecordingDevice.h"
 #include "BenchReleases.h"
+#include "Collections/Fast/FastList_y.h"
+#include "Controls/Form_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Sync/RecordingSyncControl.h"
+#include "Sync/SyncThread_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/Utf_y.h"
+#include "TextBuffer/TextList_xT.h"
 #include "XML/MSXML6_y.h"
+#include "XML/XMLDOMHelper_y.h"
+#include "XML/XMLParser_xT.h"
+#include "XMLFront/XMLFront_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLViews/XMLOutline_y.h"
 
 namespace {
 
@@ -156,8 +185,18 @@ void BM_OutlineDocument(benchmark::State& State) {
     Editor->SynchronizingStarted(Editor->getSyncID());
     State.ResumeTiming();
     Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
-    Processor->ProcessData_IN_THREAD();
+    // The thread's step on a thread of the sync thread's priority.
+    double PassCPU = 0;
+    std::thread Pass([&] {
+      TyJavaThreadAttachment Java;
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), CyRunner30::WorkerNiceness);
+      const auto T0 = BenchInputs::TyThreadClock::now();
+      Processor->ProcessData_IN_THREAD();
+      PassCPU = std::chrono::duration<double>(BenchInputs::TyThreadClock::now() - T0).count();
+    });
+    Pass.join();
     State.PauseTiming();
+    State.counters["pass_cpu_ms"] = PassCPU * 1e3;
     State.counters["tree_mb"] = JavaHeapMiB() - Before;
     const Ref<IXMLDOMDocument2> Document = Processor->getXMLDOMDocument();
     const Ref<IXMLDOMElement> Root = Document ? Document->Get_documentElement() : nullptr;
@@ -192,6 +231,118 @@ void Reference_BareParse(benchmark::State& State) {
   ReleaseDroppedDocuments();
 }
 BENCHMARK(Reference_BareParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Probe_JavaBareSAXParse(benchmark::State& State) {
+  TyOutlineDocumentInputs& I = Inputs();
+  auto Env = NewJavaEnv();
+  const auto Factory = Env->FindClass(u"javax.xml.parsers.SAXParserFactory");
+  const auto Parser = Env->FindClass(u"javax.xml.parsers.SAXParser");
+  const auto Reader = Env->FindClass(u"org.xml.sax.XMLReader");
+  const auto Source = Env->FindClass(u"org.xml.sax.InputSource");
+  const auto StringReader = Env->FindClass(u"java.io.StringReader");
+  const auto Text = Env->NativeStringToJavaString(StringView(I.Text).substr(I.Text.find(u"<catalog")));
+  for (auto _ : State) {
+    const auto F = Env->CallStaticObjectMethodA(
+        Factory, Env->GetStaticMethodID(Factory, "newInstance", "()Ljavax/xml/parsers/SAXParserFactory;"), nullptr);
+    TJavaValue True;
+    True.z = 1;
+    Env->CallVoidMethodA(F, Env->GetMethodID(Factory, "setNamespaceAware", "(Z)V"), &True);
+    const auto P = Env->CallObjectMethodA(
+        F, Env->GetMethodID(Factory, "newSAXParser", "()Ljavax/xml/parsers/SAXParser;"), nullptr);
+    const auto R =
+        Env->CallObjectMethodA(P, Env->GetMethodID(Parser, "getXMLReader", "()Lorg/xml/sax/XMLReader;"), nullptr);
+    TJavaValue Arg;
+    Arg.l = Text->getID();
+    const auto SR =
+        Env->NewObjectA(StringReader, Env->GetMethodID(StringReader, "<init>", "(Ljava/lang/String;)V"), &Arg);
+    Arg.l = SR->getID();
+    const auto IS = Env->NewObjectA(Source, Env->GetMethodID(Source, "<init>", "(Ljava/io/Reader;)V"), &Arg);
+    Arg.l = IS->getID();
+    Env->CallVoidMethodA(R, Env->GetMethodID(Reader, "parse", "(Lorg/xml/sax/InputSource;)V"), &Arg);
+  }
+}
+BENCHMARK(Probe_JavaBareSAXParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The outline's document of one pass, the document's lines with their
+// scanner states, the line of each entry's end tag, and the outline.
+struct TySelectInputs {
+  Ref<IXMLDOMDocument2> Document;
+  Ref<IxTextList> Lines;
+  std::vector<Integer> EntryEnds;
+  TyForm* Form = nullptr;
+  TyXMLOutline* Outline = nullptr;
+};
+
+TySelectInputs& SelectInputs() {
+  static TySelectInputs S = [] {
+    TySelectInputs R;
+    TyOutlineDocumentInputs& I = Inputs();
+    const Ref<IySyncControl> Editor = New<CyEditorSyncControl>(I.Editor.get(), nullptr);
+    TyRecordingSyncViews Views;
+    const Ref<CySyncThreadXMLProcessor> Processor =
+        New<CySyncThreadXMLProcessor>(nullptr, [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); });
+    Editor->SynchronizingStarted(Editor->getSyncID());
+    Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
+    Processor->ProcessData_IN_THREAD();
+    R.Document = Processor->getXMLDOMDocument();
+    R.Lines = New<TxTextList>();
+    String NL;
+    R.Lines->LoadFromText__PARALLEL__(I.Text, NL);
+    R.Lines->ScanStatesUpTo(static_cast<Integer>(R.Lines->getCount()), New<TxXMLParser>());
+    for (Integer L = 1; L <= static_cast<Integer>(R.Lines->getCount()); ++L)
+      if (R.Lines->getItems(L)->TextUTF16.getAsView().find(u"</r:entry>") != StringView::npos) R.EntryEnds.push_back(L);
+    R.Form = new TyForm(nullptr);
+    R.Form->SetBounds(0, 0, 600, 800);
+    R.Outline = new TyXMLOutline(R.Form);
+    R.Outline->SetParent(R.Form);
+    R.Outline->SetAlign(alClient);
+    R.Form->Show();
+    return R;
+  }();
+  return S;
+}
+
+void BM_OutlineSelectProgram(benchmark::State& State) {
+  TySelectInputs& In = SelectInputs();
+  if (!In.Document) {
+    State.SkipWithError("no outline document");
+    return;
+  }
+  In.Outline->Close();
+  In.Outline->Open(In.Document, u"");
+  const Integer Entries = Integer(In.EntryEnds.size());
+  const Integer Entry = std::max<Integer>(1, static_cast<Integer>(Int64(Entries) * State.range(0) / 4));
+  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
+  L->InsertAtEnd(1);
+  L->InsertAtEnd(Entry);
+  const Ref<IyXMLAddress> Address = New<CyXMLAddress>(L, true, false, false);
+  // The caret at the end of the entry's end-tag line.
+  const Integer Line = In.EntryEnds.at(static_cast<size_t>(Entry - 1));
+  const Integer Col = In.Lines->getItems(Line)->TextUTF16.Count + 1;
+  const Ref<IxTextItems> Items = In.Lines->getTextItems();
+  const Ref<IyXMLFront> Front = New<CyXMLFront>(New<TxXMLParser>());
+  Integer C = 0, HL = 0, T = 0;
+  String N;
+  bool V = false;
+  const auto [Ours, Reference] = BenchInputs::TimeInTurn(
+      State, "select_over_frontwalk", 1, [&] { In.Outline->SelectNodeByXMLAddressWithoutText(Address); },
+      [&] {
+        Front->GetHeadOfCurrentElement(false, Items, Col, Line, C, HL, N, T, V);
+        benchmark::DoNotOptimize(HL);
+      });
+  // Checked once: the outline selected the entry with that id, and the
+  // front reached the root's start tag.
+  const Ref<IXMLDOMNode> Selected = In.Outline->getSelectedXMLDOMNode();
+  const Ref<IXMLDOMNamedNodeMap> Attributes = Selected ? Selected->Get_attributes() : nullptr;
+  const Ref<IXMLDOMNode> Id = Attributes ? Attributes->getNamedItem(u"id") : nullptr;
+  if (!Id || DOMVariantToStr(Id->Get_nodeValue()) != UTF8ToCharStrict("e" + std::to_string(Entry - 1)))
+    State.SkipWithError("wrong node");
+  if (HL != 2 || C != 1) State.SkipWithError("wrong head");
+  State.counters["select_ms"] = Ours * 1e3;
+  State.counters["frontwalk_ms"] = Reference * 1e3;
+  State.counters["entry"] = double(Entry);
+}
+BENCHMARK(BM_OutlineSelectProgram)->ArgName("quarters")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -220,10 +220,18 @@ public final class TavrixCompactDOM {
     return next < size && parents.get(next) == row && kinds[next] != Node.ATTRIBUTE_NODE ? next : -1;
   }
 
+  /** Found along the siblings, or in the child index past CHILD_INDEX_WALK of them. */
   int lastChild(int row) {
     int last = firstChild(row);
     if (last < 0) return -1;
-    for (int n = nextSiblings.get(last); n >= 0; n = nextSiblings.get(n)) last = n;
+    int steps = 0;
+    for (int n = nextSiblings.get(last); n >= 0; n = nextSiblings.get(n)) {
+      if (++steps == CHILD_INDEX_WALK) {
+        int[] children = childIndex(row).children;
+        return children[children.length - 1];
+      }
+      last = n;
+    }
     return last;
   }
 
@@ -337,12 +345,95 @@ public final class TavrixCompactDOM {
     return kinds[row] == REMOVED ? null : new TavrixXMLMoodyPint(lines.get(row), columns.get(row), round(row));
   }
 
-  /** The number of sibling rows before the row (no parent: -1). */
+  /**
+   * The number of sibling rows before the row (no parent: -1): counted along
+   * the previous siblings for a row near its parent's first child, else
+   * found in the parent's child index.
+   */
   int index(int row) {
-    if (parents.get(row) < 0 || kinds[row] == Node.ATTRIBUTE_NODE) return -1;
+    int parent = parents.get(row);
+    if (parent < 0 || kinds[row] == Node.ATTRIBUTE_NODE) return -1;
     int index = 0;
-    for (int s = previousSiblings.get(row); s >= 0; s = previousSiblings.get(s)) ++index;
+    for (int s = previousSiblings.get(row); s >= 0; s = previousSiblings.get(s)) {
+      if (++index == CHILD_INDEX_WALK) return java.util.Arrays.binarySearch(childIndex(parent).children, row);
+    }
     return index;
+  }
+
+  // ---- the child index ----
+  // A parent's child rows in order, and the places among them of the
+  // children a node address counts (elements, CDATA sections, entity
+  // references, comments, processing instructions other than "xml"): made
+  // for a parent on the first question that would walk more than
+  // CHILD_INDEX_WALK siblings, and kept (a tree's children never change once
+  // it is built). Rows are in document order, so a parent's child rows
+  // ascend and a child's place is a binary search among them.
+  private static final int CHILD_INDEX_WALK = 64;
+
+  static final class ChildIndex {
+    final int[] children;
+    final int[] counted;
+
+    ChildIndex(int[] children, int[] counted) {
+      this.children = children;
+      this.counted = counted;
+    }
+  }
+
+  private final java.util.concurrent.ConcurrentHashMap<Integer, ChildIndex> childIndexes =
+      new java.util.concurrent.ConcurrentHashMap<>();
+
+  ChildIndex childIndex(int parent) { return childIndexes.computeIfAbsent(parent, this::makeChildIndex); }
+
+  private ChildIndex makeChildIndex(int parent) {
+    int count = 0;
+    int countedCount = 0;
+    for (int c = firstChild(parent); c >= 0; c = nextSiblings.get(c)) {
+      ++count;
+      if (countedForLookup(c)) ++countedCount;
+    }
+    int[] children = new int[count];
+    int[] counted = new int[countedCount];
+    int i = 0;
+    int k = 0;
+    for (int c = firstChild(parent); c >= 0; c = nextSiblings.get(c), ++i) {
+      children[i] = c;
+      if (countedForLookup(c)) counted[k++] = i;
+    }
+    return new ChildIndex(children, counted);
+  }
+
+  private boolean countedForLookup(int row) {
+    switch (kinds[row]) {
+      case Node.ELEMENT_NODE:
+      case Node.CDATA_SECTION_NODE:
+      case Node.ENTITY_REFERENCE_NODE:
+      case Node.COMMENT_NODE:
+        return true;
+      case Node.PROCESSING_INSTRUCTION_NODE:
+        return !"xml".equals(qName(row));
+      default:
+        return false;
+    }
+  }
+
+  /**
+   * The row of the wanted-th (from 1) child that a node address counts, or
+   * -1 beyond the last: along the siblings while that stays within
+   * CHILD_INDEX_WALK steps, else through the parent's child index.
+   */
+  int countedChild(int parent, int wanted) {
+    if (wanted < 1) return -1;
+    int steps = 0;
+    int seen = 0;
+    for (int c = firstChild(parent); c >= 0; c = nextSiblings.get(c)) {
+      if (countedForLookup(c) && ++seen == wanted) return c;
+      if (++steps == CHILD_INDEX_WALK) {
+        ChildIndex index = childIndex(parent);
+        return wanted <= index.counted.length ? index.children[index.counted[wanted - 1]] : -1;
+      }
+    }
+    return -1;
   }
 
   /** An element: 1 plus its preceding sibling elements of the same local name and namespace; else 0. */
@@ -490,7 +581,11 @@ public final class TavrixCompactDOM {
     @Override public int getLength() { return nodes.size(); }
   }
 
-  /** The children of a row as they are when asked; sequential reads walk on from the last item. */
+  /**
+   * The children of a row: sequential reads walk on from the last item, a
+   * jump of more than CHILD_INDEX_WALK children reads the parent's child
+   * index, and so does the length of a row with more children than that.
+   */
   static final class CChildList implements NodeList {
     private final TavrixCompactDOM tree;
     private final int row;
@@ -506,9 +601,14 @@ public final class TavrixCompactDOM {
       if (index < 0) return null;
       int r;
       int i;
-      if (lastRow >= 0 && index >= lastIndex) {
+      if (lastRow >= 0 && index >= lastIndex && index - lastIndex <= CHILD_INDEX_WALK) {
         r = lastRow;
         i = lastIndex;
+      } else if (index > CHILD_INDEX_WALK) {
+        int[] children = tree.childIndex(row).children;
+        if (index >= children.length) return null;
+        r = children[index];
+        i = index;
       } else {
         r = tree.firstChild(row);
         i = 0;
@@ -525,7 +625,9 @@ public final class TavrixCompactDOM {
 
     @Override public int getLength() {
       int count = 0;
-      for (int r = tree.firstChild(row); r >= 0; r = tree.nextSiblings.get(r)) ++count;
+      for (int r = tree.firstChild(row); r >= 0; r = tree.nextSiblings.get(r)) {
+        if (++count > CHILD_INDEX_WALK) return tree.childIndex(row).children.length;
+      }
       return count;
     }
   }

@@ -67,6 +67,39 @@ public final class TavrixXMLDOM {
     return index;
   }
 
+  /**
+   * The wanted-th (from 1) child of the node among those a node address
+   * counts when it is looked up (elements, CDATA sections, entity
+   * references, comments, processing instructions other than "xml"); null
+   * beyond the last. A compact tree answers through its child index.
+   */
+  public static Node getCountedChild_STATIC_(Node node, int wanted) {
+    if (node == null || wanted < 1) return null;
+    if (node instanceof TavrixCompactDOM.CNode && ((TavrixCompactDOM.CNode) node).row >= 0) {
+      TavrixCompactDOM.CNode n = (TavrixCompactDOM.CNode) node;
+      return n.tree.node(n.tree.countedChild(n.row, wanted));
+    }
+    int seen = 0;
+    for (Node c = node.getFirstChild(); c != null; c = c.getNextSibling()) {
+      if (countedForLookup(c) && ++seen == wanted) return c;
+    }
+    return null;
+  }
+
+  private static boolean countedForLookup(Node node) {
+    switch (node.getNodeType()) {
+      case Node.ELEMENT_NODE:
+      case Node.CDATA_SECTION_NODE:
+      case Node.ENTITY_REFERENCE_NODE:
+      case Node.COMMENT_NODE:
+        return true;
+      case Node.PROCESSING_INSTRUCTION_NODE:
+        return !"xml".equals(node.getNodeName());
+      default:
+        return false;
+    }
+  }
+
   /** The node value without tabs, line feeds, carriage returns and blanks at both ends; null for none. */
   public static String getNodeValueSHORT_STATIC_(Node node) {
     if (node == null) return null;

@@ -32,6 +32,12 @@
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.
 //
+// Each pass runs at the runner's worker niceness (CyRunner30::WorkerNiceness,
+// the Java machine's compilers' level): a key on the main thread waits for
+// no pass, and the compilers keep pace with the pass's Java work instead of
+// leaving a large document's parse to the interpreter (on one busy core the
+// parse took three times as long at the main thread's priority).
+//
 // Main thread: construction, destruction, the event handlers and the
 // _SYNCHRONIZED steps. Destruction stops the thread and waits for it,
 // serving the main-thread queue meanwhile, so a pass waiting for the main

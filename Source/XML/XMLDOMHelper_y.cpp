@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "XML/XMLDOMChildIndex_y.h"
+
 // ---- Dispatch ----------------------------------------------------------------------
 
 namespace {
@@ -197,7 +199,7 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
 }
 
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
-                                          bool EntityReferenceIsFirstChild) {
+                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions) {
   constexpr Integer AssertIgnoreSiblingText = 1;
   yAssert(XMLAddress->getIgnoreSiblingText(), u"Source\\XML\\XMLAddress_y", AssertIgnoreSiblingText);
   const Ref<IyFastIntegerList> Indexes = XMLAddress->getAddress();
@@ -208,13 +210,20 @@ Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const R
   for (Integer I = 0; I < Count; ++I) {
     if (IsText && Last == 0 && I == Count - 1) break;
     const Integer Wanted = Indexes->getValues(I);
-    Integer Counted = 0;
-    Ref<IXMLDOMNode> Child = Current->Get_firstChild();
-    for (; Child; Child = Child->Get_nextSibling()) {
-      if (CountedForLookup(Child)) ++Counted;
-      if (Counted == Wanted) break;
+    Ref<IXMLDOMNode> Child;
+    Integer Position = -1;
+    if (const Ref<IyXMLDOMChildIndex> Index = Query<IyXMLDOMChildIndex>(Current)) {
+      Child = Index->CountedChild(Wanted, Position);
+    } else {
+      Integer Counted = 0;
+      Child = Current->Get_firstChild();
+      for (; Child; Child = Child->Get_nextSibling()) {
+        if (CountedForLookup(Child)) ++Counted;
+        if (Counted == Wanted) break;
+      }
     }
     if (!Child) return nullptr;
+    if (Positions) Positions->push_back(Position);
     Current = Child;
   }
   if (IsText) {

@@ -12,6 +12,8 @@
 // The system's own nodes name their helper through Get_xmldom.
 #pragma once
 
+#include <vector>
+
 #include "XML/XMLDOM_y.h"
 
 // A DOM node of a Java processor, reached through the bridge; the bridge
@@ -101,9 +103,13 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode);
 // failure otherwise), from Start (the document) down; CDATA sections and
 // entity references count here. With EntityReferenceIsFirstChild an entity
 // reference stands for its first child. Nil when the address leads beyond
-// the children of a level.
+// the children of a level. A level whose node keeps an index of its
+// children (IyXMLDOMChildIndex) is one lookup; any other walks the siblings.
+// With Positions, also each level's child's place among all of its parent's
+// children (from 0; -1 where the tree did not say), outermost first, one per
+// level the walk went down.
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
-                                          bool EntityReferenceIsFirstChild);
+                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions = nullptr);
 
 // The local part and the namespace of the Clark name in a node's "name"
 // attribute (empty when it has none).

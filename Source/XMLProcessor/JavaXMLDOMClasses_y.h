@@ -24,11 +24,12 @@
   C(CyJavaXMLDOMClass, XMLDOMClass, "TavrixXMLDOM",                                                                    \
     M(getElementSiblingIndex, "getElementSiblingIndex_STATIC_", "(Lorg/w3c/dom/Node;)I", true)                         \
         M(getIndex, "getIndex_STATIC_", "(Lorg/w3c/dom/Node;)I", true)                                                 \
-            M(getNodeValueSHORT, "getNodeValueSHORT_STATIC_", "(Lorg/w3c/dom/Node;)Ljava/lang/String;", true)          \
-                M(getOwnerNode, "getOwnerNode_STATIC_", "(Lorg/w3c/dom/Node;)Lorg/w3c/dom/Node;", true)                \
-                    M(getXMLDOM, "getXMLDOM", "(Ljava/lang/Object;)LTavrixXMLDOM;", true) M(                           \
-                        getXMLMoodyPint, "getXMLMoodyPint_STATIC_", "(Lorg/w3c/dom/Node;)LTavrixXMLMoodyPint;", true)  \
-                        M(isWhitespaceOnly, "isWhitespaceOnly_STATIC_", "(Lorg/w3c/dom/Node;)Z", true))                \
+            M(getCountedChild, "getCountedChild_STATIC_", "(Lorg/w3c/dom/Node;I)Lorg/w3c/dom/Node;", true)             \
+                M(getNodeValueSHORT, "getNodeValueSHORT_STATIC_", "(Lorg/w3c/dom/Node;)Ljava/lang/String;", true)      \
+                    M(getOwnerNode, "getOwnerNode_STATIC_", "(Lorg/w3c/dom/Node;)Lorg/w3c/dom/Node;", true)            \
+                        M(getXMLDOM, "getXMLDOM", "(Ljava/lang/Object;)LTavrixXMLDOM;", true)                          \
+                            M(getXMLMoodyPint, "getXMLMoodyPint_STATIC_", "(Lorg/w3c/dom/Node;)LTavrixXMLMoodyPint;",  \
+                              true) M(isWhitespaceOnly, "isWhitespaceOnly_STATIC_", "(Lorg/w3c/dom/Node;)Z", true))    \
   C(CyJavaXMLDOMNamedNodeMapClass, XMLDOMNamedNodeMapClass, "org.w3c.dom.NamedNodeMap",                                \
     M(getLength, "getLength", "()I", false) M(getNamedItem, "getNamedItem", "(Ljava/lang/String;)Lorg/w3c/dom/Node;",  \
                                               false) M(item, "item", "(I)Lorg/w3c/dom/Node;", false)                   \

@@ -203,6 +203,19 @@ String CyJavaXMLDOMNode::getNodeValueSHORT() {
   return _nodeValueSHORT;
 }
 
+Ref<IXMLDOMNode> CyJavaXMLDOMNode::CountedChild(Integer Wanted, Integer& Position) {
+  CheckThread();
+  Position = -1;
+  if (Wanted < 1) return nullptr;
+  const TJavaValue A[2] = {ObjectArgument(getID()), IntArgument(Wanted)};
+  const Ref<IXMLDOMNode> Child = WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(
+      NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getCountedChild(),
+                                                 A),
+      false);
+  if (Child) Position = QueryOrRaise<IyJavaXMLDOMNode>(Child)->getIndex();
+  return Child;
+}
+
 Ref<IXMLDOMNode> CyJavaXMLDOMNode::getOwnerNode() {
   CheckThread();
   const TJavaValue A = ObjectArgument(getID());

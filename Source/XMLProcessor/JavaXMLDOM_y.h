@@ -7,8 +7,8 @@
 // The wrappers serve what readers need by calling Java: names, types,
 // values, text, navigation, attributes, child lists, the document element
 // and URL, the removal of a named attribute, and the questions of the Java
-// class TavrixXMLDOM (sibling index, index, short value, owner, position,
-// white space). A few members they answer themselves (the node type's text,
+// class TavrixXMLDOM (sibling index, index, counted child, short value,
+// owner, position, white space). A few members they answer themselves (the node type's text,
 // a null data type, a parse error without error). Every other member, every
 // other change of the tree included, raises the catchable
 // EDOMNotImplemented, so a view that asks a Java node for something it
@@ -50,6 +50,7 @@
 
 #include "Platform/Jvm/JavaEnv_y.h"
 #include "XML/XMLDOMBase_y.h"
+#include "XML/XMLDOMChildIndex_y.h"
 #include "XML/XMLDOMHelper_y.h"
 
 // The DOM helper of Java nodes; adds nothing to IyXMLDOM.
@@ -171,7 +172,8 @@ class CyJavaXMLDOMNode final : public CyJavaXMLDOMObject,
                                public virtual IXMLDOMDocument2,
                                public virtual IXMLDOMComment,
                                public virtual IXMLDOMAttribute,
-                               public virtual IyJavaXMLDOMNode {
+                               public virtual IyJavaXMLDOMNode,
+                               public virtual IyXMLDOMChildIndex {
  public:
   CyJavaXMLDOMNode(TJavaRef ID, bool IsGlobalRef) : CyJavaXMLDOMObject(ID, IsGlobalRef) {}
 
@@ -211,6 +213,9 @@ class CyJavaXMLDOMNode final : public CyJavaXMLDOMObject,
 
   Integer getElementSiblingIndex() override;
   Integer getIndex() override;
+  // TavrixXMLDOM's counted child (a compact tree answers from its child
+  // index), its position the child's getIndex.
+  Ref<IXMLDOMNode> CountedChild(Integer Wanted, Integer& Position) override;
   String getNodeValueSHORT() override;
   Ref<IXMLDOMNode> getOwnerNode() override;
   // Nil for a node its tree recorded no position for (kept, nil included).

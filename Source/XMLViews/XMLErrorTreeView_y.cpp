@@ -56,7 +56,7 @@ class CyXMLErrorTreeViewItemXMLErrs final : public CyObject, public virtual IyXM
     const String DA = A->_XMLErrs->getDescription(), DB = B->_XMLErrs->getDescription();
     return DA < DB ? -1 : DA > DB ? 1 : 0;
   }
-  void DumpForClipboard(std::vector<String>&) override {}
+  void DumpForClipboard(std::vector<StringView>&) override {}
   Integer GetImageIndex(TColumnIndex) override { return -1; }
   String GetText(TColumnIndex Column) override { return Column == 1 ? _XMLErrs->getDescription() : String(); }
   Cardinal InitChildren() override { return static_cast<Cardinal>(std::max<Integer>(0, _XMLErrs->getCount())); }
@@ -75,6 +75,18 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
   CyXMLErrorTreeViewItemXMLErr(TyXMLErrorTreeView* View, const Ref<IyXMLErr>& XMLErr)
       : _XMLErr(XMLErr), _XMLErrorTreeView(View) {
     View->DoCreateMarkerEvent(XMLErr, _XMLMarker, _XMLErr);
+    // The copy's five lines, made with the row (a message never changes):
+    // the description, the details with the reason's document, the location
+    // with the URL's password hidden, the processor, and an empty line.
+    const String Description = getColumn1Description(), Details = getColumn2DetailsReasonDoc(),
+                 Location = XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location()),
+                 Processor = getColumn3Processor();
+    _CopyLines.reserve(Description.size() + Details.size() + Location.size() + Processor.size() + 10);
+    for (const String* Line : {&Description, &Details, &Location, &Processor}) {
+      _CopyLines += *Line;
+      _CopyLines += u"\r\n";
+    }
+    _CopyLines += u"\r\n";
   }
   ~CyXMLErrorTreeViewItemXMLErr() noexcept override {
     try {
@@ -93,17 +105,7 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
     if (LA->getLinepos() != LB->getLinepos()) return LA->getLinepos() < LB->getLinepos() ? -1 : 1;
     return 0;
   }
-  void DumpForClipboard(std::vector<String>& Lines) override {
-    Lines.push_back(getColumn1Description());
-    Lines.push_back(getColumn2DetailsReasonDoc());
-    // The location line with the URL's password hidden: parsing the URL is
-    // the dearest part of a copy, and a message's location never changes.
-    if (_CopyLocation.empty())
-      _CopyLocation = XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location());
-    Lines.push_back(_CopyLocation);
-    Lines.push_back(getColumn3Processor());
-    Lines.emplace_back();
-  }
+  void DumpForClipboard(std::vector<StringView>& Lines) override { Lines.push_back(_CopyLines); }
   Integer GetImageIndex(TColumnIndex Column) override {
     if (Column != 1) return -1;
     switch (getColumn0Severity()) {
@@ -192,7 +194,7 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
     }
   }
 
-  String _Column1Description, _Column3FileNameExt, _CopyLocation;
+  String _Column1Description, _Column3FileNameExt, _CopyLines;
   Ref<IyXMLErr> _XMLErr;
   TyXMLErrorTreeView* _XMLErrorTreeView;  // the owner; not counted
   Ref<IyGUID> _XMLMarker;
@@ -393,7 +395,7 @@ void TyXMLErrorTreeView::SelectAll() {
 bool TyXMLErrorTreeView::CanCopyToClipboard() { return _TreeView && _TreeView->SelectedCount() > 0; }
 
 String TyXMLErrorTreeView::ClipboardText() {
-  std::vector<String> Lines;
+  std::vector<StringView> Lines;
   if (_XMLErrCluster && _TreeView) {
     for (PVirtualNode N = _TreeView->GetFirst(); N; N = _TreeView->GetNext(N)) {
       const bool TopLevel = N->Parent == _TreeView->RootNode();
@@ -404,13 +406,10 @@ String TyXMLErrorTreeView::ClipboardText() {
     }
   }
   size_t Size = 0;
-  for (const String& L : Lines) Size += L.size() + 2;
+  for (const StringView L : Lines) Size += L.size();
   String Text;
   Text.reserve(Size);
-  for (const String& L : Lines) {
-    Text += L;
-    Text += u"\r\n";
-  }
+  for (const StringView L : Lines) Text += L;
   return Text;
 }
 

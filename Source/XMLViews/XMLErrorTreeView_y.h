@@ -54,7 +54,10 @@ using TyXMLErrorTreeViewNotifyEvent = std::function<void(TyXMLErrorTreeView* Sen
 struct IyXMLErrorTreeViewItem : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{3D0C9A71-6B2E-4F58-A1D7-94E2C05B8F16}");
   virtual Integer CompareItems(const Ref<IyXMLErrorTreeViewItem>& Item1, const Ref<IyXMLErrorTreeViewItem>& Item2) = 0;
-  virtual void DumpForClipboard(std::vector<String>& Lines) = 0;
+  // Adds the row's lines of a copy, each ended by CR LF, as views of texts
+  // the row keeps (valid while the row lives): a copy of many rows joins
+  // the rows' texts and makes none.
+  virtual void DumpForClipboard(std::vector<StringView>& Lines) = 0;
   // -1 for none.
   virtual Integer GetImageIndex(TColumnIndex Column) = 0;
   virtual String GetText(TColumnIndex Column) = 0;

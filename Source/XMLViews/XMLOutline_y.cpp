@@ -460,7 +460,8 @@ PVirtualNode TyXMLOutline::FindChild(PVirtualNode Node, const Ref<IXMLDOMNode>& 
 
 void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddress) {
   if (RootNodeCount() == 0 || !_XMLDOMDocument || !_XMLDOM) return;
-  const Ref<IXMLDOMNode> Target = XMLDOMNodeFromXMLAddress(_XMLDOMDocument, XMLAddress, false);
+  std::vector<Integer> Positions;
+  const Ref<IXMLDOMNode> Target = XMLDOMNodeFromXMLAddress(_XMLDOMDocument, XMLAddress, false, &Positions);
   if (!Target || !Target->Get_parentNode()) {
     ClearFocusAndSelection();
     return;
@@ -471,10 +472,13 @@ void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XM
     if (N->Get_nodeType() == NODE_DOCUMENT) break;
     Chain.push_back(N);
   }
+  // The walk's positions name the chain's levels when it went down to the
+  // target itself (an address of a text node may end on a neighbour).
+  if (XMLAddress->getIsTextNode() || Positions.size() != Chain.size()) Positions.assign(Chain.size(), -1);
   PVirtualNode Current = RootNode();
   for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
     if (Current != RootNode()) SetExpanded(Current, true);
-    PVirtualNode Next = ChildByPosition(Current, *It);
+    PVirtualNode Next = ChildByPosition(Current, *It, Positions[size_t(It - Chain.rbegin())]);
     if (!Next) Next = FindChild(Current, *It);
     if (!Next) break;  // the deepest ancestor the tree shows
     Current = Next;
@@ -483,15 +487,16 @@ void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XM
   else FocusAndSelect(Current);
 }
 
-PVirtualNode TyXMLOutline::ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode) {
+PVirtualNode TyXMLOutline::ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode, Integer Position) {
   // The tree child at the DOM node's position among its siblings, made
   // alone: a search from the first child would make and bind every child
   // before it (hundreds of thousands under a large document's root).
   TyNodeData* P = DataOf(Node);
   if (Node == RootNode() || !P || !(Node->States & vsExpanded)) return nullptr;
-  Cardinal Index = 0;
   const Ref<IXMLDOMNode> Previous = XMLDOMNode->Get_previousSibling();
-  for (Ref<IXMLDOMNode> S = Previous; S; S = S->Get_previousSibling()) ++Index;
+  Cardinal Index = Position >= 0 ? Cardinal(Position) : 0;
+  if (Position < 0)
+    for (Ref<IXMLDOMNode> S = Previous; S; S = S->Get_previousSibling()) ++Index;
   if (Index >= ChildCount(Node)) return nullptr;
   PVirtualNode C = MadeChildAt(Node, Index);
   if (!C || !(C->States & vsInitialized)) {

@@ -187,8 +187,10 @@ class TyXMLOutline : public TVirtualStringTreeEx {
   PVirtualNode FindChild(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode);
   // The same child found by the DOM node's sibling position, without making
   // the children before it; nil when Node is closed or the position does
-  // not hold that DOM node.
-  PVirtualNode ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode);
+  // not hold that DOM node. Position: the DOM node's place among its
+  // siblings when the caller knows it (from the DOM's child index), else -1
+  // (counted along the previous siblings).
+  PVirtualNode ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode, Integer Position);
   void SetVisibilityOfType(TyDOMNodeType Type, bool Visible);
   TyXMLDOMNodePainterOptions PainterOptions() const;
   void FontChanged();

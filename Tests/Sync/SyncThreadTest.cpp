@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <thread>
 #include <typeinfo>
 
 #include "../Completion/CompletionSupport.h"

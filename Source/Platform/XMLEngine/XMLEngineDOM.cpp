@@ -555,6 +555,8 @@ Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, co
   if (N == Before) return NewChild;
   CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
   CyEngineDocument* To = Doc();
+  if (From) From->ChildrenChanged();
+  To->ChildrenChanged();
   if (N->parent) xmlDOMWrapRemoveNode(nullptr, N->doc, N, 0);
   else From->TakeOrphan(N);
   if (From != To) {
@@ -761,6 +763,14 @@ Ref<IXMLDOMNode> CyEngineNode::Get_firstChild() {
     if (IsChildType(C->type) || C->type == XML_DTD_NODE) return WrapNode(C);
   return nullptr;
 }
+Ref<IXMLDOMNode> CyEngineNode::CountedChild(Integer Wanted, Integer& Position) {
+  Position = -1;
+  if (Wanted < 1 || _Node->type == XML_ATTRIBUTE_NODE) return nullptr;
+  const CyEngineDocument::TyChildIndex& Index = Doc()->ChildIndexOf(_Node);
+  if (size_t(Wanted) > Index.Counted.size()) return nullptr;
+  Position = Index.Positions[size_t(Wanted) - 1];
+  return WrapNode(Index.Counted[size_t(Wanted) - 1]);
+}
 Ref<IXMLDOMNode> CyEngineNode::Get_lastChild() {
   if (_Node->type == XML_ATTRIBUTE_NODE) return nullptr;
   for (xmlNodePtr C = _Node->last; C; C = C->prev)
@@ -919,6 +929,7 @@ void CyEngineNode::Set_text(StringView Text) {
   }
   while (_Node->children) Doc()->Discard(_Node->children);
   std::string V = U8(Text);
+  Doc()->ChildrenChanged();
   if (xmlNodePtr T = xmlNewDocText(Doc()->XDoc(), X(V))) LinkChild(_Node, T, nullptr);
 }
 
@@ -1170,7 +1181,29 @@ void CyEngineDocument::ReleaseIfUnreached(xmlNodePtr Node) {
   FreeDetached(Top);
 }
 
+const CyEngineDocument::TyChildIndex& CyEngineDocument::ChildIndexOf(xmlNodePtr Parent) {
+  auto [It, Made] = _ChildIndexes.try_emplace(Parent);
+  if (!Made) return It->second;
+  TyChildIndex& Index = It->second;
+  // The children the DOM shows (Get_firstChild, Get_nextSibling), of which
+  // the kinds an address lookup counts.
+  uint32_t Position = 0;
+  for (xmlNodePtr C = Parent->children; C; C = C->next) {
+    if (!IsChildType(C->type) && C->type != XML_DTD_NODE) continue;
+    const bool Counted = C->type == XML_ELEMENT_NODE || C->type == XML_CDATA_SECTION_NODE ||
+                         C->type == XML_ENTITY_REF_NODE || C->type == XML_COMMENT_NODE ||
+                         (C->type == XML_PI_NODE && !xmlStrEqual(C->name, reinterpret_cast<const xmlChar*>("xml")));
+    if (Counted) {
+      Index.Counted.push_back(C);
+      Index.Positions.push_back(Position);
+    }
+    ++Position;
+  }
+  return Index;
+}
+
 void CyEngineDocument::Discard(xmlNodePtr Node) {
+  ChildrenChanged();
   // The removed branch keeps the declarations of the namespaces it uses,
   // so it stays valid when its former ancestors go.
   xmlDOMWrapRemoveNode(nullptr, Node->doc, Node, 0);
@@ -1179,6 +1212,7 @@ void CyEngineDocument::Discard(xmlNodePtr Node) {
 }
 
 void CyEngineDocument::ReplaceTree(xmlDocPtr NewDoc) {
+  ChildrenChanged();
   NewDoc->_private = static_cast<CyEngineNode*>(this);
   xmlDocPtr Old = _XDoc;
   bool Reached = false;

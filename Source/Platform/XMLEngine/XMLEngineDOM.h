@@ -44,12 +44,16 @@
 // Documents take no lock: a document is used by one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Platform/XMLEngine/XMLEngineCore.h"
 #include "XML/XMLDOMAttributeWalk_y.h"
 #include "XML/XMLDOMCheckOnly_y.h"
+#include "XML/XMLDOMChildIndex_y.h"
 
 namespace xmlengine {
 
@@ -58,7 +62,8 @@ class CyEngineDocument;
 class CyEngineNode : public CyObject,
                      public virtual IXMLDOMNode,
                      public virtual IyXMLDOMElementWalk,
-                     public virtual IyXMLDOMAttributeWalk {
+                     public virtual IyXMLDOMAttributeWalk,
+                     public virtual IyXMLDOMChildIndex {
  public:
   xmlNodePtr _Node = nullptr;
   virtual CyEngineDocument* Doc() = 0;
@@ -73,6 +78,9 @@ class CyEngineNode : public CyObject,
                              const std::vector<StringView>& AttributeNames,
                              const std::function<bool(size_t NameIndex, Integer Depth, const Ref<IXMLDOMNode>& Element,
                                                       const String* const* Values)>& Visit) override;
+
+  // Through the document's index of this node's counted children.
+  Ref<IXMLDOMNode> CountedChild(Integer Wanted, Integer& Position) override;
 
   Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>& NewChild) override;
   Ref<IXMLDOMNode> cloneNode(bool Deep) override;
@@ -183,6 +191,17 @@ class CyEngineDocument final : public CyEngineNode,
   // Unlinks Node and keeps it as an orphan, or frees it when no handle
   // reaches it.
   void Discard(xmlNodePtr Node);
+  // The children of Parent that a node address counts when it is looked up,
+  // with their positions among all of Parent's children: made on first use
+  // and kept until a child is linked or unlinked anywhere in the document
+  // (ChildrenChanged), so a second lookup under a parent of a million
+  // children is one step.
+  struct TyChildIndex {
+    std::vector<xmlNodePtr> Counted;
+    std::vector<uint32_t> Positions;
+  };
+  const TyChildIndex& ChildIndexOf(xmlNodePtr Parent);
+  void ChildrenChanged() noexcept { _ChildIndexes.clear(); }
   String SelectionNamespaces();
   bool MultipleErrorMessages();
   void SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL, const std::string_view* Bytes,
@@ -195,6 +214,7 @@ class CyEngineDocument final : public CyEngineNode,
   xmlDocPtr _XDoc = nullptr;
   std::unordered_set<xmlNodePtr> _Orphans;
   std::vector<xmlDocPtr> _Retired;
+  std::unordered_map<xmlNodePtr, TyChildIndex> _ChildIndexes;
   bool _Async = true, _PreserveWhiteSpace = false, _ResolveExternals = false, _ValidateOnParse = true;
   bool _HasXMLDecl = false;
   // Loads report their errors but build no tree (not with validateOnParse,

@@ -7,13 +7,17 @@
 #include <functional>
 #include <thread>
 
+#include "Collections/Fast/FastList_y.h"
 #include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
 #include "XML/InMemoryInputStream_y.h"
+#include "XML/XMLAddress_y.h"
 #include "XML/XMLDOMAttributeWalk_y.h"
 #include "XML/XMLDOMCheckOnly_y.h"
+#include "XML/XMLDOMChildIndex_y.h"
+#include "XML/XMLDOMHelper_y.h"
 
 namespace {
 
@@ -1216,3 +1220,67 @@ TEST_F(XMLEngineTest, ACheckOnlyLoadReportsWhatAFullLoadReportsAndKeepsNoTree) {
   EXPECT_EQ(D->Get_documentElement()->Get_text(), u"ext");
 }
 }  // namespace
+
+namespace {
+
+// The Wanted-th child of Parent that an address lookup counts, found along
+// the siblings, and its place among all of them (nil and -1 beyond).
+std::pair<Ref<IXMLDOMNode>, Integer> CountedByWalk(const Ref<IXMLDOMNode>& Parent, Integer Wanted) {
+  Integer Seen = 0, Position = 0;
+  for (Ref<IXMLDOMNode> C = Parent->Get_firstChild(); C; C = C->Get_nextSibling(), ++Position) {
+    const TyDOMNodeType T = C->Get_nodeType();
+    if (T != NODE_TEXT && T != NODE_DOCUMENT_TYPE && ++Seen == Wanted) return {C, Position};
+  }
+  return {nullptr, -1};
+}
+
+void ExpectIndexMatchesWalk(const Ref<IXMLDOMNode>& Parent, std::initializer_list<Integer> Wanted) {
+  for (Integer W : Wanted) {
+    Integer Position = -2;
+    const Ref<IXMLDOMNode> Got = QueryOrRaise<IyXMLDOMChildIndex>(Parent)->CountedChild(W, Position);
+    const auto [Expected, ExpectedPosition] = CountedByWalk(Parent, W);
+    EXPECT_EQ(Got.Identity(), Expected.Identity()) << "wanted " << W;
+    EXPECT_EQ(Position, ExpectedPosition) << "wanted " << W;
+  }
+}
+
+}  // namespace
+
+TEST_F(XMLEngineTest, CountedChildrenComeFromAnIndexThatFollowsChanges) {
+  // 100 groups of five children, four of them counted (not the text).
+  std::string Text = "<r>";
+  for (int I = 0; I < 100; ++I) Text += "<e/>t<!--c--><?p d?><![CDATA[x]]>";
+  Text += "</r>";
+  const Ref<IXMLDOMDocument2> D = NewDoc(false, false, true);
+  ASSERT_TRUE(LoadText(D, Text, u""));
+  const Ref<IXMLDOMNode> Root = D->Get_documentElement();
+  const auto Table = {0, 1, 2, 3, 4, 5, 199, 399, 400, 401};
+  ExpectIndexMatchesWalk(Root, Table);
+  // The index is dropped when children are unlinked, linked or replaced.
+  Root->removeChild(Root->Get_firstChild());
+  ExpectIndexMatchesWalk(Root, Table);
+  Root->insertBefore(D->createComment(u"new"), TyDOMVariant(Ref<IyObject>(CountedByWalk(Root, 10).first)));
+  ExpectIndexMatchesWalk(Root, Table);
+  // A child moved in from another document leaves that document's index.
+  const Ref<IXMLDOMDocument2> Other = NewDoc(false, false, true);
+  ASSERT_TRUE(LoadText(Other, Text, u""));
+  const Ref<IXMLDOMNode> OtherRoot = Other->Get_documentElement();
+  ExpectIndexMatchesWalk(OtherRoot, {1, 2});
+  Root->appendChild(OtherRoot->Get_firstChild());
+  ExpectIndexMatchesWalk(OtherRoot, {1, 2, 400});
+  ExpectIndexMatchesWalk(Root, {400, 401, 402});
+  Root->Set_text(u"only text");
+  ExpectIndexMatchesWalk(Root, {1});
+
+  // The address lookup goes through the index and names each level's place.
+  ASSERT_TRUE(LoadText(D, Text, u""));
+  std::vector<Integer> Positions;
+  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
+  L->InsertAtEnd(1);
+  L->InsertAtEnd(399);
+  const Ref<IXMLDOMNode> Found =
+      XMLDOMNodeFromXMLAddress(D, New<CyXMLAddress>(L, true, false, false), false, &Positions);
+  ASSERT_TRUE(Found);
+  EXPECT_EQ(Found->Get_nodeName(), u"p");
+  EXPECT_EQ(Positions, (std::vector<Integer>{0, 498}));
+}

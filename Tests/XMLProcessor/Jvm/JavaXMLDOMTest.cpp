@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
+#include "XML/XMLDOMChildIndex_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JavaXMLDOMClasses_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
@@ -601,6 +603,52 @@ TEST(JavaXMLDOMTest, ALargeTreeReadsAcrossItsStorePagesAndAttributesComeByName) 
   EXPECT_FALSE(Same(Last, Children->Get_item(Items)));
   EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(Last)->getElementSiblingIndex(), Items);
   EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(Last)->getIndex(), Items - 1);
+}
+
+TEST(JavaXMLDOMTest, CountedChildrenAndPlacesComeFromTheChildIndex) {
+  // 100 groups of five children, four of them counted by an address (not
+  // the text): past 64 siblings the tree answers from its child index.
+  String Text = u"<!DOCTYPE r><r>";
+  for (Integer I = 0; I < 100; ++I) Text += u"<e/>t<!--c--><?p d?><![CDATA[x]]>";
+  const auto Doc = Parse(Text + u"</r>");
+  ASSERT_TRUE(Doc);
+  const auto R = Root(Doc);
+  // Along the siblings, as the wrappers see them.
+  std::vector<Ref<IXMLDOMNode>> All, Counted;
+  std::vector<Integer> CountedAt;
+  for (auto C = R->Get_firstChild(); C; C = C->Get_nextSibling()) {
+    if (C->Get_nodeType() != NODE_TEXT) {
+      Counted.push_back(C);
+      CountedAt.push_back(Integer(All.size()));
+    }
+    All.push_back(C);
+  }
+  ASSERT_EQ(All.size(), 500u);
+  for (Integer Wanted : {0, 1, 2, 3, 4, 17, 64, 65, 199, 399, 400, 401}) {
+    Integer Position = -2;
+    const auto Got = QueryOrRaise<IyXMLDOMChildIndex>(R)->CountedChild(Wanted, Position);
+    if (Wanted < 1 || Wanted > Integer(Counted.size())) {
+      EXPECT_FALSE(Got) << Wanted;
+      EXPECT_EQ(Position, -1) << Wanted;
+      continue;
+    }
+    ASSERT_TRUE(Got) << Wanted;
+    EXPECT_TRUE(Same(Got, Counted[size_t(Wanted - 1)])) << Wanted;
+    EXPECT_EQ(Position, CountedAt[size_t(Wanted - 1)]) << Wanted;
+  }
+  // Places, jumps into the child list, its length and the last child agree
+  // with the walk, before and after the index exists.
+  for (Integer At : {499, 0, 63, 64, 65, 300}) {
+    EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(All[size_t(At)])->getIndex(), At) << At;
+    EXPECT_TRUE(Same(R->Get_childNodes()->Get_item(At), All[size_t(At)])) << At;
+  }
+  EXPECT_FALSE(R->Get_childNodes()->Get_item(500));
+  EXPECT_EQ(R->Get_childNodes()->Get_length(), 500);
+  EXPECT_TRUE(Same(R->Get_lastChild(), All.back()));
+  // The document's doctype takes a place and no count.
+  Integer Position = -2;
+  EXPECT_TRUE(Same(QueryOrRaise<IyXMLDOMChildIndex>(Doc)->CountedChild(1, Position), R));
+  EXPECT_EQ(Position, 1);
 }
 
 }  // namespace
