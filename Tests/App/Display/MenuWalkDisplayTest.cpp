@@ -616,11 +616,15 @@ class MenuWalkDisplay : public TyProgramFixture {
   }
 
   // Walks the menus of the bar given by index: each enabled item run, each
-  // submenu's entries run in turn.
-  void Walk(const std::vector<int>& Menus) {
+  // submenu's entries run in turn. Part of Parts: of each menu only that
+  // share of its items, in order (the first of two parts: the first half),
+  // with their submenus, so that a long menu is walked by tests side by
+  // side.
+  void Walk(const std::vector<int>& Menus, size_t Part = 0, size_t Parts = 1) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the menu walk runs in the release tree: its 150-odd fresh starts of the program under the "
+    GTEST_SKIP() << "the menu walk runs in the release tree: its 150-odd items in about a hundred starts of the "
+                    "program under the "
                     "sanitizers would take most of a CI run";
 #endif
 #endif
@@ -636,8 +640,10 @@ class MenuWalkDisplay : public TyProgramFixture {
       const xcb_window_t Menu = GoTo(Bar, 0);
       ASSERT_NE(Menu, 0u) << "menu " << M << " did not open";
       std::vector<std::pair<TyItem, std::vector<std::string>>> Queue;
-      for (const TyItem& I : Enumerate(Menu, Bar)) Queue.push_back({I, {MenuName(M)}});
-      EXPECT_FALSE(Queue.empty()) << "menu " << M << " has no enabled item";
+      const std::vector<TyItem> Items = Enumerate(Menu, Bar);
+      EXPECT_FALSE(Items.empty()) << "menu " << M << " has no enabled item";
+      for (size_t I = 0; I < Items.size(); ++I)
+        if (I * Parts / Items.size() == Part) Queue.push_back({Items[I], {MenuName(M)}});
       for (size_t Q = 0; Q < Queue.size(); ++Q) {
         const auto [Item, Parents] = Queue[Q];
         auto Below = Parents;
@@ -652,6 +658,7 @@ class MenuWalkDisplay : public TyProgramFixture {
 // One suite per menu or pair of small menus, so that ctest runs them side by
 // side, each in its own process and within the time limit of one case.
 using MenuWalkFileDisplay = MenuWalkDisplay;
+using MenuWalkFileRestDisplay = MenuWalkDisplay;
 using MenuWalkEditDisplay = MenuWalkDisplay;
 using MenuWalkFindDisplay = MenuWalkDisplay;
 using MenuWalkViewDisplay = MenuWalkDisplay;
@@ -665,11 +672,13 @@ using MenuWalkWindowAndHelpDisplay = MenuWalkDisplay;
 using MenuWalkPreferencesDisplay = MenuWalkDisplay;
 
 // The menu bar shows the fourteen menus the tests below walk between them
-// (a menu added later makes this fail until a test walks it).
-TEST_F(MenuWalkFileDisplay, EveryItem) {
-  Walk({0});
+// (a menu added later makes this fail until a test walks it). The File
+// menu, the longest, is walked in two halves.
+TEST_F(MenuWalkFileDisplay, TheFirstHalfOfTheItems) {
+  Walk({0}, 0, 2);
   if (Main != 0 && !ChildEnded() && !IsSkipped()) EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
 }
+TEST_F(MenuWalkFileRestDisplay, TheSecondHalfOfTheItems) { Walk({0}, 1, 2); }
 TEST_F(MenuWalkEditDisplay, EveryItem) { Walk({1}); }
 TEST_F(MenuWalkFindDisplay, EveryItem) { Walk({2}); }
 TEST_F(MenuWalkViewDisplay, EveryItem) { Walk({3}); }
