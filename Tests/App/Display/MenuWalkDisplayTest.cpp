@@ -354,12 +354,17 @@ class MenuWalkDisplay : public TyProgramFixture {
     return Big;
   }
   // The lines tesseract reads in an image (page segmentation Mode), blanks
-  // folded, empty lines left out; none without tesseract.
+  // folded, empty lines left out; none without tesseract. One thread
+  // (OMP_THREAD_LIMIT=1): its worker threads wait for each other by
+  // spinning, which on a machine busier than its cores made one read of a
+  // menu take minutes.
   std::vector<std::string> Ocr(const TyGrab& Image, int Mode) {
     const std::string File = (Root / "caption.ppm").string();
     SavePPM(Image, File);
-    FILE* Pipe =
-        popen(("/usr/bin/tesseract '" + File + "' stdout --psm " + std::to_string(Mode) + " 2>/dev/null").c_str(), "r");
+    FILE* Pipe = popen(
+        ("OMP_THREAD_LIMIT=1 /usr/bin/tesseract '" + File + "' stdout --psm " + std::to_string(Mode) + " 2>/dev/null")
+            .c_str(),
+        "r");
     if (!Pipe) return {};
     std::string Out;
     char Buffer[512];
@@ -377,7 +382,7 @@ class MenuWalkDisplay : public TyProgramFixture {
   }
   // The captions of a menu's highlighted rows (CaptionRow each), read by
   // one OCR run over the rows stacked with a row's height of their own
-  // background between them (one tesseract start per menu, not per row);
+  // background between them (half above, half below each) (one tesseract start per menu, not per row);
   // row by row when that run reads another number of lines than there are
   // rows. An empty caption where OCR read nothing.
   std::vector<std::string> ReadCaptions(const std::vector<TyGrab>& Rows) {
@@ -387,7 +392,7 @@ class MenuWalkDisplay : public TyProgramFixture {
     for (const TyGrab& R : Rows) Stack.Width = std::max(Stack.Width, R.Width);
     for (const TyGrab& R : Rows) {
       const uint32_t Back = R.Pixels.empty() ? 0xFFFFFFu : R.At(R.Width - 1, 0);
-      const int Gap = std::max(R.Height, 12);
+      const int Gap = std::max(R.Height / 2, 12);
       for (int Y = 0; Y < R.Height + 2 * Gap; ++Y)
         for (int X = 0; X < Stack.Width; ++X)
           Stack.Pixels.push_back(Y >= Gap && Y < Gap + R.Height && X < R.Width ? R.At(X, Y - Gap) : Back);
@@ -616,10 +621,10 @@ class MenuWalkDisplay : public TyProgramFixture {
   }
 
   // Walks the menus of the bar given by index: each enabled item run, each
-  // submenu's entries run in turn. Part of Parts: of each menu only that
-  // share of its items, in order (the first of two parts: the first half),
-  // with their submenus, so that a long menu is walked by tests side by
-  // side.
+  // submenu's entries run in turn. Part of Parts: of each menu only every
+  // Parts-th item from the Part-th on (the first of two: the first, third,
+  // ...), with their submenus, so that a long menu is walked by tests side
+  // by side (the File menu's two long submenus stand second and third).
   void Walk(const std::vector<int>& Menus, size_t Part = 0, size_t Parts = 1) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -643,7 +648,7 @@ class MenuWalkDisplay : public TyProgramFixture {
       const std::vector<TyItem> Items = Enumerate(Menu, Bar);
       EXPECT_FALSE(Items.empty()) << "menu " << M << " has no enabled item";
       for (size_t I = 0; I < Items.size(); ++I)
-        if (I * Parts / Items.size() == Part) Queue.push_back({Items[I], {MenuName(M)}});
+        if (I % Parts == Part) Queue.push_back({Items[I], {MenuName(M)}});
       for (size_t Q = 0; Q < Queue.size(); ++Q) {
         const auto [Item, Parents] = Queue[Q];
         auto Below = Parents;
@@ -673,12 +678,16 @@ using MenuWalkPreferencesDisplay = MenuWalkDisplay;
 
 // The menu bar shows the fourteen menus the tests below walk between them
 // (a menu added later makes this fail until a test walks it). The File
-// menu, the longest, is walked in two halves.
-TEST_F(MenuWalkFileDisplay, TheFirstHalfOfTheItems) {
+// menu, the longest, is walked by two tests, every other item each.
+TEST_F(MenuWalkFileDisplay, EveryOtherItemFromTheFirst) {
   Walk({0}, 0, 2);
-  if (Main != 0 && !ChildEnded() && !IsSkipped()) EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
+  if (IsSkipped() || HasFatalFailure()) return;
+  // The bar as a start shows it (the last item run may have left a window
+  // over it).
+  ASSERT_NE(FreshStart(), 0u) << "the program did not start";
+  EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
 }
-TEST_F(MenuWalkFileRestDisplay, TheSecondHalfOfTheItems) { Walk({0}, 1, 2); }
+TEST_F(MenuWalkFileRestDisplay, EveryOtherItemFromTheSecond) { Walk({0}, 1, 2); }
 TEST_F(MenuWalkEditDisplay, EveryItem) { Walk({1}); }
 TEST_F(MenuWalkFindDisplay, EveryItem) { Walk({2}); }
 TEST_F(MenuWalkViewDisplay, EveryItem) { Walk({3}); }
