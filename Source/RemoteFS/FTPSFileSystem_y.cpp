@@ -73,12 +73,18 @@ CyChilkatFTPSConnection::CyChilkatFTPSConnection(const Ref<IyURL>& URL) {
       [&] { return NormaliseServerReply(UTF8ToCharLenient(_Ftp->Reply())); });
 }
 
-void CyChilkatFTPSConnection::RaiseError() {
-  String Reply = NormaliseServerReply(UTF8ToCharLenient(_Ftp->Reply()));
-  if (_Ftp->StatusCode() == 550) throw QuillFileNotFoundException(Reply);
+namespace {
+// The exception of a server's reply (Status 0: a failure of the connection,
+// Reply the text of it).
+[[noreturn]] void RaiseFtpsReply(int Status, const std::string& ServerReply) {
+  String Reply = NormaliseServerReply(UTF8ToCharLenient(ServerReply));
+  if (Status == 550) throw QuillFileNotFoundException(Reply);
   if (!Reply.empty()) throw QuillException(Reply);
   throw QuillException(u"Unspecified FTPS error.");
 }
+}  // namespace
+
+void CyChilkatFTPSConnection::RaiseError() { RaiseFtpsReply(_Ftp->StatusCode(), _Ftp->Reply()); }
 
 void CyChilkatFTPSConnection::CreateFile(const Ref<IyURL>& NewFileURL) {
   Upload(FilePath(NewFileURL), New<CyMemoryInputStream>(nullptr, 0));
@@ -156,8 +162,15 @@ void CyChilkatFTPSConnection::Upload(const std::string& Path, const Ref<IyInputS
   // leaves the file as it was.
   std::string Temp = UploadTemporaryPath(Path);
   if (!_Ftp->Upload(Temp, Source)) {
-    _Ftp->DeleteFile(Temp);
-    RaiseError();
+    // The partial file goes with the failure, and the failure raised is
+    // the transfer's, not the delete's. When the server broke the
+    // connection, it may still look open as the delete goes out (its end
+    // not yet seen): that delete fails without a reply and is sent once
+    // more, on a connection made anew.
+    const int Status = _Ftp->StatusCode();
+    const std::string Reply = _Ftp->Reply();
+    if (!_Ftp->DeleteFile(Temp) && _Ftp->StatusCode() == 0) _Ftp->DeleteFile(Temp);
+    RaiseFtpsReply(Status, Reply);
   }
   if (_Ftp->Rename(Temp, Path)) return;
   // No answer: the connection broke and the file is as it was.

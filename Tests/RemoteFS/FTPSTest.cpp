@@ -204,9 +204,18 @@ TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
         }
     }
   });
-  EXPECT_THROW(FinishIfFinishable(Out), QuillException);
+  // The failure says what broke the transfer (not what the clean-up after
+  // it answered).
+  std::string Message;
+  try {
+    FinishIfFinishable(Out);
+  } catch (const QuillException& E) {
+    Message = CharToUTF8Lenient(E.Message());
+  }
   Cut.join();
   Out = nullptr;
+  EXPECT_FALSE(Message.empty()) << "the cut upload did not fail";
+  EXPECT_EQ(Message.find("Unspecified"), std::string::npos) << Message;
   std::ifstream In(OnDisk("big.xml"));
   EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(In), {}) == "old content");
   // The partial upload went with the failure.

@@ -4,10 +4,15 @@
 // separators), Return. The items come from the running program: the walk
 // steps Down through a menu until the highlight comes round to where it
 // began, and reads each item's caption from the highlighted row by OCR
-// (tesseract) for the log and the table of exceptions. Each item runs in a
-// fresh start of the program (the settings of a first run copied back,
-// the documents written again), so that no item's effect reaches the
-// next. The settings hold a snippet of the user's and the recent
+// (tesseract, one run per menu) for the log and the table of exceptions.
+// Each item runs in the program as a fresh start leaves it (the settings
+// of a first run copied back, the documents written again), so that no
+// item's effect reaches the next: in a new start, or in the start of the
+// item before when that item's dialog closed on Escape (or it did nothing
+// to see) and the program then shows everything as before it, pixel for
+// pixel (windows, title, place, clipboard, files, the caret blinking in
+// the editor); an item whose menu then differs from the one the walk
+// read runs again in a new start. The settings hold a snippet of the user's and the recent
 // documents; the start leaves the XML document with a DTD modified, a
 // selection and other text on the clipboard, so that the edit, XML and
 // schema items are enabled. The desktop's opener is a stand-in that notes
@@ -172,7 +177,11 @@ class MenuWalkDisplay : public TyProgramFixture {
   std::vector<std::string> Documents{"walk.json", "r.dtd", "walk.xml"};
   std::filesystem::path Seed = Root / "seed";
   xcb_window_t Main = 0;
-  int Runs = 0;
+  // Items run and program starts they took.
+  int Runs = 0, Starts = 0;
+  // The state of the program while it shows what a fresh start left (an
+  // item's dialog closed again): the next item runs in it.
+  std::optional<TyState> Known;
 
   // The desktop's opener: a stand-in that notes what it was asked to open
   // (the help, the online pages), so that no other program comes up.
@@ -284,6 +293,28 @@ class MenuWalkDisplay : public TyProgramFixture {
     return S;
   }
 
+  // The program's state now when it is the one Before holds: no menu
+  // open, the same windows, title, place and window states, clipboard,
+  // documents' files and opener's list, and the same pixels below the menu
+  // bar with the caret blinking where it blinked (the keyboard focus back
+  // in the editor). Nothing when anything differs.
+  std::optional<TyState> AsBefore(const TyState& Before) {
+    if (ChildEnded() || !Screen->Popups().empty()) return {};
+    TyState Now = Capture();
+    if (Now.Windows != Before.Windows || Now.Title != Before.Title || Now.Place.X != Before.Place.X ||
+        Now.Place.Y != Before.Place.Y || Now.Place.Width != Before.Place.Width ||
+        Now.Place.Height != Before.Place.Height || Now.Above != Before.Above || Now.Full != Before.Full ||
+        Now.Clipboard != Before.Clipboard || Now.Files != Before.Files || Now.Opened != Before.Opened ||
+        Now.BarBottom != Before.BarBottom || Now.Blink != Before.Blink)
+      return {};
+    for (const TyGrab& G : Now.Grabs) {
+      size_t Least = G.Pixels.size() + 1;
+      for (const TyGrab& B : Before.Grabs) Least = std::min(Least, WalkDiffering(G, B, Before.Blink));
+      if (Least != 0) return {};
+    }
+    return Now;
+  }
+
   // Waits until N menus are open; the topmost one (0 when they did not
   // open).
   xcb_window_t WaitMenus(size_t N) {
@@ -301,30 +332,79 @@ class MenuWalkDisplay : public TyProgramFixture {
     GrabUntil(Menu, 3s, [&](const TyGrab& G) { return (B = WalkHighlight(G)).Top >= 0; });
     return B;
   }
-  // The caption of the highlighted row, read by OCR (empty without
-  // tesseract).
-  std::string ReadCaption(xcb_window_t Menu, const TyMenuRow& B) {
-    const TyGrab G = Screen->Grab(Menu);
-    if (B.Top < 0 || G.Pixels.empty()) return {};
+  // The highlighted row of the menu once the highlight stands at Expected
+  // (the Downs sent may not all be painted when the menu first shows), or
+  // the last one painted within three seconds.
+  TyMenuRow BandAt(xcb_window_t Menu, const TyMenuRow& Expected) {
+    TyMenuRow B;
+    GrabUntil(Menu, 3s, [&](const TyGrab& G) { return (B = WalkHighlight(G)) == Expected; });
+    return B;
+  }
+  // The highlighted row of a grab of an open menu, as OCR reads it best:
+  // without the check mark's margin, three times the size.
+  static TyGrab CaptionRow(const TyGrab& G, const TyMenuRow& B) {
     constexpr int Scale = 3, Left = 20;
+    if (B.Top < 0 || G.Width <= Left + 4 || G.Pixels.empty()) return {};
     const TyGrab Row = Crop(G, TavrixDisplay::TyArea{Left, B.Top, G.Width - Left - 4, B.Bottom - B.Top});
     TyGrab Big;
     Big.Width = Row.Width * Scale;
     Big.Height = Row.Height * Scale;
     for (int Y = 0; Y < Big.Height; ++Y)
       for (int X = 0; X < Big.Width; ++X) Big.Pixels.push_back(Row.At(X / Scale, Y / Scale));
-    const std::string Image = (Root / "caption.ppm").string();
-    SavePPM(Big, Image);
-    FILE* Pipe = popen(("/usr/bin/tesseract '" + Image + "' stdout --psm 7 2>/dev/null").c_str(), "r");
+    return Big;
+  }
+  // The lines tesseract reads in an image (page segmentation Mode), blanks
+  // folded, empty lines left out; none without tesseract. One thread
+  // (OMP_THREAD_LIMIT=1): its worker threads wait for each other by
+  // spinning, which on a machine busier than its cores made one read of a
+  // menu take minutes.
+  std::vector<std::string> Ocr(const TyGrab& Image, int Mode) {
+    const std::string File = (Root / "caption.ppm").string();
+    SavePPM(Image, File);
+    FILE* Pipe = popen(
+        ("OMP_THREAD_LIMIT=1 /usr/bin/tesseract '" + File + "' stdout --psm " + std::to_string(Mode) + " 2>/dev/null")
+            .c_str(),
+        "r");
     if (!Pipe) return {};
     std::string Out;
     char Buffer[512];
     for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
     pclose(Pipe);
-    std::istringstream Words(Out);
-    std::string Text, Word;
-    while (Words >> Word) Text += (Text.empty() ? "" : " ") + Word;
-    return Text;
+    std::vector<std::string> Lines;
+    std::istringstream In(Out);
+    for (std::string Line; std::getline(In, Line);) {
+      std::istringstream Words(Line);
+      std::string Text, Word;
+      while (Words >> Word) Text += (Text.empty() ? "" : " ") + Word;
+      if (!Text.empty()) Lines.push_back(Text);
+    }
+    return Lines;
+  }
+  // The captions of a menu's highlighted rows (CaptionRow each), read by
+  // one OCR run over the rows stacked with a row's height of their own
+  // background between them (half above, half below each) (one tesseract start per menu, not per row);
+  // row by row when that run reads another number of lines than there are
+  // rows. An empty caption where OCR read nothing.
+  std::vector<std::string> ReadCaptions(const std::vector<TyGrab>& Rows) {
+    std::vector<std::string> Captions(Rows.size());
+    if (Rows.empty()) return Captions;
+    TyGrab Stack;
+    for (const TyGrab& R : Rows) Stack.Width = std::max(Stack.Width, R.Width);
+    for (const TyGrab& R : Rows) {
+      const uint32_t Back = R.Pixels.empty() ? 0xFFFFFFu : R.At(R.Width - 1, 0);
+      const int Gap = std::max(R.Height / 2, 12);
+      for (int Y = 0; Y < R.Height + 2 * Gap; ++Y)
+        for (int X = 0; X < Stack.Width; ++X)
+          Stack.Pixels.push_back(Y >= Gap && Y < Gap + R.Height && X < R.Width ? R.At(X, Y - Gap) : Back);
+      Stack.Height += R.Height + 2 * Gap;
+    }
+    // Block of text (6): one line a row.
+    if (std::vector<std::string> Lines = Ocr(Stack, 6); Lines.size() == Rows.size()) return Lines;
+    // Single line (7), row by row.
+    for (size_t I = 0; I < Rows.size(); ++I)
+      if (!Rows[I].Pixels.empty())
+        if (std::vector<std::string> Line = Ocr(Rows[I], 7); !Line.empty()) Captions[I] = Line.front();
+    return Captions;
   }
   void Key(const std::string& K) { Xdotool({"key", K}); }
 
@@ -354,11 +434,12 @@ class MenuWalkDisplay : public TyProgramFixture {
     std::vector<TyItem> Items;
     const TyMenuRow First = BandOf(Menu);
     TyMenuRow Last = First;
+    std::vector<TyGrab> Rows;
     for (int K = 0; K < 60 && First.Top >= 0; ++K) {
       TyItem I = Parent;
       I.Path.push_back(K);
       I.Band = Last;
-      I.Caption = ReadCaption(Menu, Last);
+      Rows.push_back(CaptionRow(Screen->Grab(Menu), Last));
       Items.push_back(I);
       Key("Down");
       TyMenuRow Next;
@@ -367,6 +448,8 @@ class MenuWalkDisplay : public TyProgramFixture {
       if (Next == Last || Next == First || Next.Top < 0) break;
       Last = Next;
     }
+    const std::vector<std::string> Captions = ReadCaptions(Rows);
+    for (size_t I = 0; I < Items.size(); ++I) Items[I].Caption = Captions[I];
     return Items;
   }
 
@@ -389,17 +472,40 @@ class MenuWalkDisplay : public TyProgramFixture {
     SCOPED_TRACE(Label);
     ++Runs;
     std::vector<TyItem> Entries;
-    if (FreshStart() == 0) {
-      ADD_FAILURE() << "the program did not start";
-      return Entries;
+    // The start the item before left as it found it, or a fresh one.
+    TyState Before;
+    const bool Reused = Known.has_value();
+    if (Reused) {
+      Before = std::move(*Known);
+      Known.reset();
+    } else {
+      if (FreshStart() == 0) {
+        ADD_FAILURE() << "the program did not start";
+        return Entries;
+      }
+      Before = Capture();
+      ++Starts;
     }
-    const TyState Before = Capture();
-    const xcb_window_t Menu = GoTo(Item, Item.Path.size());
+    xcb_window_t Menu = GoTo(Item, Item.Path.size());
+    TyMenuRow At = Menu != 0 ? BandAt(Menu, Item.Band) : TyMenuRow{};
+    // What an item before did unseen (a dialog's remembered field) may
+    // change which items are enabled: the item then runs in a fresh start,
+    // where the walk found it.
+    if (Reused && (Menu == 0 || !(At == Item.Band))) {
+      std::printf("[walk] %s: the menu differs after the items before it; run again in a fresh start\n", Label.c_str());
+      if (FreshStart() == 0) {
+        ADD_FAILURE() << "the program did not start";
+        return Entries;
+      }
+      Before = Capture();
+      ++Starts;
+      Menu = GoTo(Item, Item.Path.size());
+      At = Menu != 0 ? BandAt(Menu, Item.Band) : TyMenuRow{};
+    }
     if (Menu == 0) {
       ADD_FAILURE() << "the menu did not open";
       return Entries;
     }
-    const TyMenuRow At = BandOf(Menu);
     EXPECT_EQ(At, Item.Band) << "the walk's item is not where it was (rows " << At.Top << "-" << At.Bottom << ")";
     Key("Return");
     std::string Effect;
@@ -468,6 +574,9 @@ class MenuWalkDisplay : public TyProgramFixture {
     // A window that appeared has a place and a size, and a dialog closes on
     // Escape.
     if (!Appeared.empty()) std::this_thread::sleep_for(700ms);
+    // Whether every window that appeared went on Escape (a tool window
+    // stays, a new main window is another program state).
+    bool AllClosed = true;
     const auto Screenful = Screen->Geometry(Screen->Root());
     for (xcb_window_t W : Appeared) {
       const std::string Title = Screen->Title(W);
@@ -478,6 +587,7 @@ class MenuWalkDisplay : public TyProgramFixture {
         EXPECT_TRUE(R.X == Before.Place.X && R.Y == Before.Place.Y && R.Width == Before.Place.Width &&
                     R.Height == Before.Place.Height)
             << "the new main window \"" << Title << "\" is not where the old one was";
+        AllClosed = false;
         continue;
       }
       EXPECT_GE(R.Width, 40) << Title;
@@ -490,28 +600,42 @@ class MenuWalkDisplay : public TyProgramFixture {
           const TyGrab G = SettledGrab(W);
           EXPECT_GE(WalkTextRows(G), L.Rows) << "\"" << Title << "\" shows an empty list";
         }
-      if (ToolWindowTitles.contains(Title) || ChildEnded()) continue;
+      if (ToolWindowTitles.contains(Title) || ChildEnded()) {
+        AllClosed = false;
+        continue;
+      }
       SettledGrab(W);
       Focus(W);
       Key("Escape");
       WaitGone(W, 5s);
       const auto Shown = Screen->Windows([](const std::string& T) { return !T.empty(); });
-      EXPECT_EQ(std::find(Shown.begin(), Shown.end(), W), Shown.end()) << "\"" << Title << "\" stays on Escape";
+      const bool Stays = std::find(Shown.begin(), Shown.end(), W) != Shown.end();
+      EXPECT_FALSE(Stays) << "\"" << Title << "\" stays on Escape";
+      AllClosed = AllClosed && !Stays;
     }
+    // A dialog closed on Escape, or an item that did nothing to see, may
+    // have left the program as the start showed it: then the next item
+    // runs in it, without a start of its own.
+    if ((Effect == "a window appeared" && AllClosed) || Effect.starts_with("nothing to see")) Known = AsBefore(Before);
     return Entries;
   }
 
   // Walks the menus of the bar given by index: each enabled item run, each
-  // submenu's entries run in turn.
-  void Walk(const std::vector<int>& Menus) {
+  // submenu's entries run in turn. Part of Parts: of each menu only every
+  // Parts-th item from the Part-th on (the first of two: the first, third,
+  // ...), with their submenus, so that a long menu is walked by tests side
+  // by side (the File menu's two long submenus stand second and third).
+  void Walk(const std::vector<int>& Menus, size_t Part = 0, size_t Parts = 1) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the menu walk runs in the release tree: its 150-odd fresh starts of the program under the "
+    GTEST_SKIP() << "the menu walk runs in the release tree: its 150-odd items in about a hundred starts of the "
+                    "program under the "
                     "sanitizers would take most of a CI run";
 #endif
 #endif
     ASSERT_NO_FATAL_FAILURE(SeedSettings());
     for (int M : Menus) {
+      Known.reset();
       if (FreshStart() == 0) {
         ADD_FAILURE() << "the program did not start";
         return;
@@ -521,8 +645,10 @@ class MenuWalkDisplay : public TyProgramFixture {
       const xcb_window_t Menu = GoTo(Bar, 0);
       ASSERT_NE(Menu, 0u) << "menu " << M << " did not open";
       std::vector<std::pair<TyItem, std::vector<std::string>>> Queue;
-      for (const TyItem& I : Enumerate(Menu, Bar)) Queue.push_back({I, {MenuName(M)}});
-      EXPECT_FALSE(Queue.empty()) << "menu " << M << " has no enabled item";
+      const std::vector<TyItem> Items = Enumerate(Menu, Bar);
+      EXPECT_FALSE(Items.empty()) << "menu " << M << " has no enabled item";
+      for (size_t I = 0; I < Items.size(); ++I)
+        if (I % Parts == Part) Queue.push_back({Items[I], {MenuName(M)}});
       for (size_t Q = 0; Q < Queue.size(); ++Q) {
         const auto [Item, Parents] = Queue[Q];
         auto Below = Parents;
@@ -530,12 +656,14 @@ class MenuWalkDisplay : public TyProgramFixture {
         for (const TyItem& Entry : Run(Item, Parents)) Queue.push_back({Entry, Below});
       }
     }
+    std::printf("[walk] %d items in %d program starts\n", Runs, Starts);
   }
 };
 
 // One suite per menu or pair of small menus, so that ctest runs them side by
 // side, each in its own process and within the time limit of one case.
 using MenuWalkFileDisplay = MenuWalkDisplay;
+using MenuWalkFileRestDisplay = MenuWalkDisplay;
 using MenuWalkEditDisplay = MenuWalkDisplay;
 using MenuWalkFindDisplay = MenuWalkDisplay;
 using MenuWalkViewDisplay = MenuWalkDisplay;
@@ -549,11 +677,17 @@ using MenuWalkWindowAndHelpDisplay = MenuWalkDisplay;
 using MenuWalkPreferencesDisplay = MenuWalkDisplay;
 
 // The menu bar shows the fourteen menus the tests below walk between them
-// (a menu added later makes this fail until a test walks it).
-TEST_F(MenuWalkFileDisplay, EveryItem) {
-  Walk({0});
-  if (Main != 0 && !ChildEnded() && !IsSkipped()) EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
+// (a menu added later makes this fail until a test walks it). The File
+// menu, the longest, is walked by two tests, every other item each.
+TEST_F(MenuWalkFileDisplay, EveryOtherItemFromTheFirst) {
+  Walk({0}, 0, 2);
+  if (IsSkipped() || HasFatalFailure()) return;
+  // The bar as a start shows it (the last item run may have left a window
+  // over it).
+  ASSERT_NE(FreshStart(), 0u) << "the program did not start";
+  EXPECT_EQ(MeasureBars(Screen->Grab(Main)).Menus, 14);
 }
+TEST_F(MenuWalkFileRestDisplay, EveryOtherItemFromTheSecond) { Walk({0}, 1, 2); }
 TEST_F(MenuWalkEditDisplay, EveryItem) { Walk({1}); }
 TEST_F(MenuWalkFindDisplay, EveryItem) { Walk({2}); }
 TEST_F(MenuWalkViewDisplay, EveryItem) { Walk({3}); }

@@ -135,8 +135,6 @@ TEST_F(PreferencesDisplay, EditorPreferencesConfirmedReachTheEditorAndTheFile) {
   std::this_thread::sleep_for(200ms);
   Xdotool({"key", "Return"});
   WaitGone(D, 5s);
-  const TyGrab After = SteadyGrab(W);
-  Keep(After, "editor-without-line-numbers");
   // Without the line numbers the text begins further left: the first
   // tag-coloured column moves.
   auto FirstTagColumn = [](const TyGrab& G) {
@@ -145,6 +143,13 @@ TEST_F(PreferencesDisplay, EditorPreferencesConfirmedReachTheEditorAndTheFile) {
         if ((G.At(X, Y) & 0xFFFFFF) == 0x800000) return X;
     return G.Width;
   };
+  // Until the program has handled the Return and repainted, the server
+  // shows the closed dialog's last picture where it stood (two grabs in a
+  // row agree on a loaded machine): the picture is judged once the text
+  // has moved, or after ten seconds.
+  const TyGrab After =
+      GrabUntil(W, 10s, [&](const TyGrab& G) { return FirstTagColumn(G) + 5 < FirstTagColumn(Before); });
+  Keep(After, "editor-without-line-numbers");
   EXPECT_LT(FirstTagColumn(After) + 5, FirstTagColumn(Before)) << "the line numbers are still shown";
   Quit(W);
   const std::string Preferences = ReadFile(UserSettings() / "Preferences.xml");
