@@ -201,6 +201,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   ASSERT_TRUE(Run({MDDMoveTo(Centre(Manager->getFloatButtonRect(Tool(1), coScreen))), {"click", "1"}}));
   ASSERT_TRUE(LoopFor([&] { return Tool(1)->Parent() == nullptr && Tool(1)->Visible(); }, 5));
   EXPECT_TRUE(Tool(1)->getIsFloating());
+  EXPECT_EQ(Tool(1)->WindowState(), wsNormal) << "the floater is maximised";
   EXPECT_FALSE(BoxTwo->Visible());
   LoopFor([] { return false; }, 1);
   SaveScreen("ManagedDockingDisplay-floated" + Tag + ".ppm");
