@@ -215,6 +215,9 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   ASSERT_TRUE(LoopFor([&] { return Tool(1)->getParentWindow() == BoxTwo; }, 5));
   EXPECT_TRUE(BoxTwo->Visible());
   EXPECT_EQ(BoxTwo->getChildIndex(), 3);
+  // Docked, it is drawn and hit-tested with its host: no window of its own
+  // on the server (whose moves would leave its pixels over its neighbours).
+  EXPECT_EQ(Tool(1)->Handle()->Widget->internalWinId(), 0u) << "a window of its own on the server";
 
   // Three dragged by its caption out of the frame: it floats at its docked
   // size (with its caption).
@@ -237,6 +240,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Tool(2)->ToggleDockOrFloat();
   ASSERT_EQ(Tool(2)->getParentWindow(), Tool(0)->getParentWindow());
   EXPECT_EQ(Tool(2)->getChildIndex(), 3);
+  EXPECT_EQ(Tool(2)->Handle()->Widget->internalWinId(), 0u) << "a window of its own on the server";
 
   // The focus on the main window's frame, so that no caption shows active.
   Main()->Elbow->SetFocus();
