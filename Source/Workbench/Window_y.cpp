@@ -409,12 +409,14 @@ void TyWindow::RealizeFloating() {
   Place.Top = _Floating.WindowTop;
   Place.Width = _Floating.WindowWidth > 0 ? _Floating.WindowWidth : Width();
   Place.Height = _Floating.WindowHeight > 0 ? _Floating.WindowHeight : Height();
-  // No floating record yet (a window that never floated, e.g. floated by
-  // its dock caption's float button for the first time): it floats at its
-  // docked size with its caption, as a drag out floats it, over the main
-  // window, as a first show floats it; the placement's rule for a monitor
-  // that is gone would maximise it to the size of the screen.
-  const bool NeverFloated = _Floating.Monitor.empty();
+  // A tool window without a floating record yet (it never floated, e.g.
+  // floated by its dock caption's float button for the first time): it
+  // floats at its docked size with its caption, as a drag out floats it,
+  // over the main window, as a first show floats it; the placement's rule
+  // for a monitor that is gone would maximise it to the size of the screen.
+  // The main window keeps that rule: without a record it comes up
+  // maximised.
+  const bool NeverFloated = _Floating.Monitor.empty() && !getIsMainWindow();
   if (NeverFloated) {
     Place.Width = UndockWidth > 0 ? UndockWidth : Width();
     Place.Height = UndockHeight > 0 ? UndockHeight + getDockCaptionHeight() : Height();
