@@ -409,13 +409,30 @@ void TyWindow::RealizeFloating() {
   Place.Top = _Floating.WindowTop;
   Place.Width = _Floating.WindowWidth > 0 ? _Floating.WindowWidth : Width();
   Place.Height = _Floating.WindowHeight > 0 ? _Floating.WindowHeight : Height();
+  // A tool window without a floating record yet (it never floated, e.g.
+  // floated by its dock caption's float button for the first time): it
+  // floats at its docked size with its caption, as a drag out floats it,
+  // over the main window, as a first show floats it; the placement's rule
+  // for a monitor that is gone would maximise it to the size of the screen.
+  // The main window keeps that rule: without a record it comes up
+  // maximised.
+  const bool NeverFloated = _Floating.Monitor.empty() && !getIsMainWindow();
+  if (NeverFloated) {
+    Place.Width = UndockWidth > 0 ? UndockWidth : Width();
+    Place.Height = UndockHeight > 0 ? UndockHeight + getDockCaptionHeight() : Height();
+  }
   if (Parent()) SetParent(nullptr);
   // The window exists at the DPI of the monitor it stands on now, so the
   // size given for that monitor is scaled again when it arrives on its own.
   HandleNeeded();
   BeginIgnoreFloatingUpdate();
   try {
-    SetFormPlacement(this, Place);
+    if (NeverFloated) {
+      SetBounds(Left(), Top(), Place.Width, Place.Height);
+      PlaceOverMainWindow();
+    } else {
+      SetFormPlacement(this, Place);
+    }
   } catch (...) {
     EndIgnoreFloatingUpdate();
     throw;
@@ -449,14 +466,17 @@ void TyWindow::ShowFloating() {
   // A window that never floated opens over the main window's client area
   // below its bars, a step further for each other floating window, rather
   // than at the screen's corner over the menu bar.
+  if (_Floating.WindowLeft < 0 && _Floating.WindowTop < 0) PlaceOverMainWindow();
+  Show();
+}
+
+void TyWindow::PlaceOverMainWindow() {
   CyWindowManagerWindows* R = Registry();
   TyWindow* Main = R ? AsWindow(R->getMainWindow()) : nullptr;
-  if (_Floating.WindowLeft < 0 && _Floating.WindowTop < 0 && Main && Main != this && Main->Visible()) {
-    constexpr Integer Inset = 48, BarsHeight = 96, Step = 28;
-    const Integer K = R->getFloatingCount(this) % 8;
-    SetBounds(Main->Left() + Inset + K * Step, Main->Top() + BarsHeight + K * Step, Width(), Height());
-  }
-  Show();
+  if (!Main || Main == this || !Main->Visible()) return;
+  constexpr Integer Inset = 48, BarsHeight = 96, Step = 28;
+  const Integer K = R->getFloatingCount(this) % 8;
+  SetBounds(Main->Left() + Inset + K * Step, Main->Top() + BarsHeight + K * Step, Width(), Height());
 }
 
 void TyWindow::SetFocus() {

@@ -152,7 +152,8 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient, public
   // no place (never docked, a parent not made, a cycle of parents).
   bool RealizeDocked();
   // Shows the hidden window where it last floated (maximized on the
-  // primary monitor when that monitor is gone).
+  // primary monitor when that monitor is gone); a window without a floating
+  // record floats at its docked size over the main window.
   void RealizeFloating();
 
   // TyDockingWindow
@@ -216,6 +217,9 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient, public
  private:
   void ShowNotification();
   bool RealizeDocked(std::vector<TyWindow*>& Seen);
+  // Puts a window that never floated over the main window's client area
+  // below its bars, a step further for each other floating window.
+  void PlaceOverMainWindow();
 
   Ref<IyWindowManagerGroupID> _GroupID;
   Ref<IyWindowManagerWindowID> _WindowID;

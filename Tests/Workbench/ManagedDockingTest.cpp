@@ -253,6 +253,33 @@ TEST_F(ManagedDocking, DragsMoveWindowsBetweenFramesAndFloatThem) {
   EXPECT_FALSE(One->getIsFloating());
 }
 
+// A docked window that never floated (no floating record, as in the
+// shipped layout) floated by its dock caption's float button: it floats at
+// its docked size with its caption over the main window below its bars, not
+// maximised to the screen; docked back and floated again, the same.
+TEST_F(ManagedDocking, TheFloatButtonFloatsAWindowThatNeverFloatedAtItsDockedSize) {
+  TyWindowBox* O = ShowMain();
+  TyMDTool* One = Tool(MDOneID);
+  O->DockWindow(Form(One), 0);
+  TyWindow* Box = One->getParentWindow();
+  ASSERT_NE(Box, nullptr);
+  const TSize Docked{One->Width(), One->Height()};
+  const TRect Want{Main()->Left() + 48, Main()->Top() + 96, Main()->Left() + 48 + Docked.cx,
+                   Main()->Top() + 96 + Docked.cy + One->getDockCaptionHeight()};
+  for (int Round = 1; Round <= 2; ++Round) {
+    SCOPED_TRACE(Round);
+    One->ToggleDockOrFloat();
+    ASSERT_EQ(One->Parent(), nullptr);
+    EXPECT_TRUE(One->getIsFloating());
+    EXPECT_TRUE(One->Visible());
+    EXPECT_EQ(One->WindowState(), wsNormal) << "maximised";
+    EXPECT_EQ(One->BoundsRect(), Want);
+    One->ToggleDockOrFloat();
+    ASSERT_EQ(One->getParentWindow(), Box);
+    EXPECT_EQ(One->Width(), Docked.cx);
+  }
+}
+
 // The main window on the 96-DPI screen, a tool window floated out onto the
 // 144-DPI screen is laid out for 144 DPI and keeps its physical size (its
 // width times 144 / 96); docked back into the main window it is laid out

@@ -96,6 +96,18 @@ bool OnMouse(UINT Msg, TPoint Screen) {
     case WM_NCLBUTTONUP:
       Msg = WM_LBUTTONUP;
       break;
+    case WM_NCRBUTTONDOWN:
+      Msg = WM_RBUTTONDOWN;
+      break;
+    case WM_NCRBUTTONUP:
+      Msg = WM_RBUTTONUP;
+      break;
+    case WM_NCMBUTTONDOWN:
+      Msg = WM_MBUTTONDOWN;
+      break;
+    case WM_NCMBUTTONUP:
+      Msg = WM_MBUTTONUP;
+      break;
     default:
       break;
   }

@@ -11,8 +11,8 @@
 // - A control docks when its class also derives from TDockClient: its
 //   DoStartDock makes the drag object of each drag (the preview's hooks).
 // - A floating control's drag starts from the caption of its own frame
-//   (DockDragFromCaption); the pointer's moves and releases over a frame
-//   (WM_NCMOUSEMOVE, WM_NCLBUTTONUP) count as over a client.
+//   (DockDragFromCaption); the pointer's moves, presses and releases over a
+//   frame (WM_NCMOUSEMOVE, WM_NC[LRM]BUTTONDOWN/UP) count as over a client.
 // - The drag: the pointer must first move more than DragThreshold() pixels (the
 //   platform's drag distance)
 //   from the press (or the drag starts at once); then each move asks every

@@ -637,6 +637,13 @@ void TWinControl::CreateWnd() {
     Widget = new TyWindowWidget(ParentWidget);
     _Widget = Widget;
   } else if (Widget->parentWidget() != ParentWidget) {
+    // A top-level window made anew as a child (a form docked into a site)
+    // gives up the window system's window it had (asked for before its
+    // map): as a native child it would keep its own window on the server,
+    // whose moves leave its old pixels in the parent's picture and take the
+    // pointer where it stood, where every other child is drawn and hit-tested
+    // with its parent.
+    if (ParentWidget && Widget->isWindow()) Widget->setAttribute(Qt::WA_NativeWindow, false);
     Widget->setParent(ParentWidget);
   }
   auto* W = new TyNativeWindow;

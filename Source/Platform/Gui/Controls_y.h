@@ -26,7 +26,8 @@
 // compositing manager nothing else hides it) and a frame shape used when no
 // compositing manager runs (`CompositingManagerRunning`, the `_NET_WM_CM_Sn`
 // selection owner). A form given a parent (docking) gets its window made again
-// as a child widget, and as a top-level window when it leaves.
+// as a child widget (without a window of its own on the server, as every
+// child), and as a top-level window when it leaves.
 //
 // Showing: a control is showing when it is visible, has its window, and its
 // parent is showing (a top-level window: the window system shows it). A change

@@ -18,7 +18,8 @@
 // so a layout that sizes a window many times paints its frame once. Controls
 // see client coordinates only. `WindowFrameChanged` asks `WM_NCCALCSIZE` again.
 // The mouse over a frame whose `WM_NCHITTEST` answers other than `HTCLIENT` (or
-// `HTNOWHERE`) gives `WM_NCMOUSEMOVE`, `WM_NCLBUTTONDOWN`, `WM_NCLBUTTONUP`
+// `HTNOWHERE`) gives `WM_NCMOUSEMOVE`, each button's press and release
+// (`WM_NCLBUTTONDOWN`/`UP`, `WM_NCRBUTTONDOWN`/`UP`, `WM_NCMBUTTONDOWN`/`UP`)
 // (hit code, screen position) and `WM_NCMOUSELEAVE` when it leaves; a top-level
 // form answers a press on `HTCAPTION` with the window manager's move and on a
 // border code with its resize. A form with `OwnFrame` draws its frame itself:

@@ -533,9 +533,9 @@ static void LeaveNonClient() {
 
 // The mouse over a window's own frame: a window with a non-client part that
 // answers WM_NCHITTEST with other than HTCLIENT (or HTNOWHERE) at the point
-// gets WM_NCMOUSEMOVE and the left button's WM_NCLBUTTONDOWN and
-// WM_NCLBUTTONUP; leaving the frame sends WM_NCMOUSELEAVE. False: the
-// point is the client's.
+// gets WM_NCMOUSEMOVE and each button's press and release
+// (WM_NCLBUTTONDOWN/UP, WM_NCRBUTTONDOWN/UP, WM_NCMBUTTONDOWN/UP); leaving
+// the frame sends WM_NCMOUSELEAVE. False: the point is the client's.
 static bool NonClientMouse(TyNativeWindow* W, int Kind, Qt::MouseButton Button, QPoint GlobalPos) {
   const TPoint G{GlobalPos.x(), GlobalPos.y()};
   LRESULT Hit = HTCLIENT;
@@ -549,10 +549,11 @@ static bool NonClientMouse(TyNativeWindow* W, int Kind, Qt::MouseButton Button, 
   NCHoverSerial = W->Serial;
   Input.HasCursor = false;
   Input.Cursor = G;
-  const UINT Msg = Kind == 2                  ? WM_NCMOUSEMOVE
-                   : Button != Qt::LeftButton ? 0
-                   : Kind == 0                ? WM_NCLBUTTONDOWN
-                                              : WM_NCLBUTTONUP;
+  const UINT Msg = Kind == 2                    ? WM_NCMOUSEMOVE
+                   : Button == Qt::LeftButton   ? (Kind == 0 ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP)
+                   : Button == Qt::RightButton  ? (Kind == 0 ? WM_NCRBUTTONDOWN : WM_NCRBUTTONUP)
+                   : Button == Qt::MiddleButton ? (Kind == 0 ? WM_NCMBUTTONDOWN : WM_NCMBUTTONUP)
+                                                : 0;
   if (Msg && !FilterMouseMessage(Msg, G, W, 0) && IsWindow(W) && W->Control)
     W->Control->Perform(Msg, static_cast<WPARAM>(Hit), MakeLParam(G.X, G.Y));
   return true;

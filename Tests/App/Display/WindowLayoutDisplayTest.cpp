@@ -8,7 +8,8 @@
 // it was left, and its end writes the same lists again. The shipped
 // layout's hidden tool windows dock into the side column when shown. A
 // floating tool window dragged by its caption onto the editors' edge docks
-// there.
+// there. The float button of a docked window that never floated floats it
+// at its docked size.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -231,6 +232,42 @@ TEST_F(WindowLayoutDisplay, TheViewMenusToolWindowsDockInTheSideColumn) {
     EXPECT_NE(Element.find(std::string("parent_window_id=\"") + SideBox + "\""), std::string::npos)
         << S.Name << " is not saved docked in the side box: " << Element;
   }
+}
+
+// The shipped layout's Files window (docked at the top of the side
+// column, never floated) floated by its dock caption's float button: it
+// floats as a window of about its docked size, not over the whole screen.
+TEST_F(WindowLayoutDisplay, TheFloatButtonFloatsTheFilesWindowAtItsDockedSize) {
+  const fs::path File = WriteDocument("float.xml", "<a>\n  <b/>\n</a>\n");
+  RemoveEditorLayout();
+  Start(File);
+  const xcb_window_t Main = WindowWith("float.xml");
+  ASSERT_NE(Main, 0u) << "no main window";
+  const TyGrab First = SteadyGrab(Main);
+  Keep(First, "float-button-docked");
+  const std::vector<int> Side = CaptionRows(First, 150);
+  ASSERT_GE(Side.size(), 1u) << "no Files caption in the side column";
+  // The caption's right end: where the white gap beside the column starts
+  // (the buttons' glyphs in between are dark); the float button is the
+  // left one of the two at that end.
+  const int Y = Side[0];
+  int Right = 150;
+  while (Right + 3 < First.Width &&
+         !((First.At(Right, Y) & 0xFFFFFF) == 0xFFFFFF && (First.At(Right + 1, Y) & 0xFFFFFF) == 0xFFFFFF &&
+           (First.At(Right + 2, Y) & 0xFFFFFF) == 0xFFFFFF))
+    ++Right;
+  ASSERT_LT(Right + 3, First.Width) << "no end of the Files caption";
+  const auto Frame = Screen->Geometry(Main), Whole = Screen->Geometry(Screen->Root());
+  Xdotool({"mousemove", "--sync", std::to_string(Frame.X + Right - 29), std::to_string(Frame.Y + Y)});
+  Xdotool({"click", "1"});
+  const xcb_window_t Files = Titled("Files");
+  ASSERT_NE(Files, 0u) << "the float button floated no Files window";
+  Keep(SettledGrab(Files), "float-button-floating");
+  Keep(Screen->Grab(Screen->Root()), "float-button-screen");
+  const auto Floating = Screen->Geometry(Files);
+  EXPECT_LT(Floating.Width, Whole.Width / 2) << "the floating Files window is " << Floating.Width << " wide";
+  EXPECT_LT(Floating.Height, Whole.Height / 2) << "the floating Files window is " << Floating.Height << " high";
+  EXPECT_NEAR(Floating.Width, Right, 24) << "not the docked width";
 }
 
 // The columns of row Y in which two grabs of the screen differ.

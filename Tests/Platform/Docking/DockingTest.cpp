@@ -1,8 +1,8 @@
 // Dock sites: manual docking and floating with their events, the drag of a
 // docked window by its caption (threshold, preview, Escape, either button's
 // release, floating at the docked size), the drag of a floating window by
-// its own frame's caption, the double click that floats, and the
-// notifications of a docked window.
+// its own frame's caption (every button over that frame as over a client),
+// the double click that floats, and the notifications of a docked window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -346,6 +347,88 @@ TEST(Docking, AFloatingWindowsCaptionClickedOrDroppedOverNoSite) {
   EXPECT_EQ(HostDockSite(&F.Tool), nullptr);
   EXPECT_EQ(F.Tool.BoundsRect(), (TRect{1000, 150, 1200, 300}));
   EXPECT_EQ(Log(), (std::vector<std::string>{"start", "draw", "end cancelled"}));
+}
+
+// A floating dockable form with a frame of its own: a 20 px caption
+// above its client area (none while docked), whose left press starts the
+// drag as a floating window's caption does.
+class TFramedForm : public TDockableForm {
+ public:
+  using TDockableForm::TDockableForm;
+  void WndProc(TMessage& M) override {
+    switch (M.Msg) {
+      case WM_NCCALCSIZE:
+        if (M.LParam && !Parent()) reinterpret_cast<TRect*>(M.LParam)->Top += CaptionH;
+        return;
+      case WM_NCHITTEST: {
+        const TPoint P{static_cast<int16_t>(LoWord(static_cast<uint64_t>(M.LParam))),
+                       static_cast<int16_t>(HiWord(static_cast<uint64_t>(M.LParam)))};
+        M.Result = P.Y < Top() + CaptionH ? HTCAPTION : HTCLIENT;
+        return;
+      }
+      case WM_NCLBUTTONDOWN:
+        if (DockDragFromCaption(this, M)) return;
+        break;
+      default:
+        break;
+    }
+    TDockableForm::WndProc(M);
+  }
+};
+
+// The pointer as the platform reports it over the form (0 press, 1
+// release, 2 move) at a screen point.
+void PlatformMouse(TWinControl& Form, int Kind, Qt::MouseButton Button, TPoint Screen) {
+  const QPoint G(Screen.X, Screen.Y), Local(Screen.X - Form.Left(), Screen.Y - Form.Top());
+  MouseInput(Form.Handle(), Kind, Button, Local, G, Qt::NoModifier);
+}
+
+// A drag of a floating window by its caption, the pointer kept over the
+// window's own frame: the right button's release there drops it (it floats
+// where the preview showed) and a right or middle press there cancels it, as
+// the same buttons do over a client; before the threshold a right release
+// ends the pending drag.
+TEST(Docking, EveryButtonOverAFloatingWindowsOwnFrameEndsItsDragAsElsewhere) {
+  struct TyCase {
+    const char* Name;
+    int Kind;
+    Qt::MouseButton Button;
+    bool Moved;  // past the threshold first
+    TRect Bounds;
+    std::vector<std::string> Log;
+  };
+  const TRect Stays{900, 100, 1100, 250};
+  const TyCase Cases[] = {
+      {"right release",
+       1,
+       Qt::RightButton,
+       true,
+       TRect{1000, 105, 1200, 255},
+       {"start", "draw", "release", "end floated"}},
+      {"right press", 0, Qt::RightButton, true, Stays, {"start", "draw", "end cancelled"}},
+      {"middle press", 0, Qt::MiddleButton, true, Stays, {"start", "draw", "end cancelled"}},
+      {"right release before the threshold", 1, Qt::RightButton, false, Stays, {}},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Log().clear();
+    TFramedForm Tool(nullptr);
+    Tool.SetBounds(900, 100, 200, 150);
+    Tool.Show();
+    WindowFrameChanged(Tool.Handle());
+    PlatformMouse(Tool, 0, Qt::LeftButton, TPoint{960, 110});
+    ASSERT_TRUE(DockDragPending()) << "the caption press started no drag";
+    if (C.Moved) {
+      PlatformMouse(Tool, 2, Qt::NoButton, TPoint{1060, 115});
+      ASSERT_NE(DockDragObject(), nullptr);
+    }
+    PlatformMouse(Tool, C.Kind, C.Button, TPoint{1060, 115});
+    EXPECT_FALSE(DockDragPending());
+    EXPECT_EQ(DockDragObject(), nullptr) << "the drag goes on";
+    EXPECT_EQ(Tool.BoundsRect(), C.Bounds);
+    EXPECT_EQ(Log(), C.Log);
+    CancelDockDrag();
+  }
 }
 
 TEST(Docking, AFreedDockedWindowLeavesItsSiteEmpty) {

@@ -192,8 +192,12 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Tool(0)->getParentWindow()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[2])), 2);
   LoopFor([] { return false; }, 1);
   SaveScreen("ManagedDockingDisplay-start" + Tag + ".ppm");
-  for (int I = 0; I < 3; ++I)
+  for (int I = 0; I < 3; ++I) {
     EXPECT_EQ(MDDPixel(MainPixels(), Main()->ScreenToClient(Tool(I)->ClientToScreen(TPoint{30, 30}))), MDDColors[I]);
+    // Docked, a tool window is drawn and hit-tested with its host: no window
+    // of its own on the server, which would take the clicks where it stood.
+    EXPECT_EQ(Tool(I)->Handle()->Widget->internalWinId(), 0u) << I << " has a window of its own on the server";
+  }
 
   // Two's float button in its dock caption: Two floats.
   TyWindow* BoxTwo = Tool(1)->getParentWindow();
@@ -201,6 +205,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   ASSERT_TRUE(Run({MDDMoveTo(Centre(Manager->getFloatButtonRect(Tool(1), coScreen))), {"click", "1"}}));
   ASSERT_TRUE(LoopFor([&] { return Tool(1)->Parent() == nullptr && Tool(1)->Visible(); }, 5));
   EXPECT_TRUE(Tool(1)->getIsFloating());
+  EXPECT_EQ(Tool(1)->WindowState(), wsNormal) << "the floater is maximised";
   EXPECT_FALSE(BoxTwo->Visible());
   LoopFor([] { return false; }, 1);
   SaveScreen("ManagedDockingDisplay-floated" + Tag + ".ppm");
@@ -214,6 +219,9 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   ASSERT_TRUE(LoopFor([&] { return Tool(1)->getParentWindow() == BoxTwo; }, 5));
   EXPECT_TRUE(BoxTwo->Visible());
   EXPECT_EQ(BoxTwo->getChildIndex(), 3);
+  // Docked back, the same (its own window's moves would leave its pixels
+  // over its neighbours).
+  EXPECT_EQ(Tool(1)->Handle()->Widget->internalWinId(), 0u) << "a window of its own on the server";
 
   // Three dragged by its caption out of the frame: it floats at its docked
   // size (with its caption).
@@ -236,6 +244,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Tool(2)->ToggleDockOrFloat();
   ASSERT_EQ(Tool(2)->getParentWindow(), Tool(0)->getParentWindow());
   EXPECT_EQ(Tool(2)->getChildIndex(), 3);
+  EXPECT_EQ(Tool(2)->Handle()->Widget->internalWinId(), 0u) << "a window of its own on the server";
 
   // The focus on the main window's frame, so that no caption shows active.
   Main()->Elbow->SetFocus();
