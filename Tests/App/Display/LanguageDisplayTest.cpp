@@ -66,7 +66,9 @@ class LanguageDisplay : public TyProgramFixture {
     const std::string Image = (Root / "ocr.ppm").string();
     SavePPM(Big, Image);
     std::vector<TyWord> Words;
-    FILE* Pipe = popen(("/usr/bin/tesseract '" + Image + "' stdout tsv 2>/dev/null").c_str(), "r");
+    // One thread (OMP_THREAD_LIMIT=1): tesseract's worker threads wait for
+    // each other by spinning, and on a loaded machine one read took minutes.
+    FILE* Pipe = popen(("OMP_THREAD_LIMIT=1 /usr/bin/tesseract '" + Image + "' stdout tsv 2>/dev/null").c_str(), "r");
     if (!Pipe) return Words;
     std::string Out;
     char Buffer[4096];
