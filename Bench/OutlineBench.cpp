@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "BenchOutlineSelect.h"
 #include "Collections/Fast/FastList_y.h"
 #include "Controls/Form_y.h"
 #include "GuiBenchMain.h"
@@ -159,35 +160,14 @@ void BM_OutlineSelect(benchmark::State& State) {
   TyOutlineInputs& In = OutlineInputs();
   In.Outline->Close();
   In.Outline->Open(In.DOM[0], u"");
-  const Integer Entry = std::max<Integer>(1, static_cast<Integer>(Int64(In.Entries) * State.range(0) / 4));
-  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
-  L->InsertAtEnd(1);
-  L->InsertAtEnd(Entry);
-  const Ref<IyXMLAddress> Address = New<CyXMLAddress>(L, true, false, false);
-  // The caret at the end of the entry's end-tag line.
-  const Integer Line = In.EntryEnds.at(static_cast<size_t>(Entry - 1));
-  const Integer Col = In.Lines->getItems(Line)->TextUTF16.Count + 1;
-  const Ref<IxTextItems> Items = In.Lines->getTextItems();
-  const Ref<IyXMLFront> Front = New<CyXMLFront>(New<TxXMLParser>());
-  Integer C = 0, HL = 0, T = 0;
-  String N;
-  bool V = false;
-  const auto [Ours, Reference] = BenchInputs::TimeInTurn(
-      State, "select_over_frontwalk", 1, [&] { In.Outline->SelectNodeByXMLAddressWithoutText(Address); },
-      [&] {
-        Front->GetHeadOfCurrentElement(false, Items, Col, Line, C, HL, N, T, V);
-        benchmark::DoNotOptimize(HL);
-      });
+  const TyOutlineSelectTiming R = TimeOutlineSelect(State, *In.Outline, In.Lines, In.EntryEnds);
   // Checked once: the outline selected the entry the DOM walk finds, and the
   // front reached the root's start tag.
-  const Ref<IXMLDOMNode> Found = XMLDOMNodeFromXMLAddress(In.DOM[0], Address, false);
+  const Ref<IXMLDOMNode> Found = XMLDOMNodeFromXMLAddress(In.DOM[0], R.Address, false);
   const Ref<IXMLDOMNode> Selected = In.Outline->getSelectedXMLDOMNode();
   if (!Selected || !Found || !GetSharedXMLDOM()->AreSame(Selected, Found)) State.SkipWithError("wrong node");
-  if (HL != 2 || C != 1) State.SkipWithError("wrong head");
-  State.counters["select_ms"] = Ours * 1e3;
-  State.counters["frontwalk_ms"] = Reference * 1e3;
-  State.counters["entry"] = double(Entry);
-  State.counters["lines_passed"] = double(Line - 2);
+  if (!R.FrontReachedRoot) State.SkipWithError("wrong head");
+  State.counters["lines_passed"] = double(R.Line - 2);
 }
 
 BENCHMARK(BM_OutlineRefresh)->Unit(benchmark::kMillisecond);

@@ -48,6 +48,7 @@
 
 #include "BenchInputs.h"
 #include "BenchJavaHost.h"
+#include "BenchOutlineSelect.h"
 #include "BenchRecordingDevice.h"
 #include "BenchReleases.h"
 #include "Collections/Fast/FastList_y.h"
@@ -310,37 +311,15 @@ void BM_OutlineSelectProgram(benchmark::State& State) {
   }
   In.Outline->Close();
   In.Outline->Open(In.Document, u"");
-  const Integer Entries = Integer(In.EntryEnds.size());
-  const Integer Entry = std::max<Integer>(1, static_cast<Integer>(Int64(Entries) * State.range(0) / 4));
-  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
-  L->InsertAtEnd(1);
-  L->InsertAtEnd(Entry);
-  const Ref<IyXMLAddress> Address = New<CyXMLAddress>(L, true, false, false);
-  // The caret at the end of the entry's end-tag line.
-  const Integer Line = In.EntryEnds.at(static_cast<size_t>(Entry - 1));
-  const Integer Col = In.Lines->getItems(Line)->TextUTF16.Count + 1;
-  const Ref<IxTextItems> Items = In.Lines->getTextItems();
-  const Ref<IyXMLFront> Front = New<CyXMLFront>(New<TxXMLParser>());
-  Integer C = 0, HL = 0, T = 0;
-  String N;
-  bool V = false;
-  const auto [Ours, Reference] = BenchInputs::TimeInTurn(
-      State, "select_over_frontwalk", 1, [&] { In.Outline->SelectNodeByXMLAddressWithoutText(Address); },
-      [&] {
-        Front->GetHeadOfCurrentElement(false, Items, Col, Line, C, HL, N, T, V);
-        benchmark::DoNotOptimize(HL);
-      });
+  const TyOutlineSelectTiming R = TimeOutlineSelect(State, *In.Outline, In.Lines, In.EntryEnds);
   // Checked once: the outline selected the entry with that id, and the
   // front reached the root's start tag.
   const Ref<IXMLDOMNode> Selected = In.Outline->getSelectedXMLDOMNode();
   const Ref<IXMLDOMNamedNodeMap> Attributes = Selected ? Selected->Get_attributes() : nullptr;
   const Ref<IXMLDOMNode> Id = Attributes ? Attributes->getNamedItem(u"id") : nullptr;
-  if (!Id || DOMVariantToStr(Id->Get_nodeValue()) != UTF8ToCharStrict("e" + std::to_string(Entry - 1)))
+  if (!Id || DOMVariantToStr(Id->Get_nodeValue()) != UTF8ToCharStrict("e" + std::to_string(R.Entry - 1)))
     State.SkipWithError("wrong node");
-  if (HL != 2 || C != 1) State.SkipWithError("wrong head");
-  State.counters["select_ms"] = Ours * 1e3;
-  State.counters["frontwalk_ms"] = Reference * 1e3;
-  State.counters["entry"] = double(Entry);
+  if (!R.FrontReachedRoot) State.SkipWithError("wrong head");
 }
 BENCHMARK(BM_OutlineSelectProgram)->ArgName("quarters")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

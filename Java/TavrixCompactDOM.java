@@ -404,18 +404,9 @@ public final class TavrixCompactDOM {
   }
 
   private boolean countedForLookup(int row) {
-    switch (kinds[row]) {
-      case Node.ELEMENT_NODE:
-      case Node.CDATA_SECTION_NODE:
-      case Node.ENTITY_REFERENCE_NODE:
-      case Node.COMMENT_NODE:
-        return true;
-      case Node.PROCESSING_INSTRUCTION_NODE:
-        return !"xml".equals(qName(row));
-      default:
-        return false;
-    }
+    return TavrixXMLDOM.countedForLookup(kinds[row], kinds[row] == Node.PROCESSING_INSTRUCTION_NODE ? qName(row) : null);
   }
+
 
   /**
    * The row of the wanted-th (from 1) child that a node address counts, or

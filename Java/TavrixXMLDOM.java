@@ -87,18 +87,26 @@ public final class TavrixXMLDOM {
   }
 
   private static boolean countedForLookup(Node node) {
-    switch (node.getNodeType()) {
+    return countedForLookup(node.getNodeType(), node.getNodeName());
+  }
+
+  // Whether an address lookup counts a child of this kind and name: every
+  // element, CDATA section, entity reference, comment and processing
+  // instruction but the XML declaration.
+  static boolean countedForLookup(short kind, String name) {
+    switch (kind) {
       case Node.ELEMENT_NODE:
       case Node.CDATA_SECTION_NODE:
       case Node.ENTITY_REFERENCE_NODE:
       case Node.COMMENT_NODE:
         return true;
       case Node.PROCESSING_INSTRUCTION_NODE:
-        return !"xml".equals(node.getNodeName());
+        return !"xml".equals(name);
       default:
         return false;
     }
   }
+
 
   /** The node value without tabs, line feeds, carriage returns and blanks at both ends; null for none. */
   public static String getNodeValueSHORT_STATIC_(Node node) {
