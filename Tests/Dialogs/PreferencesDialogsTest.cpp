@@ -19,11 +19,23 @@
 
 namespace {
 
+// Runs While once Dialog's modal loop has begun, and closes it with the
+// result While answers. A show can serve the main thread's queue before its
+// loop begins (the indentation preview loads a file), and a result set then
+// is reset by the loop's start: the step waits, posted again, until then.
+template <class D, class F>
+void DoOnceModal(D* Dialog, F While) {
+  PostToMainThread([Dialog, While] {
+    if (!Dialog->Modal()) return DoOnceModal(Dialog, While);
+    Dialog->SetModalResult(While());
+  });
+}
+
 // Shows the dialog modally; While runs inside the modal loop and answers
 // the result to close with.
 template <class D, class F>
 TModalResult ShowAndDo(D* Dialog, F While) {
-  PostToMainThread([Dialog, While] { Dialog->SetModalResult(While()); });
+  DoOnceModal(Dialog, While);
   return Dialog->ShowModal();
 }
 
