@@ -29,6 +29,11 @@ done
 if [ "${#others[@]}" -gt 0 ]; then
   echo "failed (not retried: only display tests are):"
   printf '  %s\n' "${others[@]}"
+  if [ "${#retry[@]}" -gt 0 ]; then
+    # The run fails whatever their second run says: they are named, not run.
+    echo "display tests that failed too (not run again):"
+    printf '  %s\n' "${retry[@]}"
+  fi
   exit 1
 fi
 
