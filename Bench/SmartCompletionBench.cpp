@@ -17,7 +17,8 @@
 // them (the smart completion reads the whole document's nesting total)
 // scans the rest. The typing benchmarks therefore also give their figure
 // without the first round (settled_...) and that round's time
-// (first_round_ms).
+// (first_round_ms). What the recording device logs is dropped after each
+// round, untimed (a window's device keeps no log).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,6 +51,13 @@ Ref<TxEditor> SmartBenchEditor() {
   return E;
 }
 
+// Drops what the recording device logged, untimed: a window's device keeps
+// no log, and one that grew over every round would charge its growth (page
+// faults, moves) to the keys.
+void SmartBenchDropRecords(const Ref<TxEditor>& E) {
+  if (IsRecordingDC(E->getCanvas()->getDC())) ClearRecordingLog(static_cast<TyDC*>(E->getCanvas()->getDC()));
+}
+
 double SmartBenchSeconds(TySmartBenchClock::duration D) { return std::chrono::duration<double>(D).count(); }
 
 // The last line that holds text (the document ends with a line end).
@@ -72,6 +80,7 @@ void BM_TypingInTheRootsName(benchmark::State& State) {
   const Integer EndLine = SmartBenchLastTextLine(E);
   TySmartBenchClock::duration Ours{}, Reference{}, FirstOurs{}, FirstReference{};
   bool Followed = true, First = true;
+  SmartBenchDropRecords(E);
   for (auto _ : State) {
     E->GoToLine(L, C);
     const auto T0 = TySmartBenchClock::now();
@@ -88,6 +97,7 @@ void BM_TypingInTheRootsName(benchmark::State& State) {
         State.SkipWithError("the walk did not reach the root's end tag");
     }
     const auto T4 = TySmartBenchClock::now();
+    SmartBenchDropRecords(E);
     Ours += (T1 - T0) + (T3 - T2);
     Reference += T4 - T3;
     if (First) FirstOurs = Ours, FirstReference = Reference, First = false;

@@ -434,12 +434,35 @@ static void PatternRow(HDC DC, Integer X, Integer Y, Integer Length, StringView 
     if (Pattern[I % Pattern.size()] == u'X') SetPixel(DC, X + I, Y, Colour);
 }
 
+// The dotted underline sets every other pixel of two rows from A.X (the
+// pixels between keep what lies under them). Each dot is a stroke two
+// pixels high with a thin solid pen of the colour: a plain store of its two
+// pixels, where a pixel call would build the clip and end the kept text
+// painter for each. Only the dots inside the clip box are drawn (the others
+// would be clipped away): an underline off the surface, as the other tag's
+// often is, costs nothing. The current position stays where it was.
 void TxCanvas::DrawDottedUnderline(const TPoint& Point, Integer dX) {
+  if (dX <= 0) return;
   TyPaint P(*this, PenBit, true);
   const TPoint A = Canvas2Window(Point);
-  const COLORREF C = Rgb(_Pen->getColor());
-  PatternRow(getDC(), A.X, A.Y, dX, u"X X ", C);
-  PatternRow(getDC(), A.X, A.Y + 1, dX, u"X X ", C);
+  HDC DC = getDC();
+  TRect Box;
+  if (GetClipBox(DC, &Box) == NULLREGION || A.Y + 2 <= Box.Top || A.Y >= Box.Bottom) return;
+  // The first dot at or right of the box's left edge, on the dots' parity.
+  const Integer From = A.X >= Box.Left ? A.X : A.X + (Box.Left - A.X + 1) / 2 * 2;
+  const Integer To = std::min(A.X + dX, Box.Right);
+  if (From >= To) return;
+  HPEN Dots = CreatePen(PS_SOLID, 1, Rgb(_Pen->getColor()));
+  HGDIOBJ Old = SelectObject(DC, Dots);
+  TPoint Position;
+  MoveToEx(DC, A.X, A.Y, &Position);
+  for (Integer X = From; X < To; X += 2) {
+    MoveToEx(DC, X, A.Y, nullptr);
+    LineTo(DC, X, A.Y + 2);
+  }
+  MoveToEx(DC, Position.X, Position.Y, nullptr);
+  SelectObject(DC, Old);
+  DeleteObject(Dots);
 }
 
 void TxCanvas::DrawSolidUnderline(const TPoint& Point, Integer dX) {

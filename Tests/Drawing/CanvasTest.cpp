@@ -191,6 +191,73 @@ TEST(CanvasPixels, UnderlinesAndRectangleBorders) {
   EXPECT_EQ(B.Count(0, 0, 30, 10, Red), 12);
 }
 
+// The dotted underline leaves the pixels a pixel-by-pixel draw leaves: every
+// other pixel of two rows from the point in the pen's colour, the pixels
+// between untouched, over coloured columns and text held in a batch whose
+// glyphs meet the rows, under a clip of several rectangles, a viewport
+// offset and a thick pen, starting and ending in and off the surface and
+// the clip on either parity.
+TEST(CanvasPixels, DottedUnderlineSameAsPixelByPixel) {
+  constexpr int Width = 60, Height = 24;
+  const struct {
+    TPoint At;
+    Integer Length;
+    bool Clipped;
+    TPoint Viewport;
+    Integer Thickness;
+  } Cases[] = {
+      {{3, 14}, 17, false, {0, 0}, 1},  {{4, 14}, 16, false, {0, 0}, 1},  {{2, 13}, 40, true, {0, 0}, 1},
+      {{-5, 14}, 30, true, {7, -3}, 3}, {{50, 22}, 30, false, {0, 0}, 1}, {{8, 14}, 1, false, {0, 0}, 1},
+      {{8, 14}, 0, false, {0, 0}, 1},   {{8, 14}, -6, false, {0, 0}, 1},  {{-10, 5}, 25, false, {0, 0}, 1},
+      {{-9, 5}, 25, false, {0, 0}, 1},  {{3, 13}, 40, true, {0, 0}, 1},   {{8, -1}, 9, false, {0, 0}, 1},
+      {{8, 23}, 9, false, {0, 0}, 1},   {{8, 40}, 9, false, {0, 0}, 1},
+  };
+  // The background both pictures start from: a colour per column, then a
+  // text whose glyphs reach the underline's rows.
+  auto Background = [&](HDC DC, const TPoint& Viewport) {
+    for (int X = 0; X < Width; ++X) {
+      HBRUSH B = CreateSolidBrush(RGB(X * 4, 255 - X * 3, (X * 37) & 0xFF));
+      const TRect R{X, 0, X + 1, Height};
+      FillRect(DC, &R, B);
+      DeleteObject(B);
+    }
+    SetViewportOrgEx(DC, Viewport.X, Viewport.Y, nullptr);
+    BeginTextBatch(DC);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(20, 20, 20));
+    TextOutW(DC, 0, 1, u"gjpqy gjpqy", 11);
+  };
+  auto Clip = [](HDC DC) {
+    IntersectClipRect(DC, 5, 0, 40, 24);
+    ExcludeClipRect(DC, 9, 14, 13, 15);
+  };
+  for (const auto& T : Cases) {
+    const COLORREF Colour = RGB(200, 0, 30);
+    TyBitmapDC Ours(Width, Height), Reference(Width, Height);
+    const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TxDC>(Ours.DC)));
+    Background(Ours.DC, T.Viewport);
+    Background(Reference.DC, T.Viewport);
+    if (T.Clipped) Clip(Ours.DC), Clip(Reference.DC);
+    C->getPen()->setColor(0x1E00C8);
+    C->getPen()->setThickness(T.Thickness);
+    C->DrawDottedUnderline(T.At, T.Length);
+    for (Integer X = 0; X < T.Length; X += 2)
+      for (Integer Y : {T.At.Y, T.At.Y + 1}) SetPixel(Reference.DC, T.At.X + X, Y, Colour);
+    EndTextBatch(Ours.DC);
+    EndTextBatch(Reference.DC);
+    SelectClipRect(Ours.DC, nullptr), SelectClipRect(Reference.DC, nullptr);
+    SetViewportOrgEx(Ours.DC, 0, 0, nullptr), SetViewportOrgEx(Reference.DC, 0, 0, nullptr);
+    int Differ = 0, Dots = 0;
+    for (int Y = 0; Y < Height; ++Y)
+      for (int X = 0; X < Width; ++X) {
+        Differ += GetPixel(Ours.DC, X, Y) != GetPixel(Reference.DC, X, Y);
+        Dots += GetPixel(Ours.DC, X, Y) == Colour;
+      }
+    EXPECT_EQ(Differ, 0) << "at " << T.At.X << "," << T.At.Y << " length " << T.Length;
+    if (T.Length > 0 && T.At.Y < Height) EXPECT_GT(Dots, 0) << "at " << T.At.X << " length " << T.Length;
+  }
+}
+
 TEST_F(Canvas, AcceleratorCaptions) {
   const struct {
     const char16_t* Caption;

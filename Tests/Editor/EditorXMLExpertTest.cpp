@@ -31,11 +31,15 @@ struct TyTagFixture {
   }
   TyDC* DC() { return static_cast<TyDC*>(D->getDC()); }
   void Clear() { ClearRecordingLog(DC()); }
-  // The pixels drawn since the last Clear, with their colour.
+  // The dots drawn since the last Clear, with their colour: single pixels
+  // and the pixels of two-pixel vertical strokes (an underline's dots).
   std::set<std::tuple<Integer, Integer, uint32_t>> Pixels() {
     std::set<std::tuple<Integer, Integer, uint32_t>> R;
-    for (const TyRecord& Rec : RecordingLog(DC()))
+    for (const TyRecord& Rec : RecordingLog(DC())) {
       if (Rec.Kind == TyRecordKind::Pixel) R.insert({Rec.From.X, Rec.From.Y, Rec.Color});
+      if (Rec.Kind == TyRecordKind::Line && Rec.From.X == Rec.To.X && Rec.To.Y - Rec.From.Y == 2)
+        for (Integer Y : {Rec.From.Y, Rec.From.Y + 1}) R.insert({Rec.From.X, Y, Rec.Color});
+    }
     return R;
   }
   TxEditorXMLExpert& Expert() { return dynamic_cast<TxEditorXMLExpert&>(*E->getXMLExpert()); }
