@@ -12,7 +12,18 @@
 //   the reading and within one frame (16 ms).
 // - BM_FirstLessInDTDBoundDocument: the first "<" in a freshly opened
 //   DTD-bound 100 MiB document (make-documents.py's shape), its grammar
-//   preloaded, to the list's paint; aim: within 16 ms.
+//   preloaded, to the list's paint; aim: within 16 ms. Arg 1: after the
+//   editor's pending scan of the line states (the steps its window posts
+//   after the first paint); arg 0: before any step, so the key itself
+//   scans what the smart completion's balance gate needs (every line).
+//   Measured on 1 pinned core, load 13 to 20, five rounds: the tag parser
+//   read the stale start states of the lines past the scanned mark and
+//   walked all 2 million lines four times per key (the completion, the
+//   expert's tag name, the smart completion and the XPath test): 101.8 ms
+//   (arg 0), wrongly missing the start tag. Reading current states: arg 1
+//   0.79 to 0.90 ms (largest 2.0 ms; scan 209 ms before it), later keys
+//   p99 0.47 ms; arg 0 391 ms, the main thread waiting on the parallel
+//   state fill of the whole text (19.7 ms of its own processor time).
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
@@ -265,12 +276,18 @@ std::filesystem::path DTDBoundDocument() {
 // From a fresh editor on that document whose grammar was loaded before (as
 // the editor's preload does when it gains the focus): "<" typed after the
 // first entry's title, from the key to the end of the list's first paint;
-// then 20 more after the same title, each taken back. Counters: the first
-// key of each round (median and largest over the rounds) and the p99 of
-// the others, in milliseconds. Aim: within one frame (16 ms), the grammar
-// never loaded on the key. Processor and real time of the whole round
-// (loading the editor and the grammar included) are not the figure.
+// then 20 more after the same title, each taken back. Arg 0 = 1: the
+// editor's pending scan of the line states ran first, untimed, as the
+// window's posted steps run it after the first paint (scan_ms: its
+// time); arg 0 = 0: the key comes before any step ran, so the smart
+// completion's balance gate (a "<" puts the caret in a start tag's name)
+// scans the whole text on the key. Counters: the first key of each round
+// (median and largest over the rounds) and the p99 of the others, in
+// milliseconds. Aim: within one frame (16 ms), the grammar never loaded
+// on the key. Processor and real time of the whole round (loading the
+// editor and the grammar included) are not the figure.
 void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
+  const bool Scanned = State.range(0) != 0;
   static const String Text = [] {
     const std::filesystem::path Doc = DTDBoundDocument();
     if (Doc.empty()) return String();
@@ -279,7 +296,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
     return UTF8ToCharLenient(Bytes);
   }();
   if (Text.empty()) return State.SkipWithError("the document could not be written (python3)");
-  static std::vector<double> Firsts, Others;
+  static std::vector<double> Firsts[2], Others[2], Scans;
   TyPopup* P = GetCompletionPopup();
   Integer Rows = 0;
   for (auto _ : State) {
@@ -287,6 +304,13 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
     const Ref<TxEditor> E =
         BenchEditor(Text, true, CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(DTDBoundDocument().string())));
     PreloadGrammars(E);
+    if (!E->getScanPending()) return State.SkipWithError("the editor scanned the whole text on the load");
+    if (Scanned) {
+      const auto S0 = Clock::now();
+      while (E->ContinuePendingScan()) {
+      }
+      Scans.push_back(MicrosSince(S0) / 1000);
+    }
     State.ResumeTiming();
     // Line 5 is the first entry's title: the caret at its end.
     const Integer Title = 5;
@@ -300,7 +324,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       const HWND Popup = P->Handle();
       const Integer Paints = WindowPaintCount(Popup);
       for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Paints; ++Spin) ProcessMessages();
-      (K == 0 ? Firsts : Others).push_back(MicrosSince(T0) / 1000);
+      (K == 0 ? Firsts : Others)[Scanned].push_back(MicrosSince(T0) / 1000);
       Rows = std::max(Rows, P->getPopupItems()->getCount());
       E->KeyDownEvent(VK_ESCAPE, 0);
       E->KeyDownEvent(VK_BACK, 0);
@@ -308,12 +332,13 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
     }
   }
   if (Rows < 1) return State.SkipWithError("the list held no names of the grammar");
-  State.counters["first_ms"] = Percentile(Firsts, 0.5);
-  State.counters["first_max_ms"] = Percentile(Firsts, 1.0);
-  State.counters["others_p99_ms"] = Percentile(Others, 0.99);
+  State.counters["first_ms"] = Percentile(Firsts[Scanned], 0.5);
+  State.counters["first_max_ms"] = Percentile(Firsts[Scanned], 1.0);
+  State.counters["others_p99_ms"] = Percentile(Others[Scanned], 0.99);
+  if (Scanned) State.counters["scan_ms"] = Percentile(Scans, 0.5);
   State.counters["rows"] = static_cast<double>(Rows);
 }
-BENCHMARK(BM_FirstLessInDTDBoundDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstLessInDTDBoundDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- Keys at the end --------------------------------------------------------
 

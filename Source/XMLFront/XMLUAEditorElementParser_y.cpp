@@ -135,6 +135,10 @@ Ref<IxXMLNode> CyXMLUAEditorTagParser::ParseStartTag(Integer Line, Integer Linep
   TyStartTagBuilder Builder(UseAttributes, Type_);
   bool Started = false;
   for (Integer L = Line; L <= Count; ++L) {
+    // A tag that goes on past the scanned lines (a large document whose
+    // scan is pending) reads their start states: they are brought up to
+    // date line by line as the tag goes on, never beyond its end.
+    _TextItems->ScanStatesUpTo(L, _XMLParser);
     const PxItem Item = _TextItems->getItems(L);
     if (Started) {
       const Integer StartSymbol = static_cast<Integer>(static_cast<NativeUInt>(Item->StackS) & XMLParserCell);

@@ -183,6 +183,23 @@ TEST(XMLSmartCompletion, KeysNoRuleConcernsLeaveAPendingScanAlone) {
   EXPECT_FALSE(E->getScanPending());
 }
 
+// A start tag that goes on past the scanned lines of a large document
+// whose scan is pending: its name typed into renames the end tag, as it
+// does once the whole text is scanned.
+TEST(XMLSmartCompletion, AStartTagPastTheScannedLinesRenamesItsEndTag) {
+  const Integer From = TxEditor::DeferScanLines;
+  TxEditor::DeferScanLines = 100;
+  String Text = u"<r>\n";
+  for (int I = 0; I < 400; ++I) Text += I == 198 ? u"<item\n  a=\"1\">word</item>\n" : u"<t>word</t>\n";
+  Ref<TxEditor> E = MakeCompletionEditor(Text + u"</r>");
+  TxEditor::DeferScanLines = From;
+  ASSERT_TRUE(E->getScanPending());
+  MoveCompletionCaret(E, 6, 200);
+  SmartKey(E, u"s");
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 200)), "<items");
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 201)), "  a=\"1\">word</items>");
+}
+
 TEST(XMLSmartCompletion, APanicLineStopsIt) {
   // A line the scanner gives up on puts the document in panic.
   String Long(10'000'000, u'x');
