@@ -244,6 +244,26 @@ void TyFileSystemListExplorer::WatchRoot(const Ref<IyFileSystemID>& Root) {
   if (URL && URL->getIsLocal() && Watcher->Watch(URL)) _Watched = URL;
 }
 
+namespace {
+// Ranks the entries by name from one collation key each, in the order the
+// folder's Compare gives (a stable sort); false, with nothing ranked, when
+// no key can be made.
+bool RankByNameKeys(const std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>>& Entries, Integer SortedColumn,
+                    std::vector<size_t>& Ranks) {
+  std::vector<TyFileSystemNameSortKey> Keys(Entries.size());
+  for (size_t I = 0; I < Entries.size(); ++I)
+    if (!MakeFileSystemNameSortKey(Entries[I].second, Keys[I])) return false;
+  std::vector<size_t> Order(Entries.size());
+  for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+  const auto Less = [&](size_t L, size_t R) {
+    return CompareFileSystemNameSortKeys(Keys[L], Keys[R], SortedColumn) < 0;
+  };
+  if (!std::is_sorted(Order.begin(), Order.end(), Less)) std::stable_sort(Order.begin(), Order.end(), Less);
+  for (size_t I = 0; I < Order.size(); ++I) Ranks[Entries[Order[I]].first->Index] = I;
+  return true;
+}
+}  // namespace
+
 void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirection SortDirection) {
   // The root's Compare orders the entries. Each item's node is looked up
   // once and the entries ordered once by Compare; the list then sorts by
@@ -257,6 +277,10 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
   // sort has ended.
   std::vector<size_t> Ranks;
   bool Ranked = false;
+  const auto RankOrder = [&](TListItem* A, TListItem* B) -> Integer {
+    const size_t RA = Ranks[A->Index], RB = Ranks[B->Index];
+    return RA < RB ? -1 : RA > RB ? 1 : 0;
+  };
   _ListExplorer->CustomSort(
       [&](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
         if (!Comparer) return 0;
@@ -267,6 +291,10 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
           for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
             if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
               Entries.emplace_back(Item, std::move(Node));
+          // Items without a node go last.
+          Ranks.assign(static_cast<size_t>(X->ItemCount()), Entries.size());
+          // By name, each entry's collation key is made once.
+          if (std::abs(SortedColumn) == 1 && RankByNameKeys(Entries, SortedColumn, Ranks)) return RankOrder(A, B);
           // A folder listed in the order asked for (servers list by name)
           // costs one comparison per entry.
           const auto Less = [&](const auto& L, const auto& R) {
@@ -274,12 +302,9 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
           };
           if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
             std::stable_sort(Entries.begin(), Entries.end(), Less);
-          // Items without a node go last.
-          Ranks.assign(static_cast<size_t>(X->ItemCount()), Entries.size());
           for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
         }
-        const size_t RA = Ranks[A->Index], RB = Ranks[B->Index];
-        return RA < RB ? -1 : RA > RB ? 1 : 0;
+        return RankOrder(A, B);
       },
       ColumnIndex, SortDirection);
 }

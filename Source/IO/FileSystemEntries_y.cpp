@@ -47,6 +47,22 @@ Int64 CyFileSystemID::Compare(const Ref<IyFileSystemNode>& Node1, const Ref<IyFi
   return R * D;
 }
 
+bool MakeFileSystemNameSortKey(const Ref<IyFileSystemNode>& Node, TyFileSystemNameSortKey& Key) {
+  Key.IsFile = Node->getIsFile();
+  Key.IsFolder = Node->getIsFolder();
+  return CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Node->getDisplayName_OUTPUT_UNIQUE(), Key.Name);
+}
+
+Int64 CompareFileSystemNameSortKeys(const TyFileSystemNameSortKey& Key1, const TyFileSystemNameSortKey& Key2,
+                                    Integer SortedColumn) {
+  const Int64 D = SortedColumn < 0 ? -1 : 1;
+  // Folders first ascending, as Compare orders them.
+  if (Key1.IsFile && Key2.IsFolder) return D;
+  if (Key1.IsFolder && Key2.IsFile) return -D;
+  const int R = Key1.Name.compare(Key2.Name);
+  return (R < 0 ? -1 : R > 0 ? 1 : 0) * D;
+}
+
 void CyFileSystemID::GetImages(Integer& ImageIndex, Integer& SelectedImageIndex) {
   String Name, Unique;
   bool IsFolder;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "IO/URL_y.h"
 #include "System/DateTime_y.h"
@@ -140,6 +141,21 @@ class CyFileSystemID : public CyObject, public virtual IyFileSystemID {
   // The registry's GetFileInfo_UTF16LE_UNESCAPED for this identity.
   void GetImages(Integer& ImageIndex, Integer& SelectedImageIndex) override;
 };
+
+// A listed entry's key for Compare's name column, made once per entry: a
+// sort of many entries compares bytes instead of collating both names at
+// every comparison.
+struct TyFileSystemNameSortKey {
+  bool IsFile = false, IsFolder = false;
+  // The collation key of the entry's unique display name.
+  std::string Name;
+};
+// False when no collation key can be made (Compare must then be asked).
+bool MakeFileSystemNameSortKey(const Ref<IyFileSystemNode>& Node, TyFileSystemNameSortKey& Key);
+// What CyFileSystemID::Compare answers for the two entries and column 1 or
+// -1 (SortedColumn).
+Int64 CompareFileSystemNameSortKeys(const TyFileSystemNameSortKey& Key1, const TyFileSystemNameSortKey& Key2,
+                                    Integer SortedColumn);
 
 class CyFileSystemIDHost : public CyObject, public virtual IyFileSystemIDHost {};
 class CyFileSystemIDNode : public CyObject, public virtual IyFileSystemIDNode {};

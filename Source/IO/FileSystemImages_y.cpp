@@ -49,6 +49,10 @@ void CyFileSystemImages::GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Intege
   ShellInfoProvider().ItemImageIndexes(ItemPath->getToStr(), Normal, Selected);
 }
 
+void CyFileSystemImages::GetFileItemImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) {
+  ShellInfoProvider().FileItemImageIndexes(ItemPath->getToStr(), Normal, Selected);
+}
+
 String CyFileSystemImages::GetPIDLTypeName(const Ref<IyPath>& ItemPath) {
   return ShellInfoProvider().ItemDisplayName(ItemPath->getToStr());
 }

@@ -30,6 +30,8 @@ struct IyFileSystemImages : virtual IyObject {
   // Both icons of an item (closed, open), its path made text once.
   virtual void GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) = 0;
   virtual String GetPIDLTypeName(const Ref<IyPath>& ItemPath) = 0;
+  // Both icons of an item known to be no folder, without examining it.
+  virtual void GetFileItemImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) = 0;
   // The same for a shell item, by its path (IO/PIDL_y.cpp).
   Integer GetPIDLImageIndex(const Ref<IyPIDL>& PIDL, bool Selected);
   void GetPIDLImageIndexes(const Ref<IyPIDL>& PIDL, Integer& Normal, Integer& Selected);
@@ -49,6 +51,7 @@ class CyFileSystemImages : public CyObject, public virtual IyFileSystemImages {
   Integer GetPIDLImageIndex(const Ref<IyPath>& ItemPath, bool Selected) override;
   void GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) override;
   String GetPIDLTypeName(const Ref<IyPath>& ItemPath) override;
+  void GetFileItemImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) override;
 
  private:
   // The caches are filled by whichever thread lists a folder: one lock

@@ -494,7 +494,8 @@ String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
 Integer CyShellFileSystemAttributes::getImageIndex(bool Selected) {
   if (_IsFolder) return FileSystemImagesInstance()->GetFolderImageIndex(Selected);
   if (!_ImagesRead) {
-    FileSystemImagesInstance()->GetPIDLImageIndexes(_PIDL, _Images[0], _Images[1]);
+    // The walk examined the entry: a file's icon needs no second look.
+    FileSystemImagesInstance()->GetFileItemImageIndexes(_PIDL->getPath(), _Images[0], _Images[1]);
     _ImagesRead = true;
   }
   return _Images[Selected ? 1 : 0];
@@ -584,9 +585,13 @@ void CyShellFileSystemIterator::Next() {
     Ref<IyPIDL> Current;
     try {
       // The entry's URL is made once here: a name no path can hold fails
-      // to make it.
+      // to make it. Its path comes from the examination the walk already
+      // made of it.
       Node = New<CyPIDLNode>(Item, false);
-      Current = _PIDL->getHost()->Add(_PIDL->getNodes()->Add(Node));
+      TyItemIDList Absolute = _WalkedFolder->Folder();
+      Absolute.insert(Absolute.end(), Item.begin(), Item.end());
+      String Path = _WalkedFolder->ParsingPath(Item);
+      Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
       Current->getURL();
     } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold

@@ -405,6 +405,14 @@ const CyShellFolder::TyExamined& CyShellFolder::Examine(const TyItemIDList& Item
   return E;
 }
 
+String CyShellFolder::ParsingPath(const TyItemIDList& ItemIDList) {
+  TyExamined Local;
+  const TyExamined& E = Examine(ItemIDList, Local);
+  String Text = E.Path;
+  if (S_ISDIR(E.St.st_mode) && Text.back() != u'/') Text += u'/';
+  return Text;
+}
+
 void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& Attributes) {
   Cardinal A = 0;
   if (_Folder.empty() && ItemIDList.empty()) {
@@ -525,6 +533,9 @@ bool CyShellFolder::IsPartOfFileSystem(const TyItemIDList& ItemIDList) {
 CyPIDL::CyPIDL(const TyItemIDList& ItemIDList, bool) : _ItemIDList(ItemIDList) {
   ItemIDListToPath(_ItemIDList);  // checks the list
 }
+
+CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath)
+    : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))) {}
 
 CyPIDL::CyPIDL(Integer Folder) : _ItemIDList(SpecialFolderList(Folder)) {}
 

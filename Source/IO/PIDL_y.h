@@ -182,6 +182,10 @@ class CyPIDL : public CyObject, public virtual IyPIDL {
   // the namespace (a first item that is no absolute folder, a later item
   // that is no single name) raises "PIDL: Invalid item-ID list.".
   CyPIDL(const TyItemIDList& ItemIDList, bool MustClone);
+  // An absolute list whose parsing path the caller has made (a folder walk:
+  // CyShellFolder::ParsingPath of the entry it stands on), so the path is
+  // neither built nor examined again.
+  CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath);
   // A special folder: the desktop, the file system's root, the home folder,
   // an XDG user folder or the configuration and data folders.
   explicit CyPIDL(Integer Folder);
@@ -285,6 +289,12 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
 
   // The absolute list of this folder.
   const TyItemIDList& Folder() const noexcept { return _Folder; }
+
+  // The parsing path of an item of this folder as CyPIDL::getPath makes it
+  // ("/" appended for a folder, a link followed), from the item's
+  // examination (the walk's memo while it is on); raises when the item
+  // cannot be examined.
+  String ParsingPath(const TyItemIDList& ItemIDList);
 
   // A walk's memo of one item's examination: while on, the attributes and
   // the find data of the item examined last are answered from the one

@@ -29,6 +29,12 @@ class IShellInfoProvider {
     Normal = ItemImageIndex(ItemPath, false);
     Selected = ItemImageIndex(ItemPath, true);
   }
+  // Both icons of an item the caller has examined and found to be no
+  // folder (a folder walk knows each entry's kind), without looking at it
+  // again; by default ItemImageIndexes.
+  virtual void FileItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) {
+    ItemImageIndexes(ItemPath, Normal, Selected);
+  }
 };
 
 // The shell path of the desktop, the root of the virtual namespace.

@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -191,6 +192,23 @@ Integer TyDisplayCollator::Compare(StringView S1, StringView S2) const {
   return Compare(S1.data(), Len(S1), S2.data(), Len(S2));
 }
 
+bool TyDisplayCollator::SortKey(StringView S, std::string& Key) const {
+  if (!_Collator) return false;
+  const auto* P = reinterpret_cast<const UChar*>(S.data());
+  const int32_t N = static_cast<int32_t>(S.size());
+  Key.resize(std::max<size_t>(Key.capacity(), 64));
+  // The length answered counts the key's closing zero byte, which no key
+  // holds elsewhere: without it the keys order as the collator does.
+  int32_t Length =
+      ucol_getSortKey(_Collator, P, N, reinterpret_cast<uint8_t*>(Key.data()), static_cast<int32_t>(Key.size()));
+  if (Length > static_cast<int32_t>(Key.size())) {
+    Key.resize(static_cast<size_t>(Length));
+    Length = ucol_getSortKey(_Collator, P, N, reinterpret_cast<uint8_t*>(Key.data()), Length);
+  }
+  Key.resize(Length > 0 ? static_cast<size_t>(Length - 1) : 0);
+  return true;
+}
+
 namespace {
 std::mutex StringCompareLocaleLock;
 std::string LocaleName;  // empty: the environment's locale
@@ -228,6 +246,10 @@ void CyStringCompareUserInterfaceOnly::SetLocale(const char* Name) {
   std::lock_guard<std::mutex> Guard(StringCompareLocaleLock);
   LocaleName = Name ? Name : "";
   StringCompareLocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(StringView S, std::string& Key) {
+  return Collator(true).SortKey(S, Key);
 }
 
 std::string CyStringCompareUserInterfaceOnly::CurrentLocale() {

@@ -53,6 +53,11 @@ struct CyStringCompareUserInterfaceOnly {
   // default the user's locale from the environment, fixed at first use.
   // Tests pin it; a change applies to comparisons that start afterwards.
   static void SetLocale(const char* LocaleName);
+  // The collation key of S for CompareIgnoreCase: two keys compared as
+  // bytes (std::string's order) give what CompareIgnoreCase gives for their
+  // texts, so a sort of many texts collates each text once. False when no
+  // collator opens (CompareIgnoreCase then answers -2).
+  static bool SortKeyIgnoreCase(StringView S, std::string& Key);
   // The ICU name of the locale whose rules apply now, for an order that must
   // stay fixed to it (a container kept sorted in display order).
   static std::string CurrentLocale();
@@ -80,6 +85,8 @@ class TyDisplayCollator {
   // -1, 0 or 1; a negative count counts as 0.
   Integer Compare(const Char* P1, Integer Count1, const Char* P2, Integer Count2) const;
   Integer Compare(StringView S1, StringView S2) const;
+  // The key whose byte order is Compare's order; false when not open.
+  bool SortKey(StringView S, std::string& Key) const;
 
  private:
   UCollator* _Collator;

@@ -188,6 +188,35 @@ TEST_F(FileList, SortDescendingPutsFoldersLastAndANoticeSortsAscending) {
   EXPECT_EQ(Rows().back(), "sub| ");
 }
 
+// By name the rows follow the folder's comparison of the entries' unique
+// names (collated: accents second, digits as text, kana after Latin),
+// folders first ascending and last descending.
+TEST_F(FileList, NamesSortByTheFoldersCollatedComparison) {
+  for (const char* Name : {"Zeta.txt", "alpha.txt", "\xc3\xa9t\xc3\xa9.txt", "ete.txt", "etf.txt", "file10.txt",
+                           "file9.txt", "_x.txt", "\xe3\x83\x95\xe3\x82\xa1.txt", "Ab.txt", "aa.txt"})
+    WriteBytes(P(Name), "");
+  ::mkdir(P("zdir").c_str(), 0700);
+  ::mkdir(P("Adir").c_str(), 0700);
+  L->Open(RootURL());
+  // clang-format off
+  const std::vector<std::string> Up = {
+      "Adir| ", "sub| ", "zdir| ", "Ab.txt|0 KB", "Zeta.txt|0 KB", "_x.txt|0 KB", "a.txt|0 KB", "aa.txt|0 KB",
+      "alpha.txt|0 KB", "b.xml|2 KB", "ete.txt|0 KB", "\xc3\xa9t\xc3\xa9.txt|0 KB", "etf.txt|0 KB",
+      "file10.txt|0 KB", "file9.txt|0 KB", "\xe3\x83\x95\xe3\x82\xa1.txt|0 KB"};
+  // clang-format on
+  EXPECT_EQ(Rows(), Up);
+  L->Sort(0, dirSortDown);
+  std::vector<std::string> Down(Up.rbegin(), Up.rend());
+  EXPECT_EQ(Rows(), Down);
+  // The rows' order is the one the folder's comparison gives.
+  const Ref<IyFileSystemID> Folder = FileSystems()->URLToID(FolderURL(Root));
+  for (Integer I = 1; I < L->getCount(); ++I)
+    EXPECT_LT(Folder->Compare(Query<IyFileSystemNode>(L->getItems(I - 1)->getData()),
+                              Query<IyFileSystemNode>(L->getItems(I)->getData()), -1),
+              0)
+        << I;
+}
+
 TEST_F(FileList, TheCausingWindowRefreshesAtOnceOthersAfterTheQuietTime) {
   L->Open(RootURL());
   auto* Same = new TyFileSystemListExplorer(&Form);

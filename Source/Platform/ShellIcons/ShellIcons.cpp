@@ -94,6 +94,16 @@ void TyShellIcons::ItemImageIndexes(StringView ItemPath, Integer& Normal, Intege
   Selected = FolderImageIndex(true);
 }
 
+void TyShellIcons::FileItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) {
+  if (ItemPath.empty() || ItemPath[0] != u'/' || ItemPath.back() == u'/')
+    return ItemImageIndexes(ItemPath, Normal, Selected);
+  // The extension from the last "." of the last name on, as QFileInfo's
+  // suffix gives it.
+  const StringView Name = ItemPath.substr(ItemPath.rfind(u'/') + 1);
+  const size_t Dot = Name.rfind(u'.');
+  Normal = Selected = FileImageIndex(Dot == StringView::npos ? StringView() : Name.substr(Dot), false);
+}
+
 String TyShellIcons::ItemDisplayName(StringView ItemPath) { return ShellItemLastName(ItemPath); }
 
 std::vector<uint32_t> TyShellIcons::Render(Integer Index, Integer ListSize, Integer Width, Integer Height) {

@@ -27,6 +27,9 @@ class TyShellIcons final : public IShellInfoProvider, public ISystemImageSource 
   String ItemDisplayName(StringView ItemPath) override;
   // One look at the item (and one type lookup for a file) for both icons.
   void ItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) override;
+  // A file's icons by its name's extension alone, as ItemImageIndexes
+  // gives them for a local file.
+  void FileItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) override;
   std::vector<uint32_t> Render(Integer Index, Integer ListSize, Integer Width, Integer Height) override;
 
   // The icon names tried for image Index, in order (empty for none).

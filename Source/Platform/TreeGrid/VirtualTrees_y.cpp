@@ -1315,11 +1315,14 @@ void TVirtualStringTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirec
   if (!P->Children || P->ChildCount < 2 || !OnCompareNodes) return;
   auto& L = *P->Children;
   for (Cardinal I = 0; I < P->ChildCount; ++I) ValidateNode(ChildAt(P, I));
-  std::stable_sort(L.Nodes.begin(), L.Nodes.end(), [&](PVirtualNode A, PVirtualNode B) {
+  const auto Less = [&](PVirtualNode A, PVirtualNode B) {
     Integer R = 0;
     OnCompareNodes(this, A, B, Column, R);
     return Direction == sdAscending ? R < 0 : R > 0;
-  });
+  };
+  // Children already in order (a refresh of an unchanged folder) cost one
+  // comparison each instead of a whole merge sort.
+  if (!std::is_sorted(L.Nodes.begin(), L.Nodes.end(), Less)) std::stable_sort(L.Nodes.begin(), L.Nodes.end(), Less);
   std::vector<Int64> Shares(L.Nodes.size());
   for (size_t I = 0; I < L.Nodes.size(); ++I) {
     L.Nodes[I]->Index = static_cast<Cardinal>(I);

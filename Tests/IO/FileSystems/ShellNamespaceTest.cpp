@@ -148,6 +148,10 @@ TEST_F(ShellNamespace, WalkResolvesLinksAndShortcutsAndSkipsForeignNames) {
   EXPECT_EQ(E[0].Name, "a.xml");
   EXPECT_FALSE(E[0].IsFolder);
   EXPECT_FALSE(E[0].HasID);
+  // The walk's paths: a folder's with its final slash, as its own item's.
+  EXPECT_EQ(E[0].URL, FileURL(P("a.xml"))->getToStr());
+  EXPECT_EQ(E[2].URL, FolderURL(P("dir"))->getToStr());
+  EXPECT_EQ(E[2].URL, New<CyPIDL>(TyItemIDList{UTF8ToCharStrict(Root), u"dir"}, false)->getURL()->getToStr());
   EXPECT_EQ(E[1].Name, "dangling");  // a link to nothing lists as itself
   EXPECT_EQ(E[1].URL, FileURL(P("dangling"))->getToStr());
   EXPECT_EQ(E[2].Name, "dir");

@@ -98,6 +98,23 @@ TEST_F(ShellIcons, ItemsOnDiskByWhatTheyAre) {
     EXPECT_EQ(Selected, C.Selected) << CharToUTF8Lenient(C.Item);
     EXPECT_EQ(Shell().ItemImageIndex(C.Item, true), C.Selected) << CharToUTF8Lenient(C.Item);
   }
+  // An item known to be a file takes, without a look at it, the icons
+  // its look gives.
+  char T[] = "/tmp/tavrix-icons-XXXXXX";
+  ASSERT_TRUE(::mkdtemp(T));
+  for (const char* Name : {"a.xml", "b.tar.gz", "none", ".hidden", "trailing.", "UPPER.XML", "f\xe3\x83\x95.txt"}) {
+    const std::string Path = std::string(T) + "/" + Name;
+    FILE* F = std::fopen(Path.c_str(), "w");
+    ASSERT_TRUE(F);
+    std::fclose(F);
+    Integer Normal = -1, Selected = -1, LookNormal = -2, LookSelected = -2;
+    Shell().FileItemImageIndexes(UTF8ToCharStrict(Path), Normal, Selected);
+    Shell().ItemImageIndexes(UTF8ToCharStrict(Path), LookNormal, LookSelected);
+    EXPECT_EQ(Normal, LookNormal) << Name;
+    EXPECT_EQ(Selected, LookSelected) << Name;
+    ::unlink(Path.c_str());
+  }
+  ::rmdir(T);
   // A file's icon is its extension's, asked again from the kept index.
   EXPECT_EQ(Shell().FileImageIndex(u".xml", false), Shell().FileImageIndex(u".xml", true));
 }
