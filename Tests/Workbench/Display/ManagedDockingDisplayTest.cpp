@@ -135,14 +135,28 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
     const TRect C = Main()->ClientRect();
     return Screen.copy(O.X, O.Y, C.Right - C.Left, C.Bottom - C.Top);
   }
+  // The main window's client area as its own window on the server holds it
+  // (with a compositor: the window's off-screen picture, which the
+  // compositor copies to the screen).
+  QImage OwnMainPixels() {
+    TyNativeWindow* W = Main()->Handle();
+    const TRect C = Main()->ClientRect();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(W->Widget->winId(), W->Insets.Left, W->Insets.Top, C.Right - C.Left, C.Bottom - C.Top)
+        .toImage();
+  }
+  // Whether each tool's colour shows at its place in I, a picture of the
+  // main window's client area.
+  bool Painted(const QImage& I) {
+    for (int T = 0; T < 3; ++T)
+      if (MDDPixel(I, Main()->ScreenToClient(Tool(T)->ClientToScreen(TPoint{30, 30}))) != MDDColors[T]) return false;
+    return true;
+  }
   // The main window's picture once painted: each tool's colour shows at its
   // place and two grabs 100 ms apart, events served between, are alike.
-  QImage SteadyMainPixels() {
-    const auto Painted = [&](const QImage& I) {
-      for (int T = 0; T < 3; ++T)
-        if (MDDPixel(I, Main()->ScreenToClient(Tool(T)->ClientToScreen(TPoint{30, 30}))) != MDDColors[T]) return false;
-      return true;
-    };
+  // When it never is, the failure tells a paint the program did not make
+  // from one the screen did not show.
+  QImage SteadyMainPixels(const std::string& Name) {
     auto Next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     QImage Last = MainPixels();
     LoopFor(
@@ -155,6 +169,13 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
           return Steady;
         },
         20);
+    if (!Painted(Last)) {
+      const QImage Own = OwnMainPixels();
+      Own.save(QString::fromStdString(Name + "-own.ppm"), "PPM");
+      ADD_FAILURE() << (Painted(Own) ? "the main window holds its picture, but the screen does not show it"
+                                     : "the main window's own window was not painted")
+                    << " (" << Name << "-own.ppm)";
+    }
     return Last;
   }
   // The captions and colours the forms give themselves.
@@ -249,7 +270,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   // The focus on the main window's frame, so that no caption shows active.
   Main()->Elbow->SetFocus();
   const String File = LayoutXML();
-  const QImage Before = SteadyMainPixels();
+  const QImage Before = SteadyMainPixels("ManagedDockingDisplay-before-restart" + Tag);
   Before.save(QString::fromStdString("ManagedDockingDisplay-before-restart" + Tag + ".ppm"), "PPM");
 
   // The restart: a fresh registry reads the layout.
