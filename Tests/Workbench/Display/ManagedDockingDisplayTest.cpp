@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <xcb/xcb.h>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -139,11 +141,22 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
   // (with a compositor: the window's off-screen picture, which the
   // compositor copies to the screen).
   QImage OwnMainPixels() {
+    // Read from the window itself (a screen grab would read the screen).
     TyNativeWindow* W = Main()->Handle();
     const TRect C = Main()->ClientRect();
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(W->Widget->winId(), W->Insets.Left, W->Insets.Top, C.Right - C.Left, C.Bottom - C.Top)
-        .toImage();
+    const int Width = C.Right - C.Left, Height = C.Bottom - C.Top;
+    xcb_connection_t* X = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_image_reply_t* Reply =
+        xcb_get_image_reply(X,
+                            xcb_get_image(X, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(W->Widget->winId()),
+                                          static_cast<int16_t>(W->Insets.Left), static_cast<int16_t>(W->Insets.Top),
+                                          static_cast<uint16_t>(Width), static_cast<uint16_t>(Height), ~0u),
+                            nullptr);
+    QImage I;
+    if (Reply && xcb_get_image_data_length(Reply) == Width * Height * 4)
+      I = QImage(xcb_get_image_data(Reply), Width, Height, Width * 4, QImage::Format_RGB32).copy();
+    free(Reply);
+    return I;
   }
   // Whether each tool's colour shows at its place in I, a picture of the
   // main window's client area.
@@ -172,8 +185,9 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
     if (!Painted(Last)) {
       const QImage Own = OwnMainPixels();
       Own.save(QString::fromStdString(Name + "-own.ppm"), "PPM");
-      ADD_FAILURE() << (Painted(Own) ? "the main window holds its picture, but the screen does not show it"
-                                     : "the main window's own window was not painted")
+      ADD_FAILURE() << (!Own.isNull() && Painted(Own)
+                            ? "the main window holds its picture, but the screen does not show it"
+                            : "the main window's own window was not painted")
                     << " (" << Name << "-own.ppm)";
     }
     return Last;
