@@ -225,10 +225,12 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Outer()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[0])), 0);
   Outer()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[1])), 2);
   Tool(0)->getParentWindow()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[2])), 2);
-  LoopFor([] { return false; }, 1);
+  // The first picture comes in its own time (a compositor on a loaded
+  // machine shows it well after a fixed wait): awaited as the later ones.
+  const QImage First = SteadyMainPixels("ManagedDockingDisplay-start" + Tag);
   SaveScreen("ManagedDockingDisplay-start" + Tag + ".ppm");
   for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(MDDPixel(MainPixels(), Main()->ScreenToClient(Tool(I)->ClientToScreen(TPoint{30, 30}))), MDDColors[I]);
+    EXPECT_EQ(MDDPixel(First, Main()->ScreenToClient(Tool(I)->ClientToScreen(TPoint{30, 30}))), MDDColors[I]);
     // Docked, a tool window is drawn and hit-tested with its host: no window
     // of its own on the server, which would take the clicks where it stood.
     EXPECT_EQ(Tool(I)->Handle()->Widget->internalWinId(), 0u) << I << " has a window of its own on the server";
