@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <xcb/xcb.h>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -135,14 +137,39 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
     const TRect C = Main()->ClientRect();
     return Screen.copy(O.X, O.Y, C.Right - C.Left, C.Bottom - C.Top);
   }
+  // The main window's client area as its own window on the server holds it
+  // (with a compositor: the window's off-screen picture, which the
+  // compositor copies to the screen).
+  QImage OwnMainPixels() {
+    // Read from the window itself (a screen grab would read the screen).
+    TyNativeWindow* W = Main()->Handle();
+    const TRect C = Main()->ClientRect();
+    const int Width = C.Right - C.Left, Height = C.Bottom - C.Top;
+    xcb_connection_t* X = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_image_reply_t* Reply =
+        xcb_get_image_reply(X,
+                            xcb_get_image(X, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(W->Widget->winId()),
+                                          static_cast<int16_t>(W->Insets.Left), static_cast<int16_t>(W->Insets.Top),
+                                          static_cast<uint16_t>(Width), static_cast<uint16_t>(Height), ~0u),
+                            nullptr);
+    QImage I;
+    if (Reply && xcb_get_image_data_length(Reply) == Width * Height * 4)
+      I = QImage(xcb_get_image_data(Reply), Width, Height, Width * 4, QImage::Format_RGB32).copy();
+    free(Reply);
+    return I;
+  }
+  // Whether each tool's colour shows at its place in I, a picture of the
+  // main window's client area.
+  bool Painted(const QImage& I) {
+    for (int T = 0; T < 3; ++T)
+      if (MDDPixel(I, Main()->ScreenToClient(Tool(T)->ClientToScreen(TPoint{30, 30}))) != MDDColors[T]) return false;
+    return true;
+  }
   // The main window's picture once painted: each tool's colour shows at its
   // place and two grabs 100 ms apart, events served between, are alike.
-  QImage SteadyMainPixels() {
-    const auto Painted = [&](const QImage& I) {
-      for (int T = 0; T < 3; ++T)
-        if (MDDPixel(I, Main()->ScreenToClient(Tool(T)->ClientToScreen(TPoint{30, 30}))) != MDDColors[T]) return false;
-      return true;
-    };
+  // When it never is, the failure tells a paint the program did not make
+  // from one the screen did not show.
+  QImage SteadyMainPixels(const std::string& Name) {
     auto Next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     QImage Last = MainPixels();
     LoopFor(
@@ -155,6 +182,14 @@ class ManagedDockingDisplay : public TyWindowManagerSuite<ManagedDockingDisplay>
           return Steady;
         },
         20);
+    if (!Painted(Last)) {
+      const QImage Own = OwnMainPixels();
+      Own.save(QString::fromStdString(Name + "-own.ppm"), "PPM");
+      ADD_FAILURE() << (!Own.isNull() && Painted(Own)
+                            ? "the main window holds its picture, but the screen does not show it"
+                            : "the main window's own window was not painted")
+                    << " (" << Name << "-own.ppm)";
+    }
     return Last;
   }
   // The captions and colours the forms give themselves.
@@ -190,10 +225,12 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   Outer()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[0])), 0);
   Outer()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[1])), 2);
   Tool(0)->getParentWindow()->DockWindow(R().getWindows(MakeWindowID(MDDToolIDs[2])), 2);
-  LoopFor([] { return false; }, 1);
+  // The first picture comes in its own time (a compositor on a loaded
+  // machine shows it well after a fixed wait): awaited as the later ones.
+  const QImage First = SteadyMainPixels("ManagedDockingDisplay-start" + Tag);
   SaveScreen("ManagedDockingDisplay-start" + Tag + ".ppm");
   for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(MDDPixel(MainPixels(), Main()->ScreenToClient(Tool(I)->ClientToScreen(TPoint{30, 30}))), MDDColors[I]);
+    EXPECT_EQ(MDDPixel(First, Main()->ScreenToClient(Tool(I)->ClientToScreen(TPoint{30, 30}))), MDDColors[I]);
     // Docked, a tool window is drawn and hit-tested with its host: no window
     // of its own on the server, which would take the clicks where it stood.
     EXPECT_EQ(Tool(I)->Handle()->Widget->internalWinId(), 0u) << I << " has a window of its own on the server";
@@ -249,7 +286,7 @@ TEST_P(ManagedDockingDisplay, FloatDockBackDragOutAndRestartTheSameLayout) {
   // The focus on the main window's frame, so that no caption shows active.
   Main()->Elbow->SetFocus();
   const String File = LayoutXML();
-  const QImage Before = SteadyMainPixels();
+  const QImage Before = SteadyMainPixels("ManagedDockingDisplay-before-restart" + Tag);
   Before.save(QString::fromStdString("ManagedDockingDisplay-before-restart" + Tag + ".ppm"), "PPM");
 
   // The restart: a fresh registry reads the layout.
