@@ -351,6 +351,15 @@ void OnWorkerThread(const std::function<void()>& Work) {
   Worker.join();
 }
 
+// The processor time of the whole process so far, in milliseconds: over a
+// round, the run's worker with any thread it starts (a validating thread
+// beside its parse) and the main thread serving, on both sides alike.
+double ProcessCPUms() {
+  timespec Ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Ts);
+  return Ts.tv_sec * 1e3 + Ts.tv_nsec / 1e6;
+}
+
 // The editor's first marker; nil when it has none.
 Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
   return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
@@ -482,7 +491,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   if (!E) return;
   Integer Markers = 0;
   TyWallClock::duration ReadyTime{};
-  double WorkerCPUTotal = 0;
+  double WorkerCPUTotal = 0, ProcessCPUTotal = 0;
   for (auto _ : State) {
     // Each round's run reads the editor's text afresh, as a run after an
     // edit does (a character typed and taken back: the document's last
@@ -504,6 +513,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     const auto Begin = TyWallClock::now();
+    const double ProcessBegin = ProcessCPUms();
     Ref<IyRunner30TaskData> Data;
     double WorkerCPU = 0;
     TyXYZ30ThreadID ID = 0;
@@ -539,6 +549,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     const auto Computed = TyWallClock::now();
     Data->Ready();
     const auto End = TyWallClock::now();
+    ProcessCPUTotal += ProcessCPUms() - ProcessBegin;
     ReadyTime += End - Computed;
     Markers = E->getMarkupMarkers()->getCount();
     // The markers are the document's validity errors (not a failed run);
@@ -570,6 +581,8 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   // The mean processor time of the run's worker: beside the real time, the
   // share of it the machine's other work took.
   State.counters["cpu_ms"] = WorkerCPUTotal / std::max<double>(1, double(State.iterations()));
+  // The process's over the round: the worker's with the threads it starts.
+  State.counters["process_cpu_ms"] = ProcessCPUTotal / std::max<double>(1, double(State.iterations()));
   // Of the run, the mean time its result took on the main thread (errors
   // improved, markers made).
   State.counters["ready_ms"] =
@@ -820,15 +833,16 @@ void BM_BareEngineValidation(benchmark::State& State) {
     SchemaBytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
   }
   int Errors = 0;
-  double BareCPUTotal = 0;
+  double BareCPUTotal = 0, BareProcessCPUTotal = 0;
   for (auto _ : State) {
     SettleReleases();
     std::string Copy = Bytes;
     bool Compiled = false;
-    double BareCPU = 0;
+    double BareCPU = 0, ProcessCPU = 0;
     TyWallClock::duration Took{};
     OnWorkerThread([&] {
       const auto Begin = TyWallClock::now();
+      const double ProcessBegin = ProcessCPUms();
       Errors = 0;
       // No URL, as the program's validation hides the document's: with one
       // the library walks back over the earlier nodes for every error
@@ -841,6 +855,7 @@ void BM_BareEngineValidation(benchmark::State& State) {
       xmlSchemaSetValidStructuredErrors(V, reinterpret_cast<xmlStructuredErrorFunc>(BareSchemaError), &Errors);
       xmlSchemaValidateDoc(V, Doc);
       Took = TyWallClock::now() - Begin;
+      ProcessCPU = ProcessCPUms() - ProcessBegin;
       timespec Ts{};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Ts);
       BareCPU = Ts.tv_sec * 1e3 + Ts.tv_nsec / 1e6;
@@ -854,11 +869,13 @@ void BM_BareEngineValidation(benchmark::State& State) {
       Compiled = Schema != nullptr;
     });
     BareCPUTotal += BareCPU;
+    BareProcessCPUTotal += ProcessCPU;
     if (!Compiled) State.SkipWithError("the schema did not compile");
     State.SetIterationTime(std::chrono::duration<double>(Took).count());
   }
   State.counters["errors"] = Errors;
   State.counters["cpu_ms"] = BareCPUTotal / std::max<double>(1, double(State.iterations()));
+  State.counters["process_cpu_ms"] = BareProcessCPUTotal / std::max<double>(1, double(State.iterations()));
 }
 BENCHMARK(BM_BareEngineValidation)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -337,12 +337,18 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
 // defaults change the tree). Its errors are named and handed to the
 // worker's collector after its end, in the order they came, as
 // ValidateAgainstCache hands them over.
+// Whether the calling thread's processor affinity holds one processor.
+bool MayRunOnOneProcessorOnly();
+
 class TyValidationFollower {
  public:
   // Nil where a load is validated after its parse: off a runner's worker,
   // for an empty cache or a schema that does not compile (the validation
   // then reports it), and for a schema that may give an attribute an ID
-  // type (repeated IDs are found by a look over the whole tree first).
+  // type (repeated IDs are found by a look over the whole tree first); and
+  // for a worker that may run on one processor only, where the two threads
+  // would take turns on it: their times add up as one after the other,
+  // with a switch at every hand-over on top.
   static std::unique_ptr<TyValidationFollower> For(const Ref<IyObject>& Cache);
   ~TyValidationFollower();
   TyValidationFollower(const TyValidationFollower&) = delete;
@@ -378,7 +384,8 @@ class TyValidationFollower {
 // raises `CyXYZ30StoppedException`). In that mode the validator names no node, so the collector takes the element the
 // walk is at, and the errors carry the lines, columns and paths the tree's validation gives. (Validating inside the
 // parse, on the parse's own thread, measured slower than this walk after it: parse and validation 145 against 127 ms
-// for 10 MB, 1.52 against 1.31 s for 100 MB.) A worker's validating load of a document without a DTD does the walk on a
+// for 10 MB, 1.52 against 1.31 s for 100 MB.) A worker's validating load of a document without a DTD, on a worker that
+// may run on more than one processor, does the walk on a
 // thread of its own while the parse builds the tree (`TyValidationFollower`): the parse's start and end tag handlers
 // hand each element over through a ring of 16,384 places, and the walk reads only what the parse has finished (a
 // started element's tag, the children before it, an ended element's content), so the validation ends a few elements

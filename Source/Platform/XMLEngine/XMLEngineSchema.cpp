@@ -7,6 +7,7 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -845,9 +846,16 @@ TyValidationFollower::TyValidationFollower(std::unique_ptr<TyState> State) : _St
 
 TyValidationFollower::~TyValidationFollower() { Abandon(); }
 
+bool MayRunOnOneProcessorOnly() {
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  // A set larger than the fixed one (more than 1,024 processors) is many.
+  return sched_getaffinity(0, sizeof(Set), &Set) == 0 && CPU_COUNT(&Set) < 2;
+}
+
 std::unique_ptr<TyValidationFollower> TyValidationFollower::For(const Ref<IyObject>& Cache) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
-  if (!C || C->Get_length() == 0 || !OnRunnerWorker()) return nullptr;
+  if (!C || C->Get_length() == 0 || !OnRunnerWorker() || MayRunOnOneProcessorOnly()) return nullptr;
   auto S = std::make_unique<TyState>();
   try {
     if (!C->IDAttributeNames().empty()) return nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "Collections/Fast/FastList_y.h"
+#include "Platform/XMLEngine/XMLEngineCore.h"
 #include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
@@ -983,6 +985,48 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
       EXPECT_NE(Main[0].find(" 4:"), std::string::npos) << Main[0];
     }
   }
+}
+
+// A worker that may run on one processor only validates its load after the
+// parse, on its own thread: a validating thread beside the parse would take
+// turns with it on that processor. Its errors are those of the load that
+// validates beside the parse, and of the main thread's.
+TEST_F(XMLEngineTest, AWorkerOnOneProcessorValidatesItsLoadAfterTheParse) {
+  const Ref<IXMLDOMSchemaCollection2> S =
+      CacheOf("o.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+              "<xs:sequence><xs:element name='a' type='xs:integer' maxOccurs='unbounded'/></xs:sequence>"
+              "</xs:complexType></xs:element></xs:schema>");
+  std::string Text = "<r>\n";
+  for (int I = 0; I < 3000; ++I) Text += I % 1000 == 7 ? "<a>x</a>\n" : "<a>1</a>\n";
+  Text += "</r>";
+  auto ValidatingLoad = [&] {
+    Ref<IXMLDOMDocument2> L = NewDoc(false, true);
+    L->_Set_schemas(Ref<IyObject>(S));
+    LoadText(L, Text, URL("o.xml"));
+    return ValidationOutcome(L->Get_parseError());
+  };
+  const std::vector<std::string> Main = ValidatingLoad();
+  ASSERT_EQ(Main.size(), 3u);
+  cpu_set_t All;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(All), &All), 0);
+  const bool Several = CPU_COUNT(&All) > 1;
+  std::vector<std::string> Beside, Alone;
+  bool FollowsBeside = false, FollowsAlone = true;
+  OnWorker([&](TyXYZ30ThreadID) {
+    FollowsBeside = xmlengine::TyValidationFollower::For(Ref<IyObject>(S)) != nullptr;
+    Beside = ValidatingLoad();
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(sched_getcpu(), &One);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(One), &One), 0);
+    FollowsAlone = xmlengine::TyValidationFollower::For(Ref<IyObject>(S)) != nullptr;
+    Alone = ValidatingLoad();
+  });
+  EXPECT_FALSE(FollowsAlone);
+  EXPECT_EQ(FollowsBeside, Several);
+  EXPECT_EQ(Beside, Main);
+  EXPECT_EQ(Alone, Main);
 }
 
 // A stopped run leaves a schema validation of a parsed tree within 16
