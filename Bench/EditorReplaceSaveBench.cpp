@@ -371,12 +371,14 @@ constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyDown = 0xFF54, 
 constexpr std::chrono::milliseconds TypingQuietPeriod(1500);
 
 // When in a fill a burst of keys begins, after the quiet period has passed:
-// spread over the sync thread's pass (its parse on the sync thread, the
-// Outline's refill on the main thread) and the validation's run.
-constexpr int FillOffsetsMs[] = {100, 500, 1000, 2000, 4000, 8000};
+// as shares of the fill's length measured in the round, spread over the
+// sync thread's pass (its parse on the sync thread, the Outline's refill on
+// the main thread) and the validation's run.
+constexpr double FillShares[] = {0.02, 0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95};
 
-// The keys of a burst, and their period: a steady ten keys a second.
-constexpr int BurstKeys = 10;
+// The keys of a burst, and their period: a steady ten keys a second (160
+// keys of each kind in a round, so that the p99 is not the slowest key).
+constexpr int BurstKeys = 20;
 constexpr std::chrono::milliseconds KeyPeriod(100);
 
 // Types a burst of letters at the key period, each timed from its send to
@@ -397,21 +399,32 @@ void TypeBurst(TxEditor& E, BenchDisplay::TyFakeInput& In, std::vector<double>& 
   }
 }
 
+// Serves the main thread after a burst of keys until the fill it started is
+// over: the quiet period first (the process is idle in it), then until the
+// process is idle; answers the time after the quiet period.
+double SettleAfterTyping() {
+  ServeFor(TypingQuietPeriod + std::chrono::milliseconds(100));
+  return ServeUntilIdle();
+}
+
 // Of the keys typed while the views fill after an edit of the 100 MiB XML
 // in the main window with its default tool windows (the Outline shown) and
 // synchronised as in the program, the key-to-paint percentiles, beside the
 // same keys typed with everything settled (the reference, in the same
-// round). Each cycle: the process idle, a burst of ten keys at ten a second
+// round). Each cycle: the process idle, a burst of 20 keys at ten a second
 // (idle); the burst is the edit: its quiet periods pass, the validation and
 // the sync thread's pass start (the Outline's document built again, the
-// Outline filled), and at one of the offsets into that fill a burst of ten
-// keys at the same rate (fill). The first key of a fill burst stops the
+// Outline filled), and at one of the shares of the fill's length into that
+// fill a burst of 20 keys at the same rate (fill). The fill's length is
+// measured first in each round: from the quiet period's end after a burst
+// to the process idle (fill_s, of which the idle half second that ends it
+// is taken off for the shares). The first key of a fill burst stops the
 // pass and the run; the others meet what the stop leaves running (the
 // release of the dropped data, the Java host's collector). Counters:
 // idle_p50/p99/max_ms, fill_p50/p99/max_ms, p99_over_idle, first_max_ms
 // (the slowest first key of a fill burst), busy_before (of the fill bursts,
 // those whose fill was using at least a fifth of a core just before),
-// unseen (keys without a change on the screen), outline_shown.
+// fill_s, unseen (keys without a change on the screen), outline_shown.
 void BM_KeysWhileViewsFill(benchmark::State& State) {
   if (!WriteCopy("keys.xml")) return State.SkipWithError("the document could not be written");
   BenchDisplay::TyFakeInput In;
@@ -443,23 +456,25 @@ void BM_KeysWhileViewsFill(benchmark::State& State) {
     ServeFor(std::chrono::milliseconds(100));
     std::vector<double> Idle, Fill, Firsts;
     int Unseen = 0, BusyBefore = 0;
+    TypeBurst(E, In, Idle, Unseen);
+    const double FillS = SettleAfterTyping();
+    Idle.clear();
     State.ResumeTiming();
-    for (const int Offset : FillOffsetsMs) {
-      State.PauseTiming();
-      ServeUntilIdle();
-      State.ResumeTiming();
+    for (const double Share : FillShares) {
       TypeBurst(E, In, Idle, Unseen);
-      ServeFor(TypingQuietPeriod + std::chrono::milliseconds(Offset - 200));
+      ServeFor(TypingQuietPeriod + std::chrono::milliseconds(int(std::max(0.0, Share * (FillS - 0.5) * 1000 - 200))));
       const double CPUBefore = ProcessCPU();
       ServeFor(std::chrono::milliseconds(200));
       BusyBefore += ProcessCPU() - CPUBefore >= 0.04;
       const size_t First = Fill.size();
       TypeBurst(E, In, Fill, Unseen);
       if (Fill.size() > First) Firsts.push_back(Fill[First]);
+      State.PauseTiming();
+      SettleAfterTyping();
+      State.ResumeTiming();
     }
     State.PauseTiming();
     const bool Shown = OutlineShown();
-    ServeUntilIdle();
     BenchWindowDocuments::FreeNow(D);
     if (Idle.empty() || Fill.empty() || Unseen > 0) {
       State.SkipWithError("a key had no effect on the screen");
@@ -475,6 +490,7 @@ void BM_KeysWhileViewsFill(benchmark::State& State) {
     State.counters["p99_over_idle"] = Percentile(Fill, 0.99) / Percentile(Idle, 0.99);
     State.counters["first_max_ms"] = *std::max_element(Firsts.begin(), Firsts.end());
     State.counters["busy_before"] = BusyBefore;
+    State.counters["fill_s"] = FillS;
     State.counters["outline_shown"] = Shown;
     State.ResumeTiming();
   }
