@@ -1,4 +1,4 @@
-// Replace All and Save of the 100 MiB XML that Bench/scripts/make-documents.py
+// Replace All, keys and Save of the 100 MiB XML that Bench/scripts/make-documents.py
 // writes (doc-100M.xml, written to a temporary folder at start;
 // TAVRIX_BENCH_DOCUMENT names another file), in the program's main window on
 // a real display (an Xvfb of its own, Qt's xcb platform, the layout's main
@@ -21,6 +21,13 @@
 //   the ratios first_over_sed, second_over_sed (each round's own sed), the
 //   matches replaced, the resident size after the second (rss_MB) and
 //   whether the Outline was shown (outline_shown).
+// - BM_KeysWhileViewsFill: letters typed at ten a second into the open
+//   document while the views fill after an edit (the sync thread's pass
+//   building the Outline's document and filling the Outline, the
+//   validation's run), each timed from its key sent through the X server to
+//   its pixels on the server; the reference: the same keys typed with the
+//   process idle, in the same round. Counters: the percentiles of both and
+//   their ratio (details at the benchmark).
 // - BM_SaveDocument: the editor's Save of a copy of the same document,
 //   loaded (UTF-8, no mark) from the local file system, through the
 //   program's file system and its atomic temporary file (written, flushed
@@ -42,6 +49,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +61,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "App/Commands/Files_y.h"
 #include "App/MainWindow/MainActions_y.h"
 #include "BenchDisplay.h"
 #include "BenchJavaHost.h"
+#include "BenchKeyLatency.h"
 #include "BenchMainWindow.h"
 #include "BenchReleases.h"
 #include "BenchWindowDocuments.h"
@@ -150,15 +160,15 @@ bool OutlineShown() {
   }
 }
 
-// Serves the main thread for a while, sleeping between passes as the
-// program's event loop sleeps between events.
-void ServeFor(std::chrono::milliseconds Period) {
-  const auto Until = TyWallClock::now() + Period;
+// Serves the main thread until a time or for a while, sleeping between
+// passes as the program's event loop sleeps between events.
+void ServeWhileBefore(TyWallClock::time_point Until) {
   while (TyWallClock::now() < Until) {
     ProcessGuiEvents();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
+void ServeFor(std::chrono::milliseconds Period) { ServeWhileBefore(TyWallClock::now() + Period); }
 
 // The process's processor time so far, in seconds.
 double ProcessCPU() {
@@ -351,6 +361,141 @@ void BM_ReplaceAllTwice(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ReplaceAllTwice)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// ---------------------------------------------------------- keys while the views fill
+constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyHome = 0xFF50, KeyDown = 0xFF54, KeyEnd = 0xFF57;
+
+// The quiet period after typing that the sync thread waits before its pass
+// (the validation's is shorter, 500 ms); a key sooner than this after the
+// previous one starts no pass.
+constexpr std::chrono::milliseconds TypingQuietPeriod(1500);
+
+// When in a fill a burst of keys begins, after the quiet period has passed:
+// as shares of the fill's length measured in the round, spread over the
+// sync thread's pass (its parse on the sync thread, the Outline's refill on
+// the main thread) and the validation's run.
+constexpr double FillShares[] = {0.02, 0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95};
+
+// The keys of a burst, and their period: a steady ten keys a second (160
+// keys of each kind in a round, so that the p99 is not the slowest key).
+constexpr int BurstKeys = 20;
+constexpr std::chrono::milliseconds KeyPeriod(100);
+
+// Types a burst of letters at the key period, each timed from its send to
+// its pixels on the server (into Times; those without a change on the
+// screen counted in Unseen); a key that is late is sent at once.
+void TypeBurst(TxEditor& E, BenchDisplay::TyFakeInput& In, std::vector<double>& Times, int& Unseen) {
+  const xcb_window_t Window = BenchWindowDocuments::Native(Main());
+  const auto Begin = TyWallClock::now();
+  for (int I = 0; I < BurstKeys; ++I) {
+    ServeWhileBefore(Begin + I * KeyPeriod);
+    const uint8_t Code = In.Code(xcb_keysym_t('a' + I % 26));
+    const double Ms = BenchKeyLatency::Latency(E, In, Window, [&] {
+      In.Key(Code, true);
+      In.Key(Code, false);
+    });
+    if (Ms < 0) ++Unseen;
+    else Times.push_back(Ms);
+  }
+}
+
+// Serves the main thread after a burst of keys until the fill it started is
+// over: the quiet period first (the process is idle in it), then until the
+// process is idle; answers the time after the quiet period.
+double SettleAfterTyping() {
+  ServeFor(TypingQuietPeriod + std::chrono::milliseconds(100));
+  return ServeUntilIdle();
+}
+
+// Of the keys typed while the views fill after an edit of the 100 MiB XML
+// in the main window with its default tool windows (the Outline shown) and
+// synchronised as in the program, the key-to-paint percentiles, beside the
+// same keys typed with everything settled (the reference, in the same
+// round). Each cycle: the process idle, a burst of 20 keys at ten a second
+// (idle); the burst is the edit: its quiet periods pass, the validation and
+// the sync thread's pass start (the Outline's document built again, the
+// Outline filled), and at one of the shares of the fill's length into that
+// fill a burst of 20 keys at the same rate (fill). The fill's length is
+// measured first in each round: from the quiet period's end after a burst
+// to the process idle (fill_s, of which the idle half second that ends it
+// is taken off for the shares). The first key of a fill burst stops the
+// pass and the run; the others meet what the stop leaves running (the
+// release of the dropped data, the Java host's collector). Counters:
+// idle_p50/p99/max_ms, fill_p50/p99/max_ms, p99_over_idle, first_max_ms
+// (the slowest first key of a fill burst), busy_before (of the fill bursts,
+// those whose fill was using at least a fifth of a core just before),
+// fill_s, unseen (keys without a change on the screen), outline_shown.
+void BM_KeysWhileViewsFill(benchmark::State& State) {
+  if (!WriteCopy("keys.xml")) return State.SkipWithError("the document could not be written");
+  BenchDisplay::TyFakeInput In;
+  for (auto _ : State) {
+    State.PauseTiming();
+    BenchWindowDocuments::CloseIfOpen(URLOf("keys.xml"));
+    ReleaseDroppedDocuments();
+    BenchWindowDocuments::TyDocument D = BenchWindowDocuments::OpenAndPaint(Main(), URLOf("keys.xml"), In);
+    if (!D) {
+      State.SkipWithError("the document did not open");
+      break;
+    }
+    TxEditor& E = *D.Editor;
+    ServeUntilIdle();
+    // The caret at the end of the first record's title line: the letters
+    // typed there are character data of the record, the document stays
+    // well-formed.
+    const uint8_t Ctrl = In.Code(KeyControl), Home = In.Code(KeyHome), Down = In.Code(KeyDown), End = In.Code(KeyEnd);
+    In.Key(Ctrl, true);
+    In.Key(Home, true);
+    In.Key(Home, false);
+    In.Key(Ctrl, false);
+    for (int I = 0; I < 3; ++I) {
+      In.Key(Down, true);
+      In.Key(Down, false);
+    }
+    In.Key(End, true);
+    In.Key(End, false);
+    ServeFor(std::chrono::milliseconds(100));
+    std::vector<double> Idle, Fill, Firsts;
+    int Unseen = 0, BusyBefore = 0;
+    TypeBurst(E, In, Idle, Unseen);
+    const double FillS = SettleAfterTyping();
+    Idle.clear();
+    State.ResumeTiming();
+    for (const double Share : FillShares) {
+      TypeBurst(E, In, Idle, Unseen);
+      ServeFor(TypingQuietPeriod + std::chrono::milliseconds(int(std::max(0.0, Share * (FillS - 0.5) * 1000 - 200))));
+      const double CPUBefore = ProcessCPU();
+      ServeFor(std::chrono::milliseconds(200));
+      BusyBefore += ProcessCPU() - CPUBefore >= 0.04;
+      const size_t First = Fill.size();
+      TypeBurst(E, In, Fill, Unseen);
+      if (Fill.size() > First) Firsts.push_back(Fill[First]);
+      State.PauseTiming();
+      SettleAfterTyping();
+      State.ResumeTiming();
+    }
+    State.PauseTiming();
+    const bool Shown = OutlineShown();
+    BenchWindowDocuments::FreeNow(D);
+    if (Idle.empty() || Fill.empty() || Unseen > 0) {
+      State.SkipWithError("a key had no effect on the screen");
+      break;
+    }
+    using BenchKeyLatency::Percentile;
+    State.counters["idle_p50_ms"] = Percentile(Idle, 0.50);
+    State.counters["idle_p99_ms"] = Percentile(Idle, 0.99);
+    State.counters["idle_max_ms"] = *std::max_element(Idle.begin(), Idle.end());
+    State.counters["fill_p50_ms"] = Percentile(Fill, 0.50);
+    State.counters["fill_p99_ms"] = Percentile(Fill, 0.99);
+    State.counters["fill_max_ms"] = *std::max_element(Fill.begin(), Fill.end());
+    State.counters["p99_over_idle"] = Percentile(Fill, 0.99) / Percentile(Idle, 0.99);
+    State.counters["first_max_ms"] = *std::max_element(Firsts.begin(), Firsts.end());
+    State.counters["busy_before"] = BusyBefore;
+    State.counters["fill_s"] = FillS;
+    State.counters["outline_shown"] = Shown;
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeysWhileViewsFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The editor of the save's document, opened once and kept.
 TxEditor* SaveEditor(BenchDisplay::TyFakeInput& In) {
