@@ -88,20 +88,29 @@ using TyWallClock = std::chrono::steady_clock;
 
 double Seconds(TyWallClock::duration D) { return std::chrono::duration<double>(D).count(); }
 
-// The run's folder, removed with what it holds when the program ends.
+// Where the files go when no folder of the run's own could be made.
+const std::filesystem::path& FallbackFolder() {
+  static const std::filesystem::path F = "/var/tmp";
+  return F;
+}
+
+// The run's folder, removed with what it holds when the program ends. The
+// removal is registered once the path is made: handlers run in the reverse
+// order of their registration, so it runs before the path's own destructor
+// (registered inside the path's initialiser it ran after it, on a path
+// already gone, and the folder stayed).
 const std::filesystem::path& Folder() {
   static const std::filesystem::path F = [] {
     char Template[] = "/var/tmp/tavrix-replace-save-bench-XXXXXX";
     const char* Made = mkdtemp(Template);
-    const std::filesystem::path P = Made ? Made : "/var/tmp";
-    if (Made)
-      std::atexit([] {
-        std::error_code E;
-        std::filesystem::remove_all(Folder(), E);
-      });
-    return P;
+    return std::filesystem::path(Made ? Made : "");
   }();
-  return F;
+  static const bool RemovedAtExit = !F.empty() && std::atexit([] {
+                                                    std::error_code E;
+                                                    std::filesystem::remove_all(F, E);
+                                                  }) == 0;
+  (void)RemovedAtExit;
+  return F.empty() ? FallbackFolder() : F;
 }
 
 std::string PathOf(const char* Name) { return (Folder() / Name).string(); }
