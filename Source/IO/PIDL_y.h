@@ -308,6 +308,10 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
 
  private:
   struct TyExamined {
+    // Declared, not implicit: an implicit constructor of a nested class
+    // with member initialisers is not yet usable inside the enclosing class
+    // (std::optional's emplace is refused there by clang).
+    TyExamined() {}
     TyItemIDList Item;
     String Path;
     bool Found = false, IsLink = false;
