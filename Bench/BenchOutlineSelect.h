@@ -18,6 +18,18 @@
 #include "XMLFront/XMLFront_y.h"
 #include "XMLViews/XMLOutline_y.h"
 
+class TyForm;
+
+// What a select benchmark holds beside its document: the document's lines
+// with their scanner states, the line of each entry's end tag (index 0: the
+// first entry), and the outline on its form.
+struct TyOutlineSelectInputs {
+  Ref<IxTextList> Lines;
+  std::vector<Integer> EntryEnds;
+  TyForm* Form = nullptr;
+  TyXMLOutline* Outline = nullptr;
+};
+
 struct TyOutlineSelectTiming {
   Integer Entry = 0, Line = 0;
   Ref<IyXMLAddress> Address;
@@ -28,8 +40,10 @@ struct TyOutlineSelectTiming {
 // Times one round of both sides; Entry is the quarter State.range(0) of
 // EntryEnds (at least the first entry). Sets select_ms, frontwalk_ms and
 // entry.
-inline TyOutlineSelectTiming TimeOutlineSelect(benchmark::State& State, TyXMLOutline& Outline,
-                                               const Ref<IxTextList>& Lines, const std::vector<Integer>& EntryEnds) {
+inline TyOutlineSelectTiming TimeOutlineSelect(benchmark::State& State, const TyOutlineSelectInputs& In) {
+  TyXMLOutline& Outline = *In.Outline;
+  const Ref<IxTextList>& Lines = In.Lines;
+  const std::vector<Integer>& EntryEnds = In.EntryEnds;
   TyOutlineSelectTiming R;
   const Integer Entries = Integer(EntryEnds.size());
   R.Entry = std::max<Integer>(1, static_cast<Integer>(Int64(Entries) * State.range(0) / 4));

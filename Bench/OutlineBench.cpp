@@ -46,15 +46,9 @@ namespace {
 
 constexpr Cardinal OutlineOpenEntries = 1000;
 
-struct TyOutlineInputs {
+struct TyOutlineInputs : TyOutlineSelectInputs {
   Ref<IXMLDOMDocument2> DOM[2];
   Integer Entries = 0;
-  // The document's lines with their scanner states, and the line of each
-  // entry's end tag (index 0: the first entry).
-  Ref<IxTextList> Lines;
-  std::vector<Integer> EntryEnds;
-  TyForm* Form = nullptr;
-  TyXMLOutline* Outline = nullptr;
 };
 
 TyOutlineInputs& OutlineInputs() {
@@ -160,7 +154,7 @@ void BM_OutlineSelect(benchmark::State& State) {
   TyOutlineInputs& In = OutlineInputs();
   In.Outline->Close();
   In.Outline->Open(In.DOM[0], u"");
-  const TyOutlineSelectTiming R = TimeOutlineSelect(State, *In.Outline, In.Lines, In.EntryEnds);
+  const TyOutlineSelectTiming R = TimeOutlineSelect(State, In);
   // Checked once: the outline selected the entry the DOM walk finds, and the
   // front reached the root's start tag.
   const Ref<IXMLDOMNode> Found = XMLDOMNodeFromXMLAddress(In.DOM[0], R.Address, false);

@@ -266,12 +266,8 @@ BENCHMARK(Probe_JavaBareSAXParse)->Iterations(1)->Unit(benchmark::kMillisecond)-
 
 // The outline's document of one pass, the document's lines with their
 // scanner states, the line of each entry's end tag, and the outline.
-struct TySelectInputs {
+struct TySelectInputs : TyOutlineSelectInputs {
   Ref<IXMLDOMDocument2> Document;
-  Ref<IxTextList> Lines;
-  std::vector<Integer> EntryEnds;
-  TyForm* Form = nullptr;
-  TyXMLOutline* Outline = nullptr;
 };
 
 TySelectInputs& SelectInputs() {
@@ -311,7 +307,7 @@ void BM_OutlineSelectProgram(benchmark::State& State) {
   }
   In.Outline->Close();
   In.Outline->Open(In.Document, u"");
-  const TyOutlineSelectTiming R = TimeOutlineSelect(State, *In.Outline, In.Lines, In.EntryEnds);
+  const TyOutlineSelectTiming R = TimeOutlineSelect(State, In);
   // Checked once: the outline selected the entry with that id, and the
   // front reached the root's start tag.
   const Ref<IXMLDOMNode> Selected = In.Outline->getSelectedXMLDOMNode();
