@@ -309,6 +309,11 @@ void TForm::Remapped() {
     const auto Window = static_cast<xcb_window_t>(W->winId());
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                         &OwnerWindow);
+    // The owner's new map put it on top of the stack, above the window
+    // that belongs to it: the window is raised again (a request the window
+    // manager carries out on its frame).
+    const uint32_t Above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(C, Window, XCB_CONFIG_WINDOW_STACK_MODE, &Above);
   }
   xcb_flush(C);
 }

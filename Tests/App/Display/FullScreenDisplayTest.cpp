@@ -157,6 +157,11 @@ TEST_F(FullScreenDisplay, AFloaterBelongsToTheMainWindowAfterFullScreen) {
       ASSERT_EQ(G.Width, Desk.Width) << "F11 made no full screen";
     }
     EXPECT_EQ(Screen->TransientFor(Files), Main) << "the floater lost its main window";
+    // Above the main window already before any dialog restacks the group.
+    bool Above = false;
+    for (const auto Until = TyClock::now() + 5s; !(Above = Screen->StacksAbove(Files, Main)) && TyClock::now() < Until;)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(Above) << "the floater went below the main window with F11";
     Xdotool({"mousemove", "--window", std::to_string(Main), "600", "400", "click", "1"});
     Xdotool({"key", "ctrl+o"});
     const xcb_window_t Open =
