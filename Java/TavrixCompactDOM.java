@@ -82,19 +82,32 @@ public final class TavrixCompactDOM {
 
     void append(char[] ch, int start, int count) {
       while (count > 0) {
-        int p = (int) (length >>> SHIFT);
-        int at = (int) (length & MASK);
-        if (p >= pages.length) pages = java.util.Arrays.copyOf(pages, pages.length * 2);
-        if (pages[p] == null) pages[p] = new char[MASK + 1];
-        int n = Math.min(count, MASK + 1 - at);
-        System.arraycopy(ch, start, pages[p], at, n);
+        int n = Math.min(count, room());
+        System.arraycopy(ch, start, pages[(int) (length >>> SHIFT)], (int) (length & MASK), n);
         start += n;
         count -= n;
         length += n;
       }
     }
 
-    void append(String s) { append(s.toCharArray(), 0, s.length()); }
+    /** Copies the string's characters straight into the pages (no copy of the string first). */
+    void append(String s) {
+      for (int start = 0, count = s.length(); count > 0;) {
+        int n = Math.min(count, room());
+        s.getChars(start, start + n, pages[(int) (length >>> SHIFT)], (int) (length & MASK));
+        start += n;
+        count -= n;
+        length += n;
+      }
+    }
+
+    /** The room left on the page the next character goes to, which exists after the call. */
+    private int room() {
+      int p = (int) (length >>> SHIFT);
+      if (p >= pages.length) pages = java.util.Arrays.copyOf(pages, pages.length * 2);
+      if (pages[p] == null) pages[p] = new char[MASK + 1];
+      return MASK + 1 - (int) (length & MASK);
+    }
 
     String get(long from, int count) {
       char[] out = new char[count];
@@ -243,8 +256,10 @@ public final class TavrixCompactDOM {
 
   void setRound(int row, int round) {
     if (round < ROUND_ELSEWHERE) {
+      // Only a row that held a large round has an entry to drop: no boxed
+      // key and no map look-up per node.
+      if (rounds.get(row) == ROUND_ELSEWHERE) largeRounds.remove(row);
       rounds.set(row, (byte) round);
-      largeRounds.remove(row);
     } else {
       rounds.set(row, ROUND_ELSEWHERE);
       largeRounds.put(row, round);
@@ -297,7 +312,9 @@ public final class TavrixCompactDOM {
 
   void setValue(int row, String value) {
     startValue(row);
-    if (value != null) appendValue(row, value.toCharArray(), 0, value.length());
+    if (value == null) return;
+    chars.append(value);
+    counts.set(row, value.length());
   }
 
   void setAttributeCount(int element, int count) { counts.set(element, count); }
@@ -310,15 +327,20 @@ public final class TavrixCompactDOM {
   }
 
   private void swapRows(int a, int b) {
-    Ints[] columns = {names, counts, valueStarts, lines, this.columns};
-    for (Ints c : columns) {
-      int t = c.get(a);
-      c.set(a, c.get(b));
-      c.set(b, t);
-    }
+    swap(names, a, b);
+    swap(counts, a, b);
+    swap(valueStarts, a, b);
+    swap(lines, a, b);
+    swap(columns, a, b);
     int round = round(a);
     setRound(a, round(b));
     setRound(b, round);
+  }
+
+  private static void swap(Ints c, int a, int b) {
+    int t = c.get(a);
+    c.set(a, c.get(b));
+    c.set(b, t);
   }
 
   void setDoctype(int row, String name, String publicId, String systemId) {

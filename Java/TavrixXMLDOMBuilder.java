@@ -44,6 +44,14 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
   private int groupColumn = -1;
   private int groupFirst = -1;
   private int groupCount;
+  // The name rows of the names met last, by the qualified name's hash: the
+  // parser hands out one string object per distinct name, so a hit is two
+  // identity comparisons instead of a look-up in the tree's name table (a
+  // miss, or another object of an equal name, asks the table).
+  private static final int NAME_SLOTS = 256;
+  private final String[] slotQNames = new String[NAME_SLOTS];
+  private final String[] slotURIs = new String[NAME_SLOTS];
+  private final int[] slotRows = new int[NAME_SLOTS];
 
   private TavrixXMLDOMBuilder(TavrixCompactDOM tree) {
     this.tree = tree;
@@ -142,6 +150,16 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
     text = -1;
   }
 
+  private int name(String qName, String uri) {
+    int slot = qName.hashCode() & (NAME_SLOTS - 1);
+    if (slotQNames[slot] == qName && slotURIs[slot] == uri) return slotRows[slot];
+    int row = tree.name(qName, uri);
+    slotQNames[slot] = qName;
+    slotURIs[slot] = uri;
+    slotRows[slot] = row;
+    return row;
+  }
+
   // ---- content ----
 
   @Override public void setDocumentLocator(Locator locator) { this.locator = locator; }
@@ -149,13 +167,13 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
   @Override public void startElement(String uri, String localName, String qName, Attributes attributes) {
     closeText();
     int element = tree.add(Node.ELEMENT_NODE, current);
-    tree.setName(element, tree.name(qName, uri));
+    tree.setName(element, name(qName, uri));
     recordHere(element);
     int count = attributes.getLength();
     for (int i = 0; i < count; ++i) {
       String name = attributes.getQName(i);
       int attribute = tree.add(Node.ATTRIBUTE_NODE, element);
-      tree.setName(attribute, tree.name(name, TavrixCompactDOM.attributeURI(name, attributes.getURI(i))));
+      tree.setName(attribute, name(name, TavrixCompactDOM.attributeURI(name, attributes.getURI(i))));
       tree.setValue(attribute, attributes.getValue(i));
       recordHere(attribute);
     }

@@ -174,6 +174,14 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // anyway, and the pages a larger one touched stay resident after the
       // build (opening the 100 MiB XML: 72 MiB less at the peak, as fast).
       "-XX:MaxNewSize=64m",
+      // The outline's tree builder is called by the XML parser out of line:
+      // inlined, its handlers grow the parser's largest methods, which the
+      // optimising compiler then compiles again and again while the first
+      // large document is read (opening the 100 MiB XML on one core: a
+      // quarter less processor time for the pass, the same speed after it).
+      // "quiet": the commands are not echoed on standard output.
+      "-XX:CompileCommand=quiet",
+      "-XX:CompileCommand=dontinline,TavrixXMLDOMBuilder::*",
   };
 }
 

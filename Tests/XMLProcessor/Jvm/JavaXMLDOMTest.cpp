@@ -306,6 +306,29 @@ TEST(JavaXMLDOMTest, TreeBuilderRecordsPositionsWithRoundsForSharedOnes) {
   EXPECT_EQ(PintText(PlainRoot), u"nil");
 }
 
+// One qualified name in turn in two namespaces and in none, on elements and
+// attributes: each node keeps the namespace its own tag gave it, however
+// often the builder has met the name before.
+TEST(JavaXMLDOMTest, AQualifiedNameReboundToAnotherNamespaceKeepsEachNodesOwn) {
+  const auto Doc = Parse(
+      u"<r xmlns:p=\"urn:one\"><p:x p:a=\"1\"/><p:x xmlns:p=\"urn:two\" p:a=\"2\"><p:x p:a=\"3\"/></p:x>"
+      u"<p:x p:a=\"4\"/><x a=\"5\" xmlns=\"urn:three\"/><x a=\"6\"/></r>");
+  ASSERT_TRUE(Doc);
+  const Ref<IXMLDOMNode> Elements[] = {Child(Root(Doc), 0), Child(Root(Doc), 1), Child(Child(Root(Doc), 1), 0),
+                                       Child(Root(Doc), 2), Child(Root(Doc), 3), Child(Root(Doc), 4)};
+  const char16_t* const URIs[] = {u"urn:one", u"urn:two", u"urn:two", u"urn:one", u"urn:three", u""};
+  const char16_t* const AttributeURIs[] = {u"urn:one", u"urn:two", u"urn:two", u"urn:one", u"", u""};
+  for (Integer I = 0; I < 6; ++I) {
+    SCOPED_TRACE(I);
+    ASSERT_TRUE(Elements[I]);
+    EXPECT_EQ(Elements[I]->Get_namespaceURI(), String(URIs[I]));
+    const auto A = Elements[I]->Get_attributes()->getNamedItem(I < 4 ? u"p:a" : u"a");
+    ASSERT_TRUE(A);
+    EXPECT_EQ(A->Get_namespaceURI(), String(AttributeURIs[I]));
+    EXPECT_EQ(DOMVariantToStr(A->Get_nodeValue()), FormatText(u"%d", {I + 1}));
+  }
+}
+
 TEST(JavaXMLDOMTest, PositionsCompareByLineColumnAndRound) {
   auto Pint = [](Integer Line, Integer Linepos, Integer Round) {
     const TJavaValue A[3] = {{.i = Line}, {.i = Linepos}, {.i = Round}};
