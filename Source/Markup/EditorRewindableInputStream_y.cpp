@@ -116,6 +116,11 @@ Int64 ASCIIRunEnd(const Char* P, Int64 I, Int64 Count, uint8_t* Out = nullptr) {
   return I;
 }
 
+// The units taken one by one where the wide step stops: the sixteen it
+// refused at once, so that text mixing scripts (a non-ASCII character every
+// few units) pays one wide try per sixteen units, not one per character.
+constexpr Int64 NarrowPiece = 16;
+
 // Encodes Count units at P as UTF-8 at Out, which has room for their
 // bytes (UnitsUTF8Bytes); answers the bytes written, -1 for a lone
 // surrogate (which the checking encoder reports instead).
@@ -126,28 +131,29 @@ Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
     const Int64 End = ASCIIRunEnd(P, I, Count, O);
     O += End - I;
     I = End;
-    if (I == Count) break;
-    uint32_t C = P[I++];
-    if (C < 0x80) {
-      *O++ = static_cast<uint8_t>(C);
-    } else if (C < 0x800) {
-      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
-      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 2;
-    } else if (C < 0xD800 || C > 0xDFFF) {
-      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 3;
-    } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
-      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 4;
-    } else {
-      return -1;
+    for (const Int64 PieceEnd = std::min(Count, I + NarrowPiece); I < PieceEnd;) {
+      uint32_t C = P[I++];
+      if (C < 0x80) {
+        *O++ = static_cast<uint8_t>(C);
+      } else if (C < 0x800) {
+        O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+        O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 2;
+      } else if (C < 0xD800 || C > 0xDFFF) {
+        O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+        O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+        O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 3;
+      } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
+        C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
+        O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+        O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+        O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+        O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 4;
+      } else {
+        return -1;
+      }
     }
   }
   return O - Out;
@@ -159,9 +165,10 @@ Int64 UnitsUTF8Bytes(const Char* P, Int64 Count) {
   Int64 Bytes = Count, I = 0;
   while (I < Count) {
     I = ASCIIRunEnd(P, I, Count);
-    if (I == Count) break;
-    const uint32_t C = P[I++];
-    Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
+    for (const Int64 PieceEnd = std::min(Count, I + NarrowPiece); I < PieceEnd; ++I) {
+      const uint32_t C = P[I];
+      Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
+    }
   }
   return Bytes;
 }

@@ -71,6 +71,10 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
        u"0123456789abcdef\u4e2d0123456789abcdef0123456789abcdef\U0001F600x\n"
        u"0123456789abcdef0123456789abcdef\n\u00e90123456789abcdef0123456789",
        u"\r\n", false, UTF8Encoding()},
+      // Where the wide step stops, sixteen units go one by one: a pair
+      // whose first unit ends those sixteen stays whole.
+      {"UTF-8, a pair across the units taken one by one", u"\u00e90123456789abcd\U0001F600x\n\u4e2d", u"\n", false,
+       UTF8Encoding()},
       // The worker encodes a block in pieces of 32,768 units: a pair whose
       // first unit ends a piece stays whole.
       {"UTF-8, a pair across the encoder's pieces", String(32767, u'a') + u"\U0001F600b\n" + String(40000, u'c'), u"\n",
