@@ -26,6 +26,13 @@
 //   (a Java string made before the timer starts, through a StringReader)
 //   with no handler: the part of a pass the processor's own parser takes,
 //   for the profile of the pass (not an aim).
+// - Probe_EditorSnapshot: the snapshot of the same text that the background
+//   well-formedness check parses (CyEditorInMemory filled from the editor's
+//   worker stream, block by block), timed in turn with a one-pass encoding
+//   of the whole text by the UTF-8 encoder (its lines copied first, as the
+//   stream copies them); both write fresh memory but the snapshot, which
+//   fills the spare mapping the last one left, as in the program.
+//   snapshot_over_one_pass: the ratio of their thread times (not an aim).
 // - BM_OutlineSelectProgram: the outline open on the document one such pass
 //   built (the Java tree the program's outline holds), selecting the entry
 //   at 1/4, 1/2 and the end of the root's entries by its node address, as
@@ -57,6 +64,7 @@
 #include "Editor/Editor_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Sync/RecordingSyncControl.h"
 #include "Sync/SyncThread_y.h"
@@ -67,6 +75,7 @@
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
+#include "XMLProcessor/FileInMemory_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLViews/XMLOutline_y.h"
@@ -263,6 +272,25 @@ void Probe_JavaBareSAXParse(benchmark::State& State) {
   }
 }
 BENCHMARK(Probe_JavaBareSAXParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Probe_EditorSnapshot(benchmark::State& State) {
+  TyOutlineDocumentInputs& I = Inputs();
+  const Ref<IxMarkupDocument> D = I.Editor->getMarkupDocument();
+  const Ref<IxTextItems> Items = D->getTextList()->getTextItems();
+  Int64 Ours = 0, Reference = 0;
+  BenchInputs::TimeInTurn(
+      State, "snapshot_over_one_pass", 1,
+      [&] {
+        Ours =
+            New<CyEditorInMemory>(D->getFiletype(), New<CyEditorRewindableInputStream__THREAD_SAFE__>(D))->getCount();
+      },
+      [&] {
+        const Ref<IyData> Text = EditorLinesUTF16(Items, 1, static_cast<Integer>(Items->getCount()), D->getNL());
+        Reference = UTF8Encoding()->CreateEncoder()->Encode(Text, AnsiString())->getCount();
+      });
+  if (Ours != Reference) State.SkipWithError("the snapshot and the one-pass encoding differ in length");
+}
+BENCHMARK(Probe_EditorSnapshot)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The outline's document of one pass, the document's lines with their
 // scanner states, the line of each entry's end tag, and the outline.

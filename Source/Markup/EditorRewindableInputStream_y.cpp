@@ -116,6 +116,11 @@ Int64 ASCIIRunEnd(const Char* P, Int64 I, Int64 Count, uint8_t* Out = nullptr) {
   return I;
 }
 
+// The units taken one by one where the wide step stops: the sixteen it
+// refused at once, so that text mixing scripts (a non-ASCII character every
+// few units) pays one wide try per sixteen units, not one per character.
+constexpr Int64 NarrowPiece = 16;
+
 // Encodes Count units at P as UTF-8 at Out, which has room for their
 // bytes (UnitsUTF8Bytes); answers the bytes written, -1 for a lone
 // surrogate (which the checking encoder reports instead).
@@ -126,28 +131,29 @@ Int64 EncodeUnitsUTF8(const Char* P, Int64 Count, uint8_t* Out) {
     const Int64 End = ASCIIRunEnd(P, I, Count, O);
     O += End - I;
     I = End;
-    if (I == Count) break;
-    uint32_t C = P[I++];
-    if (C < 0x80) {
-      *O++ = static_cast<uint8_t>(C);
-    } else if (C < 0x800) {
-      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
-      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 2;
-    } else if (C < 0xD800 || C > 0xDFFF) {
-      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 3;
-    } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
-      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 4;
-    } else {
-      return -1;
+    for (const Int64 PieceEnd = std::min(Count, I + NarrowPiece); I < PieceEnd;) {
+      uint32_t C = P[I++];
+      if (C < 0x80) {
+        *O++ = static_cast<uint8_t>(C);
+      } else if (C < 0x800) {
+        O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+        O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 2;
+      } else if (C < 0xD800 || C > 0xDFFF) {
+        O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+        O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+        O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 3;
+      } else if (C < 0xDC00 && I < Count && P[I] >= 0xDC00 && P[I] <= 0xDFFF) {
+        C = 0x10000 + ((C - 0xD800) << 10) + (P[I++] - 0xDC00u);
+        O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+        O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+        O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+        O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+        O += 4;
+      } else {
+        return -1;
+      }
     }
   }
   return O - Out;
@@ -159,9 +165,10 @@ Int64 UnitsUTF8Bytes(const Char* P, Int64 Count) {
   Int64 Bytes = Count, I = 0;
   while (I < Count) {
     I = ASCIIRunEnd(P, I, Count);
-    if (I == Count) break;
-    const uint32_t C = P[I++];
-    Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
+    for (const Int64 PieceEnd = std::min(Count, I + NarrowPiece); I < PieceEnd; ++I) {
+      const uint32_t C = P[I];
+      Bytes += (C >= 0x80) + (C >= 0x800) - (C >= 0xD800 && C <= 0xDFFF);
+    }
   }
   return Bytes;
 }
@@ -199,25 +206,41 @@ Int64 EncodeUnitsUTF8Stoppable(const Char* P, Int64 Count, uint8_t* Out) {
   return Written;
 }
 
+// Whether the Count units at P hold a surrogate that is not half of a
+// pair, which no encoder of Unicode takes; surrogates are rare, so the
+// units are looked at eight at a time until one is found.
+bool HasLoneSurrogate(const Char* P, Int64 Count) {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i Mask = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i Surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  for (; Count - I >= 8; I += 8) {
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(A, Mask), Surrogate)) != 0) break;
+  }
+#endif
+  // The units before I hold no surrogate: a pair cannot straddle I.
+  for (; I < Count; ++I) {
+    const Char C = P[I];
+    if (C < 0xD800 || C > 0xDFFF) continue;
+    if (C <= 0xDBFF && I + 1 < Count && P[I + 1] >= 0xDC00 && P[I + 1] <= 0xDFFF) ++I;
+    else return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
   _DataEncoded = nullptr;
   _DataEncodedStream = New<CyAnsiStringRewindableInputStream>(_BOMBytes);
   _BufferAt = _BufferEnd = 0;
+  _Units.clear();
+  _UnitsAt = 0;
   _Line = 1;
 }
 
-Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
-  if (Count <= 0) return 0;
-  if (const Int64 N = _DataEncodedStream->Read(P, Count); N > 0) return N;
-  if (_BufferAt < _BufferEnd) {
-    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
-    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
-    _BufferAt += static_cast<size_t>(N);
-    return N;
-  }
-  Ref<IyData> Block;
+bool CyEditorRewindableInputStream__THREAD_SAFE__::CopyNextBlock(Ref<IyData>& Block) {
   Integer Last;
   {
     // The main thread may wait for this block's copy to apply an edit: a
@@ -243,7 +266,7 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
     // Another reader of this run may have stopped it.
     CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
     Last = static_cast<Integer>(std::min<Int64>(Int64(_Line) + BlockLines - 1, _TextItems->getCount()));
-    if (Last < _Line) return 0;
+    if (Last < _Line) return false;
     // A UTF-8 block is copied into room the stream keeps from block to
     // block; another encoding's into a block of its own for its encoder.
     if (_UTF8) {
@@ -256,6 +279,20 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   // Encoded after the lock is left: a main thread waiting to edit gets the
   // lock before this reader's next block.
   _Line = Last + 1;
+  return true;
+}
+
+Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
+  if (Count <= 0) return 0;
+  if (const Int64 N = _DataEncodedStream->Read(P, Count); N > 0) return N;
+  if (_BufferAt < _BufferEnd) {
+    const Int64 N = std::min<Int64>(Count, Int64(_BufferEnd - _BufferAt));
+    std::memcpy(P, _Buffer.data() + _BufferAt, static_cast<size_t>(N));
+    _BufferAt += static_cast<size_t>(N);
+    return N;
+  }
+  Ref<IyData> Block;
+  if (!CopyNextBlock(Block)) return 0;
   if (_UTF8) {
     const Int64 Units = Int64(_Units.size());
     // Straight into the caller's room when the block fits there (counted
@@ -280,6 +317,29 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   _DataEncoded = _Encoder->Encode(Block, AnsiString());
   _DataEncodedStream = New<CyMemoryInputStream>(_DataEncoded->getP(), _DataEncoded->getCount());
   return _DataEncodedStream->Read(P, Count);
+}
+
+std::u16string_view CyEditorRewindableInputStream__THREAD_SAFE__::NextUnits(Int64 Most) {
+  constexpr Integer AssertUnitsOfUTF8 = 1;
+  yAssert(_UTF8, u"Source\\Markup\\EditorRewindableInputStream_y", AssertUnitsOfUTF8);
+  if (Most <= 0) return {};
+  // A block of empty lines at the end of the text has no units.
+  while (_UnitsAt == _Units.size()) {
+    Ref<IyData> Block;
+    if (!CopyNextBlock(Block)) return {};
+    _UnitsAt = 0;
+    if (HasLoneSurrogate(_Units.data(), Int64(_Units.size()))) {
+      // The file type's checking encoder reports it as a save would.
+      Block = New<CyData>(2 * Int64(_Units.size()));
+      std::memcpy(Block->getP(), _Units.data(), 2 * _Units.size());
+      _Encoder->Encode(Block, AnsiString());
+      throw QuillException(u"The text holds a character its encoding cannot take.");
+    }
+  }
+  const size_t N = std::min<size_t>(static_cast<size_t>(Most), _Units.size() - _UnitsAt);
+  const std::u16string_view Units(_Units.data() + _UnitsAt, N);
+  _UnitsAt += N;
+  return Units;
 }
 
 Ref<IyRewindableInputStream> TryCreateEditorInputStream(const Ref<IxMarkupDocument>& Editor) {

@@ -24,6 +24,11 @@
 //
 // A worker's block copy asks the run registry again every 32,768 units of the
 // block's encoding, so a stale run ends within one block.
+//
+// A UTF-8 worker stream also hands over its blocks' units as they stand
+// (IyUnitsInputStream): the same blocks, copied under the lock with the same
+// checks, but neither encoded here nor decoded by the reader; a block with
+// a lone surrogate raises the encoder's error, as its bytes would.
 #pragma once
 
 #include <functional>
@@ -31,6 +36,7 @@
 
 #include "Markup/MarkupDocument_xI.h"
 #include "Text/Streams_y.h"
+#include "XML/InMemoryInputStream_y.h"
 
 class CyEditorTextChangedException : public QuillException {
  public:
@@ -65,7 +71,9 @@ class CyEditorRewindableInputStream__MAIN_THREAD__ final : public CyObject, publ
   Ref<IyRewindableInputStream> _DataEncodedRewindableInputStream;
 };
 
-class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, public virtual IyRewindableInputStream {
+class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject,
+                                                           public virtual IyRewindableInputStream,
+                                                           public virtual IyUnitsInputStream {
  public:
   static constexpr Integer BlockLines = 10000;
 
@@ -77,8 +85,14 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
                                                std::function<void()> Busy);
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override;
+  bool getReadsUnits() override { return _UTF8; }
+  std::u16string_view NextUnits(Int64 Most) override;
 
  private:
+  // The next block of lines copied under the read lock (a UTF-8 stream's
+  // into _Units, another's into Block), after the checks for a change and
+  // a stop, which raise; false at the end of the text.
+  bool CopyNextBlock(Ref<IyData>& Block);
   Ref<IyData> _DataEncoded;
   Ref<IyRewindableInputStream> _DataEncodedStream;
   IxMarkupDocument* _Editor;
@@ -92,6 +106,7 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   std::function<void()> _Busy;
   bool _UTF8 = false;
   std::vector<Char> _Units;
+  size_t _UnitsAt = 0;  // the units NextUnits handed over of the block
   std::vector<uint8_t> _Buffer;
   size_t _BufferAt = 0, _BufferEnd = 0;
 };

@@ -10,6 +10,7 @@
 #include "IO/URLGUI_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
+#include "XML/InMemoryInputStream_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
 #include "XMLProcessor/EntityOriginChecker_y.h"
@@ -112,14 +113,17 @@ struct TyJavaDocument {
   RJavaObject Stream;
   Ref<IyJavaString> Encoding, URL;
 };
-TyJavaDocument JavaDocumentOf(const Ref<IyXMLInputData>& XMLInputData) {
+// Stream: the document's, opened with its mark skipped.
+TyJavaDocument JavaDocumentOf(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyRewindableInputStream>& Stream) {
   auto F = XMLInputData->getFiletype();
   TyJavaDocument D;
-  D.Stream = TavrixInputStreamFactoryInstance()->CreateJavaTavrixInputStream(
-      XMLInputData->OpenRewindableInputStreamAndSkipBOM(), F->getURL());
+  D.Stream = TavrixInputStreamFactoryInstance()->CreateJavaTavrixInputStream(Stream, F->getURL());
   D.Encoding = JavaText(EncodingName(F));
   D.URL = JavaText(URLText(F));
   return D;
+}
+TyJavaDocument JavaDocumentOf(const Ref<IyXMLInputData>& XMLInputData) {
+  return JavaDocumentOf(XMLInputData, XMLInputData->OpenRewindableInputStreamAndSkipBOM());
 }
 
 // --------------------------------------------------------------- the opener
@@ -223,6 +227,20 @@ int32_t InputStreamReadN(void*, TJavaRef, Int64 Handle, TJavaRef Array, int32_t 
     if (Read <= 0) return -1;
     NewJavaEnv()->SetByteArrayRegion(Array, Off, static_cast<Integer>(Read), Buffer);
     return static_cast<int32_t>(Read);
+  } catch (...) {
+    return FailedReadAnswer();
+  }
+}
+
+// A text reader's read: the units go from the stream's block straight into
+// the Java array, with the answers of a byte read.
+int32_t TextReaderRead(void*, TJavaRef, Int64 Handle, TJavaRef Array, int32_t Off, int32_t Len) {
+  try {
+    const std::u16string_view Units = JavaObjectOfHandle<IyUnitsInputStream>(Handle)->NextUnits(
+        std::min<Integer>(std::max<Integer>(Len, 0), BulkBlock));
+    if (Units.empty()) return -1;
+    NewJavaEnv()->SetCharArrayRegion(Array, Off, static_cast<Integer>(Units.size()), Units.data());
+    return static_cast<int32_t>(Units.size());
   } catch (...) {
     return FailedReadAnswer();
   }
@@ -346,11 +364,30 @@ class CyTavrixLSInputFactory final : public CyObject, public virtual IyTavrixLSI
 
 class CyTavrixXMLInputDataFactory final : public CyObject, public virtual IyTavrixXMLInputDataFactory {
  public:
-  CyTavrixXMLInputDataFactory() { RegisterNativesOf("TavrixXMLInputData", {}); }
+  CyTavrixXMLInputDataFactory() {
+    RegisterNativesOf("TavrixXMLInputData", {});
+    RegisterNativesOf("TavrixTextReader",
+                      {{"TavrixTextReader_close", "(J)V", reinterpret_cast<void*>(&InputStreamClose)},
+                       {"TavrixTextReader_read", "(J[CII)I", reinterpret_cast<void*>(&TextReaderRead)}});
+  }
+  // A stream that holds the text as UTF-16 units (an editor's, in UTF-8)
+  // goes to Java as a text reader: the Java parser takes the units as they
+  // are, where the bytes would be encoded here and decoded there.
   RJavaObject CreateJavaTavrixXMLInputData__REDIRECTED__(const Ref<IyXMLInputData>& XMLInputData) override {
-    auto D = JavaDocumentOf(XMLInputData);
-    const TJavaValue A[3] = {L(D.Encoding->getID()), L(D.Stream->getID()), L(D.URL->getID())};
-    return NewJava("TavrixXMLInputData", "(Ljava/lang/String;Ljava/io/InputStream;Ljava/lang/String;)V", A);
+    const Ref<IyRewindableInputStream> Stream = XMLInputData->OpenRewindableInputStreamAndSkipBOM();
+    const Ref<IyUnitsInputStream> Units = Query<IyUnitsInputStream>(Stream);
+    if (!Units || !Units->getReadsUnits()) {
+      auto D = JavaDocumentOf(XMLInputData, Stream);
+      const TJavaValue A[3] = {L(D.Encoding->getID()), L(D.Stream->getID()), L(D.URL->getID())};
+      return NewJava("TavrixXMLInputData", "(Ljava/lang/String;Ljava/io/InputStream;Ljava/lang/String;)V", A);
+    }
+    auto URL = JavaText(URLText(XMLInputData->getFiletype()));
+    const TJavaValue R[2] = {J(JavaHandleOf(Units)), L(URL->getID())};
+    auto Reader = NewJava("TavrixTextReader", "(JLjava/lang/String;)V", R);
+    // Java owns this reference from now on; the reader's close releases it.
+    Units.Identity()->_AddRef();
+    const TJavaValue A[2] = {L(Reader->getID()), L(URL->getID())};
+    return NewJava("TavrixXMLInputData", "(LTavrixTextReader;Ljava/lang/String;)V", A);
   }
 };
 

@@ -18,7 +18,10 @@
 // reference that cannot be read comes back as a substitute input that fails
 // with the reason when Java reads it. Bytes cross through a native buffer
 // (Get/SetByteArrayRegion), so no Java array stays pinned while a native
-// stream waits for a server or an editor.
+// stream waits for a server or an editor. A document whose stream holds its
+// text as UTF-16 units (an editor's UTF-8 text) goes to Java as a text
+// reader (TavrixTextReader) whose reads copy the units straight from the
+// stream's block (SetCharArrayRegion), with the answers of a byte read.
 //
 // The factories are made by RegisterJavaBridge after the virtual machine
 // started (or on first use) and dropped by ReleaseJavaBridge before it

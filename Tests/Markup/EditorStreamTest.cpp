@@ -44,6 +44,16 @@ std::string ReadAll(const Ref<IyRewindableInputStream>& S, std::vector<Int64>* S
   return R;
 }
 
+// All units of a worker stream taken Most at a time.
+String ReadAllUnits(const Ref<CyEditorRewindableInputStream__THREAD_SAFE__>& S, Int64 Most) {
+  String R;
+  for (std::u16string_view U; !(U = S->NextUnits(Most)).empty();) {
+    EXPECT_LE(Int64(U.size()), Most);
+    R.append(U);
+  }
+  return R;
+}
+
 TEST(EditorStreams, GiveTheBytesASaveWrites) {
   struct TyCase {
     const char* Name;
@@ -61,6 +71,10 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
        u"0123456789abcdef\u4e2d0123456789abcdef0123456789abcdef\U0001F600x\n"
        u"0123456789abcdef0123456789abcdef\n\u00e90123456789abcdef0123456789",
        u"\r\n", false, UTF8Encoding()},
+      // Where the wide step stops, sixteen units go one by one: a pair
+      // whose first unit ends those sixteen stays whole.
+      {"UTF-8, a pair across the units taken one by one", u"\u00e90123456789abcd\U0001F600x\n\u4e2d", u"\n", false,
+       UTF8Encoding()},
       // The worker encodes a block in pieces of 32,768 units: a pair whose
       // first unit ends a piece stays whole.
       {"UTF-8, a pair across the encoder's pieces", String(32767, u'a') + u"\U0001F600b\n" + String(40000, u'c'), u"\n",
@@ -86,6 +100,15 @@ TEST(EditorStreams, GiveTheBytesASaveWrites) {
     }
     Safe->Rewind();
     EXPECT_EQ(ReadAll(Safe, nullptr, 3), Expected) << "small Reads";
+    // A UTF-8 stream's units, whose encoding is those bytes after the mark.
+    const Ref<CyEditorRewindableInputStream__THREAD_SAFE__> Units =
+        New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+    EXPECT_EQ(Units->getReadsUnits(), C.Encoding->getCodePage() == CodePageUTF8);
+    if (Units->getReadsUnits())
+      for (const Int64 Most : {Int64(1) << 20, Int64(3)}) {
+        Units->Rewind();
+        EXPECT_EQ(CharToUTF8(ReadAllUnits(Units, Most)), Expected.substr(C.BOM ? 3 : 0)) << Most;
+      }
     // Room for the bytes exactly or for one less: less than the most the
     // units could take.
     for (const Int64 Less : {0, 1}) {
@@ -118,6 +141,22 @@ TEST(EditorStreams, ALoneSurrogateIsEncodedAsTheMainThreadEncodesIt) {
     }
     EXPECT_EQ(SafeError, MainError) << Chunk;
     EXPECT_EQ(Safe, Main) << Chunk;
+  }
+  // The units of that block raise the encoder's error too; a pair, also
+  // one that ends a line or straddles the eight units the scan takes at a
+  // time, does not.
+  std::string UnitsError = "none";
+  try {
+    ReadAllUnits(New<CyEditorRewindableInputStream__THREAD_SAFE__>(D), 1 << 20);
+  } catch (const std::exception& E) {
+    UnitsError = E.what();
+  }
+  EXPECT_EQ(UnitsError, MainError);
+  EXPECT_NE(MainError, "none");
+  for (const String& Good : {String(u"0123456\U0001F600x\n\U0001F600"), String(u"\U0001F600"),
+                             String(u"01234567\U0001F600"), String(u"abc\U0001F600\U0001F600\U0001F600def")}) {
+    const Ref<IxMarkupDocument> G = Document(Good, u"\n", false, UTF8Encoding());
+    EXPECT_EQ(ReadAllUnits(New<CyEditorRewindableInputStream__THREAD_SAFE__>(G), 1 << 20), Good);
   }
 }
 
@@ -152,6 +191,8 @@ TEST(EditorStreams, AChangeStopsTheReaderWithAMessage) {
   S->Rewind();
   EXPECT_EQ(S->Read(Buffer, 64), 3);
   EXPECT_THROW(S->Read(Buffer, 64), CyEditorTextChangedException) << "a rewind keeps the old change";
+  S->Rewind();
+  EXPECT_THROW(Query<IyUnitsInputStream>(S)->NextUnits(64), CyEditorTextChangedException) << "the units too";
   // The main-thread stream owns its bytes.
   const Ref<IyRewindableInputStream> M = New<CyEditorRewindableInputStream__MAIN_THREAD__>(D);
   D->setText(At(D, 1, 1), At(D, 1, 1), u"y");

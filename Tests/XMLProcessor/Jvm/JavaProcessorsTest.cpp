@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Markup/EditorRewindableInputStream_y.h"
+#include "Markup/MarkupDocument_xT.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/DocumentFolder.h"
 #include "Support/LoopbackListener.h"
@@ -26,6 +28,7 @@
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
+#include "XML/Filetype_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
@@ -338,6 +341,172 @@ class SaxonTest : public JavaProcessorsTest {
     return R;
   }
 };
+
+// Closes the Java streams this thread opened outside a processor call.
+void CloseJavaStreams() {
+  auto Env = NewJavaEnv();
+  auto C = Env->FindClass(u"TavrixStreams");
+  Env->CallStaticVoidMethodA(C, Env->GetStaticMethodID(C, "closeAll", "()V"), nullptr);
+}
+
+// Each error of a list with its place; "" for nil.
+std::string Placed(const Ref<IyXMLErrs>& E) {
+  std::string R;
+  for (Integer I = 0; E && I < E->getCount(); ++I) {
+    const Ref<IyXMLErr> Err = E->getXMLErr(I);
+    const Ref<IyXMLLocation> L = Err->getLocation();
+    R += JavaProcessorsU8(Err->getReason()) + " @" +
+         (L ? std::to_string(L->getLine()) + ":" + std::to_string(L->getLinepos()) : std::string("-")) + "\n";
+  }
+  return R;
+}
+
+// Every node below Node with its value and recorded position, in document
+// order.
+std::string Nodes(const Ref<IXMLDOMNode>& Node) {
+  const auto Pint = QueryOrRaise<IyJavaXMLDOMNode>(Node)->getXMLMoodyPint();
+  std::string R = JavaProcessorsU8(Node->Get_nodeName()) + "=" +
+                  JavaProcessorsU8(DOMVariantToStr(Node->Get_nodeValue())) + "@" +
+                  (Pint ? JavaProcessorsU8(Pint->getToStr()) : std::string("nil")) + "\n";
+  if (const auto A = Node->Get_attributes())
+    for (Integer I = 0; I < A->Get_length(); ++I) R += Nodes(A->Get_item(I));
+  for (auto C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) R += Nodes(C);
+  return R;
+}
+
+// A stream's bytes alone: what a Java parser reads of an editor's text
+// when it does not take its units.
+class TyBytesOnly final : public CyObject, public virtual IyRewindableInputStream {
+ public:
+  explicit TyBytesOnly(const Ref<IyRewindableInputStream>& S) : _S(S) {}
+  Int64 Read(void* P, Int64 Count) override { return _S->Read(P, Count); }
+  void Rewind() override { _S->Rewind(); }
+
+ private:
+  Ref<IyRewindableInputStream> _S;
+};
+
+// An open editor's UTF-8 text reaches the Java parsers as its UTF-16 units,
+// which nothing encodes or decodes on the way; each parser must answer as
+// it answers for the stream's bytes, which a save writes: the same tree
+// with the same positions, the same errors at the same places.
+TEST_F(SaxonTest, AnEditorsTextParsesAsTheBytesOfItsSave) {
+  struct TyCase {
+    const char* Name;
+    String Text, NL;
+    bool BOM;
+  };
+  String Long = u"<r>";
+  for (int I = 0; I < 25000; ++I) Long += u"\n<l a=\"\u00e9\">\U0001F600 x</l>";
+  const TyCase Cases[] = {
+      {"non-ASCII, a pair, markup of every kind",
+       u"<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"\u00e9\">]>\n<a x=\"\u4e2d\">\U0001F600<b>&e;</b><!--c-->"
+       u"<![CDATA[<c>]]><?p d?>\n</a>",
+       u"\n", false},
+      {"an error after pairs on a CR LF line", u"<a>\n\U0001F600\U0001F600<b></a>", u"\r\n", false},
+      {"another encoding declared", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\u00e9\u4e2d</a>", u"\n",
+       false},
+      {"an unknown encoding declared", u"<?xml version=\"1.0\" encoding=\"x-none\"?><a/>", u"\n", false},
+      {"a mark character first", u"\uFEFF<a/>", u"\n", false},
+      {"a mark character first after the mark", u"\uFEFF<a/>", u"\n", true},
+      {"two mark characters first", u"\uFEFF\uFEFF<a/>", u"\n", false},
+      {"a mark character elsewhere", u"<a>\uFEFF</a>", u"\n", true},
+      {"a character XML refuses", u"<a>\n x\u0001</a>", u"\n", false},
+      {"an error in the third block of lines", Long + u"\n<l></r>", u"\n", false},
+      {"a lone surrogate", String(u"<a>") + Char(0xDC00) + u"</a>", u"\n", false},
+      {"no text", u"", u"\n", true},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+    ASSERT_TRUE(D->LoadText__PARALLEL__(nullptr, false, C.Text));
+    D->setNL(C.NL);
+    const Ref<IyFiletype> F = New<CyFiletype>(New<CyURL>(URL("editor.xml")), false, idXML, C.BOM, UTF8Encoding());
+    D->setFiletype(F);
+    const Ref<IyRewindableInputStream> Worker = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+    const Ref<IyXMLInputData> Bytes = New<CyXMLInputDataFromRewindableInputStream>(
+        F, New<TyBytesOnly>(New<CyEditorRewindableInputStream__THREAD_SAFE__>(D)));
+    ASSERT_TRUE(QueryOrRaise<IyUnitsInputStream>(Worker)->getReadsUnits());
+    const Ref<IyXMLInputData> Units = New<CyXMLInputDataFromRewindableInputStream>(F, Worker);
+    // The outline's tree (the JDK's parser), Saxon's tree (Xerces) and
+    // Xerces' check.
+    auto Outline = [](const Ref<IyXMLInputData>& In) {
+      Ref<IyXMLErrs> E;
+      const Ref<IXMLDOMDocument2> Doc = New<CySaxonHE12XOMProcessor>()->OpenXMLDOMDocument(In, E);
+      return (Doc ? Nodes(Doc) : std::string("no tree\n")) + Placed(E);
+    };
+    auto Tree = [](const Ref<IyXMLInputData>& In) {
+      Ref<IyXMLErrs> E;
+      const bool Made = New<CySaxonHE12XOMProcessor>()->OpenXOMInputTreeFromXMLInputData(In, E) != nullptr;
+      return (Made ? std::string("tree\n") : std::string("no tree\n")) + Placed(E);
+    };
+    auto Check = [](const Ref<IyXMLInputData>& In) {
+      Ref<IyXMLErrs> E;
+      return (New<CyXerces2XMLProcessor>()->Check(In, E) ? std::string("well-formed\n") : std::string("not\n")) +
+             Placed(E);
+    };
+    // The units go as a character stream, the bytes as a byte stream.
+    auto Streams = [](const Ref<IyXMLInputData>& In) {
+      auto Env = NewJavaEnv();
+      auto Data = TavrixXMLInputDataFactoryInstance()->CreateJavaTavrixXMLInputData__REDIRECTED__(In);
+      auto Source = Env->CallObjectMethodA(
+          Data, Env->GetMethodID(Env->GetObjectClass(Data), "toInputSource", "()Lorg/xml/sax/InputSource;"), nullptr);
+      auto Has = [&](const char* Getter, const char* Type) {
+        return Env->CallObjectMethodA(Source, Env->GetMethodID(Env->GetObjectClass(Source), Getter, Type), nullptr)
+                   ->getID() != nullptr;
+      };
+      const std::string R = std::string(Has("getCharacterStream", "()Ljava/io/Reader;") ? "characters" : "") +
+                            (Has("getByteStream", "()Ljava/io/InputStream;") ? "bytes" : "");
+      CloseJavaStreams();
+      return R;
+    };
+    EXPECT_EQ(Streams(Units), "characters");
+    EXPECT_EQ(Streams(Bytes), "bytes");
+    const std::string Expected = Outline(Bytes);
+    EXPECT_EQ(Outline(Units), Expected);
+    EXPECT_EQ(Tree(Units), Tree(Bytes));
+    EXPECT_EQ(Check(Units), Check(Bytes));
+    // Read twice: each call takes the stream from its start.
+    EXPECT_EQ(Outline(Units), Expected) << "again";
+  }
+}
+
+// A worker's parse of an editor's text that changed after the pass took it
+// ends with the stop, reporting nothing, and releases the stream.
+TEST_F(SaxonTest, AStaleEditorTextStopsTheParseThatReadsItsUnits) {
+  String Text = u"<r>";
+  for (int I = 0; I < 25000; ++I) Text += u"\n<l>\u00e9</l>";
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  ASSERT_TRUE(D->LoadText__PARALLEL__(nullptr, false, Text + u"\n</r>"));
+  const Ref<IyFiletype> F = New<CyFiletype>(New<CyURL>(URL("stale.xml")), false, idXML, false, UTF8Encoding());
+  D->setFiletype(F);
+  const Ref<IyRewindableInputStream> Worker = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+  const Ref<IyXMLInputData> In = New<CyXMLInputDataFromRewindableInputStream>(F, Worker);
+  const int32_t Before = References(Worker);
+  for (const bool Edit : {false, true}) {
+    SCOPED_TRACE(Edit ? "edited" : "unchanged");
+    if (Edit) D->setText(D->CreateMarkupPoint(1, 1), D->CreateMarkupPoint(1, 1), u"<!---->");
+    bool Stopped = false;
+    Ref<IyXMLErrs> E;
+    Ref<IXMLDOMDocument2> Doc;
+    std::thread([&] {
+      JavaVMInstance()->AttachCurrentThread();
+      const TyXYZ30ThreadID ID = CyXYZ30::Add();
+      CyXYZ30::Start(ID);
+      try {
+        Doc = New<CySaxonHE12XOMProcessor>()->OpenXMLDOMDocument(In, E);
+      } catch (const CyXYZ30StoppedException&) {
+        Stopped = true;
+      }
+      Doc = nullptr;
+      CyXYZ30::Remove(ID);
+      JavaVMInstance()->DetachCurrentThread();
+    }).join();
+    EXPECT_EQ(Stopped, Edit);
+    EXPECT_FALSE(E) << Reasons(E);
+    EXPECT_EQ(References(Worker), Before) << "Java's reference released";
+  }
+}
 
 TEST_F(SaxonTest, TreesKnowTheirKindPositionsAndNames) {
   auto P = New<CySaxonHE12XOMProcessor>();
