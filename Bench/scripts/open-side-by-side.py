@@ -87,8 +87,12 @@ def start_display(home):
     return xvfb, wm, display
 
 
-def run_once(argv, display, core):
+def run_once(argv, display, core, prepare=None):
+    """One editor's open in a fresh home; prepare(home), when given, writes
+    into the home before the editor starts (a settings file, say)."""
     home = tempfile.mkdtemp(prefix="tavrix-side-")
+    if prepare:
+        prepare(home)
     env = {"DISPLAY": display, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
            "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
            "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "PATH": "/usr/bin:/bin"}
