@@ -484,6 +484,18 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // aside, the reference's freed after its time), in fresh memory, real time.
 // Args: the document (0: 10 MB, 1: 100 MB); the processor (0: the engine,
 // 1: Xerces, beside Xerces called from Java on the same bytes).
+// 10 MB on the engine, one pinned core, five rounds, four runs: 155.6 /
+// 162.1 ms against 121.7 / 124.8 ms at load 13-15 (1.28 / 1.30; the
+// worker's processor time 142 against 117 ms, 1.22), 186.8 / 188.5 ms
+// against 134 / 126.7 ms at load 11-21 (1.39 / 1.49); spreads 10-20 %. Of
+// the run's samples the parse into the tree is 61 %, the walk that replays
+// the tree to the validator as events (stoppable, unlike the library's own
+// tree walk) 31 %, reading the editor's text 8 %; in the walk the
+// validator's own code takes 57 %, allocation and release 8.5 % (the
+// validator's copies of each text and attribute value in event mode), the
+// walk's own code 13.5 %, string lengths 6.6 %, naming the errors' nodes
+// 4 %. Nothing of it is an allocation of the walk: its arrays are kept from
+// element to element.
 void BM_ValidationWholeRun(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
   const TyProcessorChoice Processor(State.range(1));

@@ -12,18 +12,27 @@
 //   the reading and within one frame (16 ms).
 // - BM_FirstLessInDTDBoundDocument: the first "<" in a freshly opened
 //   DTD-bound 100 MiB document (make-documents.py's shape), its grammar
-//   preloaded, to the list's paint; aim: within 16 ms. Arg 1: after the
-//   editor's pending scan of the line states (the steps its window posts
-//   after the first paint); arg 0: before any step, so the key itself
-//   scans what the smart completion's balance gate needs (every line).
+//   preloaded, to the list's paint; aim: within 16 ms. Arg 0: the file
+//   opened as one named on the command line (preloaded, its line states
+//   scanned on the preload's thread), the key right after the load; arg 1:
+//   the text loaded from memory and the editor's pending scan of the line
+//   states run first (the steps its window posts after the first paint);
+//   arg 2: as 1, the key before any step, so the key itself scans what the
+//   smart completion's balance gate needs (every line).
 //   Measured on 1 pinned core, load 13 to 20, five rounds: the tag parser
 //   read the stale start states of the lines past the scanned mark and
 //   walked all 2 million lines four times per key (the completion, the
 //   expert's tag name, the smart completion and the XPath test): 101.8 ms
-//   (arg 0), wrongly missing the start tag. Reading current states: arg 1
+//   (arg 2), wrongly missing the start tag. Reading current states: arg 1
 //   0.79 to 0.90 ms (largest 2.0 ms; scan 209 ms before it), later keys
-//   p99 0.47 ms; arg 0 391 ms, the main thread waiting on the parallel
+//   p99 0.47 ms; arg 2 391 ms, the main thread waiting on the parallel
 //   state fill of the whole text (19.7 ms of its own processor time).
+//   With the states scanned by the preload (1 pinned core, load 19 to 21,
+//   five rounds): arg 0 first key 0.62 ms (largest 0.62, spread 1.4 %),
+//   later keys p99 0.40 ms; the preload and load 424 ms (spread 2.9 %), of
+//   which the scan about 83 ms (a difference of two loads, spread 88 %);
+//   arg 1 0.74 ms after a 189 ms scan; arg 2 still 182 ms (a document not
+//   named on the command line whose key comes before the steps are done).
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
@@ -72,6 +81,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Coloring/XMLParserParallel_y.h"
 #include "Completion/Popup_y.h"
 #include "Completion/SyntaxPreloader_y.h"
 #include "Drawing/Canvas_xT.h"
@@ -86,6 +96,7 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "System/FIFO_y.h"
+#include "TextBuffer/TextListPreload_y.h"
 #include "TextBuffer/XMLFormatter_y.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLParser_xT.h"
@@ -276,18 +287,28 @@ std::filesystem::path DTDBoundDocument() {
 // From a fresh editor on that document whose grammar was loaded before (as
 // the editor's preload does when it gains the focus): "<" typed after the
 // first entry's title, from the key to the end of the list's first paint;
-// then 20 more after the same title, each taken back. Arg 0 = 1: the
-// editor's pending scan of the line states ran first, untimed, as the
-// window's posted steps run it after the first paint (scan_ms: its
-// time); arg 0 = 0: the key comes before any step ran, so the smart
-// completion's balance gate (a "<" puts the caret in a start tag's name)
-// scans the whole text on the key. Counters: the first key of each round
-// (median and largest over the rounds) and the p99 of the others, in
-// milliseconds. Aim: within one frame (16 ms), the grammar never loaded
-// on the key. Processor and real time of the whole round (loading the
-// editor and the grammar included) are not the figure.
+// then 20 more after the same title, each taken back. The arg is how the
+// editor got the text:
+// - 0: the file opened as the program opens one named on its command line
+//   (preloaded on a thread of its own with its line states scanned there,
+//   the editor's load taking the lines over), the key right after the load,
+//   before any of the window's posted steps: load_ms is that preload and
+//   load (real time), states_ms the scan's share of it (a second preload of
+//   the file without the scan, in the same round);
+// - 1: the text loaded from memory (File > Open of a file not named on the
+//   command line), the editor's pending scan of the line states run first,
+//   untimed, as the window's posted steps run it after the first paint
+//   (scan_ms: its time);
+// - 2: as 1 but the key before any step, so the smart completion's balance
+//   gate (a "<" puts the caret in a start tag's name) scans the whole text
+//   on the key: how long a key waits that comes before the steps are done.
+// Counters: the first key of each round (median and largest over the
+// rounds) and the p99 of the others, in milliseconds. Aim: within one frame
+// (16 ms), the grammar never loaded on the key. Processor and real time of
+// the whole round (loading the editor and the grammar included) are not the
+// figure.
 void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
-  const bool Scanned = State.range(0) != 0;
+  const int Way = int(State.range(0));
   static const String Text = [] {
     const std::filesystem::path Doc = DTDBoundDocument();
     if (Doc.empty()) return String();
@@ -296,16 +317,38 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
     return UTF8ToCharLenient(Bytes);
   }();
   if (Text.empty()) return State.SkipWithError("the document could not be written (python3)");
-  static std::vector<double> Firsts[2], Others[2], Scans;
+  const String URLText = CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(DTDBoundDocument().string()));
+  static std::vector<double> Firsts[3], Others[3], Scans, Loads, States;
   TyPopup* P = GetCompletionPopup();
   Integer Rows = 0;
   for (auto _ : State) {
     State.PauseTiming();
-    const Ref<TxEditor> E =
-        BenchEditor(Text, true, CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(DTDBoundDocument().string())));
+    ReleaseDroppedDocuments();
+    Ref<TxEditor> E;
+    if (Way == 0) {
+      // The scan's share: the same preload and load without it first.
+      const Ref<IyURL> URL = New<CyURL>(URLText);
+      auto T0 = Clock::now();
+      StartTextListPreloads({URL});
+      E = BenchEditor(u"<a/>", true, URLText);
+      String Error;
+      if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
+      const double Bare = MicrosSince(T0) / 1000;
+      E = nullptr;
+      ReleaseDroppedDocuments();
+      T0 = Clock::now();
+      StartTextListPreloads({URL}, CyXMLParserParallel::StateFill());
+      E = BenchEditor(u"<a/>", true, URLText);
+      if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
+      Loads.push_back(MicrosSince(T0) / 1000);
+      States.push_back(Loads.back() - Bare);
+    } else {
+      E = BenchEditor(Text, true, URLText);
+    }
     PreloadGrammars(E);
-    if (!E->getScanPending()) return State.SkipWithError("the editor scanned the whole text on the load");
-    if (Scanned) {
+    if (Way == 0 && E->getScanPending()) return State.SkipWithError("the preload left the line states to the editor");
+    if (Way != 0 && !E->getScanPending()) return State.SkipWithError("the editor scanned the whole text on the load");
+    if (Way == 1) {
       const auto S0 = Clock::now();
       while (E->ContinuePendingScan()) {
       }
@@ -324,21 +367,29 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       const HWND Popup = P->Handle();
       const Integer Paints = WindowPaintCount(Popup);
       for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Paints; ++Spin) ProcessMessages();
-      (K == 0 ? Firsts : Others)[Scanned].push_back(MicrosSince(T0) / 1000);
+      (K == 0 ? Firsts : Others)[Way].push_back(MicrosSince(T0) / 1000);
       Rows = std::max(Rows, P->getPopupItems()->getCount());
       E->KeyDownEvent(VK_ESCAPE, 0);
       E->KeyDownEvent(VK_BACK, 0);
       E->KeyDownEvent(VK_ESCAPE, 0);
     }
+    State.PauseTiming();
+    E = nullptr;
+    ReleaseDroppedDocuments();
+    State.ResumeTiming();
   }
   if (Rows < 1) return State.SkipWithError("the list held no names of the grammar");
-  State.counters["first_ms"] = Percentile(Firsts[Scanned], 0.5);
-  State.counters["first_max_ms"] = Percentile(Firsts[Scanned], 1.0);
-  State.counters["others_p99_ms"] = Percentile(Others[Scanned], 0.99);
-  if (Scanned) State.counters["scan_ms"] = Percentile(Scans, 0.5);
+  State.counters["first_ms"] = Percentile(Firsts[Way], 0.5);
+  State.counters["first_max_ms"] = Percentile(Firsts[Way], 1.0);
+  State.counters["others_p99_ms"] = Percentile(Others[Way], 0.99);
+  if (Way == 0) {
+    State.counters["load_ms"] = Percentile(Loads, 0.5);
+    State.counters["states_ms"] = Percentile(States, 0.5);
+  }
+  if (Way == 1) State.counters["scan_ms"] = Percentile(Scans, 0.5);
   State.counters["rows"] = static_cast<double>(Rows);
 }
-BENCHMARK(BM_FirstLessInDTDBoundDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstLessInDTDBoundDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- Keys at the end --------------------------------------------------------
 

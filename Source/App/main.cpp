@@ -29,6 +29,7 @@
 #include "App/MainWindow/MainWindowLayout_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
+#include "Coloring/XMLParserParallel_y.h"
 #include "Commands/Command_xI.h"
 #include "Completion/Popup_y.h"
 #include "Controls/Menus/FontManager_y.h"
@@ -117,7 +118,8 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
 // the Java host and the GUI start: each URL as the editor group's load will
 // name it (its fragment dropped); folders and archives, which open
 // otherwise, are left out. The document that opens such a file takes the
-// loaded lines over (TextBuffer/TextListPreload_y).
+// loaded lines over (TextBuffer/TextListPreload_y), with the XML line
+// states of a text that begins with a tag scanned on the same thread.
 void PreloadCommandLineDocuments() {
   std::vector<Ref<IyURL>> Targets;
   for (const Ref<IyURL>& URL : CommandLineURLs()) {
@@ -131,7 +133,7 @@ void PreloadCommandLineDocuments() {
       // Its own opening says what is wrong with it.
     }
   }
-  StartTextListPreloads(Targets);
+  StartTextListPreloads(Targets, CyXMLParserParallel::StateFill());
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version

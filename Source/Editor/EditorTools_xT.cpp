@@ -235,10 +235,18 @@ void TxEditor::UpdateNonVisualHighlighter() {
   // document leaves them to the store's mark, scanned as far as the readers
   // need and in steps after the first paint, so that the first screen does
   // not wait for the whole text. The total delta is summed at the end.
+  // States the store holds up to its mark are kept: a text scanned while it
+  // loaded (a preload of the command line) is current at once, its total
+  // summed from its nesting sums. Another colouring writes states of its
+  // own into the records, which must not pass for the scanner's.
   Items->setStateFill(CyXMLParserParallel::StateFill());
-  _ScanPending = _Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcXML && Count > DeferScanLines;
-  if (_ScanPending) Items->LowerScannedLine(1);
-  else _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
+  const bool XML = _Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcXML;
+  if (!XML) Items->LowerScannedLine(1);
+  auto* Store = dynamic_cast<TxTextItems*>(Items.get());
+  const bool Current = XML && Store && Count > 0 && Items->getScannedLine() >= Count;
+  _ScanPending = XML && !Current && Count > DeferScanLines;
+  if (Current) TotalDelta = Store->TotalDeltaOfScannedText();
+  else if (!_ScanPending) _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
   T->setTotalDelta(static_cast<Integer>(TotalDelta));
   T->setTotalPanic(Panic);
   if (OnTextCG) OnTextCG(this, 1, Count);

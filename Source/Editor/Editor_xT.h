@@ -432,7 +432,10 @@ class TxEditor : public CyObject,
   // the whole recolouring scans nothing: the line states are brought up to
   // date on demand and, once the window has painted, in steps of
   // ScanStepLines lines (a posted message per step); the total nesting
-  // delta is summed when the last line is current. Everything that reads
+  // delta is summed when the last line is current. States the store
+  // already holds up to its mark are kept: a text whose preload scanned
+  // every line (TextBuffer/TextListPreload_y) opens with nothing pending,
+  // its total delta summed from the store's nesting sums. Everything that reads
   // the colouring's states or the total delta (the painter, folding,
   // printing, the rescan after an edit, completion) calls EnsureScanned
   // with the last line it reads first: states of lines 1 .. UpTo (clamped)

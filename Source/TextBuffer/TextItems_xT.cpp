@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "System/Exceptions_y.h"
 #include "System/Terminator_y.h"
@@ -334,8 +335,17 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
   if (&From == this) return;
   Clear();
   std::swap(_MemoryBlockWithZero, From._MemoryBlockWithZero);
+  {
+    // The summaries describe the records that move: they go with them
+    // (before Refresh sizes the vectors to each store's new count).
+    std::scoped_lock Lock(_NestingLock, From._NestingLock);
+    std::swap(_NestingBlocks, From._NestingBlocks);
+    std::swap(_NestingFresh, From._NestingFresh);
+    _NestingValid = std::exchange(From._NestingValid, 0);
+  }
   Refresh();
   From.Refresh();
+  _ScannedLine.store(From.getScannedLine(), std::memory_order_release);
   _Runs = std::move(From._Runs);
   _UnscannedFirst = From._UnscannedFirst;
   _UnscannedLast = From._UnscannedLast;
@@ -464,6 +474,17 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
     _NestingFresh[size_t(_NestingValid)] = 1;
   }
   return _NestingValid;
+}
+
+Integer TxTextItems::TotalDeltaOfScannedText() {
+  constexpr Integer AssertScanned = 121;
+  yAssert(getScannedLine() >= _Count, Unit, AssertScanned);
+  const Int64 Blocks = NestingBlocksUpTo(_Count);
+  uint32_t Sum = 0;
+  for (Int64 B = 0; B < Blocks; ++B) Sum += static_cast<uint32_t>(_NestingBlocks[size_t(B)].Sum);
+  const Int64 Tail = Blocks * NestingBlockLines + 1;
+  if (Tail <= _Count) Sum += static_cast<uint32_t>(CalcDelta(static_cast<Integer>(Tail), static_cast<Integer>(_Count)));
+  return static_cast<Integer>(Sum);
 }
 
 void TxTextItems::RaiseScannedLine(Integer Line) {

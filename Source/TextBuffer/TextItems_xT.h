@@ -341,8 +341,9 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
 
   // Replaces the lines by those of From, which a load filled, as that load
   // would have left this store; From is left empty. The records move (no
-  // line is copied); the scanner states, nesting sums and the state fill
-  // stay this store's, the mark at 0 as after a load.
+  // line is copied) with the scanner states the loader gave them: From's
+  // mark and nesting sums come along (a preload may have scanned its
+  // lines), the state fill stays this store's.
   void TakeLinesOf(TxTextItems& From);
   // Exchanges every record with Other's: the record blocks change places
   // (no record is copied, no text taken or released), with the loaded runs
@@ -380,6 +381,11 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // every block below it.
   // Readers sharing the document's read lock may call it together.
   Int64 NestingBlocksUpTo(Int64 Line);
+  // The sum of every line's Delta (the 32-bit wrap of CalcDelta) while the
+  // mark is at the last line, from the summaries of the whole blocks
+  // (summed where missing) and the records after them: with the summaries
+  // at hand, a few thousand additions instead of a pass over every record.
+  Integer TotalDeltaOfScannedText();
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
 
  private:

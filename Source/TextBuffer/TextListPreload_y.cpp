@@ -1,5 +1,6 @@
 #include "TextBuffer/TextListPreload_y.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -8,8 +9,34 @@
 #include "IO/FileStamp_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/ThreadSynchronizer_y.h"
+#include "XML/XMLParser_xT.h"
 
 namespace {
+
+// Whether the text's first character other than blank space, within its
+// first lines, opens markup.
+bool BeginsWithTag(TxTextItems& Items) {
+  constexpr Int64 LookedAtLines = 64;
+  for (Int64 L = 1; L <= std::min<Int64>(Items.getCount(), LookedAtLines); ++L) {
+    const TyTextUTF16& T = Items.Unchecked(L)->TextUTF16;
+    for (Integer I = 0; I < T.Count; ++I) {
+      const Char C = T.P[I];
+      if (C != u' ' && C != u'\t') return C == u'<';
+    }
+  }
+  return false;
+}
+
+// Brings every line's XML scanner states and the nesting sums of the whole
+// blocks up to date in the loaded list, when its text begins with a tag.
+void ScanMarkupStates(TxTextList& List, const IxTextItems::TyStateFill& Fill) {
+  auto* Items = dynamic_cast<TxTextItems*>(List.getTextItems().get());
+  if (!Items || !BeginsWithTag(*Items)) return;
+  Items->setStateFill(Fill);
+  Items->ScanStatesUpTo(static_cast<Integer>(Items->getCount()), New<TxXMLParser>());
+  Items->setStateFill(nullptr);
+  Items->NestingBlocksUpTo(Items->getCount());
+}
 
 // One file's preload. The thread writes the results, then sets Done under
 // the registry's lock; the taker reads them only after seeing Done.
@@ -23,6 +50,7 @@ struct TyPreload {
   String MIME, NL;
   std::exception_ptr Error;
   bool Done = false;
+  IxTextItems::TyStateFill XMLStates;
   // The list's ID source while it loads: the taker gives the lines IDs of
   // its own document's source.
   Int64 NextID = 1;
@@ -38,6 +66,7 @@ struct TyPreload {
       L->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TyPreload::CreateIDs>(this));
       L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, EncodingFixed, MIME, NL);
       L->setOnCreateUniqueID(nullptr);
+      if (XMLStates) ScanMarkupStates(*L, XMLStates);
       List = L;
     } catch (...) {
       Error = std::current_exception();
@@ -92,7 +121,7 @@ class CyTextListPreloadThread final : public CyThread {
 
 }  // namespace
 
-void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs) {
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates) {
   DiscardTextListPreloads();
   std::vector<std::shared_ptr<TyPreload>> Work;
   for (const Ref<IyURL>& URL : URLs) {
@@ -110,6 +139,7 @@ void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs) {
     P->URL = URL;
     P->Key = Key;
     P->Stamp = Stamp;
+    P->XMLStates = XMLStates;
     Work.push_back(std::move(P));
   }
   if (Work.empty()) return;

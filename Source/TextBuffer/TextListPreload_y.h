@@ -15,6 +15,13 @@
 //
 // Only local files of 1 MiB or more are preloaded, one after the other on a
 // thread of their own, while the Java host and the GUI start.
+//
+// A preloaded text that begins with a tag (after blank space) gets the XML
+// scanner's line states and nesting sums on that thread too, through the
+// state fill the caller gives (the editor's XML colouring would scan them
+// after the window's first paint, and a smart completion or a walk over
+// the structure waits for them before): the taker's store keeps them. Any
+// other text is left unscanned.
 #pragma once
 
 #include <chrono>
@@ -28,8 +35,9 @@ constexpr Int64 TextListPreloadMinBytes = 1 << 20;
 
 // Begins preloading those of URLs that are local files of at least
 // TextListPreloadMinBytes (each URL once), in order, on a thread of their
-// own. Preloads still pending are discarded first.
-void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs);
+// own. Preloads still pending are discarded first. XMLStates fills the
+// scanner states of a text that begins with a tag (nil: none is scanned).
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates = nullptr);
 
 // Whether a preload of URL (the same URL text) is pending: waits for it to
 // finish and, when it loaded and the file is unchanged, moves its lines into

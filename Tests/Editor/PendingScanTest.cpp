@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "Coloring/XMLParserParallel_y.h"
 #include "Editor/FoldingServices_y.h"
 #include "Editor/WrapValues_y.h"
 #include "EditorSupport.h"
 #include "Platform/Gui/Recording_y.h"
+#include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/TextListPreload_y.h"
 
 namespace {
 
@@ -209,6 +213,57 @@ TEST(PendingScan, OnlyLargeXMLDocumentsWait) {
   EXPECT_FALSE(E->getScanPending());
   EXPECT_EQ(E->getTextItems()->getScannedLine(), E->getTextItems()->getCount());
   EXPECT_EQ(Differences(*E, *WholeScan(E->getFullText()), Integer(E->getTextItems()->getCount())), "");
+}
+
+// A large file named on the command line is preloaded: a text that begins
+// with a tag comes with every line's states scanned on the preload's thread
+// and an XML document opens with nothing pending, exactly as a whole scan
+// leaves it; a preload given no fill leaves the scan to the editor, and
+// another colouring's document does not take the states for its own.
+TEST(PendingScan, APreloadedTagTextOpensScanned) {
+  const TyDeferredScan Deferred(100, 5000);
+  TyTempFolder Dir;
+  const String Tagged = u"\n  " + PendingDocument(10000);
+  struct TyCase {
+    const char* Name;
+    bool Fill, XML;
+  };
+  const TyCase Cases[] = {
+      {"big.xml", true, true},
+      {"big.xml", false, true},
+      {"big.json", true, false},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Name) + (C.Fill ? " with the fill" : " without"));
+    const auto Path = Dir / C.Name;
+    std::ofstream(Path, std::ios::binary | std::ios::trunc) << CharToUTF8Lenient(Tagged);
+    const Ref<IyURL> URL = New<CyURL>(UTF8ToCharStrict("file://" + Path.string()));
+    StartTextListPreloads({URL}, C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
+    const Ref<TxEditor> E = New<TxEditor>();
+    String Error;
+    ASSERT_TRUE(E->LoadURL(URL, Error, nullptr)) << CharToUTF8Lenient(Error);
+    DiscardTextListPreloads();
+    const Ref<IxTextItems> Items = E->getTextItems();
+    const Integer Count = static_cast<Integer>(Items->getCount());
+    ASSERT_GT(Count, 100000);
+    const bool Scanned = C.Fill && C.XML;
+    EXPECT_EQ(E->getScanPending(), C.XML && !Scanned);
+    EXPECT_EQ(Items->getScannedLine(), Scanned ? Count : 0);
+    if (!C.XML) continue;
+    const Ref<TxEditor> W = WholeScan(E->getFullText());
+    EXPECT_EQ(Differences(*E, *W, Items->getScannedLine()), "");
+    if (Scanned)
+      EXPECT_EQ(E->getMarkupDocument()->getTextList()->getTotalDelta(),
+                W->getMarkupDocument()->getTextList()->getTotalDelta());
+    // The states stay current through an edit after the take.
+    E->getMarkupDocument()->setText(E->getMarkupDocument()->CreateMarkupPoint(1, 40),
+                                    E->getMarkupDocument()->CreateMarkupPoint(1, 40), u"<!--");
+    E->EnsureScanned(Count);
+    const Ref<TxEditor> X = WholeScan(E->getFullText());
+    EXPECT_EQ(Differences(*E, *X, Count), "");
+    EXPECT_EQ(E->getMarkupDocument()->getTextList()->getTotalDelta(),
+              X->getMarkupDocument()->getTextList()->getTotalDelta());
+  }
 }
 
 }  // namespace
