@@ -1,6 +1,11 @@
 #include "XMLProcessor/JSONXMLDOMDocument_y.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "System/Terminator_y.h"
 
 namespace {
 
@@ -17,7 +22,58 @@ StringView KeyText(const TyJSONNode& Node) {
 
 }  // namespace
 
-// --- records and lines ------------------------------------------------------
+// --- texts, records and lines -----------------------------------------------
+
+TyJSONTextPool::TyJSONTextPool() {
+  // Offset 0: the empty text.
+  Add(nullptr, 0);
+}
+
+TyJSONTextPool::TyJSONTextPool(TyJSONTextPool&& Other) noexcept
+    : _P(Other._P), _Count(Other._Count), _Room(Other._Room) {
+  Other._P = nullptr;
+  Other._Count = Other._Room = 0;
+}
+
+TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept {
+  if (this != &Other) {
+    std::free(_P);
+    _P = Other._P;
+    _Count = Other._Count;
+    _Room = Other._Room;
+    Other._P = nullptr;
+    Other._Count = Other._Room = 0;
+  }
+  return *this;
+}
+
+TyJSONTextPool::~TyJSONTextPool() { std::free(_P); }
+
+uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
+  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
+  if (Count >= Most - _Count) throw Exception(String(JSONXMLDOMTooLargeMessage));
+  const size_t Need = _Count + Count + 1;
+  if (Need > _Room) {
+    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
+    auto* New = static_cast<Char*>(std::realloc(_P, Room * sizeof(Char)));
+    if (!New) CyTerminator::OutOfMemory();
+    _P = New;
+    _Room = Room;
+  }
+  const auto At = uint32_t(_Count);
+  if (Count > 0) std::memcpy(_P + _Count, P, Count * sizeof(Char));
+  _P[_Count + Count] = 0;
+  _Count = Need;
+  return At;
+}
+
+void TyJSONTextPool::ShrinkToFit() {
+  if (_Room == _Count) return;
+  if (auto* New = static_cast<Char*>(std::realloc(_P, _Count * sizeof(Char)))) {
+    _P = New;
+    _Room = _Count;
+  }
+}
 
 uint32_t TyJSONNodeStore::Add() {
   if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyJSONNode[]>(BlockSize));
@@ -52,19 +108,15 @@ int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
 
 // --- document ---------------------------------------------------------------
 
-CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, TyJSONNodeStore&& Nodes,
-                                             TyJSONLines&& Lines, const Ref<IXMLDOMParseError>& ParseError)
-    : _JSONMemory(JSONMemory),
-      _Data(JSONMemory->getData()),
-      _Nodes(std::move(Nodes)),
-      _Lines(std::move(Lines)),
-      _ParseError(ParseError) {}
+CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(TyJSONTextPool&& Texts, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
+                                             const Ref<IXMLDOMParseError>& ParseError)
+    : _Texts(std::move(Texts)), _Nodes(std::move(Nodes)), _Lines(std::move(Lines)), _ParseError(ParseError) {}
 
 String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   switch (Node.Kind) {
     case jsonNKMember:
     case jsonNKScalarMember:
-      return String(_Data + Node.Text, Node.TextCount);
+      return _Texts.StringAt(Node.Text);
     case jsonNKArray:
       return u"[]";
     case jsonNKObject:
@@ -80,7 +132,7 @@ String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   }
 }
 
-bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
+bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) const {
   switch (Node.Kind) {
     case jsonNKMember:
     case jsonNKArray:
@@ -88,17 +140,14 @@ bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
       return false;
     case jsonNKScalarMember:
       // Without the quotes of a string, more than nothing.
-      return Node.Tail - Node.Head > (Node.ValueDataType == 4 ? 2u : 0u);
+      return *_Texts.At(Node.Value) != 0;
     default:
       return true;
   }
 }
 
 String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const {
-  if (Node.Kind != jsonNKScalarMember) return String(_Data + Node.Text, Node.TextCount);
-  const uint32_t Count = Node.Tail - Node.Head;
-  if (Node.ValueDataType != 4) return String(_Data + Node.Head, Count);
-  return Count >= 2 ? String(_Data + Node.Head + 1, Count - 2) : String();
+  return _Texts.StringAt(Node.Kind == jsonNKScalarMember ? Node.Value : Node.Text);
 }
 
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
@@ -159,7 +208,7 @@ Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar) {
 
 Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_firstChild() {
   if (_H.IsValue) return nullptr;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return WrapJSONValue(_H);
+  if (_H.Document->HasValue(*_H.Node)) return WrapJSONValue(_H);
   return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
 }
 
@@ -225,7 +274,7 @@ Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
 
 Integer CyJSONXMLDOMNodeList::Get_length() {
   if (_H.IsValue) return 0;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return 1;
+  if (_H.Document->HasValue(*_H.Node)) return 1;
   Integer N = 0;
   for (PyJSONNode C = _H.Link(_H.Node->FirstChild); C; C = _H.Link(C->NextSibling)) ++N;
   return N;
@@ -233,7 +282,7 @@ Integer CyJSONXMLDOMNodeList::Get_length() {
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNodeList::Get_item(Integer Index) {
   if (Index < 0 || _H.IsValue) return nullptr;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
+  if (_H.Document->HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
   PyJSONNode C = _H.Link(_H.Node->FirstChild);
   for (; C && Index > 0; --Index) C = _H.Link(C->NextSibling);
   return WrapJSONNode(_H.Keep, _H.Document, C);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "JSONTestSupport.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
@@ -189,7 +191,7 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   EXPECT_EQ(L[2].NextSibling, 4u);
   EXPECT_EQ(L[4].FirstChild, 5u);
   EXPECT_EQ(Doc->NameOf(L[5]), u"k");
-  EXPECT_FALSE(CyJSONXMLDOMDocument2::HasValue(L[5]));
+  EXPECT_FALSE(Doc->HasValue(L[5]));
   EXPECT_EQ(Doc->NameOf(L[6]), u"m");
   EXPECT_EQ(Doc->ValueOf(L[6]), u"v");
   // Records of a document past one block of the store keep their links.
@@ -200,6 +202,53 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   Ref<IXMLDOMNodeList> Items = Big->Get_documentElement()->Get_childNodes();
   EXPECT_EQ(Items->Get_length(), 40000);
   EXPECT_EQ(Where(Items->Get_item(39999)), "1:159998-1:160001");
+}
+
+TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
+  // About 3 MiB of UTF-8 (several pieces of the decoder): non-ASCII names
+  // and values, one outside the Basic Multilingual Plane, so that bytes,
+  // units and pieces all differ.
+  std::string Bytes = "{\"rows\": [\n";
+  for (int I = 0; Bytes.size() < 3u * 1024 * 1024; ++I)
+    Bytes += std::string(I ? ",\n" : "") + "  {\"n\u00e4me\": \"\xC3\xA9t\xC3\xA9 " + std::to_string(I) +
+             "\", \"\xE6\x9D\xB1\": [" + std::to_string(I) + ", true, \"\xF0\x9F\x98\x80\"], \"e\": \"\"}";
+  Bytes += "\n]}\n";
+  auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(u"file:///p.json"), true, idJSON, false, UTF8Encoding()),
+      New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size())));
+  Ref<IXMLDOMDocument2> Pieces = New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+  const String Text = UTF8ToCharStrict(Bytes);
+  Ref<IXMLDOMDocument2> Whole = BuildDOM(Text);
+  // The same tree, texts and places as the text built in one block.
+  Ref<IXMLDOMNodeList> P = Pieces->Get_documentElement()->Get_firstChild()->Get_childNodes();
+  Ref<IXMLDOMNodeList> W = Whole->Get_documentElement()->Get_firstChild()->Get_childNodes();
+  ASSERT_EQ(P->Get_length(), W->Get_length());
+  for (Integer I : {Integer(0), P->Get_length() / 2, P->Get_length() - 1}) {
+    EXPECT_EQ(Show(P->Get_item(I)), Show(W->Get_item(I)));
+    for (Ref<IXMLDOMNode> A = P->Get_item(I)->Get_firstChild(), B = W->Get_item(I)->Get_firstChild(); A || B;
+         A = A->Get_nextSibling(), B = B->Get_nextSibling()) {
+      ASSERT_TRUE(A && B);
+      EXPECT_EQ(Where(A), Where(B));
+    }
+  }
+  const Integer Last = Integer(std::count(Text.begin(), Text.end(), u'\n')) - 1;
+  auto Path = [](const Ref<IXMLDOMDocument2>& D, Integer Line, Integer Linepos) {
+    Ref<IyFastIntegerList> L = QueryOrRaise<IXMLDOMDocument2Extra>(D)->select(Line, Linepos);
+    std::vector<Integer> V;
+    for (Integer I = 0; I < L->getCount(); ++I) V.push_back(L->getValues(I));
+    return V;
+  };
+  for (Integer Linepos : {1, 5, 20, 40}) EXPECT_EQ(Path(Pieces, Last, Linepos), Path(Whole, Last, Linepos));
+  // One copy of each name and literal; the values once per occurrence: the
+  // pool is well under the text.
+  auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(Pieces.get());
+  TyJSONNodeStore& N = Doc->getNodes();
+  // Records 4 and 11: the first member of the first two rows.
+  EXPECT_EQ(Doc->NameOf(N[11]), u"n\u00e4me");
+  EXPECT_EQ(N[4].Text, N[11].Text);
+  EXPECT_EQ(Doc->ValueOf(N[14]), u"true");
+  EXPECT_EQ(N[7].Text, N[14].Text);
+  EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
 }
 
 TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {
