@@ -115,7 +115,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   uint32_t Append(TyOpen& Parent) {
     const uint32_t R = _Nodes.Add();
     if (Parent.LastChild) _Nodes[Parent.LastChild].NextSibling = R;
-    else _Nodes[Parent.Record].FirstChild = R;
+    else _Nodes[Parent.Record].Down = R;
     Parent.LastChild = R;
     return R;
   }
@@ -151,7 +151,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   // A scalar's one record and its value's text: the token without quotes
   // for a string, as written otherwise (a literal's kept once). As a
   // member: named after it (code 4), from the name's quote, the value at
-  // Value; without key: the value as the slice.
+  // Down; without key: the value as the slice.
   void Scalar(PyJSONLocation HeadLocation, PyJSONLocation TailLocation, TyJSONNodeKind Unkeyed, uint8_t DataType) {
     const uint32_t Head = Offset(HeadLocation), Tail = Offset(TailLocation);
     const StringView Token = DataType == DataTypeString
@@ -165,7 +165,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     if (Parent.IsObject) {
       N.Kind = jsonNKScalarMember;
       N.Text = _NameText;
-      N.Value = Value;
+      N.Down = Value;
       N.Head = _NameHead;
       N.DataType = DataTypeString;
       return;

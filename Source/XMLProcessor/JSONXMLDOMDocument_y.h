@@ -14,7 +14,7 @@
 // Links are record numbers, 0 for none (record 0 is the root, never a
 // child). A scalar and its text node share one record: the text node is
 // the element's only child, served from the same record. So a record takes
-// 28 bytes whatever its text, and a scalar takes one.
+// 24 bytes whatever its text, and a scalar takes one.
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
@@ -49,32 +49,41 @@ enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
 // One node record. A fresh record has no links, code 0, the empty slices
 // (pool offset 0), no key and both positions at offset 0. An element begins
 // at Head (a member at its name's quote) and ends just before Tail. A
-// scalar member's value is the pool text at Value (without the quotes of a
+// scalar member's value is the pool text at Down (without the quotes of a
 // string); it has a text node when that value is not empty. A scalar
 // without key always has one, empty or not (an empty one shows as an
-// element with the empty name).
+// element with the empty name). Scalars have no children, so one field
+// serves a container's first child and a scalar member's value.
 struct TyJSONNode {
-  uint32_t FirstChild = 0;
+  uint32_t Down = 0;  // a container's first child; a scalar member's value: its pool offset
   uint32_t NextSibling = 0;
-  uint32_t Text = 0;   // the slice: the pool offset of the name, or of an unnamed scalar's value
-  uint32_t Value = 0;  // a scalar member's value: its pool offset
-  uint32_t Head = 0;   // offset where the element begins
-  uint32_t Tail = 0;   // offset just after where it ends
+  uint32_t Text = 0;  // the slice: the pool offset of the name, or of an unnamed scalar's value
+  uint32_t Head = 0;  // offset where the element begins
+  uint32_t Tail = 0;  // offset just after where it ends
   // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
   // element's and its text node's.
   uint8_t DataType = 0;
   uint8_t ValueDataType = 0;
   TyJSONNodeKind Kind = jsonNKMember;
   TyJSONNodeKey Key = jsonNKNone;
+
+  bool IsContainer() const { return Kind == jsonNKMember || Kind == jsonNKArray || Kind == jsonNKObject; }
+  // The first child's record, 0 for none (always for a scalar).
+  uint32_t FirstChild() const { return IsContainer() ? Down : 0; }
+  // The pool offset of a scalar's value (the empty text for a container).
+  uint32_t ValueText() const { return Kind == jsonNKScalarMember ? Down : IsContainer() ? 0 : Text; }
 };
-static_assert(sizeof(TyJSONNode) == 28, "a record stays 28 bytes");
+static_assert(sizeof(TyJSONNode) == 24, "a record stays 24 bytes");
 using PyJSONNode = TyJSONNode*;
 
 // The texts the records show: zero-terminated slices one after the other
-// in one block, offset 0 the empty text. The block grows by half again
-// (in place where the allocator can) and is trimmed to its size at the
-// end. A slice holds no U+0000: the scanner refuses one in a token, and a
-// written escape stays six characters.
+// in one block of bytes, offset 0 the empty text. A slice is stored in
+// UTF-8, each unit of a pair together as one four-byte sequence and any
+// other unit (a lone surrogate too) as its own sequence, so every UTF-16
+// text comes back as it went in, in about half the room of its units. The
+// block grows by half again (in place where the allocator can) and is
+// trimmed to its size at the end. A slice holds no U+0000: the scanner
+// refuses one in a token, and a written escape stays six characters.
 class TyJSONTextPool {
  public:
   TyJSONTextPool();
@@ -83,19 +92,20 @@ class TyJSONTextPool {
   TyJSONTextPool(const TyJSONTextPool&) = delete;
   TyJSONTextPool& operator=(const TyJSONTextPool&) = delete;
   ~TyJSONTextPool();
-  // Appends Count units at P and a U+0000; answers the slice's offset.
+  // Appends Count units at P and the end mark; answers the slice's offset.
   // Raises Exception(JSONXMLDOMTooLargeMessage) when the pool would pass
-  // 2^32 - 1 units.
+  // 2^32 - 1 bytes.
   uint32_t Add(const Char* P, size_t Count);
   // Gives the room not taken back.
   void ShrinkToFit();
-  const Char* At(uint32_t Offset) const { return _P + Offset; }
-  // The slice at Offset as a string.
-  String StringAt(uint32_t Offset) const { return String(_P + Offset); }
+  bool IsEmptyAt(uint32_t Offset) const { return _P[Offset] == 0; }
+  // The slice at Offset as UTF-16.
+  String StringAt(uint32_t Offset) const;
+  // Bytes held, end marks included.
   size_t getCount() const { return _Count; }
 
  private:
-  Char* _P = nullptr;
+  char* _P = nullptr;
   size_t _Count = 0, _Room = 0;
 };
 

@@ -183,13 +183,13 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   // root, [], [], 1 with its text, {}, k (no text), m with its text: one
   // record a scalar.
   EXPECT_EQ(L.getCount(), 7u);
-  EXPECT_EQ(L[0].FirstChild, 1u);
-  EXPECT_EQ(L[1].FirstChild, 2u);
-  EXPECT_EQ(L[2].FirstChild, 3u);
+  EXPECT_EQ(L[0].FirstChild(), 1u);
+  EXPECT_EQ(L[1].FirstChild(), 2u);
+  EXPECT_EQ(L[2].FirstChild(), 3u);
   EXPECT_EQ(Doc->ValueOf(L[3]), u"1");
-  EXPECT_EQ(L[3].FirstChild, 0u);
+  EXPECT_EQ(L[3].FirstChild(), 0u);
   EXPECT_EQ(L[2].NextSibling, 4u);
-  EXPECT_EQ(L[4].FirstChild, 5u);
+  EXPECT_EQ(L[4].FirstChild(), 5u);
   EXPECT_EQ(Doc->NameOf(L[5]), u"k");
   EXPECT_FALSE(Doc->HasValue(L[5]));
   EXPECT_EQ(Doc->NameOf(L[6]), u"m");
@@ -249,6 +249,27 @@ TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
   EXPECT_EQ(Doc->ValueOf(N[14]), u"true");
   EXPECT_EQ(N[7].Text, N[14].Text);
   EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
+}
+
+TEST(JSONXMLDOMTest, TextPoolGivesBackEveryUTF16Text) {
+  TyJSONTextPool Pool;
+  EXPECT_TRUE(Pool.IsEmptyAt(0));
+  // ASCII, two and three bytes, a pair, lone surrogates of both halves
+  // (at the end too) and a pair's halves the wrong way round.
+  const String Texts[] = {u"",
+                          u"key",
+                          u"\u00e9\u07ff\u0800\uffff",
+                          u"\U0001F600\U0010FFFF",
+                          String(u"a") + Char(0xD800) + u"b" + Char(0xDC00),
+                          String(1, Char(0xDBFF)),
+                          String(1, Char(0xDFFF)) + Char(0xD800)};
+  std::vector<uint32_t> At;
+  for (const String& T : Texts) At.push_back(Pool.Add(T.data(), T.size()));
+  Pool.ShrinkToFit();
+  for (size_t I = 0; I < At.size(); ++I) {
+    EXPECT_EQ(Pool.StringAt(At[I]), Texts[I]) << I;
+    EXPECT_EQ(Pool.IsEmptyAt(At[I]), Texts[I].empty()) << I;
+  }
 }
 
 TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {
