@@ -1,5 +1,6 @@
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
+#include <exception>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -22,20 +23,35 @@ class CyJSONMemoryWithBase final : public CyObject, public virtual IyJSONMemory 
   const Char* getData() override { return _Data; }
   Int64 getDataCount() override { return _Memory->getDataCount(); }
   const Char* getEnd() override { return _Memory->getEnd(); }
+  // A failure to read or decode the next piece is kept for PassOnFailure
+  // before it ends the parse.
   bool NextPiece() override {
     const Int64 Passed = Int64(_Memory->getEnd() - _Data);
-    if (!_Memory->NextPiece()) return false;
+    try {
+      if (!_Memory->NextPiece()) return false;
+    } catch (...) {
+      _Failure = std::current_exception();
+      throw;
+    }
     _Base += Passed;
     _Data = _Memory->getData();
     return true;
   }
   // The offset of P in the present piece from the start of the text.
   Int64 OffsetOf(const Char* P) const { return _Base + Int64(P - _Data); }
+  // Raises the failure of a piece again: the parser reports what it
+  // catches as the text's error, but an input that could not be read (or
+  // changed while it was read) passes out of the build, as the first
+  // piece's failure does.
+  void PassOnFailure() const {
+    if (_Failure) std::rethrow_exception(_Failure);
+  }
 
  private:
   Ref<IyJSONMemory> _Memory;
   const Char* _Data;
   Int64 _Base = 0;
+  std::exception_ptr _Failure;
 };
 
 // Names (and literals) of at most this many units are kept once in the
@@ -212,6 +228,7 @@ Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::BuildFromMemory(const Ref<IyJ
   Ref<IyJSONParser> Parser =
       New<CyJSONParser>(New<CyJSONScanner>(Counted), New<CyJSONXMLDOMRecordWriter>(*Counted, Texts, Nodes, Lines));
   const bool Ok = Parser->Parse(Line, Linepos, Reason);
+  Counted->PassOnFailure();
   if (!Ok) {
     // Only the root record, without children.
     Texts = TyJSONTextPool();
