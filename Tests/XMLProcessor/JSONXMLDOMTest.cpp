@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "JSONTestSupport.h"
+#include "Support/BytesTestStream.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
@@ -252,32 +252,16 @@ TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
   EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
 }
 
-// Gives the bytes of a text, then fails at the given offset, as a file on
-// a disk that goes away, or an editor's text that changed, would.
-class CyFailingStream final : public CyObject, public virtual IyRewindableInputStream {
- public:
-  CyFailingStream(std::string Bytes, size_t FailAt) : _Bytes(std::move(Bytes)), _FailAt(FailAt) {}
-  Int64 Read(void* P, Int64 Count) override {
-    if (_At >= _FailAt) throw QuillException(u"The disk went away.");
-    const size_t N = std::min({size_t(Count), _Bytes.size() - _At, _FailAt - _At});
-    std::memcpy(P, _Bytes.data() + _At, N);
-    _At += N;
-    return Int64(N);
-  }
-  void Rewind() override { _At = 0; }
-
- private:
-  std::string _Bytes;
-  size_t _FailAt, _At = 0;
-};
-
 TEST(JSONXMLDOMTest, AFailureToReadALaterPiecePassesOut) {
   std::string Bytes = "[\n";
   while (Bytes.size() < 3u * 1024 * 1024) Bytes += "  \"some text\",\n";
   Bytes += "  0\n]\n";
   auto Input = New<CyXMLInputDataFromRewindableInputStream>(
       New<CyFiletype>(New<CyURL>(u"file:///f.json"), true, idJSON, false, UTF8Encoding()),
-      New<CyFailingStream>(Bytes, 2u * 1024 * 1024));
+      // Fails as a disk that went away would, after two pieces.
+      New<TyBytesTestStream>(Bytes, [](size_t At) {
+        if (At >= 2u * 1024 * 1024) throw QuillException(u"The disk went away.");
+      }));
   try {
     New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
     ADD_FAILURE() << "the build did not raise";
