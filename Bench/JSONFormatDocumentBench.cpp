@@ -48,6 +48,19 @@
 // What remains beyond the formatter: the 18 million new line records in
 // fresh memory (1.4 GB, the loader's fill and its page faults), the join of
 // the old text and the comparison.
+//
+// Measured again on 1 pinned core, machine loaded 5 to 15 (five rounds, two
+// runs): 12.18 s against 9.38 s real (1.30 times; spreads 11.2 and 25 %),
+// 12.14 s against 9.38 s processor time; 12.74 s against 9.46 s (1.35;
+// spreads 7.0 and 33.6 %), 12.69 s against 9.28 s processor time (1.37):
+// not firmly within 1.3 times. A profile of the editor's rounds (perf with
+// call graphs, the paused loads included): 62 % of the samples under the
+// format, 45 % in the formatter (shared by both sides) and 17 % in the
+// replacement: 10.6 % filling the new line records (7.7 % the kernel
+// clearing their fresh huge pages: 18.25 million records of 80 bytes), 4.2 %
+// the editor's pass over the new lines after the change (row counts, panic
+// marks, colouring states, folding), 1.1 % counting the new lines' ends.
+// The join of the old text and the comparison take no measurable share.
 #include <benchmark/benchmark.h>
 
 #include "BenchReleases.h"

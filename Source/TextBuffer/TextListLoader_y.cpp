@@ -375,6 +375,9 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     Char* P = Part->getP();
     Char* const Z = Part->getZ();
     TyLoadedRun Run{FirstLine, 0, P, P};
+    // The piece's lines all share its block: their references are taken
+    // in one step when the batch goes.
+    TyShareBatch Share;
     auto EndRun = [&](Int64 LastLine, const Char* End) {
       Run.LastLine = LastLine;
       Run.End = End;
@@ -388,7 +391,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       if (*E == 13 && Next < Z && *Next == 10) ++Next;
       *E = 0;
       R->RowCount = 1;
-      R->TextUTF16.New(Block, P, static_cast<Integer>(E - P));
+      Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(E - P));
       R->UniqueID = ID++;
       ++R;
       if (Line - Run.FirstLine + 1 == RunLines) {
@@ -401,7 +404,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       // The units after the last newline (possibly none) end on the block's
       // zero padding.
       R->RowCount = 1;
-      R->TextUTF16.New(Block, P, static_cast<Integer>(Z - P));
+      Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(Z - P));
       R->UniqueID = ID;
       EndRun(Line, Z);
     } else if (Line > Run.FirstLine) {

@@ -55,10 +55,11 @@ class CyJSONMemory : public CyObject, public virtual IyJSONMemory {
 };
 
 // A text for one pass that keeps nothing of it (the well-formedness
-// check): a UTF-8 text whose undecodable bytes are not to be repaired is
-// decoded piece by piece, each piece up to the last line feed of about
-// 1 MiB of bytes (longer when a line is longer), so the pass holds a few
-// MB whatever the text's size; any other text whole, as CyJSONMemory.
-// Decoding failures pass out of the call that meets them.
+// check, the Outline's records, which copy what they show): a UTF-8 text
+// whose undecodable bytes are not to be repaired is decoded piece by
+// piece, each piece up to the last line feed of about 1 MiB of bytes
+// (longer when a line is longer), so the pass holds a few MB whatever the
+// text's size; any other text whole, as CyJSONMemory. Decoding failures
+// pass out of the call that meets them.
 Ref<IyJSONMemory> NewJSONMemoryInPieces(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);

@@ -1,6 +1,8 @@
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
+#include <exception>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "XMLProcessor/JSONException_y.h"
@@ -12,13 +14,60 @@ namespace {
 // The DOM code of a scalar: 1 literal, 2 number, 4 string.
 constexpr uint8_t DataTypeLiteral = 1, DataTypeNumber = 2, DataTypeObject = 3, DataTypeString = 4;
 
-// The parser's listener that writes the records. Each container open on
-// the way down is an entry of the stack (record 0, the root array, at its
-// bottom) with its last child, to which the next child is linked.
+// The scanner's memory, passed through, counting the units of the pieces
+// already passed: a location in the present piece lies at Base plus its
+// distance from the piece's first unit.
+class CyJSONMemoryWithBase final : public CyObject, public virtual IyJSONMemory {
+ public:
+  explicit CyJSONMemoryWithBase(const Ref<IyJSONMemory>& Memory) : _Memory(Memory), _Data(Memory->getData()) {}
+  const Char* getData() override { return _Data; }
+  Int64 getDataCount() override { return _Memory->getDataCount(); }
+  const Char* getEnd() override { return _Memory->getEnd(); }
+  // A failure to read or decode the next piece is kept for PassOnFailure
+  // before it ends the parse.
+  bool NextPiece() override {
+    const Int64 Passed = Int64(_Memory->getEnd() - _Data);
+    try {
+      if (!_Memory->NextPiece()) return false;
+    } catch (...) {
+      _Failure = std::current_exception();
+      throw;
+    }
+    _Base += Passed;
+    _Data = _Memory->getData();
+    return true;
+  }
+  // The offset of P in the present piece from the start of the text.
+  Int64 OffsetOf(const Char* P) const { return _Base + Int64(P - _Data); }
+  // Raises the failure of a piece again: the parser reports what it
+  // catches as the text's error, but an input that could not be read (or
+  // changed while it was read) passes out of the build, as the first
+  // piece's failure does.
+  void PassOnFailure() const {
+    if (_Failure) std::rethrow_exception(_Failure);
+  }
+
+ private:
+  Ref<IyJSONMemory> _Memory;
+  const Char* _Data;
+  Int64 _Base = 0;
+  std::exception_ptr _Failure;
+};
+
+// Names (and literals) of at most this many units are kept once in the
+// pool; the table of those kept stops growing at NamesKeptOnce entries, so
+// that a text of many different names costs no more than their copies.
+constexpr size_t NameKeptOnceUnits = 64, NamesKeptOnce = 1 << 16;
+
+// The parser's listener that writes the records and copies their texts
+// into the pool. Each container open on the way down is an entry of the
+// stack (record 0, the root array, at its bottom) with its last child, to
+// which the next child is linked.
 class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONParserListener {
  public:
-  CyJSONXMLDOMRecordWriter(const Char* Data, TyJSONNodeStore& Nodes, TyJSONLines& Lines)
-      : _Data(Data), _Nodes(Nodes), _Lines(Lines) {
+  CyJSONXMLDOMRecordWriter(const CyJSONMemoryWithBase& Memory, TyJSONTextPool& Texts, TyJSONNodeStore& Nodes,
+                           TyJSONLines& Lines)
+      : _Memory(Memory), _Texts(Texts), _Nodes(Nodes), _Lines(Lines) {
     const uint32_t Root = _Nodes.Add();
     _Nodes[Root].Kind = jsonNKArray;
     _Stack.push_back({Root, 0, false});
@@ -31,10 +80,8 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   void EndObject(PyJSONLocation TailLocation) override { Close(TailLocation); }
   void StartObjectMember(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override {
     _NameHead = Offset(HeadLocation);
-    const uint32_t Count = Offset(TailLocation) - _NameHead;
     // The name without its quotes, escapes as they stand.
-    _NameText = Count >= 2 ? _NameHead + 1 : _NameHead;
-    _NameCount = Count >= 2 ? Count - 2 : 0;
+    _NameText = KeptOnce(Unquoted(HeadLocation->P, TailLocation->P));
   }
   void EndObjectMember() override {}
   void WriteLiteralFalse(PyJSONLocation H, PyJSONLocation T) override {
@@ -56,18 +103,35 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     bool IsObject;
   };
 
-  // The offset of a location, whose line is noted.
+  // The offset of a location, whose line is noted; a text too long for
+  // the records' offsets ends the build.
   uint32_t Offset(PyJSONLocation Location) {
-    const uint32_t LineStart = uint32_t(Location->LineP - _Data);
-    _Lines.Note(Location->Line, LineStart);
-    return uint32_t(Location->P - _Data);
+    const Int64 At = _Memory.OffsetOf(Location->P);
+    if (At >= Int64(std::numeric_limits<uint32_t>::max())) throw Exception(String(JSONXMLDOMTooLargeMessage));
+    _Lines.Note(Location->Line, uint32_t(_Memory.OffsetOf(Location->LineP)));
+    return uint32_t(At);
+  }
+
+  // A string token's text without its quotes.
+  static StringView Unquoted(const Char* Head, const Char* Tail) {
+    const size_t Count = size_t(Tail - Head);
+    return Count >= 2 ? StringView(Head + 1, Count - 2) : StringView();
+  }
+
+  // The pool offset of a text kept once: the one copy made the first time.
+  uint32_t KeptOnce(StringView Text) {
+    if (Text.size() > NameKeptOnceUnits) return _Texts.Add(Text.data(), Text.size());
+    if (auto It = _KeptOnce.find(Text); It != _KeptOnce.end()) return It->second;
+    const uint32_t At = _Texts.Add(Text.data(), Text.size());
+    if (_KeptOnce.size() < NamesKeptOnce) _KeptOnce.emplace(String(Text), At);
+    return At;
   }
 
   // A fresh record linked as the last child of Parent.
   uint32_t Append(TyOpen& Parent) {
     const uint32_t R = _Nodes.Add();
     if (Parent.LastChild) _Nodes[Parent.LastChild].NextSibling = R;
-    else _Nodes[Parent.Record].FirstChild = R;
+    else _Nodes[Parent.Record].Down = R;
     Parent.LastChild = R;
     return R;
   }
@@ -84,7 +148,6 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
       // A member: named after it, from the name's quote, code 4.
       N.Kind = jsonNKMember;
       N.Text = _NameText;
-      N.TextCount = _NameCount;
       N.Head = _NameHead;
       N.DataType = DataTypeString;
       N.Key = IsObject ? jsonNKKeyObject : jsonNKKeyArray;
@@ -101,38 +164,45 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     _Stack.pop_back();
   }
 
-  // A scalar's one record. As a member: named after it (code 4), Head at
-  // the value; without key: its value (the token without quotes for a
-  // string, as written otherwise) as the slice.
+  // A scalar's one record and its value's text: the token without quotes
+  // for a string, as written otherwise (a literal's kept once). As a
+  // member: named after it (code 4), from the name's quote, the value at
+  // Down; without key: the value as the slice.
   void Scalar(PyJSONLocation HeadLocation, PyJSONLocation TailLocation, TyJSONNodeKind Unkeyed, uint8_t DataType) {
     const uint32_t Head = Offset(HeadLocation), Tail = Offset(TailLocation);
+    const StringView Token = DataType == DataTypeString
+                                 ? Unquoted(HeadLocation->P, TailLocation->P)
+                                 : StringView(HeadLocation->P, size_t(TailLocation->P - HeadLocation->P));
+    const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : _Texts.Add(Token.data(), Token.size());
     TyOpen& Parent = _Stack.back();
     TyJSONNode& N = _Nodes[Append(Parent)];
-    N.Head = Head;
     N.Tail = Tail;
     N.ValueDataType = DataType;
     if (Parent.IsObject) {
       N.Kind = jsonNKScalarMember;
       N.Text = _NameText;
-      N.TextCount = _NameCount;
+      N.Down = Value;
+      N.Head = _NameHead;
       N.DataType = DataTypeString;
       return;
     }
     N.Kind = Unkeyed;
     N.DataType = DataType;
-    N.Text = Head;
-    N.TextCount = Tail - Head;
-    if (DataType == DataTypeString) {
-      N.Text = N.TextCount >= 2 ? Head + 1 : Head;
-      N.TextCount = N.TextCount >= 2 ? N.TextCount - 2 : 0;
-    }
+    N.Text = Value;
+    N.Head = Head;
   }
 
-  const Char* _Data;
+  const CyJSONMemoryWithBase& _Memory;
+  TyJSONTextPool& _Texts;
   TyJSONNodeStore& _Nodes;
   TyJSONLines& _Lines;
   std::vector<TyOpen> _Stack;
-  uint32_t _NameHead = 0, _NameText = 0, _NameCount = 0;
+  struct TyHash {
+    using is_transparent = void;
+    size_t operator()(StringView S) const noexcept { return std::hash<StringView>{}(S); }
+  };
+  std::unordered_map<String, uint32_t, TyHash, std::equal_to<>> _KeptOnce;
+  uint32_t _NameHead = 0, _NameText = 0;
 };
 
 }  // namespace
@@ -142,32 +212,37 @@ Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::Build(StringView JSON) {
 }
 
 Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::Build(const Ref<IyXMLInputData>& XMLInputData) {
-  return BuildFromMemory(New<CyJSONMemory>(XMLInputData->getFiletype()->getEncoding(),
-                                           XMLInputData->OpenRewindableInputStreamAndSkipBOM(), nullptr));
+  // Decoded piece by piece: the records keep copies of what they show, so
+  // the whole decoded text is never held.
+  return BuildFromMemory(NewJSONMemoryInPieces(XMLInputData->getFiletype()->getEncoding(),
+                                               XMLInputData->OpenRewindableInputStreamAndSkipBOM(), nullptr));
 }
 
 Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::BuildFromMemory(const Ref<IyJSONMemory>& Memory) {
+  TyJSONTextPool Texts;
   TyJSONNodeStore Nodes;
   TyJSONLines Lines;
   Integer Line = 1, Linepos = 1;
   String Reason;
-  bool Ok = false;
-  if (Int64(Memory->getEnd() - Memory->getData()) >= Int64(std::numeric_limits<uint32_t>::max())) {
-    Reason = String(JSONXMLDOMTooLargeMessage);
-  } else {
-    Ref<IyJSONParser> Parser =
-        New<CyJSONParser>(New<CyJSONScanner>(Memory), New<CyJSONXMLDOMRecordWriter>(Memory->getData(), Nodes, Lines));
-    Ok = Parser->Parse(Line, Linepos, Reason);
-  }
+  const Ref<CyJSONMemoryWithBase> Counted = New<CyJSONMemoryWithBase>(Memory);
+  Ref<IyJSONParser> Parser =
+      New<CyJSONParser>(New<CyJSONScanner>(Counted), New<CyJSONXMLDOMRecordWriter>(*Counted, Texts, Nodes, Lines));
+  const bool Ok = Parser->Parse(Line, Linepos, Reason);
+  Counted->PassOnFailure();
   if (!Ok) {
     // Only the root record, without children.
+    Texts = TyJSONTextPool();
     Nodes = TyJSONNodeStore();
     Lines = TyJSONLines();
     Nodes[Nodes.Add()].Kind = jsonNKArray;
+    // A text too large has no place of its own: the start, as before the
+    // first character.
+    if (Reason == JSONXMLDOMTooLargeMessage) Line = Linepos = 1;
   }
+  Texts.ShrinkToFit();
   Lines.ShrinkToFit();
   Ref<IXMLDOMParseError> ParseError =
       Ok ? Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(0, -1, -1, u""))
          : Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(1, Line, Linepos, Reason));
-  return New<CyJSONXMLDOMDocument2>(Memory, std::move(Nodes), std::move(Lines), ParseError);
+  return New<CyJSONXMLDOMDocument2>(std::move(Texts), std::move(Nodes), std::move(Lines), ParseError);
 }

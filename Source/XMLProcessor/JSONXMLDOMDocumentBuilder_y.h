@@ -1,8 +1,10 @@
 // Builds the read-only XML DOM of a JSON text in one pass: the parser's
 // events write the records straight into the document's blocks (a node,
 // then the subtrees of its children in order), with no JSON tree between
-// and no text copied: names and values stay slices of the decoded text,
-// which the document keeps. A text that is not well-formed gives a document
+// and no copy of the text kept: the names and values the records show go
+// into the document's text pool as they are met, and an input's text is
+// decoded piece by piece (NewJSONMemoryInPieces), so neither the bytes nor
+// the decoded text are ever held whole. A text that is not well-formed gives a document
 // without a document element whose parse error holds the parser's line,
 // column and message; it never raises.
 //
@@ -13,10 +15,8 @@
 #pragma once
 
 #include "XML/XMLInputData_y.h"
+#include "XMLProcessor/JSONMemory_y.h"
 #include "XMLProcessor/JSONXMLDOMDocument_y.h"
-
-inline constexpr StringView JSONXMLDOMTooLargeMessage =
-    u"The document has 4,294,967,295 characters or more; this is more than the outline can show.";
 
 struct IyJSONXMLDOMDocumentBuilder : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{C58E2A1F-4D76-4B03-9E8A-7F1B3C6D2E94}");

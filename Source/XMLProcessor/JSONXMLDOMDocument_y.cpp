@@ -1,6 +1,11 @@
 #include "XMLProcessor/JSONXMLDOMDocument_y.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "System/Terminator_y.h"
 
 namespace {
 
@@ -17,7 +22,102 @@ StringView KeyText(const TyJSONNode& Node) {
 
 }  // namespace
 
-// --- records and lines ------------------------------------------------------
+// --- texts, records and lines -----------------------------------------------
+
+TyJSONTextPool::TyJSONTextPool() {
+  // Offset 0: the empty text.
+  Add(nullptr, 0);
+}
+
+TyJSONTextPool::TyJSONTextPool(TyJSONTextPool&& Other) noexcept
+    : _P(Other._P), _Count(Other._Count), _Room(Other._Room) {
+  Other._P = nullptr;
+  Other._Count = Other._Room = 0;
+}
+
+TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept {
+  if (this != &Other) {
+    std::free(_P);
+    _P = Other._P;
+    _Count = Other._Count;
+    _Room = Other._Room;
+    Other._P = nullptr;
+    Other._Count = Other._Room = 0;
+  }
+  return *this;
+}
+
+TyJSONTextPool::~TyJSONTextPool() { std::free(_P); }
+
+uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
+  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
+  // At most three bytes a unit (a pair takes four for two).
+  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
+  const size_t Need = _Count + 3 * Count + 1;
+  if (Need > _Room) {
+    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
+    auto* New = static_cast<char*>(std::realloc(_P, Room));
+    if (!New) CyTerminator::OutOfMemory();
+    _P = New;
+    _Room = Room;
+  }
+  const auto At = uint32_t(_Count);
+  auto* O = reinterpret_cast<uint8_t*>(_P + _Count);
+  for (size_t I = 0; I < Count; ++I) {
+    uint32_t C = P[I];
+    if (C < 0x80) {
+      *O++ = uint8_t(C);
+    } else if (C < 0x800) {
+      *O++ = uint8_t(0xC0 | (C >> 6));
+      *O++ = uint8_t(0x80 | (C & 0x3F));
+    } else if (C >= 0xD800 && C < 0xDC00 && I + 1 < Count && P[I + 1] >= 0xDC00 && P[I + 1] < 0xE000) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (P[++I] - 0xDC00u);
+      *O++ = uint8_t(0xF0 | (C >> 18));
+      *O++ = uint8_t(0x80 | ((C >> 12) & 0x3F));
+      *O++ = uint8_t(0x80 | ((C >> 6) & 0x3F));
+      *O++ = uint8_t(0x80 | (C & 0x3F));
+    } else {
+      *O++ = uint8_t(0xE0 | (C >> 12));
+      *O++ = uint8_t(0x80 | ((C >> 6) & 0x3F));
+      *O++ = uint8_t(0x80 | (C & 0x3F));
+    }
+  }
+  *O++ = 0;
+  _Count = size_t(reinterpret_cast<char*>(O) - _P);
+  return At;
+}
+
+String TyJSONTextPool::StringAt(uint32_t Offset) const {
+  String S;
+  for (const auto* I = reinterpret_cast<const uint8_t*>(_P + Offset); *I;) {
+    const uint32_t B = *I;
+    if (B < 0x80) {
+      S += Char(B);
+      I += 1;
+    } else if (B < 0xE0) {
+      S += Char(((B & 0x1F) << 6) | (I[1] & 0x3F));
+      I += 2;
+    } else if (B < 0xF0) {
+      S += Char(((B & 0x0F) << 12) | ((I[1] & 0x3F) << 6) | (I[2] & 0x3F));
+      I += 3;
+    } else {
+      const uint32_t C =
+          (((B & 0x07) << 18) | ((I[1] & 0x3Fu) << 12) | ((I[2] & 0x3Fu) << 6) | (I[3] & 0x3Fu)) - 0x10000;
+      S += Char(0xD800 + (C >> 10));
+      S += Char(0xDC00 + (C & 0x3FF));
+      I += 4;
+    }
+  }
+  return S;
+}
+
+void TyJSONTextPool::ShrinkToFit() {
+  if (_Room == _Count) return;
+  if (auto* New = static_cast<char*>(std::realloc(_P, _Count))) {
+    _P = New;
+    _Room = _Count;
+  }
+}
 
 uint32_t TyJSONNodeStore::Add() {
   if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyJSONNode[]>(BlockSize));
@@ -52,19 +152,15 @@ int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
 
 // --- document ---------------------------------------------------------------
 
-CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, TyJSONNodeStore&& Nodes,
-                                             TyJSONLines&& Lines, const Ref<IXMLDOMParseError>& ParseError)
-    : _JSONMemory(JSONMemory),
-      _Data(JSONMemory->getData()),
-      _Nodes(std::move(Nodes)),
-      _Lines(std::move(Lines)),
-      _ParseError(ParseError) {}
+CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(TyJSONTextPool&& Texts, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
+                                             const Ref<IXMLDOMParseError>& ParseError)
+    : _Texts(std::move(Texts)), _Nodes(std::move(Nodes)), _Lines(std::move(Lines)), _ParseError(ParseError) {}
 
 String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   switch (Node.Kind) {
     case jsonNKMember:
     case jsonNKScalarMember:
-      return String(_Data + Node.Text, Node.TextCount);
+      return _Texts.StringAt(Node.Text);
     case jsonNKArray:
       return u"[]";
     case jsonNKObject:
@@ -80,7 +176,7 @@ String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   }
 }
 
-bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
+bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) const {
   switch (Node.Kind) {
     case jsonNKMember:
     case jsonNKArray:
@@ -88,25 +184,20 @@ bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) {
       return false;
     case jsonNKScalarMember:
       // Without the quotes of a string, more than nothing.
-      return Node.Tail - Node.Head > (Node.ValueDataType == 4 ? 2u : 0u);
+      return !_Texts.IsEmptyAt(Node.Down);
     default:
       return true;
   }
 }
 
-String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const {
-  if (Node.Kind != jsonNKScalarMember) return String(_Data + Node.Text, Node.TextCount);
-  const uint32_t Count = Node.Tail - Node.Head;
-  if (Node.ValueDataType != 4) return String(_Data + Node.Head, Count);
-  return Count >= 2 ? String(_Data + Node.Head + 1, Count - 2) : String();
-}
+String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const { return _Texts.StringAt(Node.ValueText()); }
 
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
   Ref<IyFastIntegerList> Path = New<CyFastIntegerList>();
   Path->InsertAtEnd(1);
   // Heads and tails compare as twice their offsets.
   const int64_t At = _Lines.OrderOf(Line, Linepos);
-  PyJSONNode Current = Link(_Nodes[0].FirstChild);
+  PyJSONNode Current = Link(_Nodes[0].FirstChild());
   while (Current) {
     PyJSONNode Found = nullptr;
     Integer Index = 0;
@@ -115,7 +206,7 @@ Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linep
       Path->InsertAtEnd(1);
       break;
     }
-    for (PyJSONNode Child = Link(Current->FirstChild); Child; Child = Link(Child->NextSibling)) {
+    for (PyJSONNode Child = Link(Current->FirstChild()); Child; Child = Link(Child->NextSibling)) {
       ++Index;
       if (2 * int64_t(HeadOf(*Child)) <= At && At <= 2 * int64_t(Child->Tail)) {
         Found = Child;
@@ -140,7 +231,7 @@ void CyJSONXMLDOMDocument2::_Set_documentElement(const Ref<IXMLDOMElement>&) {
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMDocument2::Get_firstChild() {
-  return WrapJSONNode(Ref<IyObject>(this), this, Link(_Nodes[0].FirstChild));
+  return WrapJSONNode(Ref<IyObject>(this), this, Link(_Nodes[0].FirstChild()));
 }
 
 // --- nodes ------------------------------------------------------------------
@@ -159,8 +250,8 @@ Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar) {
 
 Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_firstChild() {
   if (_H.IsValue) return nullptr;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return WrapJSONValue(_H);
-  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild));
+  if (_H.Document->HasValue(*_H.Node)) return WrapJSONValue(_H);
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild()));
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_nextSibling() {
@@ -225,16 +316,16 @@ Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
 
 Integer CyJSONXMLDOMNodeList::Get_length() {
   if (_H.IsValue) return 0;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return 1;
+  if (_H.Document->HasValue(*_H.Node)) return 1;
   Integer N = 0;
-  for (PyJSONNode C = _H.Link(_H.Node->FirstChild); C; C = _H.Link(C->NextSibling)) ++N;
+  for (PyJSONNode C = _H.Link(_H.Node->FirstChild()); C; C = _H.Link(C->NextSibling)) ++N;
   return N;
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNodeList::Get_item(Integer Index) {
   if (Index < 0 || _H.IsValue) return nullptr;
-  if (CyJSONXMLDOMDocument2::HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
-  PyJSONNode C = _H.Link(_H.Node->FirstChild);
+  if (_H.Document->HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
+  PyJSONNode C = _H.Link(_H.Node->FirstChild());
   for (; C && Index > 0; --Index) C = _H.Link(C->NextSibling);
   return WrapJSONNode(_H.Keep, _H.Document, C);
 }

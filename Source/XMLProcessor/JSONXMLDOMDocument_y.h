@@ -5,14 +5,16 @@
 // scalar values are text nodes, and a member whose value is an array or an
 // object carries an attribute "key" whose value tells which ("[]" or "{}").
 //
-// A record copies no text: names and values are slices of the JSON memory
-// block (offset and length), positions are offsets into it, and the lines
+// The document keeps no copy of the JSON text: the names and scalar values
+// the records show are copied, as written (escapes included), into a text
+// pool of zero-terminated slices (names and literals once each, however
+// often they occur); positions are offsets into the text, and the lines
 // are one entry per line that holds a token (its number and the offset of
 // its first character), from which a position's line and column follow.
 // Links are record numbers, 0 for none (record 0 is the root, never a
 // child). A scalar and its text node share one record: the text node is
 // the element's only child, served from the same record. So a record takes
-// 28 bytes whatever its text, and a scalar takes one.
+// 24 bytes whatever its text, and a scalar takes one.
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
@@ -24,14 +26,17 @@
 #include "XML/JSONXMLDOM_y.h"
 #include "XML/XMLDOMBase_y.h"
 #include "XMLProcessor/JSONLocation_y.h"
-#include "XMLProcessor/JSONMemory_y.h"
 
-// What a record is and what its slice holds.
+// The reason of a document whose text or texts records cannot address.
+inline constexpr StringView JSONXMLDOMTooLargeMessage =
+    u"The document has 4,294,967,295 characters or more; this is more than the outline can show.";
+
+// What a record is and what its pool slice holds.
 enum TyJSONNodeKind : uint8_t {
   jsonNKMember,        // a member whose value is an array or object: named by its slice
   jsonNKArray,         // an array without key (and the root): named "[]"
   jsonNKObject,        // an object without key: named "{}"
-  jsonNKScalarMember,  // a member whose value is a scalar: named by its slice, Head at the value
+  jsonNKScalarMember,  // a member whose value is a scalar: named by its slice, the value at Value
   jsonNKUnnamed,       // a number or string without key: the empty name, the value as slice
   jsonNKLiteralFalse,  // a literal without key: named "(Literal False)", the value as slice
   jsonNKLiteralNull,   // "(Literal Null)"
@@ -41,27 +46,68 @@ enum TyJSONNodeKind : uint8_t {
 // The attribute "key" of a member whose value is an array or an object.
 enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
 
-// One node record. A fresh record has no links, code 0, an empty slice, no
-// key and both positions at offset 0. A scalar member begins at its name's
-// quote, just before its slice, and its value is the token from Head to
-// Tail (without the quotes of a string); it has a text node when that value
-// is not empty. A scalar without key always has one, empty or not (an empty
-// one shows as an element with the empty name).
+// One node record. A fresh record has no links, code 0, the empty slices
+// (pool offset 0), no key and both positions at offset 0. An element begins
+// at Head (a member at its name's quote) and ends just before Tail. A
+// scalar member's value is the pool text at Down (without the quotes of a
+// string); it has a text node when that value is not empty. A scalar
+// without key always has one, empty or not (an empty one shows as an
+// element with the empty name). Scalars have no children, so one field
+// serves a container's first child and a scalar member's value.
 struct TyJSONNode {
-  uint32_t FirstChild = 0;
+  uint32_t Down = 0;  // a container's first child; a scalar member's value: its pool offset
   uint32_t NextSibling = 0;
-  uint32_t Text = 0;       // the slice: offset of its first character
-  uint32_t TextCount = 0;  // and its length in characters
-  uint32_t Head = 0;       // offset where the node (a scalar member: its value) begins
-  uint32_t Tail = 0;       // offset just after where it ends
+  uint32_t Text = 0;  // the slice: the pool offset of the name, or of an unnamed scalar's value
+  uint32_t Head = 0;  // offset where the element begins
+  uint32_t Tail = 0;  // offset just after where it ends
   // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
   // element's and its text node's.
   uint8_t DataType = 0;
   uint8_t ValueDataType = 0;
   TyJSONNodeKind Kind = jsonNKMember;
   TyJSONNodeKey Key = jsonNKNone;
+
+  bool IsContainer() const { return Kind == jsonNKMember || Kind == jsonNKArray || Kind == jsonNKObject; }
+  // The first child's record, 0 for none (always for a scalar).
+  uint32_t FirstChild() const { return IsContainer() ? Down : 0; }
+  // The pool offset of a scalar's value (the empty text for a container).
+  uint32_t ValueText() const { return Kind == jsonNKScalarMember ? Down : IsContainer() ? 0 : Text; }
 };
+static_assert(sizeof(TyJSONNode) == 24, "a record stays 24 bytes");
 using PyJSONNode = TyJSONNode*;
+
+// The texts the records show: zero-terminated slices one after the other
+// in one block of bytes, offset 0 the empty text. A slice is stored in
+// UTF-8, each unit of a pair together as one four-byte sequence and any
+// other unit (a lone surrogate too) as its own sequence, so every UTF-16
+// text comes back as it went in, in about half the room of its units. The
+// block grows by half again (in place where the allocator can) and is
+// trimmed to its size at the end. A slice holds no U+0000: the scanner
+// refuses one in a token, and a written escape stays six characters.
+class TyJSONTextPool {
+ public:
+  TyJSONTextPool();
+  TyJSONTextPool(TyJSONTextPool&& Other) noexcept;
+  TyJSONTextPool& operator=(TyJSONTextPool&& Other) noexcept;
+  TyJSONTextPool(const TyJSONTextPool&) = delete;
+  TyJSONTextPool& operator=(const TyJSONTextPool&) = delete;
+  ~TyJSONTextPool();
+  // Appends Count units at P and the end mark; answers the slice's offset.
+  // Raises Exception(JSONXMLDOMTooLargeMessage) when the pool would pass
+  // 2^32 - 1 bytes.
+  uint32_t Add(const Char* P, size_t Count);
+  // Gives the room not taken back.
+  void ShrinkToFit();
+  bool IsEmptyAt(uint32_t Offset) const { return _P[Offset] == 0; }
+  // The slice at Offset as UTF-16.
+  String StringAt(uint32_t Offset) const;
+  // Bytes held, end marks included.
+  size_t getCount() const { return _Count; }
+
+ private:
+  char* _P = nullptr;
+  size_t _Count = 0, _Room = 0;
+};
 
 // The records of a document in blocks of 65,536, so that they never move
 // and growing never copies them.
@@ -111,9 +157,9 @@ class TyJSONLines {
 
 class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyXMLDOMNodeIdentity {
  public:
-  // Takes over the records (record 0 the root) and lines of JSONMemory's
-  // text; nothing but the root record when the text was not well-formed.
-  CyJSONXMLDOMDocument2(const Ref<IyJSONMemory>& JSONMemory, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
+  // Takes over the records (record 0 the root), their texts and the lines;
+  // nothing but the root record when the text was not well-formed.
+  CyJSONXMLDOMDocument2(TyJSONTextPool&& Texts, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
                         const Ref<IXMLDOMParseError>& ParseError);
   // The path of 1-based child positions from the document element down to
   // the innermost node whose head..tail span contains the position.
@@ -132,17 +178,17 @@ class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyX
   // A record's element name.
   String NameOf(const TyJSONNode& Node) const;
   // Where a record's element begins.
-  static uint32_t HeadOf(const TyJSONNode& Node) { return Node.Kind == jsonNKScalarMember ? Node.Text - 1 : Node.Head; }
+  static uint32_t HeadOf(const TyJSONNode& Node) { return Node.Head; }
   // Whether a record's element has a text node, and that node's value.
-  static bool HasValue(const TyJSONNode& Node);
+  bool HasValue(const TyJSONNode& Node) const;
   String ValueOf(const TyJSONNode& Node) const;
+  const TyJSONTextPool& getTexts() const { return _Texts; }
   void LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
     _Lines.LineAndLinepos(Offset, Line, Linepos);
   }
 
  private:
-  Ref<IyJSONMemory> _JSONMemory;
-  const Char* _Data;
+  TyJSONTextPool _Texts;
   TyJSONNodeStore _Nodes;
   TyJSONLines _Lines;
   Ref<IXMLDOMParseError> _ParseError;

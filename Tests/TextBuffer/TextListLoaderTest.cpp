@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "Support/RecordingUIHost.h"
 #include "System/ApplicationInfo_y.h"
@@ -76,6 +77,12 @@ TEST_P(TextListLoaderTest, OneLongLineAndManyLinesAcrossPieces) {
   L->LoadFromText__PARALLEL__(Many, NL);
   ASSERT_EQ(L->getCount(), 5001);
   EXPECT_EQ(L->getText(), Many);
+  // Each piece's lines share its decoded block, one reference a line, and
+  // the block goes with the last of them.
+  std::map<IyData*, int32_t> Sharing;
+  for (Integer I = 1; I <= L->getCount(); ++I) ++Sharing[L->getItems(I)->TextUTF16.Data];
+  ASSERT_EQ(Sharing.count(nullptr), 0u);
+  for (const auto& [Data, Lines] : Sharing) EXPECT_EQ(dynamic_cast<TxObject*>(Data)->RefCount(), Lines);
 }
 
 TEST_P(TextListLoaderTest, AZeroUnitIsBinaryAndLeavesTheListAsItWas) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "JSONTestSupport.h"
+#include "Support/BytesTestStream.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
@@ -181,15 +184,15 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   // root, [], [], 1 with its text, {}, k (no text), m with its text: one
   // record a scalar.
   EXPECT_EQ(L.getCount(), 7u);
-  EXPECT_EQ(L[0].FirstChild, 1u);
-  EXPECT_EQ(L[1].FirstChild, 2u);
-  EXPECT_EQ(L[2].FirstChild, 3u);
+  EXPECT_EQ(L[0].FirstChild(), 1u);
+  EXPECT_EQ(L[1].FirstChild(), 2u);
+  EXPECT_EQ(L[2].FirstChild(), 3u);
   EXPECT_EQ(Doc->ValueOf(L[3]), u"1");
-  EXPECT_EQ(L[3].FirstChild, 0u);
+  EXPECT_EQ(L[3].FirstChild(), 0u);
   EXPECT_EQ(L[2].NextSibling, 4u);
-  EXPECT_EQ(L[4].FirstChild, 5u);
+  EXPECT_EQ(L[4].FirstChild(), 5u);
   EXPECT_EQ(Doc->NameOf(L[5]), u"k");
-  EXPECT_FALSE(CyJSONXMLDOMDocument2::HasValue(L[5]));
+  EXPECT_FALSE(Doc->HasValue(L[5]));
   EXPECT_EQ(Doc->NameOf(L[6]), u"m");
   EXPECT_EQ(Doc->ValueOf(L[6]), u"v");
   // Records of a document past one block of the store keep their links.
@@ -200,6 +203,92 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   Ref<IXMLDOMNodeList> Items = Big->Get_documentElement()->Get_childNodes();
   EXPECT_EQ(Items->Get_length(), 40000);
   EXPECT_EQ(Where(Items->Get_item(39999)), "1:159998-1:160001");
+}
+
+TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
+  // About 3 MiB of UTF-8 (several pieces of the decoder): non-ASCII names
+  // and values, one outside the Basic Multilingual Plane, so that bytes,
+  // units and pieces all differ.
+  std::string Bytes = "{\"rows\": [\n";
+  for (int I = 0; Bytes.size() < 3u * 1024 * 1024; ++I)
+    Bytes += std::string(I ? ",\n" : "") + "  {\"n\u00e4me\": \"\xC3\xA9t\xC3\xA9 " + std::to_string(I) +
+             "\", \"\xE6\x9D\xB1\": [" + std::to_string(I) + ", true, \"\xF0\x9F\x98\x80\"], \"e\": \"\"}";
+  Bytes += "\n]}\n";
+  auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(u"file:///p.json"), true, idJSON, false, UTF8Encoding()),
+      New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size())));
+  Ref<IXMLDOMDocument2> Pieces = New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+  const String Text = UTF8ToCharStrict(Bytes);
+  Ref<IXMLDOMDocument2> Whole = BuildDOM(Text);
+  // The same tree, texts and places as the text built in one block.
+  Ref<IXMLDOMNodeList> P = Pieces->Get_documentElement()->Get_firstChild()->Get_childNodes();
+  Ref<IXMLDOMNodeList> W = Whole->Get_documentElement()->Get_firstChild()->Get_childNodes();
+  ASSERT_EQ(P->Get_length(), W->Get_length());
+  for (Integer I : {Integer(0), P->Get_length() / 2, P->Get_length() - 1}) {
+    EXPECT_EQ(Show(P->Get_item(I)), Show(W->Get_item(I)));
+    for (Ref<IXMLDOMNode> A = P->Get_item(I)->Get_firstChild(), B = W->Get_item(I)->Get_firstChild(); A || B;
+         A = A->Get_nextSibling(), B = B->Get_nextSibling()) {
+      ASSERT_TRUE(A && B);
+      EXPECT_EQ(Where(A), Where(B));
+    }
+  }
+  const Integer Last = Integer(std::count(Text.begin(), Text.end(), u'\n')) - 1;
+  auto Path = [](const Ref<IXMLDOMDocument2>& D, Integer Line, Integer Linepos) {
+    Ref<IyFastIntegerList> L = QueryOrRaise<IXMLDOMDocument2Extra>(D)->select(Line, Linepos);
+    std::vector<Integer> V;
+    for (Integer I = 0; I < L->getCount(); ++I) V.push_back(L->getValues(I));
+    return V;
+  };
+  for (Integer Linepos : {1, 5, 20, 40}) EXPECT_EQ(Path(Pieces, Last, Linepos), Path(Whole, Last, Linepos));
+  // One copy of each name and literal; the values once per occurrence: the
+  // pool is well under the text.
+  auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(Pieces.get());
+  TyJSONNodeStore& N = Doc->getNodes();
+  // Records 4 and 11: the first member of the first two rows.
+  EXPECT_EQ(Doc->NameOf(N[11]), u"n\u00e4me");
+  EXPECT_EQ(N[4].Text, N[11].Text);
+  EXPECT_EQ(Doc->ValueOf(N[14]), u"true");
+  EXPECT_EQ(N[7].Text, N[14].Text);
+  EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
+}
+
+TEST(JSONXMLDOMTest, AFailureToReadALaterPiecePassesOut) {
+  std::string Bytes = "[\n";
+  while (Bytes.size() < 3u * 1024 * 1024) Bytes += "  \"some text\",\n";
+  Bytes += "  0\n]\n";
+  auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(u"file:///f.json"), true, idJSON, false, UTF8Encoding()),
+      // Fails as a disk that went away would, after two pieces.
+      New<TyBytesTestStream>(Bytes, [](size_t At) {
+        if (At >= 2u * 1024 * 1024) throw QuillException(u"The disk went away.");
+      }));
+  try {
+    New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+    ADD_FAILURE() << "the build did not raise";
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.Message(), u"The disk went away.");
+  }
+}
+
+TEST(JSONXMLDOMTest, TextPoolGivesBackEveryUTF16Text) {
+  TyJSONTextPool Pool;
+  EXPECT_TRUE(Pool.IsEmptyAt(0));
+  // ASCII, two and three bytes, a pair, lone surrogates of both halves
+  // (at the end too) and a pair's halves the wrong way round.
+  const String Texts[] = {u"",
+                          u"key",
+                          u"\u00e9\u07ff\u0800\uffff",
+                          u"\U0001F600\U0010FFFF",
+                          String(u"a") + Char(0xD800) + u"b" + Char(0xDC00),
+                          String(1, Char(0xDBFF)),
+                          String(1, Char(0xDFFF)) + Char(0xD800)};
+  std::vector<uint32_t> At;
+  for (const String& T : Texts) At.push_back(Pool.Add(T.data(), T.size()));
+  Pool.ShrinkToFit();
+  for (size_t I = 0; I < At.size(); ++I) {
+    EXPECT_EQ(Pool.StringAt(At[I]), Texts[I]) << I;
+    EXPECT_EQ(Pool.IsEmptyAt(At[I]), Texts[I].empty()) << I;
+  }
 }
 
 TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "Support/BytesTestStream.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
@@ -373,23 +374,10 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
 // A document stream that checks the worker's run at every read, as the
 // editor's and the snapshots' streams do (or never, as a stream read
 // before the run was stopped).
-class TyRunCheckedStream final : public CyObject, public virtual IyRewindableInputStream {
- public:
-  explicit TyRunCheckedStream(std::string Bytes, bool Checks = true) : _Bytes(std::move(Bytes)), _Checks(Checks) {}
-  Int64 Read(void* P, Int64 Count) override {
-    if (_Checks) CyXYZ30::Check();
-    const size_t N = std::min(_Bytes.size() - _At, size_t(std::max<Int64>(Count, 0)));
-    std::memcpy(P, _Bytes.data() + _At, N);
-    _At += N;
-    return Int64(N);
-  }
-  void Rewind() override { _At = 0; }
-
- private:
-  std::string _Bytes;
-  bool _Checks;
-  size_t _At = 0;
-};
+Ref<IyRewindableInputStream> RunCheckedStream(std::string Bytes, bool Checks = true) {
+  if (!Checks) return New<TyBytesTestStream>(std::move(Bytes));
+  return New<TyBytesTestStream>(std::move(Bytes), [](size_t) { CyXYZ30::Check(); });
+}
 
 // A stopped run raises at its next read; every load of the processor lets
 // that pass instead of making it an error list of the document, so the
@@ -400,7 +388,7 @@ TEST_F(MSXMLProcessorsTest, AStoppedRunEndsEveryLoadAndValidation) {
   Put("r.dtd", "<!ELEMENT r (#PCDATA)>");
   const std::string Text = "<!DOCTYPE r SYSTEM 'r.dtd'><r>5</r>";
   const Ref<IyFiletype> F = Input("run.xml", Text)->getFiletype();
-  auto In = [&] { return New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>(Text)); };
+  auto In = [&] { return New<CyXMLInputDataFromRewindableInputStream>(F, RunCheckedStream(Text)); };
   Ref<CyXMLSchemas> Schemas = New<CyXMLSchemas>();
   Schemas->setSchemaURLByNamespaceURI(u"", Put("r.xsd",
                                                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
@@ -412,12 +400,11 @@ TEST_F(MSXMLProcessorsTest, AStoppedRunEndsEveryLoadAndValidation) {
       {"parse",
        [&](Ref<IyXMLErrs>& E) {
          return P->CheckXMLDocument(
-             New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>("<r><a/><a/></r>", false)), E);
+             New<CyXMLInputDataFromRewindableInputStream>(F, RunCheckedStream("<r><a/><a/></r>", false)), E);
        }},
       {"XML Schema",
        [&](Ref<IyXMLErrs>& E) {
-         const Ref<IyXMLInputData> Bare =
-             New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>("<r>5</r>"));
+         const Ref<IyXMLInputData> Bare = New<CyXMLInputDataFromRewindableInputStream>(F, RunCheckedStream("<r>5</r>"));
          return P->ValidateXMLDocumentAgainstXMLSchemas(Bare, Schemas, u"", E);
        }},
   };
