@@ -204,19 +204,37 @@ void BM_TypedCharacter(benchmark::State& State) {
 BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // That line's bare output: its units that fit the window measured and drawn
-// as one run.
+// as one run. Each round follows what each of the typed character's rounds
+// follows, untimed: a character typed into that line of its editor and
+// taken out again, both painted, in one pause of the timer. (Drawn over and
+// over with nothing between, the bare output kept its line, its glyphs and
+// the window's rows in the nearest caches, which no key finds after an
+// edit, and paid for no pause of the timer: a third faster than when timed
+// in turn with the typed character.)
 void BM_TypedCharacterReferenceText(benchmark::State& State) {
   const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
   const Ref<IxCanvas> C = E->getCanvas();
   const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
-  const PxItem Item = E->getTextItems()->getItems(Line);
-  const Integer Count = std::min<Integer>(Item->TextUTF16.Count, PaintBenchWidth / 8);
+  const Integer Column = E->getTextItems()->getItems(Line)->TextUTF16.Count / 2 + 1;
+  const Integer Count = std::min<Integer>(E->getTextItems()->getItems(Line)->TextUTF16.Count, PaintBenchWidth / 8);
   TyArrayOfInteger dXs, Xs;
+  Integer Painted = 0;
+  E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
   for (auto _ : State) {
-    DrawBareLine(C, Item, Count, Line, dXs, Xs);
+    // One pause, as the typed character's rounds have.
+    State.PauseTiming();
+    const Ref<IxMarkupSelection> S = E->getMarkupSelection();
+    S->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
+    S->Replace(u"x", false);
+    S->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
+    S->Replace(u"", false);
+    PaintBenchClear(C);
+    State.ResumeTiming();
+    // The line's record as the edits left it.
+    DrawBareLine(C, E->getTextItems()->getItems(Line), Count, Line, dXs, Xs);
     PaintBenchClear(C);
   }
-  if (Count == 0) State.SkipWithError("an empty line");
+  if (Count == 0 || Painted == 0) State.SkipWithError("an empty line, or nothing typed");
 }
 BENCHMARK(BM_TypedCharacterReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

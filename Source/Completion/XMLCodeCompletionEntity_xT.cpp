@@ -49,6 +49,14 @@ bool TxXMLCodeCompletionEntity::Update(bool, bool, String& Error) {
   if (!Parser) return AbandonList();
   try {
     const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC, CaretL);
+    // The node's kind comes from its head alone: a caret in a node of
+    // another kind (a start tag) offers nothing, and the walk to its end
+    // (through the rest of the document for the root) is skipped.
+    Front->GetAxisCurrent(true, hiDetailed, tiNone, _XMLEntity);
+    if (_XMLEntity && _XMLEntity->getType_() != xmlTypeREF_ENTITY) {
+      _XMLEntity = nullptr;
+      return AbandonList();
+    }
     Front->GetAxisAncestorsWithCurrent(true, hiDetailed, tiBrief, _XMLRoot, _XMLEntity);
     if (!_XMLEntity || _XMLEntity->getType_() != xmlTypeREF_ENTITY || !_XMLEntity->getParent() ||
         _XMLEntity->getParent()->getType_() != xmlTypeELEMENT) {

@@ -25,6 +25,15 @@ bool TxXMLCodeCompletionText::Update(bool, bool, String& Error) {
   try {
     const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC, CaretL);
     Ref<IxXMLNode> Current;
+    // The node's kind and its start tag come from its head alone: a caret
+    // in a start tag, or past an element's start tag on another line, or
+    // in a node of another kind, offers nothing, and the walk to the end
+    // tag (through the rest of the document for the root) is skipped.
+    Front->GetAxisCurrent(true, hiDetailed, tiNone, Current);
+    if (Current && Current->getType_() != xmlTypeTEXT &&
+        (Current->getType_() != xmlTypeELEMENT || Current->getCaseLTail(hitStructureOpenTag) != CaretL ||
+         Current->getCaseCTail(hitStructureOpenTag) > CaretC))
+      return AbandonList();
     Front->GetAxisAncestorsWithCurrent(true, hiDetailed, tiDetailed, _XMLRoot, Current);
     if (!Current) return AbandonList();
     const String Line(_Editor.getMarkupDocument()->getTextList()->getItems(CaretL)->TextUTF16.getAsView());

@@ -1,6 +1,7 @@
 // TxEditor: line painting and X/Y mapping, the gutter, the reactions to
 // text changes, selection moves and marker changes, and the window events.
 #include <algorithm>
+#include <limits>
 
 #include "Coloring/LineColorings_y.h"
 #include "Controls/ThemeRenderer_y.h"
@@ -624,26 +625,39 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
 }
 
 void TxEditor::NoteTextPaint(Int64 First, Int64 Last) {
-  if (_TextPaintFirst < 0) {
-    _TextPaintFirst = First, _TextPaintLast = Last;
-    return;
+  // Line numbers of earlier ranges stay right: an edit that moves the lines
+  // below it changes the row count, and its range runs to the window's end.
+  constexpr size_t MaxRanges = 8;
+  std::vector<std::pair<Int64, Int64>>& R = _TextPaintRanges;
+  R.emplace_back(First, Last);
+  if (R.size() <= MaxRanges) return;
+  Int64 A = R[0].first, B = R[0].second;
+  for (const auto& [F, L] : R) {
+    A = std::min(A, F);
+    if (B != -2) B = L == -2 ? -2 : std::max(B, L);
   }
-  _TextPaintFirst = std::min(_TextPaintFirst, First);
-  if (_TextPaintLast != -2) _TextPaintLast = Last == -2 ? -2 : std::max(_TextPaintLast, Last);
+  R.assign(1, {A, B});
 }
 
 void TxEditor::PaintNotedText() {
-  const Int64 First = _TextPaintFirst, Last = _TextPaintLast;
-  _TextPaintFirst = _TextPaintLast = -1;
+  std::vector<std::pair<Int64, Int64>> Ranges = std::move(_TextPaintRanges);
+  _TextPaintRanges.clear();
   if (!_Canvas || !_Enabled) return;
-  // The caret's line always, with the lines the block's edits changed.
-  const Int64 Caret = getLine();
-  Int64 A = Caret, B = Caret;
-  if (First >= 0) {
-    A = std::min(A, First);
-    B = Last == -2 ? -2 : std::max(B, Last);
+  // The caret's line always, with the lines the block's edits changed; the
+  // ranges that meet or touch are painted as one.
+  Ranges.emplace_back(getLine(), getLine());
+  constexpr Int64 ToEnd = std::numeric_limits<Int64>::max();
+  for (auto& [F, L] : Ranges)
+    if (L == -2) L = ToEnd;
+  std::sort(Ranges.begin(), Ranges.end());
+  size_t N = 0;
+  for (const auto& Range : Ranges) {
+    if (N > 0 && Range.first <= Ranges[N - 1].second + 1)
+      Ranges[N - 1].second = std::max(Ranges[N - 1].second, Range.second);
+    else Ranges[N++] = Range;
   }
-  PaintLines(New<CyLine>(A), B == -2 ? nullptr : New<CyLine>(B));
+  Ranges.resize(N);
+  for (const auto& [F, L] : Ranges) PaintLines(New<CyLine>(F), L == ToEnd ? nullptr : New<CyLine>(L));
 }
 
 void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,

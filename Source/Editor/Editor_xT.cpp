@@ -318,7 +318,7 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
         PaintNotedText();
         UpdateVisualCaret();
       } catch (...) {
-        _TextPaintFirst = _TextPaintLast = -1;
+        _TextPaintRanges.clear();
         if (Began) Began->EndPaint(true, nullptr);
         throw;
       }

@@ -878,10 +878,13 @@ class TxEditor : public CyObject,
   Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
           _UpdateXMLHighlighter = 0;
   Int64 _UpdateTextChangedUniqueCurrentID = 0;
-  // The lines a text change inside an open text block left unpainted (-1:
-  // none; a last line of -2 means to the end of the window): the outermost
-  // block's end paints them, so every edit is on the screen when it ends.
-  Int64 _TextPaintFirst = -1, _TextPaintLast = -1;
+  // The lines text changes inside an open text block left unpainted, as
+  // ranges of lines (a last line of -2 means to the end of the window): the
+  // outermost block's end paints them, so every edit is on the screen when
+  // it ends. Kept apart, so that two edits far from each other (a start
+  // tag and its end tag) repaint their own lines, not every line between;
+  // past a few ranges they are joined into one span.
+  std::vector<std::pair<Int64, Int64>> _TextPaintRanges;
   void NoteTextPaint(Int64 First, Int64 Last);
   Int64 HorzRangeFor(Int64 Right);
   Int64 CaretRight();

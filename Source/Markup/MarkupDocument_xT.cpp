@@ -596,7 +596,17 @@ Ref<IxTextListRD> TxMarkupDocument::getTextInterval(const Ref<IxMarkupPoint>& Ma
 }
 
 String TxMarkupDocument::getText(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
-  return getTextInterval(MarkupPoint1, MarkupPoint2)->getText();
+  const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
+  if (A.Y != B.Y) return getTextInterval(MarkupPoint1, MarkupPoint2)->getText();
+  // Within one line (a character, a name the keys read) the text is cut
+  // from the line in place: no text list is made and dropped for it.
+  const TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
+  constexpr Integer AssertGetTextIntervalStart = 303;
+  CheckPoint(P1.X, P1.Y, AssertGetTextIntervalStart);
+  constexpr Integer AssertGetTextIntervalEnd = 304;
+  CheckPoint(P2.X, P2.Y, AssertGetTextIntervalEnd);
+  return String(
+      LineText(I32(P1.Y)).getAsView().substr(static_cast<size_t>(P1.X - 1), static_cast<size_t>(P2.X - P1.X)));
 }
 
 Ref<IyFIFO> TxMarkupDocument::getFIFO(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {

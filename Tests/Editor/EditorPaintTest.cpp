@@ -428,7 +428,9 @@ TEST(EditorRepaint, EditsInsideATextBlockArePaintedWhenItEnds) {
        {2},
        u"dxef "},
       {"Backspace", 2, 2, [](TxEditor& E) { E.Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar)); }, {2}, u"ef "},
-      {"two edits in one block, the caret on the later line",
+      // (A start tag and its end tag far below: the lines between keep
+      // their pixels.)
+      {"two edits in one block, the caret on the later line: the line between is not painted",
        1,
        1,
        [](TxEditor& E) {
@@ -438,7 +440,7 @@ TEST(EditorRepaint, EditsInsideATextBlockArePaintedWhenItEnds) {
          E.getMarkupSelection()->Replace(u"3", false);
          E.EndBlockUpdate(BlockUpdates({BU::BlockUpdateText}));
        },
-       {1, 2, 3},
+       {1, 3},
        u"3ghi "},
   };
   for (const Case& C : Cases) {

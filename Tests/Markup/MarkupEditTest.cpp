@@ -63,6 +63,7 @@ TEST(MarkupEdit, PositionsOutsideTheDocumentAreRefused) {
   EXPECT_THROW(D->setText(At(D, 1, 1), At(D, 2, 4), u"x"), EAssertionFailed);
   EXPECT_THROW(D->setText(At(D, 1, 0), At(D, 1, 1), u"x"), EAssertionFailed);
   EXPECT_THROW(D->getText(At(D, 0, 1), At(D, 1, 1)), EAssertionFailed);
+  EXPECT_THROW(D->getText(At(D, 1, 2), At(D, 1, 4)), EAssertionFailed);
   EXPECT_THROW(D->getCharCount(9), EAssertionFailed);
   EXPECT_THROW(D->getIsLineDirty(0), EAssertionFailed);
   EXPECT_EQ((V{u"ab", u"cd"}), Lines(D));

@@ -43,6 +43,11 @@ TEST(MarkupPositions, TextBetweenPoints) {
   }
   // Lines are joined by CR LF whatever the document's newline is.
   EXPECT_EQ(u"cd\r\nef\r\ng", D->getText(At(D, 1, 3), At(D, 3, 2)));
+  // Within one line, either way round, empty, and up to the line's end.
+  EXPECT_EQ(u"bc", D->getText(At(D, 1, 2), At(D, 1, 4)));
+  EXPECT_EQ(u"bc", D->getText(At(D, 1, 4), At(D, 1, 2)));
+  EXPECT_EQ(u"", D->getText(At(D, 2, 2), At(D, 2, 2)));
+  EXPECT_EQ(u"hi", D->getText(At(D, 3, 2), At(D, 3, 4)));
   const Ref<IyFIFO> F = D->getFIFO(At(D, 1, 3), At(D, 3, 2));
   EXPECT_EQ(2 * 9, F->getReaderCount());
   EXPECT_EQ(2 * 1, D->getFIFO(At(D, 1, 1), At(D, 1, 2))->getReaderCount());

@@ -100,4 +100,87 @@ TEST_F(SmartCompletionDisplay, TypingIntoAStartTagsNameRenamesTheEndTag) {
   EXPECT_EQ(SmartWidth(New[0]), SmartWidth(New[1])) << "the names differ in width";
 }
 
+// A pixel of a tag name's letters: the tag colour, or its blend with the
+// background at the letters' smoothed edges (red well above green and
+// blue; black text, blue brackets and the pale line bands are not).
+bool SmartTagInk(uint32_t P) {
+  const int R = int(P >> 16 & 0xFF), Gr = int(P >> 8 & 0xFF), B = int(P & 0xFF);
+  return R - std::max(Gr, B) >= 40;
+}
+
+// The bands of rows that hold tag-name ink left of Right, top to bottom,
+// leaving out the rows of the dotted line under the names at the caret;
+// rows at most three apart belong to one band. The last Count of them (the
+// editor's lines below the menus and tool bars), or none when there are
+// fewer.
+std::vector<std::pair<int, int>> SmartTagBands(const TyGrab& G, int Right, size_t Count) {
+  std::vector<std::pair<int, int>> Bands;
+  for (int Y = 0; Y < G.Height; ++Y) {
+    bool Tag = false;
+    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = SmartTagInk(G.At(X, Y));
+    if (!Tag || SmartDottedRow(G, Y, Right)) continue;
+    if (Bands.empty() || Y - Bands.back().second > 3) Bands.push_back({Y, Y});
+    Bands.back().second = Y;
+  }
+  if (Bands.size() < Count) return {};
+  return {Bands.end() - static_cast<std::ptrdiff_t>(Count), Bands.end()};
+}
+
+// The width of a band's tag-name ink: from its leftmost to its rightmost
+// column.
+int SmartBandWidth(const TyGrab& G, const std::pair<int, int>& Band, int Right) {
+  int Left = -1, Last = -1;
+  for (int X = 0; X < std::min(Right, G.Width); ++X)
+    for (int Y = Band.first; Y <= Band.second; ++Y)
+      if (SmartTagInk(G.At(X, Y))) {
+        if (Left < 0) Left = X;
+        Last = X;
+        break;
+      }
+  return Left < 0 ? 0 : Last - Left + 1;
+}
+
+// "<item>" and "</item>" two lines apart: the letters typed into the start
+// tag's name rename the end tag on the screen too, though the key paints
+// the two tags' lines only, and the line between them shows what it showed.
+TEST_F(SmartCompletionDisplay, AnEndTagLinesBelowIsRenamedOnTheScreen) {
+  const std::filesystem::path File = WriteDocument("smart-lines.xml", "<root>\n<item>\ntext\n</item>\n</root>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  // The caret after "item" in the start tag of line 2.
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Home", "Right", "Right", "Right", "Right", "Right"});
+  const int Right = 690;
+  const TyGrab Before = GrabUntil(W, 5s, [&](const TyGrab& G) { return SmartMarkedNames(G, Right).size() == 2; });
+  Keep(Before, "smart-lines-before");
+  // The four lines with tags: "<root>", "<item>", "</item>", "</root>".
+  const auto Old = SmartTagBands(Before, Right, 4);
+  ASSERT_EQ(Old.size(), 4u) << "not one band of tag names per line with a tag";
+  const int OldStart = SmartBandWidth(Before, Old[1], Right), OldEnd = SmartBandWidth(Before, Old[2], Right);
+  Xdotool({"key", "--delay", "60", "s", "x", "Escape"});
+  auto Grown = [&](const TyGrab& G) {
+    const auto B = SmartTagBands(G, Right, 4);
+    return B.size() == 4 && SmartBandWidth(G, B[1], Right) * 4 >= OldStart * 5 &&
+           SmartBandWidth(G, B[2], Right) * 4 >= OldEnd * 5;
+  };
+  const TyGrab After = GrabUntil(W, 5s, Grown);
+  Keep(After, "smart-lines-rename");
+  const auto New = SmartTagBands(After, Right, 4);
+  ASSERT_EQ(New.size(), 4u);
+  EXPECT_TRUE(Grown(After)) << "start " << OldStart << " -> " << SmartBandWidth(After, New[1], Right) << ", end "
+                            << OldEnd << " -> " << SmartBandWidth(After, New[2], Right);
+  // The rows between the two tags' bands (the line "text"), as they were:
+  // from below the start tag's dotted line, which the caret's bar reaches
+  // down to, to above the end tag's name.
+  int From = Old[1].second + 3;
+  for (int Y = Old[1].second + 1; Y <= Old[1].second + 8; ++Y)
+    if (SmartDottedRow(Before, Y, Right) || SmartDottedRow(After, Y, Right)) From = Y + 2;
+  int Changed = 0;
+  for (int Y = From; Y <= Old[2].first - 3; ++Y)
+    for (int X = 0; X < std::min(Right, After.Width); ++X) Changed += Before.At(X, Y) != After.At(X, Y);
+  EXPECT_EQ(Changed, 0) << "the line between the tags changed on the screen";
+}
+
 }  // namespace
