@@ -266,45 +266,35 @@ bool RankByNameKeys(const std::vector<std::pair<TListItem*, Ref<IyFileSystemNode
 
 void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirection SortDirection) {
   // The root's Compare orders the entries. Each item's node is looked up
-  // once and the entries ordered once by Compare; the list then sorts by
-  // those ranks, so a large folder costs one ordering of its nodes instead
-  // of two node look-ups and a string copy per comparison of the list's own
-  // sort. The ranks are made at the first comparison, which brings the
-  // column and direction the list settled on.
+  // once and the entries ordered once by Compare (by name from one
+  // collation key each); the list then places its items by those ranks, so
+  // a large folder costs one ordering of its nodes instead of two node
+  // look-ups per comparison of the list's own sort.
   const Ref<IyFileSystemID> Comparer = _RootFileSystemID;
   TListViewExtra* X = _ListExplorer->getListViewExtra();
-  // Ranks by the items' indexes, which stay as they were until the list's
-  // sort has ended.
-  std::vector<size_t> Ranks;
-  bool Ranked = false;
-  const auto RankOrder = [&](TListItem* A, TListItem* B) -> Integer {
-    const size_t RA = Ranks[A->Index], RB = Ranks[B->Index];
-    return RA < RB ? -1 : RA > RB ? 1 : 0;
-  };
-  _ListExplorer->CustomSort(
-      [&](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
-        if (!Comparer) return 0;
-        if (!Ranked) {
-          Ranked = true;
-          std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
-          Entries.reserve(static_cast<size_t>(X->ItemCount()));
-          for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
-            if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
-              Entries.emplace_back(Item, std::move(Node));
-          // Items without a node go last.
-          Ranks.assign(static_cast<size_t>(X->ItemCount()), Entries.size());
-          // By name, each entry's collation key is made once.
-          if (std::abs(SortedColumn) == 1 && RankByNameKeys(Entries, SortedColumn, Ranks)) return RankOrder(A, B);
-          // A folder listed in the order asked for (servers list by name)
-          // costs one comparison per entry.
-          const auto Less = [&](const auto& L, const auto& R) {
-            return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
-          };
-          if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
-            std::stable_sort(Entries.begin(), Entries.end(), Less);
-          for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
-        }
-        return RankOrder(A, B);
+  _ListExplorer->CustomSortByRanks(
+      [&](Integer SortedColumn) {
+        const size_t Count = static_cast<size_t>(X->ItemCount());
+        // Without a comparer every item keeps its place.
+        std::vector<size_t> Ranks(Count, 0);
+        if (!Comparer) return Ranks;
+        std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
+        Entries.reserve(Count);
+        for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
+          if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
+            Entries.emplace_back(Item, std::move(Node));
+        // Items without a node go last.
+        Ranks.assign(Count, Entries.size());
+        if (std::abs(SortedColumn) == 1 && RankByNameKeys(Entries, SortedColumn, Ranks)) return Ranks;
+        // A folder listed in the order asked for (servers list by name)
+        // costs one comparison per entry.
+        const auto Less = [&](const auto& L, const auto& R) {
+          return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
+        };
+        if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
+          std::stable_sort(Entries.begin(), Entries.end(), Less);
+        for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
+        return Ranks;
       },
       ColumnIndex, SortDirection);
 }

@@ -539,6 +539,7 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
     _ShellFolder = Folder;
     _WalkedFolder = Folder.get();
     _EnumIDList = _ShellFolder->EnumObjects();
+    _FolderURL = PIDL->getURL()->getToStr();
     _IsDone = false;
     Next();
   } catch (const std::exception& E) {
@@ -586,13 +587,19 @@ void CyShellFileSystemIterator::Next() {
     try {
       // The entry's URL is made once here: a name no path can hold fails
       // to make it. Its path comes from the examination the walk already
-      // made of it.
+      // made of it; a name of plain characters extends the folder's URL,
+      // any other is checked with its whole URL.
       Node = New<CyPIDLNode>(Item, false);
       TyItemIDList Absolute = _WalkedFolder->Folder();
       Absolute.insert(Absolute.end(), Item.begin(), Item.end());
       String Path = _WalkedFolder->ParsingPath(Item);
-      Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
-      Current->getURL();
+      String URL;
+      if (Item.size() == 1 && CyURLSyntax::JoinLocalEntryURL(_FolderURL, Item[0], Path.back() == u'/', URL)) {
+        Current = New<CyPIDL>(std::move(Absolute), std::move(Path), New<CyURL>(URL, false));
+      } else {
+        Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
+        Current->getURL();
+      }
     } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold
     }

@@ -192,6 +192,8 @@ class CyShellFileSystemIterator : public CyFileSystemIterator {
   Ref<IyPIDL> _CurrentPIDL;
   Ref<IyPIDLNode> _CurrentPIDLNode;
   Ref<IyURL> _CurrentURL;
+  // The walked folder's checked URL, which each entry's URL extends.
+  String _FolderURL;
 };
 
 // A reader's 16 KB block, made on first use. The thread keeps two spare

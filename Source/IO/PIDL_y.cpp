@@ -537,6 +537,9 @@ CyPIDL::CyPIDL(const TyItemIDList& ItemIDList, bool) : _ItemIDList(ItemIDList) {
 CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath)
     : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))) {}
 
+CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath, Ref<IyURL> URL)
+    : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))), _URL(std::move(URL)) {}
+
 CyPIDL::CyPIDL(Integer Folder) : _ItemIDList(SpecialFolderList(Folder)) {}
 
 CyPIDL::CyPIDL(const Ref<IyPath>& Path) {

@@ -186,6 +186,9 @@ class CyPIDL : public CyObject, public virtual IyPIDL {
   // CyShellFolder::ParsingPath of the entry it stands on), so the path is
   // neither built nor examined again.
   CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath);
+  // The same with the URL the caller has made of that path (the walk joins
+  // its folder's URL and the entry's escaped name), kept as getURL's.
+  CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath, Ref<IyURL> URL);
   // A special folder: the desktop, the file system's root, the home folder,
   // an XDG user folder or the configuration and data folders.
   explicit CyPIDL(Integer Folder);

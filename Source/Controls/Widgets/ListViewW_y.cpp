@@ -1200,25 +1200,33 @@ void TListViewW::Select(TListItem* ListItem) {
 
 void TListViewW::SelectAll() { _ListView->SelectAll(); }
 
+namespace {
+// The sorted column CustomSort settles on (its number from 1, negative
+// downward), with the columns' captions marked for it.
+Integer MarkSortedColumn(TListViewW& List, Integer ColumnIndex, TListViewWSortDirection SortDirection) {
+  bool Up = SortDirection == dirSortUp;
+  if (SortDirection == dirSortChange) {
+    const auto Column = List.getColumns(ColumnIndex);
+    Up = !(Column && ListEndsWith(Column->getCaptionW(), ListViewSortUpMarker));
+  }
+  for (Integer C = 0; C < List.getColumnCount(); ++C) {
+    const auto Column = List.getColumns(C);
+    String T = Column->getCaptionW();
+    if (ListEndsWith(T, ListViewSortUpMarker)) T.resize(T.size() - ListViewSortUpMarker.size());
+    if (ListEndsWith(T, ListViewSortDownMarker)) T.resize(T.size() - ListViewSortDownMarker.size());
+    Column->setCaptionW(T);
+  }
+  if (const auto Column = List.getColumns(ColumnIndex))
+    Column->setCaptionW(Column->getCaptionW() + String(Up ? ListViewSortUpMarker : ListViewSortDownMarker));
+  return Up ? ColumnIndex + 1 : -(ColumnIndex + 1);
+}
+}  // namespace
+
 void TListViewW::CustomSort(const TListViewWSortProc& SortProc, Integer ColumnIndex,
                             TListViewWSortDirection SortDirection) {
   BeginUpdate();
   try {
-    bool Up = SortDirection == dirSortUp;
-    if (SortDirection == dirSortChange) {
-      const auto Column = getColumns(ColumnIndex);
-      Up = !(Column && ListEndsWith(Column->getCaptionW(), ListViewSortUpMarker));
-    }
-    for (Integer C = 0; C < getColumnCount(); ++C) {
-      const auto Column = getColumns(C);
-      String T = Column->getCaptionW();
-      if (ListEndsWith(T, ListViewSortUpMarker)) T.resize(T.size() - ListViewSortUpMarker.size());
-      if (ListEndsWith(T, ListViewSortDownMarker)) T.resize(T.size() - ListViewSortDownMarker.size());
-      Column->setCaptionW(T);
-    }
-    _SortedColumn = Up ? ColumnIndex + 1 : -(ColumnIndex + 1);
-    if (const auto Column = getColumns(ColumnIndex))
-      Column->setCaptionW(Column->getCaptionW() + String(Up ? ListViewSortUpMarker : ListViewSortDownMarker));
+    _SortedColumn = MarkSortedColumn(*this, ColumnIndex, SortDirection);
     if (SortProc) {
       const Integer Sorted = _SortedColumn;
       auto Saved = std::move(_ListView->OnCompareNodes);
@@ -1232,6 +1240,19 @@ void TListViewW::CustomSort(const TListViewWSortProc& SortProc, Integer ColumnIn
       }
       _ListView->OnCompareNodes = std::move(Saved);
     }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TListViewW::CustomSortByRanks(const TListViewWRankProc& RankProc, Integer ColumnIndex,
+                                   TListViewWSortDirection SortDirection) {
+  BeginUpdate();
+  try {
+    _SortedColumn = MarkSortedColumn(*this, ColumnIndex, SortDirection);
+    if (RankProc && getCount() > 1) _ListView->SortByRanks(nullptr, RankProc(_SortedColumn));
   } catch (...) {
     EndUpdate();
     throw;

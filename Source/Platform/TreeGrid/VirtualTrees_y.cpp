@@ -1333,6 +1333,33 @@ void TVirtualStringTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirec
   Invalidate();
 }
 
+void TVirtualStringTree::SortByRanks(PVirtualNode Node, const std::vector<size_t>& Ranks) {
+  PVirtualNode P = ParentOf(Node);
+  if (P != _Root && !(P->States & vsChildrenInitialized)) return;
+  if (!P->Children || P->ChildCount < 2 || Ranks.size() != P->ChildCount) return;
+  auto& L = *P->Children;
+  for (Cardinal I = 0; I < P->ChildCount; ++I) ValidateNode(ChildAt(P, I));
+  const size_t N = L.Nodes.size();
+  // Children already in order (a refresh of an unchanged folder) move
+  // nothing; else one counting pass places them (stable, linear).
+  if (!std::is_sorted(Ranks.begin(), Ranks.end())) {
+    std::vector<size_t> Start(N + 2, 0);
+    for (const size_t R : Ranks) ++Start[std::min(R, N) + 1];
+    for (size_t R = 1; R < Start.size(); ++R) Start[R] += Start[R - 1];
+    std::vector<PVirtualNode> Ordered(N);
+    for (size_t I = 0; I < N; ++I) Ordered[Start[std::min(Ranks[I], N)]++] = L.Nodes[I];
+    L.Nodes = std::move(Ordered);
+    std::vector<Int64> Shares(N);
+    for (size_t I = 0; I < N; ++I) {
+      L.Nodes[I]->Index = static_cast<Cardinal>(I);
+      Shares[I] = ShareOf(L.Nodes[I]);
+    }
+    L.Build(Shares);
+    _OrderedSelectionValid = false;
+  }
+  Invalidate();
+}
+
 void TVirtualStringTree::SortTree(TColumnIndex Column, TSortDirection Direction) {
   std::vector<PVirtualNode> Stack{_Root};
   while (!Stack.empty()) {
