@@ -609,7 +609,7 @@ void CyShellFileSystemIterator::Next() {
     try {
       // Neither a link nor a shortcut file resolves to nothing: no need to
       // examine it again.
-      if (_ShellFolder->IsLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
+      if (_WalkedFolder->IsSymbolicLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
         Target = ResolveShortcut(_CurrentPIDL);
     } catch (const std::exception&) {
       Target = nullptr;  // a shortcut that cannot be read lists as itself

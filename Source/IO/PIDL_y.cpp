@@ -517,14 +517,22 @@ bool CyShellFolder::IsReadOnly(const TyItemIDList& ItemIDList) { return Has(Item
 bool CyShellFolder::IsVirtual(const TyItemIDList& ItemIDList) { return !Has(ItemIDList, SFGAO_FILESYSTEM); }
 
 bool CyShellFolder::IsPartOfFileSystem(const TyItemIDList& ItemIDList) {
-  // An entry that vanished since the walk met it is no part of anything.
+  // The desktop is a file-system ancestor and every item that can be
+  // examined lies in the file system (GetAttributesOf's marks); an entry
+  // that vanished since the walk met it is no part of anything.
+  if (_Folder.empty() && ItemIDList.empty()) return true;
   try {
-    Cardinal A = SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR;
-    GetAttributesOf(ItemIDList, A);
-    return A != 0;
+    TyExamined Local;
+    Examine(ItemIDList, Local);
+    return true;
   } catch (const QuillException&) {
     return false;
   }
+}
+
+bool CyShellFolder::IsSymbolicLink(const TyItemIDList& ItemIDList) {
+  TyExamined Local;
+  return Examine(ItemIDList, Local).IsLink;
 }
 
 // ---------------------------------------------------------------------------
@@ -538,7 +546,9 @@ CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath)
     : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))) {}
 
 CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath, Ref<IyURL> URL)
-    : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))), _URL(std::move(URL)) {}
+    : _ItemIDList(std::move(AbsoluteItemIDList)),
+      _Path(New<CyPath>(std::move(ParsingPath), false)),
+      _URL(std::move(URL)) {}
 
 CyPIDL::CyPIDL(Integer Folder) : _ItemIDList(SpecialFolderList(Folder)) {}
 
