@@ -1139,7 +1139,17 @@ void TListViewW::RemoveSelectedItems() {
   const std::vector<TListItem*> Items = _ListView->GetSelectedNodes();
   BeginUpdate();
   try {
-    for (TListItem* N : Items) Clear(N);
+    // The data is released in the order of its addresses: data made one
+    // after another lies side by side, so a large selection frees memory
+    // while its neighbours are still in the caches instead of at random
+    // in the list's order.
+    std::vector<Ref<IyObject>> Data;
+    Data.reserve(Items.size());
+    for (TListItem* N : Items)
+      if (auto* R = *_ListView->GetNodeData<TyListItemRecord*>(N); R && R->Data) Data.push_back(std::move(R->Data));
+    std::sort(Data.begin(), Data.end(),
+              [](const Ref<IyObject>& A, const Ref<IyObject>& B) { return std::less<>()(A.get(), B.get()); });
+    for (Ref<IyObject>& D : Data) D = nullptr;
     _ListView->DeleteNodes(Items);
   } catch (...) {
     EndUpdate();

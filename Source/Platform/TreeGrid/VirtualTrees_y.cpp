@@ -946,6 +946,19 @@ void TVirtualStringTree::SelectAll() {
 
 const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() const {
   if (_OrderedSelectionValid) return _OrderedSelection;
+  // A flat selection (every node a child of the root, as in a list) is
+  // ordered by the indexes alone.
+  if (std::all_of(_Selection.begin(), _Selection.end(), [&](PVirtualNode S) { return S->Parent == _Root; })) {
+    std::vector<std::pair<Cardinal, PVirtualNode>> ByIndex;
+    ByIndex.reserve(_Selection.size());
+    for (PVirtualNode S : _Selection) ByIndex.emplace_back(S->Index, S);
+    std::sort(ByIndex.begin(), ByIndex.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    _OrderedSelection.clear();
+    _OrderedSelection.reserve(ByIndex.size());
+    for (const auto& K : ByIndex) _OrderedSelection.push_back(K.second);
+    _OrderedSelectionValid = true;
+    return _OrderedSelection;
+  }
   // Each node's index path is taken once, not per comparison.
   std::vector<std::pair<std::vector<Cardinal>, PVirtualNode>> Keyed;
   Keyed.reserve(_Selection.size());
