@@ -132,8 +132,11 @@ CyFileSystemNode::CyFileSystemNode(const Ref<IyFileSystemID>& FileSystemID,
                                    const Ref<IyFileSystemIDNode>& FileSystemIDNode,
                                    const Ref<IyFileSystemAttributes>& A)
     : _FileSystemID(FileSystemID), _FileSystemIDNode(FileSystemIDNode) {
-  _DisplayName_OUTPUT = A->getDisplayName_OUTPUT();
-  _DisplayName_OUTPUT_UNIQUE = A->getDisplayName_OUTPUT_UNIQUE();
+  // The two names as getDisplayName_OUTPUT and its unique form make them,
+  // converted once where they are the same (a local entry's).
+  const String Name = A->getDisplayName_UTF16LE_UNESCAPED(), Unique = A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE();
+  _DisplayName_OUTPUT = DisplayNameToOutput(Name);
+  _DisplayName_OUTPUT_UNIQUE = Unique == Name ? _DisplayName_OUTPUT : DisplayNameToOutput(Unique);
   _ImageIndex[0] = A->getImageIndex(false);
   _ImageIndex[1] = A->getImageIndex(true);
   _LockToken = A->getLockToken();
