@@ -275,6 +275,18 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
   };
 }
 
+namespace {
+// Releases the items' data in the order of its addresses: data made one
+// after another lies side by side, so a large list frees memory while its
+// neighbours are still in the caches instead of at random in the list's
+// order.
+void ReleaseInAddressOrder(std::vector<Ref<IyObject>>& Data) {
+  std::sort(Data.begin(), Data.end(),
+            [](const Ref<IyObject>& A, const Ref<IyObject>& B) { return std::less<>()(A.get(), B.get()); });
+  for (Ref<IyObject>& D : Data) D = nullptr;
+}
+}  // namespace
+
 TListViewExtra::~TListViewExtra() noexcept {
   // The outer control is gone: nothing may reach it any more.
   OnChange = nullptr;
@@ -288,6 +300,18 @@ TListViewExtra::~TListViewExtra() noexcept {
     delete *Slot;
     *Slot = nullptr;
   };
+  // The data of the items and of a closed window's snapshot goes first.
+  std::vector<Ref<IyObject>> Data;
+  if (_Snapshot) {
+    for (TyListItemRecord& R : _Snapshot->Items)
+      if (R.Data) Data.push_back(std::move(R.Data));
+    for (auto& [Index, R] : _Snapshot->VirtualItems)
+      if (R.Data) Data.push_back(std::move(R.Data));
+  }
+  for (Integer I = 0; I < ItemCount(); ++I)
+    if (TListItem* Item = MadeChildAt(nullptr, static_cast<Cardinal>(I)))
+      if (auto* R = *GetNodeData<TyListItemRecord*>(Item); R && R->Data) Data.push_back(std::move(R->Data));
+  ReleaseInAddressOrder(Data);
   Clear();
 }
 
@@ -1139,17 +1163,11 @@ void TListViewW::RemoveSelectedItems() {
   const std::vector<TListItem*> Items = _ListView->GetSelectedNodes();
   BeginUpdate();
   try {
-    // The data is released in the order of its addresses: data made one
-    // after another lies side by side, so a large selection frees memory
-    // while its neighbours are still in the caches instead of at random
-    // in the list's order.
     std::vector<Ref<IyObject>> Data;
     Data.reserve(Items.size());
     for (TListItem* N : Items)
       if (auto* R = *_ListView->GetNodeData<TyListItemRecord*>(N); R && R->Data) Data.push_back(std::move(R->Data));
-    std::sort(Data.begin(), Data.end(),
-              [](const Ref<IyObject>& A, const Ref<IyObject>& B) { return std::less<>()(A.get(), B.get()); });
-    for (Ref<IyObject>& D : Data) D = nullptr;
+    ReleaseInAddressOrder(Data);
     _ListView->DeleteNodes(Items);
   } catch (...) {
     EndUpdate();
