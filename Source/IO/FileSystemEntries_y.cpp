@@ -3,17 +3,24 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
 #include "IO/FileSystemImages_y.h"
 #include "IO/UTFUser_y.h"
 #include "System/Exceptions_y.h"
+#include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Values_y.h"
 #include "Text/UTF_y.h"
 
 String DisplayNameToOutput(StringView DisplayName_UTF16LE_UNESCAPED) {
+  // A name of unreserved ASCII characters needs no escape and shows as it
+  // stands: escaping and the user's form would give it back unchanged.
+  if (std::all_of(DisplayName_UTF16LE_UNESCAPED.begin(), DisplayName_UTF16LE_UNESCAPED.end(),
+                  [](Char C) { return C < 0x80 && CyRFC2396::IsUnreserved(C); }))
+    return String(DisplayName_UTF16LE_UNESCAPED);
   return CyUTFUserPart::__OUTPUT__(CyUTF16LEEncoded::Escape__SINGLE_PART_ONLY__(DisplayName_UTF16LE_UNESCAPED),
                                    enUTF16LEEncoding);
 }

@@ -483,11 +483,17 @@ bool CyShellFileSystemAttributes::getIsLink() { return (Marks() & SFGAO_LINK) !=
 bool CyShellFileSystemAttributes::getIsReadOnly() { return (Marks() & SFGAO_READONLY) != 0; }
 bool CyShellFileSystemAttributes::getIsVirtual() { return CyURLSyntax::IsShellURL(_URL->getToStr()); }
 
-String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED() {
-  return _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER);
+const String& CyShellFileSystemAttributes::Name() {
+  if (!_Name) _Name = _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER);
+  return *_Name;
 }
 
+String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED() { return Name(); }
+
 String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
+  // The parsing name in the folder is the display name for every item
+  // below the desktop; the desktop's own differs.
+  if (!_PIDL->getIsEmpty()) return Name();
   return _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER | SHGDN_FORPARSING);
 }
 

@@ -153,6 +153,10 @@ class CyShellFileSystemAttributes : public CyFileSystemAttributes {
   // them are asked.
   Cardinal Marks();
   const TyFindData* FindData();
+  // The name in the folder, asked once: for every entry but the desktop
+  // itself it is also the unique (parsing) name.
+  const String& Name();
+  std::optional<String> _Name;
   bool _IsFolder;
   Ref<IyPIDL> _PIDL;
   Ref<IyPIDLNode> _PIDLNode;
