@@ -1,12 +1,14 @@
 #include "Dialogs/FileSystemListExplorer_y.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "Controls/ClipData_y.h"
 #include "Controls/FileSystemListeners_y.h"
 #include "Dialogs/FileViews_y.h"
+#include "IO/FileSystemEntries_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
@@ -187,6 +189,73 @@ void TyFileSystemListExplorer::RefreshFolder() {
   if (OnSynced) OnSynced(this);
 }
 
+namespace {
+// The unique name of an item's entry, without a copy where the entry is
+// a walked node.
+const String* UniqueNameOf(IyObject* Data, String& Copy) {
+  if (const auto* Node = dynamic_cast<const CyFileSystemNode*>(Data)) return &Node->UniqueName();
+  const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(Ref<IyObject>(Data));
+  if (!Node) return nullptr;
+  Copy = Node->getDisplayName_OUTPUT_UNIQUE();
+  return &Copy;
+}
+
+// A list's items by the unique names of their entries, a later item of the
+// same name in the place of an earlier one: the names' hashes in one sorted
+// array (no map node and no copy of a name per item).
+class TyItemsByName {
+ public:
+  explicit TyItemsByName(TListViewExtra* X) : _X(X) {
+    String Copy;
+    for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
+      if (const String* Name = UniqueNameOf(X->ItemRecord(Item).Data.get(), Copy))
+        _Entries.push_back({std::hash<String>()(*Name), Item});
+    std::stable_sort(_Entries.begin(), _Entries.end(),
+                     [](const TyEntry& A, const TyEntry& B) { return A.Hash < B.Hash; });
+    // Of the items of one name only the last stays.
+    for (size_t I = 0; I < _Entries.size(); ++I)
+      for (size_t J = I + 1; J < _Entries.size() && _Entries[J].Hash == _Entries[I].Hash; ++J)
+        if (_Entries[I].Item && _Entries[J].Item && Same(_Entries[I].Item, _Entries[J].Item)) {
+          _Entries[I].Item = nullptr;
+          break;
+        }
+  }
+  // The item of Name, once: nil when there is none or it was taken.
+  TListItem* Take(const String& Name) {
+    const size_t Hash = std::hash<String>()(Name);
+    auto It =
+        std::lower_bound(_Entries.begin(), _Entries.end(), Hash, [](const TyEntry& E, size_t H) { return E.Hash < H; });
+    String Copy;
+    for (; It != _Entries.end() && It->Hash == Hash; ++It) {
+      if (!It->Item) continue;
+      const String* Own = UniqueNameOf(_X->ItemRecord(It->Item).Data.get(), Copy);
+      if (Own && *Own == Name) return std::exchange(It->Item, nullptr);
+    }
+    return nullptr;
+  }
+  // The items no entry took.
+  template <class F>
+  void ForEachLeft(F Each) const {
+    for (const TyEntry& E : _Entries)
+      if (E.Item) Each(E.Item);
+  }
+
+ private:
+  struct TyEntry {
+    size_t Hash;
+    TListItem* Item;
+  };
+  bool Same(TListItem* A, TListItem* B) const {
+    String CopyA, CopyB;
+    const String* NameA = UniqueNameOf(_X->ItemRecord(A).Data.get(), CopyA);
+    const String* NameB = UniqueNameOf(_X->ItemRecord(B).Data.get(), CopyB);
+    return NameA && NameB && *NameA == *NameB;
+  }
+  TListViewExtra* _X;
+  std::vector<TyEntry> _Entries;
+};
+}  // namespace
+
 void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootFileSystemID) {
   if (!NewRootFileSystemID) throw QuillException(u"No folder to list.");
   CyWaitGuard Wait(true);
@@ -203,25 +272,17 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     _RootFileSystemID = NewRootFileSystemID;
     WatchRoot(NewRootFileSystemID);
   }
-  // The current items by the unique names of their entries (a later item
-  // of the same name replaces an earlier one).
-  std::unordered_map<String, TListItem*> Cache;
+  // The current items by the unique names of their entries.
   TListViewExtra* X = _ListExplorer->getListViewExtra();
-  for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item)) {
-    const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data);
-    if (Node) Cache[Node->getDisplayName_OUTPUT_UNIQUE()] = Item;
-  }
+  TyItemsByName Cache(X);
   for (; !Done; Iterator->Next(), Done = Iterator->getIsDone()) {
     const Ref<IyFileSystemNode> Node = Iterator->getCurrentNode();
     if (Node->getIsFolder() ? !_ShowFolders : !_ShowFiles) continue;
     Ref<IyListExplorerItem> Item;
-    const auto Found = Cache.find(Node->getDisplayName_OUTPUT_UNIQUE());
-    if (Found != Cache.end() && Found->second) {
-      Item = _ListExplorer->WrapItem(Found->second);
-      Found->second = nullptr;
-    } else {
-      Item = _ListExplorer->InsertBefore(nullptr);
-    }
+    String Copy;
+    const String* Name = UniqueNameOf(Node.get(), Copy);
+    if (TListItem* Found = Name ? Cache.Take(*Name) : nullptr) Item = _ListExplorer->WrapItem(Found);
+    else Item = _ListExplorer->InsertBefore(nullptr);
     Item->setCaptionW(0, Node->getDisplayName_OUTPUT());
     Item->setImageIndex(Node->getImageIndex(false));
     Item->setOverlayIndex(Node->getImageOverlayIndex());
@@ -229,8 +290,7 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     // The other captions follow from the entry when the row is read.
     X->ItemRecord(Item->getListItem()).CaptionsPending = true;
   }
-  for (const auto& [Key, Item] : Cache)
-    if (Item) _ListExplorer->Remove(Item);
+  Cache.ForEachLeft([&](TListItem* Item) { _ListExplorer->Remove(Item); });
   const Integer Sorted = _ListExplorer->getSortedColumn();
   Sort(Sorted ? std::abs(Sorted) - 1 : 0, dirSortUp);
 }
