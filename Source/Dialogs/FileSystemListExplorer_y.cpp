@@ -1,12 +1,14 @@
 #include "Dialogs/FileSystemListExplorer_y.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "Controls/ClipData_y.h"
 #include "Controls/FileSystemListeners_y.h"
 #include "Dialogs/FileViews_y.h"
+#include "IO/FileSystemEntries_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
@@ -187,6 +189,73 @@ void TyFileSystemListExplorer::RefreshFolder() {
   if (OnSynced) OnSynced(this);
 }
 
+namespace {
+// The unique name of an item's entry, without a copy where the entry is
+// a walked node.
+const String* UniqueNameOf(IyObject* Data, String& Copy) {
+  if (const auto* Node = dynamic_cast<const CyFileSystemNode*>(Data)) return &Node->UniqueName();
+  const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(Ref<IyObject>(Data));
+  if (!Node) return nullptr;
+  Copy = Node->getDisplayName_OUTPUT_UNIQUE();
+  return &Copy;
+}
+
+// A list's items by the unique names of their entries, a later item of the
+// same name in the place of an earlier one: the names' hashes in one sorted
+// array (no map node and no copy of a name per item).
+class TyItemsByName {
+ public:
+  explicit TyItemsByName(TListViewExtra* X) : _X(X) {
+    String Copy;
+    for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
+      if (const String* Name = UniqueNameOf(X->ItemRecord(Item).Data.get(), Copy))
+        _Entries.push_back({std::hash<String>()(*Name), Item});
+    std::stable_sort(_Entries.begin(), _Entries.end(),
+                     [](const TyEntry& A, const TyEntry& B) { return A.Hash < B.Hash; });
+    // Of the items of one name only the last stays.
+    for (size_t I = 0; I < _Entries.size(); ++I)
+      for (size_t J = I + 1; J < _Entries.size() && _Entries[J].Hash == _Entries[I].Hash; ++J)
+        if (_Entries[I].Item && _Entries[J].Item && Same(_Entries[I].Item, _Entries[J].Item)) {
+          _Entries[I].Item = nullptr;
+          break;
+        }
+  }
+  // The item of Name, once: nil when there is none or it was taken.
+  TListItem* Take(const String& Name) {
+    const size_t Hash = std::hash<String>()(Name);
+    auto It =
+        std::lower_bound(_Entries.begin(), _Entries.end(), Hash, [](const TyEntry& E, size_t H) { return E.Hash < H; });
+    String Copy;
+    for (; It != _Entries.end() && It->Hash == Hash; ++It) {
+      if (!It->Item) continue;
+      const String* Own = UniqueNameOf(_X->ItemRecord(It->Item).Data.get(), Copy);
+      if (Own && *Own == Name) return std::exchange(It->Item, nullptr);
+    }
+    return nullptr;
+  }
+  // The items no entry took.
+  template <class F>
+  void ForEachLeft(F Each) const {
+    for (const TyEntry& E : _Entries)
+      if (E.Item) Each(E.Item);
+  }
+
+ private:
+  struct TyEntry {
+    size_t Hash;
+    TListItem* Item;
+  };
+  bool Same(TListItem* A, TListItem* B) const {
+    String CopyA, CopyB;
+    const String* NameA = UniqueNameOf(_X->ItemRecord(A).Data.get(), CopyA);
+    const String* NameB = UniqueNameOf(_X->ItemRecord(B).Data.get(), CopyB);
+    return NameA && NameB && *NameA == *NameB;
+  }
+  TListViewExtra* _X;
+  std::vector<TyEntry> _Entries;
+};
+}  // namespace
+
 void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootFileSystemID) {
   if (!NewRootFileSystemID) throw QuillException(u"No folder to list.");
   CyWaitGuard Wait(true);
@@ -203,25 +272,17 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     _RootFileSystemID = NewRootFileSystemID;
     WatchRoot(NewRootFileSystemID);
   }
-  // The current items by the unique names of their entries (a later item
-  // of the same name replaces an earlier one).
-  std::unordered_map<String, TListItem*> Cache;
+  // The current items by the unique names of their entries.
   TListViewExtra* X = _ListExplorer->getListViewExtra();
-  for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item)) {
-    const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data);
-    if (Node) Cache[Node->getDisplayName_OUTPUT_UNIQUE()] = Item;
-  }
+  TyItemsByName Cache(X);
   for (; !Done; Iterator->Next(), Done = Iterator->getIsDone()) {
     const Ref<IyFileSystemNode> Node = Iterator->getCurrentNode();
     if (Node->getIsFolder() ? !_ShowFolders : !_ShowFiles) continue;
     Ref<IyListExplorerItem> Item;
-    const auto Found = Cache.find(Node->getDisplayName_OUTPUT_UNIQUE());
-    if (Found != Cache.end() && Found->second) {
-      Item = _ListExplorer->WrapItem(Found->second);
-      Found->second = nullptr;
-    } else {
-      Item = _ListExplorer->InsertBefore(nullptr);
-    }
+    String Copy;
+    const String* Name = UniqueNameOf(Node.get(), Copy);
+    if (TListItem* Found = Name ? Cache.Take(*Name) : nullptr) Item = _ListExplorer->WrapItem(Found);
+    else Item = _ListExplorer->InsertBefore(nullptr);
     Item->setCaptionW(0, Node->getDisplayName_OUTPUT());
     Item->setImageIndex(Node->getImageIndex(false));
     Item->setOverlayIndex(Node->getImageOverlayIndex());
@@ -229,8 +290,7 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     // The other captions follow from the entry when the row is read.
     X->ItemRecord(Item->getListItem()).CaptionsPending = true;
   }
-  for (const auto& [Key, Item] : Cache)
-    if (Item) _ListExplorer->Remove(Item);
+  Cache.ForEachLeft([&](TListItem* Item) { _ListExplorer->Remove(Item); });
   const Integer Sorted = _ListExplorer->getSortedColumn();
   Sort(Sorted ? std::abs(Sorted) - 1 : 0, dirSortUp);
 }
@@ -266,45 +326,35 @@ bool RankByNameKeys(const std::vector<std::pair<TListItem*, Ref<IyFileSystemNode
 
 void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirection SortDirection) {
   // The root's Compare orders the entries. Each item's node is looked up
-  // once and the entries ordered once by Compare; the list then sorts by
-  // those ranks, so a large folder costs one ordering of its nodes instead
-  // of two node look-ups and a string copy per comparison of the list's own
-  // sort. The ranks are made at the first comparison, which brings the
-  // column and direction the list settled on.
+  // once and the entries ordered once by Compare (by name from one
+  // collation key each); the list then places its items by those ranks, so
+  // a large folder costs one ordering of its nodes instead of two node
+  // look-ups per comparison of the list's own sort.
   const Ref<IyFileSystemID> Comparer = _RootFileSystemID;
   TListViewExtra* X = _ListExplorer->getListViewExtra();
-  // Ranks by the items' indexes, which stay as they were until the list's
-  // sort has ended.
-  std::vector<size_t> Ranks;
-  bool Ranked = false;
-  const auto RankOrder = [&](TListItem* A, TListItem* B) -> Integer {
-    const size_t RA = Ranks[A->Index], RB = Ranks[B->Index];
-    return RA < RB ? -1 : RA > RB ? 1 : 0;
-  };
-  _ListExplorer->CustomSort(
-      [&](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
-        if (!Comparer) return 0;
-        if (!Ranked) {
-          Ranked = true;
-          std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
-          Entries.reserve(static_cast<size_t>(X->ItemCount()));
-          for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
-            if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
-              Entries.emplace_back(Item, std::move(Node));
-          // Items without a node go last.
-          Ranks.assign(static_cast<size_t>(X->ItemCount()), Entries.size());
-          // By name, each entry's collation key is made once.
-          if (std::abs(SortedColumn) == 1 && RankByNameKeys(Entries, SortedColumn, Ranks)) return RankOrder(A, B);
-          // A folder listed in the order asked for (servers list by name)
-          // costs one comparison per entry.
-          const auto Less = [&](const auto& L, const auto& R) {
-            return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
-          };
-          if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
-            std::stable_sort(Entries.begin(), Entries.end(), Less);
-          for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
-        }
-        return RankOrder(A, B);
+  _ListExplorer->CustomSortByRanks(
+      [&](Integer SortedColumn) {
+        const size_t Count = static_cast<size_t>(X->ItemCount());
+        // Without a comparer every item keeps its place.
+        std::vector<size_t> Ranks(Count, 0);
+        if (!Comparer) return Ranks;
+        std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
+        Entries.reserve(Count);
+        for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
+          if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
+            Entries.emplace_back(Item, std::move(Node));
+        // Items without a node go last.
+        Ranks.assign(Count, Entries.size());
+        if (std::abs(SortedColumn) == 1 && RankByNameKeys(Entries, SortedColumn, Ranks)) return Ranks;
+        // A folder listed in the order asked for (servers list by name)
+        // costs one comparison per entry.
+        const auto Less = [&](const auto& L, const auto& R) {
+          return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
+        };
+        if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
+          std::stable_sort(Entries.begin(), Entries.end(), Less);
+        for (size_t I = 0; I < Entries.size(); ++I) Ranks[Entries[I].first->Index] = I;
+        return Ranks;
       },
       ColumnIndex, SortDirection);
 }

@@ -3,17 +3,24 @@
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
 #include "IO/FileSystemImages_y.h"
 #include "IO/UTFUser_y.h"
 #include "System/Exceptions_y.h"
+#include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Values_y.h"
 #include "Text/UTF_y.h"
 
 String DisplayNameToOutput(StringView DisplayName_UTF16LE_UNESCAPED) {
+  // A name of unreserved ASCII characters needs no escape and shows as it
+  // stands: escaping and the user's form would give it back unchanged.
+  if (std::all_of(DisplayName_UTF16LE_UNESCAPED.begin(), DisplayName_UTF16LE_UNESCAPED.end(),
+                  [](Char C) { return C < 0x80 && CyRFC2396::IsUnreserved(C); }))
+    return String(DisplayName_UTF16LE_UNESCAPED);
   return CyUTFUserPart::__OUTPUT__(CyUTF16LEEncoded::Escape__SINGLE_PART_ONLY__(DisplayName_UTF16LE_UNESCAPED),
                                    enUTF16LEEncoding);
 }
@@ -132,8 +139,11 @@ CyFileSystemNode::CyFileSystemNode(const Ref<IyFileSystemID>& FileSystemID,
                                    const Ref<IyFileSystemIDNode>& FileSystemIDNode,
                                    const Ref<IyFileSystemAttributes>& A)
     : _FileSystemID(FileSystemID), _FileSystemIDNode(FileSystemIDNode) {
-  _DisplayName_OUTPUT = A->getDisplayName_OUTPUT();
-  _DisplayName_OUTPUT_UNIQUE = A->getDisplayName_OUTPUT_UNIQUE();
+  // The two names as getDisplayName_OUTPUT and its unique form make them,
+  // converted once where they are the same (a local entry's).
+  const String Name = A->getDisplayName_UTF16LE_UNESCAPED(), Unique = A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE();
+  _DisplayName_OUTPUT = DisplayNameToOutput(Name);
+  _DisplayName_OUTPUT_UNIQUE = Unique == Name ? _DisplayName_OUTPUT : DisplayNameToOutput(Unique);
   _ImageIndex[0] = A->getImageIndex(false);
   _ImageIndex[1] = A->getImageIndex(true);
   _LockToken = A->getLockToken();

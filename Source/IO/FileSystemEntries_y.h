@@ -243,6 +243,8 @@ class CyFileSystemNode : public CyObject, public virtual IyFileSystemNode {
   Ref<IyFileSystemIDNode> getFileSystemIDNode() override { return _FileSystemIDNode; }
   String getDisplayName_OUTPUT() override { return _DisplayName_OUTPUT; }
   String getDisplayName_OUTPUT_UNIQUE() override { return _DisplayName_OUTPUT_UNIQUE; }
+  // getDisplayName_OUTPUT_UNIQUE's text without a copy.
+  const String& UniqueName() const noexcept { return _DisplayName_OUTPUT_UNIQUE; }
   Integer getImageIndex(bool Selected) override { return _ImageIndex[Selected ? 1 : 0] & 0xFFFFFF; }
   Integer getImageOverlayIndex() override;
   String getLockToken() override { return _LockToken; }

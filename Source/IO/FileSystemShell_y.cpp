@@ -483,11 +483,17 @@ bool CyShellFileSystemAttributes::getIsLink() { return (Marks() & SFGAO_LINK) !=
 bool CyShellFileSystemAttributes::getIsReadOnly() { return (Marks() & SFGAO_READONLY) != 0; }
 bool CyShellFileSystemAttributes::getIsVirtual() { return CyURLSyntax::IsShellURL(_URL->getToStr()); }
 
-String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED() {
-  return _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER);
+const String& CyShellFileSystemAttributes::Name() {
+  if (!_Name) _Name = _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER);
+  return *_Name;
 }
 
+String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED() { return Name(); }
+
 String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
+  // The parsing name in the folder is the display name for every item
+  // below the desktop; the desktop's own differs.
+  if (!_PIDL->getIsEmpty()) return Name();
   return _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER | SHGDN_FORPARSING);
 }
 
@@ -539,6 +545,7 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
     _ShellFolder = Folder;
     _WalkedFolder = Folder.get();
     _EnumIDList = _ShellFolder->EnumObjects();
+    _FolderURL = PIDL->getURL()->getToStr();
     _IsDone = false;
     Next();
   } catch (const std::exception& E) {
@@ -586,13 +593,19 @@ void CyShellFileSystemIterator::Next() {
     try {
       // The entry's URL is made once here: a name no path can hold fails
       // to make it. Its path comes from the examination the walk already
-      // made of it.
+      // made of it; a name of plain characters extends the folder's URL,
+      // any other is checked with its whole URL.
       Node = New<CyPIDLNode>(Item, false);
       TyItemIDList Absolute = _WalkedFolder->Folder();
       Absolute.insert(Absolute.end(), Item.begin(), Item.end());
       String Path = _WalkedFolder->ParsingPath(Item);
-      Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
-      Current->getURL();
+      String URL;
+      if (Item.size() == 1 && CyURLSyntax::JoinLocalEntryURL(_FolderURL, Item[0], Path.back() == u'/', URL)) {
+        Current = New<CyPIDL>(std::move(Absolute), std::move(Path), New<CyURL>(URL, false));
+      } else {
+        Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
+        Current->getURL();
+      }
     } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold
     }
@@ -602,7 +615,7 @@ void CyShellFileSystemIterator::Next() {
     try {
       // Neither a link nor a shortcut file resolves to nothing: no need to
       // examine it again.
-      if (_ShellFolder->IsLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
+      if (_WalkedFolder->IsSymbolicLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
         Target = ResolveShortcut(_CurrentPIDL);
     } catch (const std::exception&) {
       Target = nullptr;  // a shortcut that cannot be read lists as itself

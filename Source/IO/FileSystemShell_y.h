@@ -153,6 +153,10 @@ class CyShellFileSystemAttributes : public CyFileSystemAttributes {
   // them are asked.
   Cardinal Marks();
   const TyFindData* FindData();
+  // The name in the folder, asked once: for every entry but the desktop
+  // itself it is also the unique (parsing) name.
+  const String& Name();
+  std::optional<String> _Name;
   bool _IsFolder;
   Ref<IyPIDL> _PIDL;
   Ref<IyPIDLNode> _PIDLNode;
@@ -192,6 +196,8 @@ class CyShellFileSystemIterator : public CyFileSystemIterator {
   Ref<IyPIDL> _CurrentPIDL;
   Ref<IyPIDLNode> _CurrentPIDLNode;
   Ref<IyURL> _CurrentURL;
+  // The walked folder's checked URL, which each entry's URL extends.
+  String _FolderURL;
 };
 
 // A reader's 16 KB block, made on first use. The thread keeps two spare

@@ -428,10 +428,15 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
     A |= SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
     if (Folder) A |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
     if (Link) A |= SFGAO_LINK;
-    String Ext = CyPathSyntax::GetParts({NeedPathSyntaxFileExt}, Path, true);
+    // The extension a path's split gives: from the last "." of the last name.
+    const StringView Last = StringView(Path).substr(Path.rfind(u'/') + 1);
+    const size_t Dot = Last.rfind(u'.');
+    const StringView Ext = Dot == StringView::npos ? StringView() : Last.substr(Dot);
     if (!Folder && (Ext == u".url" || Ext == u".desktop")) A |= SFGAO_LINK;
     if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) A |= SFGAO_READONLY;
-    std::string P = Bytes(Path);
+    // The path's bytes only for the tests that need them.
+    const bool Removable = Root && (Attributes & SFGAO_REMOVABLE);
+    const std::string P = (Attributes & SFGAO_DROPTARGET) || Removable ? Bytes(Path) : std::string();
     // The access tests cost a system call each: only when asked.
     if ((Attributes & SFGAO_DROPTARGET) && Folder && ::access(P.c_str(), W_OK) == 0) A |= SFGAO_DROPTARGET;
     if ((Attributes & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) && !Root) {
@@ -439,7 +444,7 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
       std::string Parent = Bytes(ItemIDListToPath(TyItemIDList(L.begin(), L.end() - 1)));
       if (::access(Parent.c_str(), W_OK) == 0) A |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
     }
-    if (Root && (UnderFolder(P, "/media") || UnderFolder(P, "/run/media"))) A |= SFGAO_REMOVABLE;
+    if (Removable && (UnderFolder(P, "/media") || UnderFolder(P, "/run/media"))) A |= SFGAO_REMOVABLE;
   }
   Attributes &= A;
 }
@@ -454,19 +459,26 @@ void CyShellFolder::GetDataFromIDListW(const TyItemIDList& ItemIDList, TyFindDat
 }
 
 String CyShellFolder::GetDisplayNameOf(const TyItemIDList& ItemIDList, Integer Flags) {
-  TyItemIDList L = Absolute(ItemIDList);
-  if (L.empty()) {
+  const size_t Size = _Folder.size() + ItemIDList.size();
+  if (Size == 0) {
     if (Flags & SHGDN_FORPARSING) return String(DesktopShellPath);
     return ShellInfoProvider().ItemDisplayName(DesktopShellPath);
   }
-  String Path = ItemIDListToPath(L);
-  if ((Flags & SHGDN_FORPARSING) && !(Flags & SHGDN_INFOLDER)) return Path;
-  if (L.size() == 1) {
+  if ((Flags & SHGDN_FORPARSING) && !(Flags & SHGDN_INFOLDER)) return ItemIDListToPath(Absolute(ItemIDList));
+  // The list is checked as ItemIDListToPath checks it, without the path.
+  const auto At = [&](size_t I) -> const String& {
+    return I < _Folder.size() ? _Folder[I] : ItemIDList[I - _Folder.size()];
+  };
+  const String& Root = At(0);
+  if (Root.empty() || Root[0] != u'/' || Root.find(u'\0') != String::npos) RaiseInvalidList();
+  for (size_t I = 1; I < Size; ++I)
+    if (!IsName(At(I))) RaiseInvalidList();
+  if (Size == 1) {
     // The desktop's items: their parsing name in the desktop is their
     // display name, which ParseDisplayName finds again.
-    return ShellRootDisplayName(L[0]);
+    return ShellRootDisplayName(Root);
   }
-  return L.back();
+  return At(Size - 1);
 }
 
 String CyShellFolder::Attributes(const TyItemIDList& ItemIDList) {
@@ -517,14 +529,22 @@ bool CyShellFolder::IsReadOnly(const TyItemIDList& ItemIDList) { return Has(Item
 bool CyShellFolder::IsVirtual(const TyItemIDList& ItemIDList) { return !Has(ItemIDList, SFGAO_FILESYSTEM); }
 
 bool CyShellFolder::IsPartOfFileSystem(const TyItemIDList& ItemIDList) {
-  // An entry that vanished since the walk met it is no part of anything.
+  // The desktop is a file-system ancestor and every item that can be
+  // examined lies in the file system (GetAttributesOf's marks); an entry
+  // that vanished since the walk met it is no part of anything.
+  if (_Folder.empty() && ItemIDList.empty()) return true;
   try {
-    Cardinal A = SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR;
-    GetAttributesOf(ItemIDList, A);
-    return A != 0;
+    TyExamined Local;
+    Examine(ItemIDList, Local);
+    return true;
   } catch (const QuillException&) {
     return false;
   }
+}
+
+bool CyShellFolder::IsSymbolicLink(const TyItemIDList& ItemIDList) {
+  TyExamined Local;
+  return Examine(ItemIDList, Local).IsLink;
 }
 
 // ---------------------------------------------------------------------------
@@ -536,6 +556,11 @@ CyPIDL::CyPIDL(const TyItemIDList& ItemIDList, bool) : _ItemIDList(ItemIDList) {
 
 CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath)
     : _ItemIDList(std::move(AbsoluteItemIDList)), _Path(New<CyPath>(std::move(ParsingPath))) {}
+
+CyPIDL::CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath, Ref<IyURL> URL)
+    : _ItemIDList(std::move(AbsoluteItemIDList)),
+      _Path(New<CyPath>(std::move(ParsingPath), false)),
+      _URL(std::move(URL)) {}
 
 CyPIDL::CyPIDL(Integer Folder) : _ItemIDList(SpecialFolderList(Folder)) {}
 

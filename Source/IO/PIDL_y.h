@@ -186,6 +186,10 @@ class CyPIDL : public CyObject, public virtual IyPIDL {
   // CyShellFolder::ParsingPath of the entry it stands on), so the path is
   // neither built nor examined again.
   CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath);
+  // The same with the URL the caller has made of that path (the walk joins
+  // its folder's URL and the entry's escaped name), both kept as they stand
+  // (the walk's path of a plain name is simple already).
+  CyPIDL(TyItemIDList AbsoluteItemIDList, String ParsingPath, Ref<IyURL> URL);
   // A special folder: the desktop, the file system's root, the home folder,
   // an XDG user folder or the configuration and data folders.
   explicit CyPIDL(Integer Folder);
@@ -295,6 +299,9 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
   // examination (the walk's memo while it is on); raises when the item
   // cannot be examined.
   String ParsingPath(const TyItemIDList& ItemIDList);
+  // Whether the item is a symbolic link (IsLink also counts shortcut
+  // files), from its examination; raises when it cannot be examined.
+  bool IsSymbolicLink(const TyItemIDList& ItemIDList);
 
   // A walk's memo of one item's examination: while on, the attributes and
   // the find data of the item examined last are answered from the one

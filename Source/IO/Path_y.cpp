@@ -23,6 +23,11 @@ CyPath::CyPath(const Ref<IyPathHost>& Host, const Ref<IyPathNodes>& Nodes) {
 
 CyPath::CyPath(StringView Path) { CheckAndStore(String(Path)); }
 
+CyPath::CyPath(String Path, bool Check) {
+  if (Check) CheckAndStore(std::move(Path));
+  else _Path = std::move(Path);
+}
+
 void CyPath::CheckAndStore(String Path) {
   if (!CyPathSyntax::IsPath(Path)) throw QuillException(u"Path not valid: \"%s\".", {Path});
   try {

@@ -77,6 +77,9 @@ class CyPath : public CyObject, public virtual IyPath {
   CyPath(StringView Drive, StringView Folders, StringView FileName, StringView FileExt);
   CyPath(const Ref<IyPathHost>& Host, const Ref<IyPathNodes>& Nodes);
   explicit CyPath(StringView Path);
+  // With Check false the text is stored as it stands: a caller's path that
+  // is simple already (a walked folder's path and an entry's name).
+  CyPath(String Path, bool Check);
 
   Integer Compare(const Ref<IyPathNode>& PathNode1, const Ref<IyPathNode>& PathNode2) override;
   Ref<IyPath> Replace(TyPathPart PathPart, StringView Part) override;

@@ -709,6 +709,46 @@ StringView CyURLSyntax::PlainLocalPathOf(StringView URL) {
   return Rest;
 }
 
+bool CyURLSyntax::JoinLocalEntryURL(StringView FolderURL, StringView Name, bool IsFolder, String& URL) {
+  if (!StartsWith(FolderURL, kFile) || FolderURL.back() != u'/' || FolderURL.find_first_of(u"?#") != StringView::npos)
+    return false;
+  if (Name.empty() || Name == u"." || Name == u"..") return false;
+  // Unreserved ASCII stays as it is and passes every check of a name; other
+  // characters are escaped as UTF-8, which unescapes to the same name when
+  // each surrogate is one of a pair.
+  bool Ascii = true;
+  for (size_t I = 0; I < Name.size(); ++I) {
+    const Char C = Name[I];
+    if (C < 0x80) {
+      if (!CyRFC2396::IsUnreserved(C)) return false;
+      continue;
+    }
+    Ascii = false;
+    if (C >= 0xDC00 && C <= 0xDFFF) return false;
+    if (C >= 0xD800 && C <= 0xDBFF) {
+      if (I + 1 >= Name.size() || Name[I + 1] < 0xDC00 || Name[I + 1] > 0xDFFF) return false;
+      ++I;
+    }
+  }
+  String R;
+  R.reserve(FolderURL.size() + Name.size() + 1);
+  R.append(FolderURL);
+  if (Ascii) {
+    R.append(Name);
+  } else if (IsFolder) {
+    R += TextToURLPart(Name);
+  } else {
+    // As a path's split gives them: the name before its last ".", and the
+    // extension from it.
+    const size_t D = Name.rfind(u'.');
+    R += TextToURLPart(Name.substr(0, D));
+    if (D != StringView::npos) R += TextToURLPart(Name.substr(D));
+  }
+  if (IsFolder) R += u'/';
+  URL = std::move(R);
+  return true;
+}
+
 String CyURLSyntax::ToPathSyntax(StringView URL) {
   if (const StringView Plain = PlainLocalPathOf(URL); !Plain.empty()) return String(Plain);
   TyURLSyntaxParts P = Split(URL);

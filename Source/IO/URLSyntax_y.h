@@ -178,6 +178,13 @@ struct CyURLSyntax {
   // query or fragment), which is its text after the protocol, as a view into
   // URL; empty for any other URL (ToPathSyntax knows those).
   static StringView PlainLocalPathOf(StringView URL);
+  // The URL CheckAndSimplify gives for the entry Name of the folder whose
+  // checked "file:///" URL FolderURL is (ending with "/"), a folder's with
+  // its final "/", made from the folder's URL and the escaped name without
+  // checking the whole text again. False, URL untouched, for "." and "..",
+  // for a name with an ASCII character that needs an escape or a lone
+  // surrogate, and for any other folder URL: the whole check decides those.
+  static bool JoinLocalEntryURL(StringView FolderURL, StringView Name, bool IsFolder, String& URL);
   // The paths of the local and network file URLs among URLs.
   static TyArrayOfString ToPathSyntax(const TyArrayOfString& URLs);
   // A legacy replacement of escapes by characters; nothing calls it.

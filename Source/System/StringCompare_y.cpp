@@ -157,7 +157,13 @@ bool CyStringCompare::StartsWithButNotSameIgnoreCase(StringView S, StringView Su
 
 TyDisplayCollator::TyDisplayCollator(const std::string& LocaleName, bool IgnoreCase) {
   UErrorCode Err = U_ZERO_ERROR;
-  _Collator = ucol_open(LocaleName.empty() ? uloc_getDefault() : LocaleName.c_str(), &Err);
+  // The C and POSIX locales come as "en_US_POSIX", whose collation orders
+  // ASCII by code point with the cases apart at the first level ("Zeta"
+  // before "apple", and no comparison could ignore case): the root
+  // collation stands for them.
+  const char* Name = LocaleName.empty() ? uloc_getDefault() : LocaleName.c_str();
+  if (std::string_view(Name).starts_with("en_US_POSIX")) Name = "";
+  _Collator = ucol_open(Name, &Err);
   if (U_FAILURE(Err)) {
     if (_Collator) ucol_close(_Collator);
     Err = U_ZERO_ERROR;

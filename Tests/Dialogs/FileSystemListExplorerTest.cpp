@@ -200,9 +200,9 @@ TEST_F(FileList, NamesSortByTheFoldersCollatedComparison) {
   L->Open(RootURL());
   // clang-format off
   const std::vector<std::string> Up = {
-      "Adir| ", "sub| ", "zdir| ", "Ab.txt|0 KB", "Zeta.txt|0 KB", "_x.txt|0 KB", "a.txt|0 KB", "aa.txt|0 KB",
-      "alpha.txt|0 KB", "b.xml|2 KB", "ete.txt|0 KB", "\xc3\xa9t\xc3\xa9.txt|0 KB", "etf.txt|0 KB",
-      "file10.txt|0 KB", "file9.txt|0 KB", "\xe3\x83\x95\xe3\x82\xa1.txt|0 KB"};
+      "Adir| ", "sub| ", "zdir| ", "_x.txt|0 KB", "a.txt|0 KB", "aa.txt|0 KB", "Ab.txt|0 KB", "alpha.txt|0 KB",
+      "b.xml|2 KB", "ete.txt|0 KB", "\xc3\xa9t\xc3\xa9.txt|0 KB", "etf.txt|0 KB", "file10.txt|0 KB",
+      "file9.txt|0 KB", "Zeta.txt|0 KB", "\xe3\x83\x95\xe3\x82\xa1.txt|0 KB"};
   // clang-format on
   EXPECT_EQ(Rows(), Up);
   L->Sort(0, dirSortDown);

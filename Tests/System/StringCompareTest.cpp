@@ -67,6 +67,26 @@ TEST(StringCompare, DisplayOrderFollowsTheLocale) {
   EXPECT_FALSE(CyStringCompareUserInterfaceOnly::StartsWithIgnoreCase(u"Ba", u"Ban"));
 }
 
+// The C and POSIX locales order for display as the root collation does:
+// case ignored where asked, letters by the alphabet, not by code point.
+TEST(StringCompare, ThePosixLocaleOrdersAsTheRootCollation) {
+  CyStringCompareUserInterfaceOnly::SetLocale("en_US_POSIX");
+  EXPECT_EQ(0, CyStringCompareUserInterfaceOnly::CompareIgnoreCase(u"apple", u"APPLE"));
+  EXPECT_EQ(-1, CyStringCompareUserInterfaceOnly::CompareCaseSensitive(u"apple", u"Banana"));
+  const StringView Order[] = {u"_x.txt", u"a.txt", u"Ab.txt", u"alpha.txt", u"Zeta.txt"};
+  std::string Previous;
+  for (size_t I = 0; I < std::size(Order); ++I) {
+    std::string Key;
+    ASSERT_TRUE(CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Order[I], Key));
+    if (I > 0) {
+      EXPECT_EQ(-1, CyStringCompareUserInterfaceOnly::CompareIgnoreCase(Order[I - 1], Order[I])) << I;
+      EXPECT_LT(Previous, Key) << I;
+    }
+    Previous = Key;
+  }
+  CyStringCompareUserInterfaceOnly::SetLocale("en_US");
+}
+
 TEST(StringCompare, StringPos) {
   const String WithNul(u"a\0c", 3);
   EXPECT_EQ(2, StringPos(u"b", u"abc"));

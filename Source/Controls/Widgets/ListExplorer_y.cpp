@@ -147,6 +147,11 @@ void TListExplorer::CustomSort(const TListExplorerSortProc& SortProc, Integer Co
   _ListView->CustomSort(SortProc, ColumnIndex, SortDirection);
 }
 
+void TListExplorer::CustomSortByRanks(const TListExplorerRankProc& RankProc, Integer ColumnIndex,
+                                      TListExplorerSortDirection SortDirection) {
+  _ListView->CustomSortByRanks(RankProc, ColumnIndex, SortDirection);
+}
+
 Ref<IyListExplorerColumn> TListExplorer::getColumns(Integer Index) {
   return ExplorerColumn(_ListView->getColumns(Index));
 }

@@ -86,6 +86,7 @@ using TListExplorerMouseMoveEvent = std::function<void(TListExplorer* Sender, TS
 using TListExplorerSelectingItemEvent =
     std::function<void(TListExplorer* Sender, IyListExplorerItem* ListItem, bool& Allow)>;
 using TListExplorerSortProc = TListViewWSortProc;
+using TListExplorerRankProc = TListViewWRankProc;
 
 // The inner list: a borderless list view that reports to the explorer.
 class TExplorerListView : public TListViewW {
@@ -133,6 +134,8 @@ class TListExplorer : public TWinControlW {
   virtual void SelectAll();
   virtual void CustomSort(const TListExplorerSortProc& SortProc, Integer ColumnIndex,
                           TListExplorerSortDirection SortDirection);
+  void CustomSortByRanks(const TListExplorerRankProc& RankProc, Integer ColumnIndex,
+                         TListExplorerSortDirection SortDirection);
 
   Integer getColumnCount() { return _ListView->getColumnCount(); }
   Ref<IyListExplorerColumn> getColumns(Integer Index);

@@ -275,6 +275,18 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
   };
 }
 
+namespace {
+// Releases the items' data in the order of its addresses: data made one
+// after another lies side by side, so a large list frees memory while its
+// neighbours are still in the caches instead of at random in the list's
+// order.
+void ReleaseInAddressOrder(std::vector<Ref<IyObject>>& Data) {
+  std::sort(Data.begin(), Data.end(),
+            [](const Ref<IyObject>& A, const Ref<IyObject>& B) { return std::less<>()(A.get(), B.get()); });
+  for (Ref<IyObject>& D : Data) D = nullptr;
+}
+}  // namespace
+
 TListViewExtra::~TListViewExtra() noexcept {
   // The outer control is gone: nothing may reach it any more.
   OnChange = nullptr;
@@ -288,6 +300,18 @@ TListViewExtra::~TListViewExtra() noexcept {
     delete *Slot;
     *Slot = nullptr;
   };
+  // The data of the items and of a closed window's snapshot goes first.
+  std::vector<Ref<IyObject>> Data;
+  if (_Snapshot) {
+    for (TyListItemRecord& R : _Snapshot->Items)
+      if (R.Data) Data.push_back(std::move(R.Data));
+    for (auto& [Index, R] : _Snapshot->VirtualItems)
+      if (R.Data) Data.push_back(std::move(R.Data));
+  }
+  for (Integer I = 0; I < ItemCount(); ++I)
+    if (TListItem* Item = MadeChildAt(nullptr, static_cast<Cardinal>(I)))
+      if (auto* R = *GetNodeData<TyListItemRecord*>(Item); R && R->Data) Data.push_back(std::move(R->Data));
+  ReleaseInAddressOrder(Data);
   Clear();
 }
 
@@ -1139,7 +1163,11 @@ void TListViewW::RemoveSelectedItems() {
   const std::vector<TListItem*> Items = _ListView->GetSelectedNodes();
   BeginUpdate();
   try {
-    for (TListItem* N : Items) Clear(N);
+    std::vector<Ref<IyObject>> Data;
+    Data.reserve(Items.size());
+    for (TListItem* N : Items)
+      if (auto* R = *_ListView->GetNodeData<TyListItemRecord*>(N); R && R->Data) Data.push_back(std::move(R->Data));
+    ReleaseInAddressOrder(Data);
     _ListView->DeleteNodes(Items);
   } catch (...) {
     EndUpdate();
@@ -1200,25 +1228,33 @@ void TListViewW::Select(TListItem* ListItem) {
 
 void TListViewW::SelectAll() { _ListView->SelectAll(); }
 
+namespace {
+// The sorted column CustomSort settles on (its number from 1, negative
+// downward), with the columns' captions marked for it.
+Integer MarkSortedColumn(TListViewW& List, Integer ColumnIndex, TListViewWSortDirection SortDirection) {
+  bool Up = SortDirection == dirSortUp;
+  if (SortDirection == dirSortChange) {
+    const auto Column = List.getColumns(ColumnIndex);
+    Up = !(Column && ListEndsWith(Column->getCaptionW(), ListViewSortUpMarker));
+  }
+  for (Integer C = 0; C < List.getColumnCount(); ++C) {
+    const auto Column = List.getColumns(C);
+    String T = Column->getCaptionW();
+    if (ListEndsWith(T, ListViewSortUpMarker)) T.resize(T.size() - ListViewSortUpMarker.size());
+    if (ListEndsWith(T, ListViewSortDownMarker)) T.resize(T.size() - ListViewSortDownMarker.size());
+    Column->setCaptionW(T);
+  }
+  if (const auto Column = List.getColumns(ColumnIndex))
+    Column->setCaptionW(Column->getCaptionW() + String(Up ? ListViewSortUpMarker : ListViewSortDownMarker));
+  return Up ? ColumnIndex + 1 : -(ColumnIndex + 1);
+}
+}  // namespace
+
 void TListViewW::CustomSort(const TListViewWSortProc& SortProc, Integer ColumnIndex,
                             TListViewWSortDirection SortDirection) {
   BeginUpdate();
   try {
-    bool Up = SortDirection == dirSortUp;
-    if (SortDirection == dirSortChange) {
-      const auto Column = getColumns(ColumnIndex);
-      Up = !(Column && ListEndsWith(Column->getCaptionW(), ListViewSortUpMarker));
-    }
-    for (Integer C = 0; C < getColumnCount(); ++C) {
-      const auto Column = getColumns(C);
-      String T = Column->getCaptionW();
-      if (ListEndsWith(T, ListViewSortUpMarker)) T.resize(T.size() - ListViewSortUpMarker.size());
-      if (ListEndsWith(T, ListViewSortDownMarker)) T.resize(T.size() - ListViewSortDownMarker.size());
-      Column->setCaptionW(T);
-    }
-    _SortedColumn = Up ? ColumnIndex + 1 : -(ColumnIndex + 1);
-    if (const auto Column = getColumns(ColumnIndex))
-      Column->setCaptionW(Column->getCaptionW() + String(Up ? ListViewSortUpMarker : ListViewSortDownMarker));
+    _SortedColumn = MarkSortedColumn(*this, ColumnIndex, SortDirection);
     if (SortProc) {
       const Integer Sorted = _SortedColumn;
       auto Saved = std::move(_ListView->OnCompareNodes);
@@ -1232,6 +1268,19 @@ void TListViewW::CustomSort(const TListViewWSortProc& SortProc, Integer ColumnIn
       }
       _ListView->OnCompareNodes = std::move(Saved);
     }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TListViewW::CustomSortByRanks(const TListViewWRankProc& RankProc, Integer ColumnIndex,
+                                   TListViewWSortDirection SortDirection) {
+  BeginUpdate();
+  try {
+    _SortedColumn = MarkSortedColumn(*this, ColumnIndex, SortDirection);
+    if (RankProc && getCount() > 1) _ListView->SortByRanks(nullptr, RankProc(_SortedColumn));
   } catch (...) {
     EndUpdate();
     throw;

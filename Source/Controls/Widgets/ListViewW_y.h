@@ -146,6 +146,10 @@ constexpr Integer LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2, LVCFMT_J
                   LVCFMT_FIXED_WIDTH = 0x0100, LVCFMT_BITMAP_ON_RIGHT = 0x1000, LVCFMT_IMAGE_BITS = 0x9800;
 
 using TListViewWSortProc = std::function<Integer(TListItem* Item1, TListItem* Item2, Integer SortedColumn)>;
+// Each item's rank by its index for the sorted column (its number from 1,
+// negative for a downward sort): the items go in rank order, ties as they
+// stand.
+using TListViewWRankProc = std::function<std::vector<size_t>(Integer SortedColumn)>;
 using TListViewWNotifyEvent = std::function<void(TListViewW* Sender)>;
 using TListViewWCheckEvent = std::function<void(TListViewW* Sender, IyListItem* ListItem)>;
 using TListViewWColumnClickEvent = std::function<void(TListViewW* Sender, IyListColumn* ListColumn)>;
@@ -312,6 +316,10 @@ class TListViewW : public TWinControlW {
   virtual void SelectAll();
   virtual void CustomSort(const TListViewWSortProc& SortProc, Integer ColumnIndex,
                           TListViewWSortDirection SortDirection);
+  // As CustomSort (the column's marker, the sorted column), the order from
+  // one call of RankProc instead of a comparison per pair.
+  void CustomSortByRanks(const TListViewWRankProc& RankProc, Integer ColumnIndex,
+                         TListViewWSortDirection SortDirection);
 
   TListViewExtra* getListViewExtra() const { return _ListView; }
   Integer getColumnCount() { return _ListView->getColumnCount(); }

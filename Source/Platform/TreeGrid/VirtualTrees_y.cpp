@@ -946,6 +946,19 @@ void TVirtualStringTree::SelectAll() {
 
 const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() const {
   if (_OrderedSelectionValid) return _OrderedSelection;
+  // A flat selection (every node a child of the root, as in a list) is
+  // ordered by the indexes alone.
+  if (std::all_of(_Selection.begin(), _Selection.end(), [&](PVirtualNode S) { return S->Parent == _Root; })) {
+    std::vector<std::pair<Cardinal, PVirtualNode>> ByIndex;
+    ByIndex.reserve(_Selection.size());
+    for (PVirtualNode S : _Selection) ByIndex.emplace_back(S->Index, S);
+    std::sort(ByIndex.begin(), ByIndex.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    _OrderedSelection.clear();
+    _OrderedSelection.reserve(ByIndex.size());
+    for (const auto& K : ByIndex) _OrderedSelection.push_back(K.second);
+    _OrderedSelectionValid = true;
+    return _OrderedSelection;
+  }
   // Each node's index path is taken once, not per comparison.
   std::vector<std::pair<std::vector<Cardinal>, PVirtualNode>> Keyed;
   Keyed.reserve(_Selection.size());
@@ -1330,6 +1343,33 @@ void TVirtualStringTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirec
   }
   L.Build(Shares);
   _OrderedSelectionValid = false;
+  Invalidate();
+}
+
+void TVirtualStringTree::SortByRanks(PVirtualNode Node, const std::vector<size_t>& Ranks) {
+  PVirtualNode P = ParentOf(Node);
+  if (P != _Root && !(P->States & vsChildrenInitialized)) return;
+  if (!P->Children || P->ChildCount < 2 || Ranks.size() != P->ChildCount) return;
+  auto& L = *P->Children;
+  for (Cardinal I = 0; I < P->ChildCount; ++I) ValidateNode(ChildAt(P, I));
+  const size_t N = L.Nodes.size();
+  // Children already in order (a refresh of an unchanged folder) move
+  // nothing; else one counting pass places them (stable, linear).
+  if (!std::is_sorted(Ranks.begin(), Ranks.end())) {
+    std::vector<size_t> Start(N + 2, 0);
+    for (const size_t R : Ranks) ++Start[std::min(R, N) + 1];
+    for (size_t R = 1; R < Start.size(); ++R) Start[R] += Start[R - 1];
+    std::vector<PVirtualNode> Ordered(N);
+    for (size_t I = 0; I < N; ++I) Ordered[Start[std::min(Ranks[I], N)]++] = L.Nodes[I];
+    L.Nodes = std::move(Ordered);
+    std::vector<Int64> Shares(N);
+    for (size_t I = 0; I < N; ++I) {
+      L.Nodes[I]->Index = static_cast<Cardinal>(I);
+      Shares[I] = ShareOf(L.Nodes[I]);
+    }
+    L.Build(Shares);
+    _OrderedSelectionValid = false;
+  }
   Invalidate();
 }
 

@@ -324,6 +324,11 @@ class TVirtualStringTree : public TWinControl {
 
   // Sorting.
   void Sort(PVirtualNode Node, TColumnIndex Column, TSortDirection Direction);
+  // Orders Node's children by Ranks, one per child by its present index
+  // (ranks above the child count count as the child count), ties in their
+  // present order; no comparison is asked. Ranks of another size change
+  // nothing.
+  void SortByRanks(PVirtualNode Node, const std::vector<size_t>& Ranks);
   void SortTree(TColumnIndex Column, TSortDirection Direction);
 
   // Text.

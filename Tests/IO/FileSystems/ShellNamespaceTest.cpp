@@ -5,6 +5,7 @@
 #include "IO/PIDL_y.h"
 #include "IO/PosixFiles_y.h"
 #include "IO/ShellInfo_y.h"
+#include "IO/URLSyntax_y.h"
 #include "LocalFixture.h"
 
 namespace {
@@ -174,6 +175,45 @@ TEST_F(ShellNamespace, WalkResolvesLinksAndShortcutsAndSkipsForeignNames) {
   EXPECT_TRUE(FileSystems()->FolderIsEmpty(FolderURL(Elsewhere)));
   QuillException X = Raised([&] { FileSystems()->URLToID(FolderURL(P("none")))->OpenIterator(u""); });
   EXPECT_EQ(X.Message(), Display(P("none/")) + u"\r\n\r\nCannot find the folder.");
+}
+
+// Each walked entry's URL is the one the whole check makes of its path,
+// whether the walk joined it to the folder's URL or checked it whole.
+TEST_F(ShellNamespace, WalkedEntriesHaveTheCheckedURLsOfTheirPaths) {
+  const std::vector<std::string> Files = {"plain-1.xml",
+                                          "(a)!~*'_b",
+                                          "noext",
+                                          "x.tar.gz",
+                                          ".hidden",
+                                          "trail.",
+                                          "\xE3\x83\x95\xE3\x82\xA1.txt",
+                                          "caf\xC3\xA9 au lait.xml",
+                                          "\xF0\x9F\x98\x80.xml",
+                                          "50%.xml",
+                                          "a#b?c&d+e.xml",
+                                          "sp ace",
+                                          "[x]{y}.z"};
+  const std::vector<std::string> Folders = {"dir", "d\xC3\xA9j\xC3\xA0.v", "with space", "p%20q"};
+  for (const std::string& F : Files) WriteBytes(P(F), "x");
+  for (const std::string& F : Folders) ::mkdir(P(F).c_str(), 0755);
+  std::vector<Entry> E = Walk(FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u""));
+  ASSERT_EQ(E.size(), Files.size() + Folders.size());
+  for (const Entry& Each : E) {
+    SCOPED_TRACE(Each.Name);
+    const std::string Path = P(Each.Name);
+    EXPECT_EQ(Each.URL, (Each.IsFolder ? FolderURL(Path) : FileURL(Path))->getToStr());
+  }
+  // The join declines what the whole check must decide.
+  const String Folder = FolderURL(Root)->getToStr();
+  String URL = u"kept";
+  for (const char16_t* Name : {u"", u".", u"..", u"a b", u"50%", u"a#b", u"a?b", u"a/b", u"\x01", u"lone\xD800x"}) {
+    EXPECT_FALSE(CyURLSyntax::JoinLocalEntryURL(Folder, Name, false, URL));
+    EXPECT_EQ(URL, u"kept");
+  }
+  EXPECT_FALSE(CyURLSyntax::JoinLocalEntryURL(u"http://host/dir/", u"a.xml", false, URL));
+  EXPECT_FALSE(CyURLSyntax::JoinLocalEntryURL(u"file:///dir", u"a.xml", false, URL));
+  EXPECT_TRUE(CyURLSyntax::JoinLocalEntryURL(u"file:///", u"d\u00E9j\u00E0.v", true, URL));
+  EXPECT_EQ(URL, u"file:///d%C3%A9j%C3%A0.v/");
 }
 
 TEST_F(ShellNamespace, FilesThatVanishMidWalkAreNotListed) {

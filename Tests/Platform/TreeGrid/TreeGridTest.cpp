@@ -453,6 +453,38 @@ TEST(TreeGrid, SortingOrdersChildrenAndAutoSortFollowsTheHeader) {
     EXPECT_EQ(F.Tree->GetNodeAtOffset(Y), N);
 }
 
+// Children placed by ranks: ties keep their order, ranks past the count go
+// last, ranks of another count change nothing; the offsets follow.
+TEST(TreeGrid, RanksPlaceChildrenStablyWithoutComparisons) {
+  TyGridForm F;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode, PVirtualNode N, TVirtualNodeInitStates&) {
+    T->GetNodeData<TyGridData>(N)->Value = static_cast<Integer>(N->Index);
+  };
+  F.Tree->OnCompareNodes = [](TVirtualStringTree*, PVirtualNode, PVirtualNode, TColumnIndex, Integer&) {
+    ADD_FAILURE() << "no comparison is asked";
+  };
+  F.Tree->SetRootNodeCount(5);
+  auto Order = [&] {
+    std::string S;
+    for (PVirtualNode N = F.Tree->GetFirstChild(nullptr); N; N = F.Tree->GetNextSibling(N))
+      S += std::to_string(F.ValueOf(N)) + " ";
+    return S;
+  };
+  F.Tree->SortByRanks(nullptr, {2, 0, 99, 0, 1});
+  EXPECT_EQ(Order(), "1 3 4 0 2 ");
+  F.Tree->SortByRanks(nullptr, {0, 1});
+  EXPECT_EQ(Order(), "1 3 4 0 2 ");
+  F.Tree->SortByRanks(nullptr, {4, 3, 2, 1, 0});
+  EXPECT_EQ(Order(), "2 0 4 3 1 ");
+  Int64 Y = 0;
+  Cardinal Index = 0;
+  for (PVirtualNode N = F.Tree->GetFirstVisible(); N; N = F.Tree->GetNextVisible(N), Y += RowH, ++Index) {
+    EXPECT_EQ(F.Tree->GetNodeAtOffset(Y), N);
+    EXPECT_EQ(N->Index, Index);
+  }
+}
+
 // --- Variable heights ---------------------------------------------------------------------------
 
 TEST(TreeGrid, VariableHeightsAreMeasuredOnceWhenShown) {
