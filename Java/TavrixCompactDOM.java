@@ -26,7 +26,7 @@ import org.w3c.dom.UserDataHandler;
  * parent, neighbours, name, value extent and position) in columns whose
  * pages are as narrow as their values allow, names shared through a name
  * table, and every value in one paged character store of UTF-8-like bytes
- * (the 100 MiB test document: 5.6 million rows in 150 MB instead of 290
+ * (the 100 MiB test document: 5.6 million rows in 134 MiB instead of 283
  * with four-byte columns and UTF-16 values). No object
  * exists per node while nobody looks at it: navigation hands out a small view
  * object (a row number and the tree) each time, so two views of one node are
@@ -46,11 +46,13 @@ public final class TavrixCompactDOM {
    * A column of ints in pages of 2 Ki entries, each page as narrow as its
    * values allow: it starts with a byte per entry and widens to two or four
    * bytes when a value does not fit. A narrow entry holds 0 for the
-   * column's default value, else 1 plus the value's distance above the
+   * column's default value, its highest code for the one far value the page
+   * may keep beside its base (the row of the root element, parent of rows
+   * all over the document), else 1 plus the value's distance above the
    * page's base; a four-byte page holds the values themselves. A relative
    * column keeps a row's value as its distance from the row (a row's parent
    * and siblings lie near it), so that most of its pages stay narrow. Rows
-   * of a large tree take a few bytes in most columns instead of four.
+   * of a large tree take a byte or two in most columns instead of four.
    */
   static final class Ints {
     private static final int SHIFT = 11;
@@ -63,6 +65,8 @@ public final class TavrixCompactDOM {
     private short[][] shorts = new short[16][];
     private int[][] ints = new int[16][];
     private int[] bases = new int[16];
+    private int[] fars = new int[16];
+    private boolean[] hasFar = new boolean[16];
 
     /** A column whose unset entries read dflt; relative: values are rows near the entry's row, dflt none. */
     Ints(int dflt, boolean relative) {
@@ -76,19 +80,23 @@ public final class TavrixCompactDOM {
       if (p >= bases.length) return dflt;
       int j = i & MASK;
       int code;
+      int far;
       byte[] b = bytes[p];
       if (b != null) {
         code = b[j] & 0xFF;
+        far = 0xFF;
       } else {
         short[] s = shorts[p];
         if (s != null) {
           code = s[j] & 0xFFFF;
+          far = 0xFFFF;
         } else {
           int[] w = ints[p];
           return w != null ? w[j] : dflt;
         }
       }
       if (code == 0) return dflt;
+      if (code == far) return fars[p];
       int q = bases[p] + code - 1;
       return relative ? q + i : q;
     }
@@ -117,19 +125,28 @@ public final class TavrixCompactDOM {
           bytes[p] = new byte[SIZE];
         }
       }
+      int far = bytes[p] != null ? 0xFF : 0xFFFF;
       if (v == dflt) {
         store(p, j, 0);
+        return;
+      }
+      if (hasFar[p] && v == fars[p]) {
+        store(p, j, far);
         return;
       }
       int q = relative ? v - i : v;
       if (bases[p] == NO_BASE && q != NO_BASE) {
         // The first value: a quarter of the codes below it, the rest above.
-        long low = (long) q - (bytes[p] != null ? 0xFF : 0xFFFF) / 4;
+        long low = (long) q - (far - 1) / 4;
         bases[p] = low > NO_BASE ? (int) low : q;
       }
       long code = bases[p] == NO_BASE ? 0 : (long) q - bases[p] + 1;
-      if (code >= 1 && code <= (bytes[p] != null ? 0xFF : 0xFFFF)) {
+      if (code >= 1 && code < far) {
         store(p, j, (int) code);
+      } else if (!hasFar[p]) {
+        hasFar[p] = true;
+        fars[p] = v;
+        store(p, j, far);
       } else {
         repack(p, j, i, v, q);
       }
@@ -150,46 +167,89 @@ public final class TavrixCompactDOM {
       shorts = java.util.Arrays.copyOf(shorts, n);
       ints = java.util.Arrays.copyOf(ints, n);
       bases = java.util.Arrays.copyOf(bases, n);
+      fars = java.util.Arrays.copyOf(fars, n);
+      hasFar = java.util.Arrays.copyOf(hasFar, n);
       java.util.Arrays.fill(bases, old, n, NO_BASE);
     }
 
-    // The page anew with room for the new value v (q as held) at entry j:
-    // the narrowest width whose codes span the page's other values and q,
-    // its base lowered by half the spare codes so that later values below
-    // the lowest so far seldom repack it again.
+    // The page anew with room for the new value v at entry j: the far value
+    // is the one (the kept one, or the value at either end of the rest)
+    // whose leaving out leaves the smallest span; the narrowest width whose
+    // codes below the far code span the other values, its base lowered by
+    // half the spare codes so that later values below the lowest so far
+    // seldom repack it again.
     private void repack(int p, int j, int i, int v, int q) {
       int first = i - j;
-      int low = q;
-      int high = q;
-      for (int k = 0; k < SIZE; ++k) {
-        int code = bytes[p] != null ? bytes[p][k] & 0xFF : shorts[p][k] & 0xFFFF;
-        if (k == j || code == 0) continue;
-        int held = bases[p] + code - 1;
-        low = Math.min(low, held);
-        high = Math.max(high, held);
-      }
-      long span = (long) high - low + 1;
-      // The lowest int stands for "no base": a page holding it is wide.
-      int limit = low == NO_BASE ? 0 : span <= 0xFF ? 0xFF : span <= 0xFFFF ? 0xFFFF : 0;
       int[] values = new int[SIZE];
       for (int k = 0; k < SIZE; ++k) values[k] = k == j ? v : get(first + k);
+      int atLow = v;
+      int atHigh = v;
+      int lowest = q;
+      int highest = q;
+      for (int k = 0; k < SIZE; ++k) {
+        if (values[k] == dflt) continue;
+        int held = relative ? values[k] - (first + k) : values[k];
+        if (held < lowest) {
+          lowest = held;
+          atLow = values[k];
+        }
+        if (held > highest) {
+          highest = held;
+          atHigh = values[k];
+        }
+      }
+      boolean keepFar = false;
+      int far = 0;
+      long low = 0;
+      long span = Long.MAX_VALUE;
+      int[] candidates = hasFar[p] ? new int[] {fars[p], atLow, atHigh} : new int[] {atLow, atHigh};
+      for (int candidate : candidates) {
+        long l = Long.MAX_VALUE;
+        long h = Long.MIN_VALUE;
+        for (int k = 0; k < SIZE; ++k) {
+          int value = values[k];
+          if (value == dflt || value == candidate) continue;
+          long held = relative ? (long) value - (first + k) : value;
+          l = Math.min(l, held);
+          h = Math.max(h, held);
+        }
+        long s = l > h ? 1 : h - l + 1;
+        if (s < span) {
+          span = s;
+          low = l > h ? 0 : l;
+          far = candidate;
+          keepFar = true;
+        }
+      }
+      // The lowest int stands for "no base": a page holding it is wide.
+      int top = low == NO_BASE ? 0 : span < 0xFF ? 0xFF : span < 0xFFFF ? 0xFFFF : 0;
       bytes[p] = null;
       shorts[p] = null;
-      if (limit == 0) {
+      if (top == 0) {
         ints[p] = values;
         return;
       }
-      long lowered = (long) low - (limit - span) / 2;
-      int base = lowered > NO_BASE ? (int) lowered : low;
+      hasFar[p] = keepFar;
+      fars[p] = far;
+      long lowered = low - (top - 1 - span) / 2;
+      int base = lowered > NO_BASE ? (int) lowered : (int) low;
       bases[p] = base;
-      if (limit == 0xFF) {
+      if (top == 0xFF) {
         bytes[p] = new byte[SIZE];
       } else {
         shorts[p] = new short[SIZE];
       }
       for (int k = 0; k < SIZE; ++k) {
         int value = values[k];
-        store(p, k, value == dflt ? 0 : (relative ? value - (first + k) : value) - base + 1);
+        int code;
+        if (value == dflt) {
+          code = 0;
+        } else if (value == far) {
+          code = top;
+        } else {
+          code = (int) ((relative ? (long) value - (first + k) : value) - base + 1);
+        }
+        store(p, k, code);
       }
     }
   }
