@@ -11,7 +11,8 @@ fresh home folder. Settled: the editor's processes have used under 2 % of a
 core for 1.5 s; the time reported is exec to the start of that quiet spell.
 Peak RSS: the largest sum of the resident sets of the editor's processes
 seen while sampling (every 50 ms), and the kernel's high-water mark of the
-main process (VmHWM), with their spread over the rounds. A run that does
+main process (VmHWM), with their spread over the rounds; settled RSS: that
+sum when the quiet spell ends. A run that does
 not settle within 300 s is reported as such. SIDE_BY_SIDE_PEERS=kate,geany
 measures only the peers named.
 """
@@ -105,6 +106,7 @@ def run_once(argv, display, core, prepare=None):
     peak = 0
     peak_hwm = 0
     settled = None
+    rss = 0
     while time.monotonic() - start < LIMIT:
         time.sleep(0.05)
         now = time.monotonic()
@@ -127,7 +129,7 @@ def run_once(argv, display, core, prepare=None):
         pass
     child.wait()
     shutil.rmtree(home, ignore_errors=True)
-    return settled, total_cpu, peak, peak_hwm
+    return settled, total_cpu, peak, peak_hwm, rss if settled is not None else None
 
 
 def main():
@@ -173,8 +175,9 @@ def main():
         med = statistics.median(settled)
         spread = 100 * (max(settled) - min(settled)) / med if med else 0
         cpu = statistics.median(r[1] for r in runs)
+        rest = statistics.median(r[4] for r in runs if r[4] is not None) / 2**20
         print(f"{name:14} settled {med:7.2f} s ({spread:4.0f} %)  cpu {cpu:7.2f} s  {memory}  "
-              f"settled runs {len(settled)}/{len(runs)}")
+              f"settled rss {rest:7.0f} MiB  settled runs {len(settled)}/{len(runs)}")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,9 @@
 #include "Sync/SyncThreadXMLProcessor_y.h"
 
+#include <malloc.h>
+
+#include <chrono>
+
 #include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCompletionAtCaret_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
@@ -124,9 +128,17 @@ void CySyncThreadXMLProcessor::CollectData_SYNCHRONIZED(const Ref<IySyncControl>
 
 void CySyncThreadXMLProcessor::ProcessData_IN_THREAD() {
   // The snapshot lives only until the end of processing, whatever happens.
+  // A long pass (a large document's tree) leaves the freed blocks of its
+  // readers and parsers in the C library's heaps, resident until reused:
+  // they go back to the system as the thread goes quiet (opening the
+  // 100 MiB XML: 20 MiB; a trim costs a few milliseconds).
   struct TyRelease {
     CySyncThreadXMLProcessor& P;
-    ~TyRelease() { P._XMLInputDataOrError = nullptr; }
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    ~TyRelease() {
+      P._XMLInputDataOrError = nullptr;
+      if (std::chrono::steady_clock::now() - Start >= std::chrono::seconds(1)) malloc_trim(0);
+    }
   } Release{*this};
   if (_PrepareXMLDOMDocument) ProcessXMLDOMDocument();
   if (_PrepareXPath) ProcessXPath();

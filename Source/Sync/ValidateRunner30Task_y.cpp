@@ -7,6 +7,7 @@
 #include "Sync/XMLErrClusterImprover_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/RunnerTracer30_y.h"
+#include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/Redirector_y.h"
@@ -97,6 +98,11 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::Compute(Int64 RunnersID, const R
     Ref<IyXMLInputData> XMLInputData = RedirectorInstance()->OpenAsXMLInputData(URL);
     Ref<IyXMLErrCluster> Errors = New<CyXMLErrCluster>();
     if (!_XMLValidator->Validate(XMLInputData, Errors)) Cluster = Errors;
+    // The open document's copy this run read goes once no other reader
+    // holds it: a 100 MB document's copy would otherwise stay beside the
+    // Outline's tree until the next edit.
+    XMLInputData = nullptr;
+    if (const Ref<IxOpenDocuments> Files = OpenDocumentsInstance()) Files->ReleaseIdleSnapshot(URL);
   }
   // A Java processor turns a read the stop failed into errors of its own and
   // returns them: a run stopped meanwhile ends here rather than giving them

@@ -160,9 +160,10 @@ void TySnapshotBytes::Free() noexcept {
   // A document's bytes (a run's snapshot, or the part a stopped run read)
   // are given back aside: the run that drops them, or the main thread
   // replacing a snapshot, does not wait for their pages. A mapping is kept
-  // as the spare for the next snapshot.
+  // as the spare for the next snapshot unless none is expected.
   if (!_P) return;
-  if (_Mapped) ParkSpare(_P, _Size);
+  if (_Mapped && _NoSpare) UnmapAside(_P, _Size);
+  else if (_Mapped) ParkSpare(_P, _Size);
   else if (_Size >= (Int64(1) << 20)) ReleaseAside([P = _P] { std::free(P); });
   else std::free(_P);
   _P = nullptr;

@@ -73,6 +73,9 @@ class TySnapshotBytes {
   TySnapshotBytes& operator=(const TySnapshotBytes&) = delete;
   // Reads the stream to its end into the block.
   void Fill(const Ref<IyInputStream>& InputStream);
+  // When the block goes, a mapping is unmapped rather than kept as the
+  // spare (no snapshot of its size is expected soon).
+  void KeepNoSpare() noexcept { _NoSpare = true; }
   const uint8_t* P() const noexcept { return static_cast<const uint8_t*>(_P); }
   Int64 Count() const noexcept { return _Count; }
   Int64 Size() const noexcept { return _Size; }
@@ -89,6 +92,7 @@ class TySnapshotBytes {
   void* _P = nullptr;
   bool _Mapped = false;
   bool _FromSpare = false;
+  bool _NoSpare = false;
   Int64 _Count = -1;
   Int64 _Size = -1;
 };
@@ -151,6 +155,8 @@ class CyEditorInMemory final : public CyObject, public virtual IyEditorInMemory 
   Ref<IyRewindableInputStream> CreateRewindableInputStream();
   Ref<IyFiletype> getFiletype() const { return _Filetype; }
   Int64 getCount() const noexcept { return _Bytes.Count(); }
+  // Its bytes, when they go, are given back rather than kept as the spare.
+  void KeepNoSpare() noexcept { _Bytes.KeepNoSpare(); }
 
  private:
   Ref<IyFiletype> _Filetype;

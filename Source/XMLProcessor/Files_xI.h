@@ -23,6 +23,11 @@ struct IxOpenDocuments : virtual IxObject {
   virtual bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) = 0;
   // The same with the tree of the editor's snapshot.
   virtual bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) = 0;
+  // A run that read the document with URL is over: the snapshot kept for it
+  // goes unless a reader still holds it (a large document's copy is not
+  // kept beside the views' own work until its next edit). Lists that keep
+  // no snapshots do nothing.
+  virtual void ReleaseIdleSnapshot(const Ref<IyURL>& URL) { (void)URL; }
 };
 Y_REGISTER_INTERFACE(IxOpenDocuments);
 

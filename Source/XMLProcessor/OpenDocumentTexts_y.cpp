@@ -122,6 +122,27 @@ Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>&
   return S;
 }
 
+void TyOpenDocumentTexts::ReleaseIdleSnapshot(const Ref<IyURL>& URL) {
+  // Only the table hands out new references to a kept snapshot (under its
+  // lock): a count of one under the lock stays one. The bytes go outside
+  // the lock, and not into the spare: the next snapshot waits for an edit,
+  // and until then a large document's block would stay resident beside
+  // the views' own work (the Outline's tree at its largest).
+  Ref<CyEditorInMemory> Idle;
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    for (TyEntry& E : _Entries) {
+      const Ref<IyURL> U = URLOf(E.Document);
+      if (!E.Snapshot || !U || U->CompareToObject(URL) != 0) continue;
+      if (E.Snapshot->RefCount() == 1) {
+        E.Snapshot->KeepNoSpare();
+        Idle = std::move(E.Snapshot);
+      }
+      break;
+    }
+  }
+}
+
 bool TyOpenDocumentTexts::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
   const Ref<IxMarkupDocument> D = Find(URL);
   if (!D) return false;

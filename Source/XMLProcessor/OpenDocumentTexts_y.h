@@ -4,9 +4,11 @@
 // answers the processors' open documents (IxOpenDocuments) from it.
 //
 // One editor snapshot is kept per document and made again when the
-// document's change ID has moved on; a snapshot is never written after it
-// was made, so readers on any thread keep what they were given while the
-// document is edited. The table is locked: any thread may read it.
+// document's change ID has moved on, or dropped once the run that read it
+// says it is over and no reader holds it; a snapshot is never written
+// after it was made, so readers on any thread keep what they were given
+// while the document is edited. The table is locked: any thread may read
+// it.
 #pragma once
 
 #include <mutex>
@@ -31,6 +33,9 @@ class TyOpenDocumentTexts {
   bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree);
+  // Drops the kept snapshot of the document with URL when nothing but the
+  // table holds it (any thread); a reader that still holds it keeps it.
+  void ReleaseIdleSnapshot(const Ref<IyURL>& URL);
 
   // The snapshot of the document's current text: the kept one while the
   // document is unchanged, else a new one. Raises CyEditorBusyException on

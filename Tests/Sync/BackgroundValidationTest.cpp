@@ -14,6 +14,8 @@
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Text/Encodings_y.h"
+#include "XMLProcessor/FileInMemory_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TestOpenDocuments.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
@@ -318,6 +320,27 @@ TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
 // A Replace All and a Save As start a run as a typed key does: the invalid
 // value the replace made is marked without another key, and the verdict
 // after Save As names the new file.
+// After a run over an open document the copy of its text it read is not
+// kept beside the editor's own text: the next read makes a new one (its
+// parsed tree tells), and the copy's block is not kept as the spare.
+TEST_F(BackgroundValidation, ARunLeavesNoCopyOfTheDocumentBehind) {
+  ReleaseSpareSnapshotBlock();
+  std::string Text = "<r>\r\n";
+  for (int I = 0; I < 100000; ++I) Text += "<l>00000000000000000000</l>\r\n";
+  Ref<TxEditor> E = Open("large.xml", Text + "</r>\r\n", false);
+  // The worker asks for the validation options, made on the main thread,
+  // which waits for the worker here.
+  (void)XMLValidationOptionsInstance();
+  Ref<IyXOMInputTree> Before;
+  ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), Before));
+  RunOnWorker(E);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errOk);
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
+  Ref<IyXOMInputTree> After;
+  ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), After));
+  EXPECT_NE(After, Before);
+}
+
 TEST_F(BackgroundValidation, AReplaceAllAndASaveAsStartARun) {
   Ref<TxEditor> E = Open("old.xml", BoundPrefix + "<r n='12'/>\r\n");
   SyncManager30Instance()->StartSynchronization(E.get(), nullptr);

@@ -342,6 +342,53 @@ TEST_F(SnapshotsTest, ASnapshotAfterAnEditFillsTheOlderSnapshotsBlock) {
   EXPECT_EQ(SpareSnapshotBlockSize(), 0);
 }
 
+// A run that is over gives up the kept snapshot when nothing else holds it
+// (its parsed tree with it, and its block not as the spare): the next read
+// makes a new one. A reader's stream keeps it, and the next read shares it;
+// another document's snapshot stays.
+TEST_F(SnapshotsTest, AnIdleSnapshotGoesWhenItsRunIsOverAndAReadOneStays) {
+  ReleaseSpareSnapshotBlock();
+  std::string Text = "<r>";
+  for (int I = 0; I < 100000; ++I) Text += "<l>00000000000000000000</l>\n";
+  Text += "</r>";
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IxMarkupDocument> Other = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("idle.xml");
+  const Ref<IyURL> OtherURL = URLOf("other.xml");
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
+  ASSERT_TRUE(Other->LoadText__PARALLEL__(OtherURL, true, u"<o/>"));
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
+  Files.Add(Other);
+  // A snapshot's tree is made once and kept with it: the tree tells the
+  // snapshot that serves.
+  const auto TreeOf = [&](const Ref<IyURL>& U) {
+    Ref<IyXOMInputTree> Tree;
+    EXPECT_TRUE(Files.OpenXOMInputTree(U, Tree));
+    return Tree;
+  };
+  const Ref<IyXOMInputTree> First = TreeOf(URL);
+  const Ref<IyXOMInputTree> OtherFirst = TreeOf(OtherURL);
+  ASSERT_TRUE(First);
+  EXPECT_EQ(TreeOf(URL), First);
+  Files.ReleaseIdleSnapshot(URLOf("not-open.xml"));
+  EXPECT_EQ(TreeOf(URL), First);
+  Files.ReleaseIdleSnapshot(URL);
+  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
+  const Ref<IyXOMInputTree> Second = TreeOf(URL);
+  EXPECT_NE(Second, First);
+  EXPECT_EQ(TreeOf(OtherURL), OtherFirst);
+  // A stream over the snapshot holds it through the release.
+  Ref<IyXMLInputData> Reading;
+  ASSERT_TRUE(Files.OpenXMLInputData(URL, Reading));
+  const Ref<IyRewindableInputStream> Stream = Reading->OpenRewindableInputStream();
+  Files.ReleaseIdleSnapshot(URL);
+  EXPECT_EQ(TreeOf(URL), Second);
+  EXPECT_EQ(SnapshotsReadAll(Stream), Text);
+  Files.Remove(D);
+  Files.Remove(Other);
+}
+
 // A worker never waits for an editor the main thread is changing: it is
 // told so, and reads the text once the change is over.
 TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {

@@ -18,5 +18,6 @@ class TyTestOpenDocuments final : public TxObject, public virtual IxOpenDocument
   bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) override {
     return Texts.OpenXOMInputTree(URL, XOMInputTree);
   }
+  void ReleaseIdleSnapshot(const Ref<IyURL>& URL) override { Texts.ReleaseIdleSnapshot(URL); }
   TyOpenDocumentTexts Texts;
 };

@@ -71,3 +71,5 @@ bool TxFiles::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInp
 bool TxFiles::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
   return _OpenDocumentTexts.OpenXOMInputTree(URL, XOMInputTree);
 }
+
+void TxFiles::ReleaseIdleSnapshot(const Ref<IyURL>& URL) { _OpenDocumentTexts.ReleaseIdleSnapshot(URL); }

@@ -52,6 +52,17 @@ TEST(JavaHostTest, OptionsComeInOrderWithTheLibrariesFound) {
   EXPECT_EQ(Options[2], "-XX:-CreateCoredumpOnCrash");
   EXPECT_EQ(Options[3], "-Dtavrix.java.libraries=/usr/share/java/Saxon-HE.jar:/tmp/extra");
   EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:MaxHeapFreeRatio=30"), Options.end());
+  // The heap starts at 16 MiB where the largest heap allows it; a size the
+  // machine would refuse beside it, or one not understood, leaves the start
+  // to the machine.
+  const std::pair<const char*, bool> Starts[] = {{"512m", true}, {"16M", true},  {"2g", true},  {"16777216", true},
+                                                 {"8m", false},  {"15m", false}, {"1x", false}, {"", false}};
+  for (const auto& [MaxHeap, Small] : Starts) {
+    Settings.MaxHeap = MaxHeap;
+    const auto With = JavaHostOptions(Settings);
+    EXPECT_EQ(std::find(With.begin(), With.end(), "-Xms16m") != With.end(), Small) << MaxHeap;
+  }
+  Settings.MaxHeap = "512m";
   Settings.CreateCoredumpOnCrash = true;
   EXPECT_EQ(JavaHostOptions(Settings)[2], "-XX:+CreateCoredumpOnCrash");
   EXPECT_EQ(TyJavaHostSettings().MaxHeap, "16G");

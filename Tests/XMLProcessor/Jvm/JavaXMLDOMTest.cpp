@@ -628,6 +628,45 @@ TEST(JavaXMLDOMTest, ALargeTreeReadsAcrossItsStorePagesAndAttributesComeByName) 
   EXPECT_EQ(QueryOrRaise<IyJavaXMLDOMNode>(Last)->getIndex(), Items - 1);
 }
 
+// A static method of the tests' Java class that answers a text: empty for null.
+String JavaTestText(const char* Name, const char* Signature, const TJavaValue* Arguments = nullptr) {
+  const auto Answer = JavaXMLDOMCallTest(Name, Signature, Arguments);
+  return Answer ? NewJavaEnv()->JavaStringToNativeString(Answer->getID()) : String();
+}
+
+TEST(JavaXMLDOMTest, NarrowColumnsWidenAndRebaseWithoutLosingAValue) {
+  // Runs of values that start narrow pages, widen them to two and four
+  // bytes and lower their bases, in absolute and relative columns.
+  EXPECT_EQ(JavaTestText("columnsRoundTrip", "()Ljava/lang/String;"), u"");
+}
+
+TEST(JavaXMLDOMTest, ALargeTreeAnswersAsTheJDKsDOMNodeForNode) {
+  // Every column takes values past a byte and past two bytes: 300 element
+  // names, a subtree of 160,000 rows between two siblings (the sibling
+  // links), the root's children spread over many pages (the parents),
+  // texts longer than 255 and 65,535 units, positions on far lines; the
+  // character store gets one-, two- and three-byte units and surrogate
+  // pairs across its 1 MiB pages.
+  String Text =
+      u"<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<!--top-->\n<r xmlns=\"urn:r\" xmlns:p=\"urn:p\"><first/><big>";
+  for (Integer I = 0; I < 40000; ++I) Text += FormatText(u"<n%d z=\"%d\" p:a=\"\u00e9\u6771\"/>t\n", {I % 300, I});
+  Text += u"</big><after>" + String(300, u'x') + u"</after><long>";
+  for (Integer I = 0; I < 300000; ++I) Text += u"\U0001D11E\u6771e\u00e9";
+  Text += u"</long><![CDATA[<x>]]><?pi d?><!--c \u00e9-->tail</r>";
+  auto Env = NewJavaEnv();
+  auto JavaText = Env->NativeStringToJavaString(Text);
+  const TJavaValue A = ObjectArg(JavaText->getID());
+  EXPECT_EQ(JavaTestText("sameAsJDK", "(Ljava/lang/String;)Ljava/lang/String;", &A), u"");
+  // Positions on the far lines come back as the builder recorded them.
+  const auto Doc = Parse(Text);
+  ASSERT_TRUE(Doc);
+  const auto Big = Child(Root(Doc), 1);
+  const auto Last = Big->Get_lastChild()->Get_previousSibling();
+  EXPECT_EQ(Last->Get_nodeName(), u"n99");
+  const Integer AfterTag = Integer(String(u"<n99 z=\"39999\" p:a=\"\u00e9\u6771\"/>").size()) + 1;
+  EXPECT_EQ(PintText(Last), FormatText(u"%d:%d:1", {40003, AfterTag}));
+}
+
 TEST(JavaXMLDOMTest, CountedChildrenAndPlacesComeFromTheChildIndex) {
   // 100 groups of five children, four of them counted by an address (not
   // the text): past 64 siblings the tree answers from its child index.

@@ -86,4 +86,96 @@ public final class TavrixTestDOM {
     if (p != null) sum += p.getLine() + p.getLinepos();
     return sum;
   }
+
+  /**
+   * Writes runs of values into the tree's int columns (absolute and
+   * relative, each default) in an order that widens pages from bytes to two
+   * and four bytes, lowers their bases and overwrites entries, and reads
+   * every entry back against a plain array: the first entry that differs,
+   * or null.
+   */
+  public static String columnsRoundTrip() {
+    final int n = 3 * 2048 + 100;
+    java.util.Random random = new java.util.Random(7);
+    for (boolean relative : new boolean[] {false, true}) {
+      for (int dflt : new int[] {0, -1}) {
+        TavrixCompactDOM.Ints column = new TavrixCompactDOM.Ints(dflt, relative);
+        int[] expected = new int[n];
+        java.util.Arrays.fill(expected, dflt);
+        for (int step = 0; step < 6 * n; ++step) {
+          int i = random.nextInt(n);
+          // Near the entry, small, a wider spread, the defaults, the ends of int.
+          int[] choices = {i - 1 - random.nextInt(50), 3 + random.nextInt(200), random.nextInt(70000) - 1000,
+                           dflt, -1, 0, Integer.MIN_VALUE, Integer.MAX_VALUE};
+          int kind = step < 2 * n ? step % 4 : random.nextInt(choices.length);
+          int v = choices[kind];
+          column.set(i, v);
+          expected[i] = v;
+          if (step % 997 == 0) {
+            for (int k = 0; k < n; ++k) {
+              if (column.get(k) != expected[k]) {
+                return "relative " + relative + " default " + dflt + " step " + step + " entry " + k + ": "
+                    + column.get(k) + " instead of " + expected[k];
+              }
+            }
+          }
+        }
+        for (int k = 0; k < n; ++k) {
+          if (column.get(k) != expected[k]) return "relative " + relative + " default " + dflt + " entry " + k;
+        }
+        if (column.get(1 << 24) != dflt) return "an entry beyond the pages";
+      }
+    }
+    return null;
+  }
+
+  /**
+   * Builds the text's tree and the JDK's DOM of it (namespaces on, entities
+   * expanded, CDATA sections kept) and walks both side by side: kind, names,
+   * namespace, value, attributes, parent, previous and next siblings. The
+   * first node that differs, or null.
+   */
+  public static String sameAsJDK(String text) {
+    try {
+      DocumentBuilderFactory f = DocumentBuilderFactory.newInstance();
+      f.setNamespaceAware(true);
+      Document jdk = f.newDocumentBuilder().parse(new org.xml.sax.InputSource(new java.io.StringReader(text)));
+      Document ours = TavrixXMLDOMBuilder.buildFromText(text, null);
+      if (ours == null) return "no tree";
+      return same(jdk, ours, "/");
+    } catch (Exception e) {
+      return e.toString();
+    }
+  }
+
+  private static String describe(Node n) {
+    if (n == null) return "null";
+    return n.getNodeType() + " " + n.getNodeName() + " " + n.getNamespaceURI() + " " + n.getLocalName() + " "
+        + n.getPrefix() + " [" + n.getNodeValue() + "]";
+  }
+
+  private static String same(Node a, Node b, String path) {
+    for (int index = 0; a != null || b != null; ++index) {
+      String where = path + index;
+      if (!describe(a).equals(describe(b))) return where + ": " + describe(b) + " instead of " + describe(a);
+      if (!describe(a.getParentNode()).equals(describe(b.getParentNode()))) return where + ": parent";
+      if (!describe(a.getPreviousSibling()).equals(describe(b.getPreviousSibling()))) return where + ": previous";
+      if (!describe(a.getNextSibling()).equals(describe(b.getNextSibling()))) return where + ": next";
+      if (a.getAttributes() != null) {
+        int count = a.getAttributes().getLength();
+        if (b.getAttributes().getLength() != count) return where + ": attribute count";
+        for (int i = 0; i < count; ++i) {
+          Node x = a.getAttributes().item(i);
+          Node y = b.getAttributes().item(i);
+          if (!describe(x).equals(describe(y))) return where + "@" + i + ": " + describe(y) + " instead of " + describe(x);
+          if (!describe(((Attr) y).getOwnerElement()).equals(describe(b))) return where + "@" + i + ": owner";
+        }
+      }
+      String inner = same(a.getFirstChild(), b.getFirstChild(), where + "/");
+      if (inner != null) return inner;
+      a = a.getNextSibling();
+      b = b.getNextSibling();
+    }
+    return null;
+  }
 }
