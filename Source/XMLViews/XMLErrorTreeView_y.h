@@ -21,7 +21,11 @@
 //
 // Copy: five lines per selected message (description, details with the
 // documentation link, URL with line and column, processor, an empty line),
-// each ended by CR LF. URLs are copied with their passwords hidden.
+// each ended by CR LF. URLs are copied with their passwords hidden. A
+// message row makes its lines once, into blocks the view shares with its
+// rows (TyXMLErrorCopyTexts), in the order the rows are made; each node
+// keeps a view of its row's lines, so a copy reads the nodes alone and
+// joins the views of rows that lie next to each other as one run.
 //
 // Descriptions are one line: CR LF, a lone LF and a lone CR each become one
 // space (processors break their messages either way).
@@ -30,6 +34,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Controls/WinControlVirtual_y.h"
@@ -98,6 +103,19 @@ bool XMLErrorTreeViewCanOpenDoc(StringView ReasonDoc);
 // without a URL.
 String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocation>& Location);
 
+// Texts kept in blocks that never move: each Add answers a view that stays
+// valid while the store lives. Texts added one after another lie next to
+// each other while they fit in one block.
+class TyXMLErrorCopyTexts {
+ public:
+  StringView Add(StringView Text);
+
+ private:
+  static constexpr size_t BlockUnits = size_t(1) << 18;
+  std::vector<std::unique_ptr<Char[]>> _Blocks;
+  size_t _Used = 0, _Capacity = 0;  // of the last block
+};
+
 class TyXMLErrorTreeView : public TWinControlWrapper {
  public:
   explicit TyXMLErrorTreeView(TWinControl* Owner);
@@ -145,4 +163,7 @@ class TyXMLErrorTreeView : public TWinControlWrapper {
   TVirtualStringTreeEx* _TreeView = nullptr;
   bool _AutoJumpToFirstError = false;
   Ref<IyXMLErrCluster> _XMLErrCluster;
+  // The copy lines of the rows made since the rows were last cleared; rows
+  // hold it too, so a row kept past a clear keeps its lines.
+  std::shared_ptr<TyXMLErrorCopyTexts> _CopyTexts = std::make_shared<TyXMLErrorCopyTexts>();
 };

@@ -164,6 +164,36 @@ TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   EXPECT_EQ(View->ClipboardText(), u"Four.\r\n\r\nfile:///w.xml 1:1\r\nlibxml2\r\n\r\n");
 }
 
+// The copy follows the tree's order and its selection, whatever order the
+// rows were made in: after a sort, and with rows left out between the
+// selected ones.
+TEST_F(XMLErrorTreeView, CopyFollowsTreeOrderAndGapsInTheSelection) {
+  std::vector<Ref<IyXMLErr>> Messages;
+  for (Integer Line = 1; Line <= 4; ++Line)
+    Messages.push_back(TreeMessage(u"file:///a.xml", Line, 1, u"M" + UTF8ToChar(std::to_string(Line)), errError));
+  View->Open(TreeList(u"L", Messages), false);
+  TVirtualStringTreeEx* T = View->getTreeView();
+  const auto Lines = [](int Line) {
+    const String N = UTF8ToChar(std::to_string(Line));
+    return u"M" + N + u".\r\n\r\nfile:///a.xml " + N + u":1\r\nEngine\r\n\r\n";
+  };
+  T->SetSelected(Row(0), true);
+  T->SetSelected(Row(2), true);
+  T->SetSelected(Row(3), true);
+  EXPECT_EQ(View->ClipboardText(), Lines(1) + Lines(3) + Lines(4));
+  T->SortTree(3, sdDescending);
+  T->ClearSelection();
+  T->SetSelected(Row(0), true);
+  T->SetSelected(Row(2), true);
+  EXPECT_EQ(View->ClipboardText(), Lines(4) + Lines(2));
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(4) + Lines(3) + Lines(2) + Lines(1));
+  // A reopened list copies its own rows only.
+  View->Open(TreeList(u"L", {Messages[1]}), false);
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(2));
+}
+
 TEST(XMLErrorTreeViewTexts, DescriptionsLinksAndLocations) {
   EXPECT_EQ(XMLErrorTreeViewDescription(u"a\r\nb\nc\rd\r\n"), u"a b c d ");
   struct {
