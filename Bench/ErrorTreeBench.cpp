@@ -10,11 +10,13 @@
 // - Copy: the report of all messages (every row selected) beside joining the
 //   same lines, collected once before the rounds, with CR LF; aim: within 2
 //   times. Processor time of the thread; each side starts with the caches
-//   emptied (a 64 MiB buffer written, untimed).
+//   emptied (a 64 MiB buffer written) and the heap's free pages given back
+//   (malloc_trim), untimed, so both make their text in fresh memory.
 // Memory: both sides of Open make their rows or texts and markers afresh in
 // each round (the tree is closed and the markers removed with the timer
 // paused); both sides of Copy build a fresh string in each round.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -100,12 +102,17 @@ struct TyTreeBench {
 };
 
 // Writes a buffer twice the size of the last-level cache, so that what was
-// read or written before is no longer cached.
+// read or written before is no longer cached, and gives the heap's free
+// pages back to the system, so that each side's 27 MB text is made in fresh
+// memory (the C library would otherwise place one side's text in pages the
+// other side's text left faulted in, and which side gets them depends on
+// the heap's layout).
 void EvictCaches() {
   static std::vector<char> Buffer(size_t(64) << 20);
   static char Value = 0;
   std::fill(Buffer.begin(), Buffer.end(), ++Value);
   benchmark::DoNotOptimize(Buffer.data());
+  malloc_trim(0);
 }
 
 TyTreeBench& Bench() {

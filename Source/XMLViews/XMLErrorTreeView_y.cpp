@@ -41,15 +41,20 @@ String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocatio
 }
 
 StringView TyXMLErrorCopyTexts::Add(StringView Text) {
-  if (Text.size() > _Capacity - _Used) {
+  if (_Blocks.empty() || Text.size() > _Capacity - _Filled.back()) {
     _Capacity = std::max(BlockUnits, Text.size());
     _Blocks.push_back(std::make_unique_for_overwrite<Char[]>(_Capacity));
-    _Used = 0;
+    _Filled.push_back(0);
   }
-  Char* At = _Blocks.back().get() + _Used;
+  Char* At = _Blocks.back().get() + _Filled.back();
   std::copy(Text.begin(), Text.end(), At);
-  _Used += Text.size();
+  _Filled.back() += Text.size();
+  _Size += Text.size();
   return StringView(At, Text.size());
+}
+
+void TyXMLErrorCopyTexts::AppendTo(String& Text) const {
+  for (size_t K = 0; K < _Blocks.size(); ++K) Text.append(_Blocks[K].get(), _Filled[K]);
 }
 
 namespace {
@@ -266,22 +271,35 @@ void TyXMLErrorTreeView::HookEvents() {
     const bool TopLevel = !Parent || Parent == Tree->RootNode();
     if (!_XMLErrCluster) return;
     if (IsFlat() || !TopLevel) {
-      const Ref<IyXMLErrs> List = _XMLErrCluster->getXMLErrs(IsFlat() ? 0 : static_cast<Integer>(Parent->Index));
-      const auto Message = New<CyXMLErrorTreeViewItemXMLErr>(this, List->getXMLErr(Node->Index), _CopyTexts);
+      const Integer ListIndex = IsFlat() ? 0 : static_cast<Integer>(Parent->Index);
+      const Integer Index = static_cast<Integer>(Node->Index);
+      const auto Message =
+          New<CyXMLErrorTreeViewItemXMLErr>(this, _XMLErrCluster->getXMLErrs(ListIndex)->getXMLErr(Index), _CopyTexts);
       Copy = Message->CopyLines();
       Item = Message;
+      // The next message of the same list, or the first of a later one.
+      const bool Next = (ListIndex == _LastList && Index == _LastMessage + 1) || (ListIndex > _LastList && Index == 0);
+      if (!Next) _CopyTextsInTreeOrder = false;
+      _LastList = ListIndex;
+      _LastMessage = Index;
     } else {
       Item = New<CyXMLErrorTreeViewItemXMLErrs>(_XMLErrCluster->getXMLErrs(static_cast<Integer>(Node->Index)));
       States |= ivsHasChildren;
     }
     *Tree->GetNodeData<TyXMLErrorTreeNode>(Node) = {new TyXMLErrorTreeNodeData{Item}, Copy.data(), Copy.size()};
+    ++_RowsMade;
   };
   T->OnInitChildren = [this](TVirtualStringTree*, PVirtualNode Node, Cardinal& Count) {
     const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
     Count = Item ? Item->InitChildren() : 0;
   };
-  T->OnFreeNode = [](TVirtualStringTree* Tree, PVirtualNode Node) {
+  T->OnFreeNode = [this](TVirtualStringTree* Tree, PVirtualNode Node) {
     TyXMLErrorTreeNode* Data = Tree->GetNodeData<TyXMLErrorTreeNode>(Node);
+    // The copy texts keep the lines of a row that went.
+    if (Data->Row) {
+      --_RowsMade;
+      _CopyTextsInTreeOrder = false;
+    }
     delete Data->Row;
     *Data = {};
   };
@@ -314,6 +332,7 @@ void TyXMLErrorTreeView::HookEvents() {
   };
   T->OnCompareNodes = [this](TVirtualStringTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex,
                              Integer& Result) {
+    _CopyTextsInTreeOrder = false;  // a sort may move rows
     const Ref<IyXMLErrorTreeViewItem> A = ItemOf(Node1), B = ItemOf(Node2);
     Result = A && B ? A->CompareItems(A, B) : 0;
   };
@@ -338,6 +357,19 @@ void TyXMLErrorTreeView::setSeverityImages(TCustomImageList* Value) {
 void TyXMLErrorTreeView::ClearRows() {
   if (_TreeView) _TreeView->Clear();
   _CopyTexts = std::make_shared<TyXMLErrorCopyTexts>();
+  _CopyTextsInTreeOrder = true;
+  _RowsMade = 0;
+  _LastList = 0;
+  _LastMessage = -1;
+}
+
+// Every row of the cluster made, in the tree's order, and every row selected.
+bool TyXMLErrorTreeView::CopyTextsHoldAllRows() {
+  if (!_CopyTextsInTreeOrder || !_XMLErrCluster || !_TreeView) return false;
+  Integer Rows = IsFlat() ? 0 : _XMLErrCluster->getCount();
+  for (Integer K = 0; K < _XMLErrCluster->getCount(); ++K)
+    Rows += std::max<Integer>(0, _XMLErrCluster->getXMLErrs(K)->getCount());
+  return _RowsMade == Rows && _TreeView->SelectedCount() == Rows;
 }
 
 void TyXMLErrorTreeView::Open(const Ref<IyXMLErrs>& XMLErrs, bool JumpToFirstErrorGranted) {
@@ -426,6 +458,12 @@ bool TyXMLErrorTreeView::CanCopyToClipboard() { return _TreeView && _TreeView->S
 String TyXMLErrorTreeView::ClipboardText() {
   // Runs of copy lines: the lines of rows made one after another extend
   // the run before them.
+  if (CopyTextsHoldAllRows()) {
+    String Text;
+    Text.reserve(_CopyTexts->Size());
+    _CopyTexts->AppendTo(Text);
+    return Text;
+  }
   std::vector<StringView> Runs;
   if (_XMLErrCluster && _TreeView) {
     const bool Flat = IsFlat();

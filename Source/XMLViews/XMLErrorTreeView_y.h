@@ -109,11 +109,16 @@ String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocatio
 class TyXMLErrorCopyTexts {
  public:
   StringView Add(StringView Text);
+  // The units of every text added, and all of them in the order added.
+  size_t Size() const { return _Size; }
+  void AppendTo(String& Text) const;
 
  private:
   static constexpr size_t BlockUnits = size_t(1) << 18;
   std::vector<std::unique_ptr<Char[]>> _Blocks;
-  size_t _Used = 0, _Capacity = 0;  // of the last block
+  std::vector<size_t> _Filled;  // the units used of each block
+  size_t _Capacity = 0;         // of the last block
+  size_t _Size = 0;
 };
 
 class TyXMLErrorTreeView : public TWinControlWrapper {
@@ -159,6 +164,7 @@ class TyXMLErrorTreeView : public TWinControlWrapper {
   void HookEvents();
   void FitColumns();
   void ClearRows();
+  bool CopyTextsHoldAllRows();
 
   TVirtualStringTreeEx* _TreeView = nullptr;
   bool _AutoJumpToFirstError = false;
@@ -166,4 +172,10 @@ class TyXMLErrorTreeView : public TWinControlWrapper {
   // The copy lines of the rows made since the rows were last cleared; rows
   // hold it too, so a row kept past a clear keeps its lines.
   std::shared_ptr<TyXMLErrorCopyTexts> _CopyTexts = std::make_shared<TyXMLErrorCopyTexts>();
+  // While every message row was made once, in the tree's order, and no sort
+  // has moved a row since, _CopyTexts holds the copy of all rows as it
+  // stands: a copy with every row selected takes it whole.
+  bool _CopyTextsInTreeOrder = true;
+  Integer _RowsMade = 0;
+  Integer _LastList = 0, _LastMessage = -1;  // the last message row made
 };

@@ -148,6 +148,11 @@ TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   T->ClearSelection();
   T->SetSelected(Row(4), true);
   EXPECT_EQ(View->ClipboardText(), u"Three.\r\n\r\nfile:///z.xml\r\nEngine\r\n\r\n");
+  View->SelectAll();  // every list and message: each message once, lists copy nothing
+  EXPECT_EQ(View->ClipboardText(),
+            u"Bad thing here now.\r\nE1 https://docs.example/e1\r\nftp://me:***@host/x.xml 12\r\nEngine\r\n\r\n"
+            u"Two.\r\n\r\nfile:///y.xml 12:5\r\nEngine\r\n\r\nThree.\r\n\r\nfile:///z.xml\r\nEngine\r\n\r\n");
+  T->ClearSelection();
   // The details cell of a documented message opens its link through the host.
   EXPECT_EQ(T->getText(Row(1), 2), u"E1");
   View->getTreeView()->OnNodeClick(T, THitInfo{Row(1), hiOnItem, 2});
@@ -181,6 +186,8 @@ TEST_F(XMLErrorTreeView, CopyFollowsTreeOrderAndGapsInTheSelection) {
   T->SetSelected(Row(2), true);
   T->SetSelected(Row(3), true);
   EXPECT_EQ(View->ClipboardText(), Lines(1) + Lines(3) + Lines(4));
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(1) + Lines(2) + Lines(3) + Lines(4));
   T->SortTree(3, sdDescending);
   T->ClearSelection();
   T->SetSelected(Row(0), true);
