@@ -36,7 +36,10 @@
 //   freshly allocated memory and written with write (BM_Reference_Write),
 //   and the same followed by what the save's atomicity adds, fsync of the
 //   file, rename over a target and fsync of the folder
-//   (BM_Reference_WriteFsyncRename), so the flush's own cost is shown.
+//   (BM_Reference_WriteFsyncRename), so the flush's own cost is shown. Each
+//   reference writes a new file (the last round's removed untimed), as the
+//   save writes a new temporary file and frees the file it replaced on the
+//   release thread outside its round.
 // Real time (the workers, the disk and the child process take part); both
 // sides of each pair work in fresh memory (the save encodes into memory of
 // its own, the references allocate inside the round). The page cache holds
@@ -559,6 +562,12 @@ bool WriteFromFreshMemory(const std::string& Path, int& Fd) {
 void BM_Reference_Write(benchmark::State& State) {
   if (DocumentBytes().empty()) return State.SkipWithError("no document");
   for (auto _ : State) {
+    // The last round's file goes untimed, as the file a save replaces is
+    // freed on the release thread outside its round: an O_TRUNC of it would
+    // free its 100 MB inside the write's time.
+    State.PauseTiming();
+    unlink(PathOf("ref.xml").c_str());
+    State.ResumeTiming();
     int Fd = -1;
     const bool Written = WriteFromFreshMemory(PathOf("ref.xml"), Fd);
     if (Fd >= 0) close(Fd);
@@ -571,6 +580,10 @@ BENCHMARK(BM_Reference_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Reference_WriteFsyncRename(benchmark::State& State) {
   if (DocumentBytes().empty()) return State.SkipWithError("no document");
   for (auto _ : State) {
+    // The target the rename replaces goes untimed (see BM_Reference_Write).
+    State.PauseTiming();
+    unlink(PathOf("ref-target.xml").c_str());
+    State.ResumeTiming();
     int Fd = -1;
     bool Done = WriteFromFreshMemory(PathOf("ref-temp.xml"), Fd);
     Done = Fd >= 0 && fsync(Fd) == 0 && Done;

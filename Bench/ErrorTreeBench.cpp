@@ -9,12 +9,17 @@
 //   100 messages of a list, so the messages come as 1,000 lists of 100.
 // - Copy: the report of all messages (every row selected) beside joining the
 //   same lines, collected once before the rounds, with CR LF; aim: within 2
-//   times.
+//   times. Processor time of the thread; each side starts with the caches
+//   emptied (a 64 MiB buffer written) and the heap's free pages given back
+//   (malloc_trim), untimed, so both make their text in fresh memory.
 // Memory: both sides of Open make their rows or texts and markers afresh in
 // each round (the tree is closed and the markers removed with the timer
 // paused); both sides of Copy build a fresh string in each round.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -96,6 +101,20 @@ struct TyTreeBench {
   }
 };
 
+// Writes a buffer twice the size of the last-level cache, so that what was
+// read or written before is no longer cached, and gives the heap's free
+// pages back to the system, so that each side's 27 MB text is made in fresh
+// memory (the C library would otherwise place one side's text in pages the
+// other side's text left faulted in, and which side gets them depends on
+// the heap's layout).
+void EvictCaches() {
+  static std::vector<char> Buffer(size_t(64) << 20);
+  static char Value = 0;
+  std::fill(Buffer.begin(), Buffer.end(), ++Value);
+  benchmark::DoNotOptimize(Buffer.data());
+  malloc_trim(0);
+}
+
 TyTreeBench& Bench() {
   static TyTreeBench B;
   return B;
@@ -163,19 +182,40 @@ void BM_CopyAll(benchmark::State& State) {
     Lines.emplace_back();
   }
   size_t Ours = 0, Reference = 0;
-  const auto [OursSeconds, ReferenceSeconds] = BenchInputs::TimeInTurn(
-      State, "copy_over_join", 1, [&] { Ours = B.Tree->ClipboardText().size(); },
-      [&] {
-        size_t Size = 0;
-        for (const String& L : Lines) Size += L.size() + 2;
-        String Text;
-        Text.reserve(Size);
-        for (const String& L : Lines) {
-          Text += L;
-          Text += u"\r\n";
-        }
-        Reference = Text.size();
-      });
+  const auto Join = [&] {
+    size_t Size = 0;
+    for (const String& L : Lines) Size += L.size() + 2;
+    String Text;
+    Text.reserve(Size);
+    for (const String& L : Lines) {
+      Text += L;
+      Text += u"\r\n";
+    }
+    return Text.size();
+  };
+  // Each side starts with the caches holding neither side's texts, as a copy
+  // made a while after the open does: whichever texts were made last would
+  // otherwise stay partly in the last-level cache for the side that reads
+  // them, and how much stays there depends on the machine's other load.
+  using Clock = BenchInputs::TyThreadClock;
+  Clock::duration TimeOurs{}, TimeReference{};
+  for (auto _ : State) {
+    State.PauseTiming();
+    EvictCaches();
+    const auto T0 = Clock::now();
+    Ours = B.Tree->ClipboardText().size();
+    const auto T1 = Clock::now();
+    EvictCaches();
+    const auto T2 = Clock::now();
+    Reference = Join();
+    const auto T3 = Clock::now();
+    State.ResumeTiming();
+    TimeOurs += T1 - T0;
+    TimeReference += T3 - T2;
+  }
+  const double OursSeconds = std::chrono::duration<double>(TimeOurs).count() / double(State.iterations()),
+               ReferenceSeconds = std::chrono::duration<double>(TimeReference).count() / double(State.iterations());
+  State.counters["copy_over_join"] = OursSeconds / ReferenceSeconds;
   if (Ours != Reference) State.SkipWithError("the report and the joined lines differ in length");
   State.counters["chars"] = double(Ours);
   State.counters["copy_ms"] = OursSeconds * 1e3;

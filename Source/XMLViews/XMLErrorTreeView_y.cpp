@@ -40,11 +40,37 @@ String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocatio
   return FormatText(u"%s %d:%d", {String(URLOrName), Line, Linepos});
 }
 
+StringView TyXMLErrorCopyTexts::Add(StringView Text) {
+  if (_Blocks.empty() || Text.size() > _Capacity - _Filled.back()) {
+    _Capacity = std::max(BlockUnits, Text.size());
+    _Blocks.push_back(std::make_unique_for_overwrite<Char[]>(_Capacity));
+    _Filled.push_back(0);
+  }
+  Char* At = _Blocks.back().get() + _Filled.back();
+  std::copy(Text.begin(), Text.end(), At);
+  _Filled.back() += Text.size();
+  _Size += Text.size();
+  return StringView(At, Text.size());
+}
+
+void TyXMLErrorCopyTexts::AppendTo(String& Text) const {
+  for (size_t K = 0; K < _Blocks.size(); ++K) Text.append(_Blocks[K].get(), _Filled[K]);
+}
+
 namespace {
 
-// What a tree node holds: its row.
+// The row of a tree node.
 struct TyXMLErrorTreeNodeData {
   Ref<IyXMLErrorTreeViewItem> Item;
+};
+
+// What a tree node holds (zeroed until the node is made): its row, and for a
+// message row a view of its copy lines, read by the copy without reaching
+// the row.
+struct TyXMLErrorTreeNode {
+  TyXMLErrorTreeNodeData* Row;
+  const Char* Copy;
+  size_t CopyLength;
 };
 
 class CyXMLErrorTreeViewItemXMLErrs final : public CyObject, public virtual IyXMLErrorTreeViewItem {
@@ -72,8 +98,9 @@ class CyXMLErrorTreeViewItemXMLErrs final : public CyObject, public virtual IyXM
 
 class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXMLErrorTreeViewItemXMLErr {
  public:
-  CyXMLErrorTreeViewItemXMLErr(TyXMLErrorTreeView* View, const Ref<IyXMLErr>& XMLErr)
-      : _XMLErr(XMLErr), _XMLErrorTreeView(View) {
+  CyXMLErrorTreeViewItemXMLErr(TyXMLErrorTreeView* View, const Ref<IyXMLErr>& XMLErr,
+                               std::shared_ptr<TyXMLErrorCopyTexts> CopyTexts)
+      : _XMLErr(XMLErr), _XMLErrorTreeView(View), _CopyTexts(std::move(CopyTexts)) {
     View->DoCreateMarkerEvent(XMLErr, _XMLMarker, _XMLErr);
     // The copy's five lines, made with the row (a message never changes):
     // the description, the details with the reason's document, the location
@@ -81,13 +108,16 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
     const String Description = getColumn1Description(), Details = getColumn2DetailsReasonDoc(),
                  Location = XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location()),
                  Processor = getColumn3Processor();
-    _CopyLines.reserve(Description.size() + Details.size() + Location.size() + Processor.size() + 10);
+    String Lines;
+    Lines.reserve(Description.size() + Details.size() + Location.size() + Processor.size() + 10);
     for (const String* Line : {&Description, &Details, &Location, &Processor}) {
-      _CopyLines += *Line;
-      _CopyLines += u"\r\n";
+      Lines += *Line;
+      Lines += u"\r\n";
     }
-    _CopyLines += u"\r\n";
+    Lines += u"\r\n";
+    _CopyLines = _CopyTexts->Add(Lines);
   }
+  StringView CopyLines() const { return _CopyLines; }
   ~CyXMLErrorTreeViewItemXMLErr() noexcept override {
     try {
       _XMLErrorTreeView->DoDestroyAllMarkersEvent(_XMLErr->getLocation());
@@ -194,10 +224,12 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
     }
   }
 
-  String _Column1Description, _Column3FileNameExt, _CopyLines;
+  String _Column1Description, _Column3FileNameExt;
   Ref<IyXMLErr> _XMLErr;
   TyXMLErrorTreeView* _XMLErrorTreeView;  // the owner; not counted
   Ref<IyGUID> _XMLMarker;
+  std::shared_ptr<TyXMLErrorCopyTexts> _CopyTexts;  // holds _CopyLines
+  StringView _CopyLines;
 };
 
 }  // namespace
@@ -214,7 +246,7 @@ TyXMLErrorTreeView::~TyXMLErrorTreeView() noexcept {
 TWinControl* TyXMLErrorTreeView::CreateWinControl() {
   _TreeView = new TVirtualStringTreeEx(this);
   _TreeView->SetParent(this);
-  _TreeView->NodeDataSize = sizeof(TyXMLErrorTreeNodeData*);
+  _TreeView->NodeDataSize = sizeof(TyXMLErrorTreeNode);
   _TreeView->Header().SetOptions(hoVisible | hoOwnerDraw);
   _TreeView->AutoOptions = toAutoScroll;
   _TreeView->PaintOptions = toShowButtons | toShowRoot | toHotTrack | toHideFocusRect | toAlwaysHideSelection;
@@ -226,8 +258,8 @@ TWinControl* TyXMLErrorTreeView::CreateWinControl() {
 
 Ref<IyXMLErrorTreeViewItem> TyXMLErrorTreeView::ItemOf(PVirtualNode Node) {
   if (!Node || !_TreeView) return nullptr;
-  TyXMLErrorTreeNodeData** Data = _TreeView->GetNodeData<TyXMLErrorTreeNodeData*>(Node);
-  return Data && *Data ? (*Data)->Item : nullptr;
+  const TyXMLErrorTreeNode* Data = _TreeView->GetNodeData<TyXMLErrorTreeNode>(Node);
+  return Data && Data->Row ? Data->Row->Item : nullptr;
 }
 
 void TyXMLErrorTreeView::HookEvents() {
@@ -235,27 +267,41 @@ void TyXMLErrorTreeView::HookEvents() {
   T->OnInitNode = [this](TVirtualStringTree* Tree, PVirtualNode Parent, PVirtualNode Node,
                          TVirtualNodeInitStates& States) {
     Ref<IyXMLErrorTreeViewItem> Item;
+    StringView Copy;
     const bool TopLevel = !Parent || Parent == Tree->RootNode();
     if (!_XMLErrCluster) return;
-    if (IsFlat()) {
-      Item = New<CyXMLErrorTreeViewItemXMLErr>(this, _XMLErrCluster->getXMLErrs(0)->getXMLErr(Node->Index));
-    } else if (!TopLevel) {
-      Item = New<CyXMLErrorTreeViewItemXMLErr>(
-          this, _XMLErrCluster->getXMLErrs(static_cast<Integer>(Parent->Index))->getXMLErr(Node->Index));
+    if (IsFlat() || !TopLevel) {
+      const Integer ListIndex = IsFlat() ? 0 : static_cast<Integer>(Parent->Index);
+      const Integer Index = static_cast<Integer>(Node->Index);
+      const auto Message =
+          New<CyXMLErrorTreeViewItemXMLErr>(this, _XMLErrCluster->getXMLErrs(ListIndex)->getXMLErr(Index), _CopyTexts);
+      Copy = Message->CopyLines();
+      Item = Message;
+      // The next message of the same list, or the first of a later one.
+      const bool Next = (ListIndex == _LastList && Index == _LastMessage + 1) || (ListIndex > _LastList && Index == 0);
+      if (!Next) _CopyTextsInTreeOrder = false;
+      _LastList = ListIndex;
+      _LastMessage = Index;
     } else {
       Item = New<CyXMLErrorTreeViewItemXMLErrs>(_XMLErrCluster->getXMLErrs(static_cast<Integer>(Node->Index)));
       States |= ivsHasChildren;
     }
-    *Tree->GetNodeData<TyXMLErrorTreeNodeData*>(Node) = new TyXMLErrorTreeNodeData{Item};
+    *Tree->GetNodeData<TyXMLErrorTreeNode>(Node) = {new TyXMLErrorTreeNodeData{Item}, Copy.data(), Copy.size()};
+    ++_RowsMade;
   };
   T->OnInitChildren = [this](TVirtualStringTree*, PVirtualNode Node, Cardinal& Count) {
     const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
     Count = Item ? Item->InitChildren() : 0;
   };
-  T->OnFreeNode = [](TVirtualStringTree* Tree, PVirtualNode Node) {
-    TyXMLErrorTreeNodeData** Data = Tree->GetNodeData<TyXMLErrorTreeNodeData*>(Node);
-    delete *Data;
-    *Data = nullptr;
+  T->OnFreeNode = [this](TVirtualStringTree* Tree, PVirtualNode Node) {
+    TyXMLErrorTreeNode* Data = Tree->GetNodeData<TyXMLErrorTreeNode>(Node);
+    // The copy texts keep the lines of a row that went.
+    if (Data->Row) {
+      --_RowsMade;
+      _CopyTextsInTreeOrder = false;
+    }
+    delete Data->Row;
+    *Data = {};
   };
   T->OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
     const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
@@ -286,6 +332,7 @@ void TyXMLErrorTreeView::HookEvents() {
   };
   T->OnCompareNodes = [this](TVirtualStringTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex,
                              Integer& Result) {
+    _CopyTextsInTreeOrder = false;  // a sort may move rows
     const Ref<IyXMLErrorTreeViewItem> A = ItemOf(Node1), B = ItemOf(Node2);
     Result = A && B ? A->CompareItems(A, B) : 0;
   };
@@ -309,6 +356,20 @@ void TyXMLErrorTreeView::setSeverityImages(TCustomImageList* Value) {
 
 void TyXMLErrorTreeView::ClearRows() {
   if (_TreeView) _TreeView->Clear();
+  _CopyTexts = std::make_shared<TyXMLErrorCopyTexts>();
+  _CopyTextsInTreeOrder = true;
+  _RowsMade = 0;
+  _LastList = 0;
+  _LastMessage = -1;
+}
+
+// Every row of the cluster made, in the tree's order, and every row selected.
+bool TyXMLErrorTreeView::CopyTextsHoldAllRows() {
+  if (!_CopyTextsInTreeOrder || !_XMLErrCluster || !_TreeView) return false;
+  Integer Rows = IsFlat() ? 0 : _XMLErrCluster->getCount();
+  for (Integer K = 0; K < _XMLErrCluster->getCount(); ++K)
+    Rows += std::max<Integer>(0, _XMLErrCluster->getXMLErrs(K)->getCount());
+  return _RowsMade == Rows && _TreeView->SelectedCount() == Rows;
 }
 
 void TyXMLErrorTreeView::Open(const Ref<IyXMLErrs>& XMLErrs, bool JumpToFirstErrorGranted) {
@@ -395,21 +456,34 @@ void TyXMLErrorTreeView::SelectAll() {
 bool TyXMLErrorTreeView::CanCopyToClipboard() { return _TreeView && _TreeView->SelectedCount() > 0; }
 
 String TyXMLErrorTreeView::ClipboardText() {
-  std::vector<StringView> Lines;
+  // Runs of copy lines: the lines of rows made one after another extend
+  // the run before them.
+  if (CopyTextsHoldAllRows()) {
+    String Text;
+    Text.reserve(_CopyTexts->Size());
+    _CopyTexts->AppendTo(Text);
+    return Text;
+  }
+  std::vector<StringView> Runs;
   if (_XMLErrCluster && _TreeView) {
+    const bool Flat = IsFlat();
     for (PVirtualNode N = _TreeView->GetFirst(); N; N = _TreeView->GetNext(N)) {
       const bool TopLevel = N->Parent == _TreeView->RootNode();
-      if (!IsFlat() && TopLevel) continue;  // list rows copy nothing; their messages follow
+      if (!Flat && TopLevel) continue;  // list rows copy nothing; their messages follow
       const bool Wanted = _TreeView->Selected(N) || (!TopLevel && _TreeView->Selected(N->Parent));
       if (!Wanted) continue;
-      if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(N)) Item->DumpForClipboard(Lines);
+      const TyXMLErrorTreeNode* Data = _TreeView->GetNodeData<TyXMLErrorTreeNode>(N);
+      if (!Data->Copy) continue;
+      if (!Runs.empty() && Runs.back().data() + Runs.back().size() == Data->Copy)
+        Runs.back() = StringView(Runs.back().data(), Runs.back().size() + Data->CopyLength);
+      else Runs.emplace_back(Data->Copy, Data->CopyLength);
     }
   }
   size_t Size = 0;
-  for (const StringView L : Lines) Size += L.size();
+  for (const StringView R : Runs) Size += R.size();
   String Text;
   Text.reserve(Size);
-  for (const StringView L : Lines) Text += L;
+  for (const StringView R : Runs) Text += R;
   return Text;
 }
 

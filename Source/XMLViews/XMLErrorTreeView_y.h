@@ -21,7 +21,11 @@
 //
 // Copy: five lines per selected message (description, details with the
 // documentation link, URL with line and column, processor, an empty line),
-// each ended by CR LF. URLs are copied with their passwords hidden.
+// each ended by CR LF. URLs are copied with their passwords hidden. A
+// message row makes its lines once, into blocks the view shares with its
+// rows (TyXMLErrorCopyTexts), in the order the rows are made; each node
+// keeps a view of its row's lines, so a copy reads the nodes alone and
+// joins the views of rows that lie next to each other as one run.
 //
 // Descriptions are one line: CR LF, a lone LF and a lone CR each become one
 // space (processors break their messages either way).
@@ -30,6 +34,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Controls/WinControlVirtual_y.h"
@@ -98,6 +103,24 @@ bool XMLErrorTreeViewCanOpenDoc(StringView ReasonDoc);
 // without a URL.
 String XMLErrorTreeViewLocationText(StringView URLOrName, const Ref<IyXMLLocation>& Location);
 
+// Texts kept in blocks that never move: each Add answers a view that stays
+// valid while the store lives. Texts added one after another lie next to
+// each other while they fit in one block.
+class TyXMLErrorCopyTexts {
+ public:
+  StringView Add(StringView Text);
+  // The units of every text added, and all of them in the order added.
+  size_t Size() const { return _Size; }
+  void AppendTo(String& Text) const;
+
+ private:
+  static constexpr size_t BlockUnits = size_t(1) << 18;
+  std::vector<std::unique_ptr<Char[]>> _Blocks;
+  std::vector<size_t> _Filled;  // the units used of each block
+  size_t _Capacity = 0;         // of the last block
+  size_t _Size = 0;
+};
+
 class TyXMLErrorTreeView : public TWinControlWrapper {
  public:
   explicit TyXMLErrorTreeView(TWinControl* Owner);
@@ -141,8 +164,18 @@ class TyXMLErrorTreeView : public TWinControlWrapper {
   void HookEvents();
   void FitColumns();
   void ClearRows();
+  bool CopyTextsHoldAllRows();
 
   TVirtualStringTreeEx* _TreeView = nullptr;
   bool _AutoJumpToFirstError = false;
   Ref<IyXMLErrCluster> _XMLErrCluster;
+  // The copy lines of the rows made since the rows were last cleared; rows
+  // hold it too, so a row kept past a clear keeps its lines.
+  std::shared_ptr<TyXMLErrorCopyTexts> _CopyTexts = std::make_shared<TyXMLErrorCopyTexts>();
+  // While every message row was made once, in the tree's order, and no sort
+  // has moved a row since, _CopyTexts holds the copy of all rows as it
+  // stands: a copy with every row selected takes it whole.
+  bool _CopyTextsInTreeOrder = true;
+  Integer _RowsMade = 0;
+  Integer _LastList = 0, _LastMessage = -1;  // the last message row made
 };

@@ -148,6 +148,11 @@ TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   T->ClearSelection();
   T->SetSelected(Row(4), true);
   EXPECT_EQ(View->ClipboardText(), u"Three.\r\n\r\nfile:///z.xml\r\nEngine\r\n\r\n");
+  View->SelectAll();  // every list and message: each message once, lists copy nothing
+  EXPECT_EQ(View->ClipboardText(),
+            u"Bad thing here now.\r\nE1 https://docs.example/e1\r\nftp://me:***@host/x.xml 12\r\nEngine\r\n\r\n"
+            u"Two.\r\n\r\nfile:///y.xml 12:5\r\nEngine\r\n\r\nThree.\r\n\r\nfile:///z.xml\r\nEngine\r\n\r\n");
+  T->ClearSelection();
   // The details cell of a documented message opens its link through the host.
   EXPECT_EQ(T->getText(Row(1), 2), u"E1");
   View->getTreeView()->OnNodeClick(T, THitInfo{Row(1), hiOnItem, 2});
@@ -162,6 +167,38 @@ TEST_F(XMLErrorTreeView, CopyTextOfSelectedMessages) {
   T->ClearSelection();
   T->SetSelected(Row(0), true);
   EXPECT_EQ(View->ClipboardText(), u"Four.\r\n\r\nfile:///w.xml 1:1\r\nlibxml2\r\n\r\n");
+}
+
+// The copy follows the tree's order and its selection, whatever order the
+// rows were made in: after a sort, and with rows left out between the
+// selected ones.
+TEST_F(XMLErrorTreeView, CopyFollowsTreeOrderAndGapsInTheSelection) {
+  std::vector<Ref<IyXMLErr>> Messages;
+  for (Integer Line = 1; Line <= 4; ++Line)
+    Messages.push_back(TreeMessage(u"file:///a.xml", Line, 1, u"M" + UTF8ToChar(std::to_string(Line)), errError));
+  View->Open(TreeList(u"L", Messages), false);
+  TVirtualStringTreeEx* T = View->getTreeView();
+  const auto Lines = [](int Line) {
+    const String N = UTF8ToChar(std::to_string(Line));
+    return u"M" + N + u".\r\n\r\nfile:///a.xml " + N + u":1\r\nEngine\r\n\r\n";
+  };
+  T->SetSelected(Row(0), true);
+  T->SetSelected(Row(2), true);
+  T->SetSelected(Row(3), true);
+  EXPECT_EQ(View->ClipboardText(), Lines(1) + Lines(3) + Lines(4));
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(1) + Lines(2) + Lines(3) + Lines(4));
+  T->SortTree(3, sdDescending);
+  T->ClearSelection();
+  T->SetSelected(Row(0), true);
+  T->SetSelected(Row(2), true);
+  EXPECT_EQ(View->ClipboardText(), Lines(4) + Lines(2));
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(4) + Lines(3) + Lines(2) + Lines(1));
+  // A reopened list copies its own rows only.
+  View->Open(TreeList(u"L", {Messages[1]}), false);
+  View->SelectAll();
+  EXPECT_EQ(View->ClipboardText(), Lines(2));
 }
 
 TEST(XMLErrorTreeViewTexts, DescriptionsLinksAndLocations) {
