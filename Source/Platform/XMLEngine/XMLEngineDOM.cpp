@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <typeinfo>
+#include <unordered_set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1381,6 +1382,13 @@ struct TyAttributeBudget {
   // builder's end tag handler.
   TyValidationFollower* Follower = nullptr;
   endElementNsSAX2Func NextEnd = nullptr;
+  // The tree builder's DOCTYPE handler, when the load validates by the DTD
+  // after the parse (nil: it does not).
+  internalSubsetSAXFunc NextSubset = nullptr;
+  // Whether the tree builder registers no ID (from the DOCTYPE on), and
+  // the ID values met since, for the errors its registering would raise.
+  bool SkipsIDs = false;
+  std::unordered_set<std::string_view> IDs;
 };
 // The elements between two looks at the stop poll (a clock read): a
 // stopped run ends its parse within some tens of microseconds of parsing
@@ -1408,6 +1416,8 @@ void KeepAttributeTail(xmlNodePtr Node) {
   }
   if (Node->parent == Tail.Element) Tail.Element->properties = reinterpret_cast<xmlAttrPtr>(Node);
 }
+
+void NoteIDs(xmlParserCtxtPtr C, TyAttributeBudget* B, xmlNodePtr Element);
 
 void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI, int NbNs,
                         const xmlChar** Ns, int NbAttributes, int NbDefaulted, const xmlChar** Attributes) {
@@ -1447,6 +1457,7 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
   // The element built (the current node unchanged: none) is handed to the
   // validation with its attributes in their order.
   if (B->Follower && C->node && C->node != Parent) B->Follower->Started(C->node);
+  if (B->SkipsIDs && C->node && C->node != Parent) NoteIDs(C, B, C->node);
 }
 
 // The tree builder's content handlers for a load that only checks: the
@@ -1474,6 +1485,67 @@ void FollowEndTag(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const 
   const xmlNodePtr Closed = C->node;
   B->NextEnd(Ctx, Local, Prefix, URI);
   if (Closed && C->node != Closed) B->Follower->Ended(Closed);
+}
+
+// A document with a DOCTYPE that the load validates after the parse: the
+// tree builder adds no attribute to the table of IDs (and of references).
+// The validation empties that table and fills it again from the tree, with
+// the same errors, so a filling during the parse would only be paid twice;
+// a document without a DTD is not validated and its xml:id attributes are
+// still added as the parse meets them.
+void SubsetWithoutIDs(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID, const xmlChar* SystemID) {
+  auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  auto* B = static_cast<TyAttributeBudget*>(C->_private);
+  B->NextSubset(Ctx, Name, ExternalID, SystemID);
+  C->loadsubset |= XML_SKIP_IDS;
+  B->SkipsIDs = true;
+}
+
+// The error the tree builder raises for an xml:id value that is no NCName,
+// placed where the parser stands (outside an entity's text: where that
+// entity is referenced), as the library places it.
+void RaiseXMLIDValue(xmlParserCtxtPtr C, const xmlChar* Value) {
+  xmlParserInputPtr In = C->input;
+  if (In && !In->filename && C->inputNr > 1) In = C->inputTab[C->inputNr - 2];
+  std::string Message =
+      "xml:id : attribute value " + std::string(reinterpret_cast<const char*>(Value)) + " is not an NCName\n";
+  xmlError E{};
+  E.domain = XML_FROM_DTD;
+  E.code = XML_DTD_XMLID_VALUE;
+  E.message = Message.data();
+  E.level = XML_ERR_ERROR;
+  E.file = In ? const_cast<char*>(In->filename) : nullptr;
+  E.line = In ? In->line : 0;
+  E.str1 = const_cast<char*>(reinterpret_cast<const char*>(Value));
+  E.int2 = In ? In->col : 0;
+  E.ctxt = C;
+  C->errNo = XML_DTD_XMLID_VALUE;
+  C->valid = 0;
+  if (xmlStructuredError) xmlStructuredError(xmlStructuredErrorContext, &E);
+}
+
+// What the tree builder's registering of IDs reports for a new element's
+// attributes, without its table: an xml:id value that is no NCName, and an
+// ID value met before, raised by the library itself against a table of
+// that one value, so that its words, place and node are the library's.
+void NoteIDs(xmlParserCtxtPtr C, TyAttributeBudget* B, xmlNodePtr Element) {
+  for (xmlAttrPtr A = Element->properties; A; A = A->next) {
+    if (!A->children || A->children->type != XML_TEXT_NODE || A->children->next) continue;
+    const xmlChar* Value = A->children->content;
+    if (A->ns && A->ns->prefix && xmlStrEqual(A->ns->prefix, BAD_CAST "xml") && xmlStrEqual(A->name, BAD_CAST "id")) {
+      if (xmlValidateNCName(Value, 1) != 0) RaiseXMLIDValue(C, Value);
+    } else if (!xmlIsID(C->myDoc, Element, A)) {
+      continue;
+    }
+    if (!Value || B->IDs.insert(std::string_view(reinterpret_cast<const char*>(Value))).second) continue;
+    xmlDocPtr Doc = C->myDoc;
+    void* const Table = Doc->ids;
+    Doc->ids = nullptr;
+    xmlAddID(nullptr, Doc, Value, A);
+    xmlAddID(&C->vctxt, Doc, Value, A);
+    xmlFreeIDTable(static_cast<xmlIDTablePtr>(Doc->ids));
+    Doc->ids = Table;
+  }
 }
 }  // namespace
 
@@ -1609,6 +1681,11 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       Budget.Follower = Follower.get();
       Budget.NextEnd = Ctxt->sax->endElementNs;
       Ctxt->sax->endElementNs = FollowEndTag;
+    } else if (_ValidateOnParse) {
+      // (A validation that follows the parse on its own thread reads the
+      // attributes' ID marks the tree builder sets: it keeps them.)
+      Budget.NextSubset = Ctxt->sax->internalSubset;
+      Ctxt->sax->internalSubset = SubsetWithoutIDs;
     }
     // A load that only checks keeps no nodes: the document's node and its
     // DTD are all that is built (a 100 MB document's tree would be about
@@ -1652,6 +1729,8 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
           Budget.Left = AttributeTextAllowance + 2 * static_cast<Int64>(Bytes.size());
           Budget.Line = 0;
           Budget.UntilRunCheck = 0;
+          Budget.SkipsIDs = false;
+          Budget.IDs.clear();
           Collector.Errors.clear();
           Collector.ResourceFailures.clear();
           Collector.PathMemo = TyNodePathMemo();

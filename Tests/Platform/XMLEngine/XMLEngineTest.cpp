@@ -1328,3 +1328,127 @@ TEST_F(XMLEngineTest, CountedChildrenComeFromAnIndexThatFollowsChanges) {
   EXPECT_EQ(Found->Get_nodeName(), u"p");
   EXPECT_EQ(Positions, (std::vector<Integer>{0, 498}));
 }
+
+namespace {
+// A load that validates by the document's DTD reports, for each document,
+// exactly these errors (code, place, path, URL, reason, key, parameters) in
+// this order, on the main thread and on a runner's worker; a valid one
+// keeps a table of its IDs that finds their elements, as does a document
+// without a DTD for its xml:id attributes.
+TEST_F(XMLEngineTest, ADTDValidatingLoadReportsItsIDErrorsAndKeepsItsIDTable) {
+  const std::string Subset =
+      "<!DOCTYPE r [\n<!ELEMENT r (e)*><!ELEMENT e (#PCDATA|e)*>\n"
+      "<!ATTLIST e id ID #IMPLIED to IDREF #IMPLIED all IDREFS #IMPLIED name CDATA #IMPLIED>\n"
+      "<!ENTITY v 'a'><!ENTITY part '<e id=\"p\"/>'>\n]>\n";
+  Put("ids.dtd",
+      "<!ELEMENT r (e|f)*><!ELEMENT e EMPTY><!ELEMENT f EMPTY><!ATTLIST e id ID #IMPLIED to IDREF 'dflt'>"
+      "<!ATTLIST f xml:id ID #IMPLIED to IDREF #IMPLIED>");
+  struct TyCase {
+    const char* Name;
+    std::string Text;
+    bool Resolve;
+    std::vector<std::string> Errors;
+    std::vector<const char16_t*> FoundIDs;
+    bool ProhibitDTD = false;
+  } Cases[] = {
+      {"valid",
+       Subset + "<r>\n<e id='a'/>\n<e id='b' to='a' all='a b'>&part;</e>\n</r>",
+       false,
+       {},
+       {u"a", u"b", u"p"}},
+      {"duplicate ID",
+       Subset + "<r>\n<e id='a'/>\n<e id='b'/>\n<e id='a'/>\n</r>",
+       false,
+       {"-1072898028 9:10 /r/e[3] {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072898028 9:2 /r/e[3] {}ids.xml ID a already defined\r\n key IDNotUnique [a]"},
+       {}},
+      {"IDREF to nothing",
+       Subset + "<r>\n<e id='a' to='z'/>\n<e all='a'/>\n</r>",
+       false,
+       {"-1072898028 7:2 /r/e[1] {}ids.xml IDREF attribute to references an unknown ID \"z\"\r\n key "
+        "MSG_ELEMENT_WITH_ID_REQUIRED"},
+       {}},
+      {"ID on a non-ID attribute",
+       Subset + "<r>\n<e name='k'/>\n<e to='k'/>\n<e xml:id='q'/>\n</r>",
+       false,
+       {"-1072898028 9:2 /r/e[3] {}ids.xml No declaration for attribute id of element e\r\n key "
+        "MSG_ATTRIBUTE_NOT_DECLARED [e] [id]",
+        "-1072898028 8:2 /r/e[2] {}ids.xml IDREF attribute to references an unknown ID \"k\"\r\n key "
+        "MSG_ELEMENT_WITH_ID_REQUIRED"},
+       {}},
+      {"IDs from entities",
+       Subset + "<r>\n<e id='&v;'/>\n<e id='a'>&part;</e>\n&part;\n</r>",
+       false,
+       {"-1072898028 8:10 /r/e[2] {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072898028 8:2 /r/e[2] {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072898028 0:0 /r/e[3] {}ids.xml ID p already defined\r\n key IDNotUnique [p]"},
+       {}},
+      {"ID with blanks, ID no name",
+       Subset + "<r>\n<e id=' c '/>\n<e id='c'/>\n<e id='1x'/>\n</r>",
+       false,
+       {"-1072898028 8:10 /r/e[2] {}ids.xml ID c already defined\r\n key IDNotUnique [c]",
+        "-1072898028 8:2 /r/e[2] {}ids.xml ID c already defined\r\n key IDNotUnique [c]",
+        "-1072898028 9:2 /r/e[3] {}ids.xml Syntax of value for attribute id of e is not valid\r\n key "
+        "MSG_ATTRIBUTE_VALUE_NOT_IN_LIST [e] [id]"},
+       {}},
+      {"not well-formed after a duplicate",
+       Subset + "<r>\n<e id='a'/>\n<e id='a'/>\n<e>\n</r>",
+       false,
+       {"-1072898028 8:10 /r/e[2] {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072896768 10:3  {}ids.xml Opening and ending tag mismatch: e line 9 and r\r\n key ETagRequired",
+        "-1072896768 10:5  {}ids.xml Premature end of data in tag r line 6\r\n key ETagRequired"},
+       {}},
+      {"external DTD, defaults",
+       "<!DOCTYPE r SYSTEM \"ids.dtd\">\n<r>\n<e id='dflt'/>\n<f xml:id='x' to='x'/>\n</r>",
+       true,
+       {},
+       {u"dflt", u"x"}},
+      {"external DTD, default to nothing",
+       "<!DOCTYPE r SYSTEM \"ids.dtd\">\n<r>\n<e id='a'/>\n<f xml:id='a'/>\n</r>",
+       true,
+       {"-1072898028 4:14 /r/f {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072898028 4:2 /r/f {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072898028 3:2 /r/e {}ids.xml IDREF attribute to references an unknown ID \"dflt\"\r\n key "
+        "MSG_ELEMENT_WITH_ID_REQUIRED"},
+       {}},
+      {"external DTD, xml:id no name",
+       "<!DOCTYPE r SYSTEM \"ids.dtd\">\n<r>\n<e id='dflt'/>\n<f xml:id='1x'/>\n</r>",
+       true,
+       {"-1072896768 4:15  {}ids.xml xml:id : attribute value 1x is not an NCName\r\n key ",
+        "-1072898028 4:2 /r/f {}ids.xml Syntax of value for attribute id of f is not valid\r\n key "
+        "MSG_ATTRIBUTE_VALUE_NOT_IN_LIST [f] [id]"},
+       {}},
+      {"no DTD, xml:id", "<r>\n<e xml:id='k'/>\n</r>", false, {}, {u"k"}},
+      {"DTD prohibited, a duplicate",
+       Subset + "<r>\n<e id='a'/>\n<e id='a'/>\n</r>",
+       false,
+       {"-1072898028 8:10 /r/e[2] {}ids.xml ID a already defined\r\n key IDNotUnique [a]",
+        "-1072896768 1:1  {}ids.xml DTD is prohibited.\r\n key "},
+       {},
+       true},
+  };
+  const std::string File = U8(URL("ids.xml")), Folder = File.substr(0, File.size() - 7);
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Load = [&] {
+      Ref<IXMLDOMDocument2> D = NewDoc(C.Resolve, true);
+      if (C.ProhibitDTD) D->setProperty(u"ProhibitDTD", true);
+      const bool OK = LoadText(D, C.Text, URL("ids.xml"));
+      EXPECT_EQ(OK, C.Errors.empty());
+      std::vector<std::string> Found;
+      for (const char16_t* ID : C.FoundIDs)
+        if (const Ref<IXMLDOMNode> N = D->nodeFromID(ID)) Found.push_back(U8(N->Get_xml()));
+      EXPECT_EQ(Found.size(), C.FoundIDs.size()) << "an ID of the document is not found";
+      return ValidationOutcome(D->Get_parseError());
+    };
+    const std::vector<std::string> Main = Load();
+    std::vector<std::string> Worker;
+    OnWorker([&](TyXYZ30ThreadID) { Worker = Load(); });
+    // The errors name the files by the test folder's URL.
+    std::vector<std::string> Expected;
+    for (std::string E : C.Errors) Expected.push_back(E.replace(E.find("{}"), 2, Folder));
+    EXPECT_EQ(Main, Expected);
+    EXPECT_EQ(Worker, Expected);
+  }
+}
+}  // namespace
