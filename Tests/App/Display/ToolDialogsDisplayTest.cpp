@@ -53,12 +53,19 @@ class ToolDialogsDisplay : public TyProgramFixture {
     }
     return Dialog;
   }
+  // Keeps W's picture once two grabs in a row agree and it has been
+  // painted: a dialog uncovered by one that closed is black until the
+  // program repaints it, which under load comes late.
   void KeepSteady(xcb_window_t W, const std::string& Name) {
+    auto Painted = [](const TyGrab& G) {
+      return !G.Pixels.empty() && std::any_of(G.Pixels.begin(), G.Pixels.end(),
+                                              [&](uint32_t P) { return (P & 0xFFFFFF) != (G.Pixels[0] & 0xFFFFFF); });
+    };
     TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 30; ++I) {
+    for (int I = 0; I < 100; ++I) {
       std::this_thread::sleep_for(100ms);
       TyGrab Next = Screen->Grab(W);
-      if (Next == Last) break;
+      if (Next == Last && Painted(Next)) break;
       Last = std::move(Next);
     }
     Keep(Last, Name);
