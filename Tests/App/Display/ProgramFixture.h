@@ -340,14 +340,16 @@ class TyProgramFixture : public ::testing::Test {
       else Xdotool({"key", Key});
     }
   }
-  // Waits until W is no longer a viewable top-level window (or the time is up).
-  void WaitGone(xcb_window_t W, std::chrono::milliseconds Limit) {
+  // Waits until W is no longer a viewable top-level window (or the time is
+  // up, or the program has ended); answers whether it went.
+  bool WaitGone(xcb_window_t W, std::chrono::milliseconds Limit) {
     const auto End = TyClock::now() + Limit;
     while (TyClock::now() < End && !ChildEnded()) {
       const auto Shown = Screen->Windows([](const std::string&) { return true; });
-      if (std::find(Shown.begin(), Shown.end(), W) == Shown.end()) return;
+      if (std::find(Shown.begin(), Shown.end(), W) == Shown.end()) return true;
       std::this_thread::sleep_for(50ms);
     }
+    return false;
   }
   // Waits until two grabs in a row agree (the paint has caught up) and
   // the window shows mostly the text background (it has been painted).

@@ -10,10 +10,13 @@
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "App/Display/ProgramFixture.h"
 
@@ -50,15 +53,38 @@ class ToolDialogsDisplay : public TyProgramFixture {
     }
     return Dialog;
   }
+  // Keeps W's picture once two grabs in a row agree and it has been
+  // painted: a dialog uncovered by one that closed is black until the
+  // program repaints it, which under load comes late.
   void KeepSteady(xcb_window_t W, const std::string& Name) {
+    auto Painted = [](const TyGrab& G) {
+      return !G.Pixels.empty() && std::any_of(G.Pixels.begin(), G.Pixels.end(),
+                                              [&](uint32_t P) { return (P & 0xFFFFFF) != (G.Pixels[0] & 0xFFFFFF); });
+    };
     TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 30; ++I) {
+    for (int I = 0; I < 100; ++I) {
       std::this_thread::sleep_for(100ms);
       TyGrab Next = Screen->Grab(W);
-      if (Next == Last) break;
+      if (Next == Last && Painted(Next)) break;
       Last = std::move(Next);
     }
     Keep(Last, Name);
+  }
+  // The text Read answers once it holds each of Parts, or the last one
+  // when the time is up: the program writes its settings files after its
+  // dialog has gone, so a file read as the dialog goes may not be there
+  // yet.
+  std::string AwaitText(const std::function<std::string()>& Read, const std::vector<std::string>& Parts) {
+    std::string Text;
+    const auto End = TyClock::now() + 20s;
+    do {
+      Text = Read();
+      if (std::all_of(Parts.begin(), Parts.end(),
+                      [&](const std::string& P) { return Text.find(P) != std::string::npos; }))
+        break;
+      std::this_thread::sleep_for(100ms);
+    } while (TyClock::now() < End && !ChildEnded());
+    return Text;
   }
   void Quit(xcb_window_t Document) {
     Screen->SendDeleteWindow(Document);
@@ -99,9 +125,10 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
 
   D = RunCommand(W, "alt+n", "l", "Manage XML Catalogs");
   ASSERT_NE(D, 0u);
-  Key("alt+a");
-  std::this_thread::sleep_for(500ms);
-  Keep(Screen->Grab(Screen->Root()), "xml-catalogs-add-menu");
+  // Browse is pressed once the Add menu is open: a key sent before would
+  // go to the dialog and the menu would wait with nothing chosen.
+  MenuKeys(D, "alt+a", {});
+  Keep(SettledGrab(Screen->Root()), "xml-catalogs-add-menu");
   Key("b");
   const xcb_window_t Pick = Titled("Select XML Catalog");
   ASSERT_NE(Pick, 0u) << "Browse opened no file dialog";
@@ -109,12 +136,13 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
   Focus(Pick);
   Type(Catalog.string());
   Key("Return");
-  WaitGone(Pick, 5s);
+  ASSERT_TRUE(WaitGone(Pick, 30s)) << "the file dialog did not close";
   Focus(D);
   KeepSteady(D, "xml-catalogs-one");
   Key("Return");
-  WaitGone(D, 5s);
-  const std::string Catalogs = ReadFile(UserFolder() / "Settings" / "XMLCatalogs.xml");
+  ASSERT_TRUE(WaitGone(D, 30s)) << "OK did not close the catalogs dialog";
+  const std::string Catalogs =
+      AwaitText([&] { return ReadFile(UserFolder() / "Settings" / "XMLCatalogs.xml"); }, {Catalog.string()});
   EXPECT_NE(Catalogs.find(Catalog.string()), std::string::npos) << Catalogs;
 
   // The schema viewer finds the DTD through the catalog.
@@ -160,14 +188,14 @@ TEST_F(ToolDialogsDisplay, SetupConfirmedStoresTheScenarioRow) {
   WaitGone(D, 5s);
   // The program writes the project's files after the dialog has gone: the
   // row is waited for.
-  std::string Scenarios;
-  const auto End = TyClock::now() + 20s;
-  do {
-    for (const auto& [Name, Bytes] : ToolDialogsFilesBelow(Root / "config"))
-      if (Name.ends_with("Scenarios.xml")) Scenarios = Bytes;
-    if (Scenarios.find("t.xsl") != std::string::npos && Scenarios.find("in.xml") != std::string::npos) break;
-    std::this_thread::sleep_for(100ms);
-  } while (TyClock::now() < End && !ChildEnded());
+  const std::string Scenarios = AwaitText(
+      [&] {
+        std::string Bytes;
+        for (const auto& [Name, Text] : ToolDialogsFilesBelow(Root / "config"))
+          if (Name.ends_with("Scenarios.xml")) Bytes = Text;
+        return Bytes;
+      },
+      {"t.xsl", "in.xml"});
   EXPECT_NE(Scenarios.find("t.xsl"), std::string::npos) << Scenarios;
   EXPECT_NE(Scenarios.find("in.xml"), std::string::npos) << Scenarios;
   Quit(W);
