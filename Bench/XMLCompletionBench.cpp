@@ -71,6 +71,19 @@
 // 1.49): within 1.5 times, narrowly. The rest is fresh memory (page
 // faults of the old text's join, the output's copy out of the formatter's
 // FIFO and the new line records).
+// Remembering per key what does not change between keys (the syntax
+// file's path of each grammar URL, the global types by name, the first
+// leaves of the content model asked last), on 1 pinned core, load 10 to
+// 17, five rounds: "<" p99 1599 -> 1082 us (DocBook 4.5) and 1243 -> 1085
+// us (DocBook 5), 3.43 and 3.62 times the reading (309 / 290 us; the
+// reading finds the para's type through the same index): not within 3
+// times; what remains under the list's update is the rows (annotations and
+// names read per row, 43 %), the sort and layout (23 %), finding the
+// para's declaration (18 %) and the front's walk to the caret (15 %). Keys
+// on 100 MB: p99 400 us against 112 us without the engines (3.56), 1.17
+// of the same keys on 100 KB; the grammar lookup is 6.5 % of the keys'
+// samples (11.7 % before), the rest the walk from the caret to the
+// enclosing element's head, the ancestors and the smart Enter.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

@@ -27,6 +27,28 @@ bool ContainsBlankDelimited(StringView List, StringView Item) {
   return L.find(I) != String::npos;
 }
 
+// The leaves that can come first in a content model, for the model node
+// asked last: "<" typed again in one element asks for the same model on
+// every key, and the walk reads the name of every leaf it reaches. A
+// syntax document does not change once loaded (a rebuilt grammar is a new
+// document with new nodes, and a node's wrapper stays the same while it is
+// held), so the node is the key. The club answered is shared: read only.
+// Kept past shut-down on purpose (no destructor runs after the XML engine
+// has gone). Main thread only.
+Ref<IyXMLDOMNodeClubByName> FirstPositions(const Ref<IXMLDOMNode>& Model) {
+  struct TyMemo {
+    Ref<IXMLDOMNode> Model;
+    Ref<IyXMLDOMNodeClubByName> Club;
+  };
+  static TyMemo& Memo = *new TyMemo;
+  if (Memo.Model && Memo.Model == Model) return Memo.Club;
+  const Ref<IyXMLDOMNodeClubByName> Club = New<CyXMLDOMNodeClubByName>();
+  CreateXMLModel(Model)->FirstPos(Club);
+  Memo.Model = Model;
+  Memo.Club = Club;
+  return Club;
+}
+
 // The particles of Model (depth first, document order) that a sibling of
 // Namespace and universal name UniversalName can have matched.
 void SearchParticles(const Ref<IXMLDOMNode>& Model, StringView Namespace, StringView UniversalName,
@@ -137,7 +159,7 @@ bool TxXMLCodeCompletionElementName::Update(bool, bool ShowAllAlternatives, Stri
                                    _XMLSyntaxElementType, LookupError) ||
         !_XMLSyntax || !_XMLSyntaxElement || !_XMLSyntaxElementType)
       throw TxXMLCodeCompletionException(LookupError);
-    const Ref<IyXMLDOMNodeClubByName> Club = New<CyXMLDOMNodeClubByName>();
+    Ref<IyXMLDOMNodeClubByName> Club = New<CyXMLDOMNodeClubByName>();
     if (ClarkNameNamespacePart(XMLSyntaxNodeName(_XMLSyntaxElement)) != NamespaceXSLT) {
       const Ref<IXMLDOMNode> Model = XMLSyntaxChild(XMLSyntaxChild(_XMLSyntaxElementType, u"model"), u"complex");
       if (!Model) {
@@ -222,11 +244,11 @@ bool TxXMLCodeCompletionElementName::UpdateRoot_PRIVATE_ONLY_() {
 
 void TxXMLCodeCompletionElementName::AddContentModelCandidates_PRIVATE_ONLY_(const Ref<IXMLDOMNode>& Model,
                                                                              const Ref<IyXMLUAFront>& Front,
-                                                                             const Ref<IyXMLDOMNodeClubByName>& Club) {
+                                                                             Ref<IyXMLDOMNodeClubByName>& Club) {
   Ref<IxXMLNode> Sibling;
   Front->GetAxisPrecedingSibling(_XMLElement, Sibling);
   if (!Sibling) {
-    CreateXMLModel(Model)->FirstPos(Club);
+    Club = FirstPositions(Model);
     return;
   }
   const Ref<IyXMLPrefixMappings> M = PrefixMappings_PRIVATE_ONLY_();

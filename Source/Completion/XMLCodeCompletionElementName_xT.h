@@ -57,8 +57,10 @@ class TxXMLCodeCompletionElementName final : public TxXMLCodeCompletionListVaria
  private:
   bool UpdateRoot_PRIVATE_ONLY_();
   bool UpdateDTDKeywords_PRIVATE_ONLY_();
+  // Fills Club (fresh and empty) or, without a preceding sibling, makes it
+  // the shared read-only club of the model's first leaves.
   void AddContentModelCandidates_PRIVATE_ONLY_(const Ref<IXMLDOMNode>& Model, const Ref<IyXMLUAFront>& Front,
-                                               const Ref<IyXMLDOMNodeClubByName>& Club);
+                                               Ref<IyXMLDOMNodeClubByName>& Club);
   void AddForeignElements_PRIVATE_ONLY_(StringView ExcludeURI, StringView IncludeURI, bool XSLT);
   void AddGlobalElements_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax, bool XSLT);
   void AddElement_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode>& Node);

@@ -10,6 +10,7 @@
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLGUI_y.h"
+#include "System/ApplicationInfo_y.h"
 #include "System/Wait_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/Redirector_y.h"
@@ -98,6 +99,19 @@ String CyXMLSyntaxManager::CreateXMLSyntaxSynFileLocalURL(StringView URL) {
       ->getToStr();
 }
 
+String CyXMLSyntaxManager::SynFileLocalURLOf(StringView GrammarURL) {
+  if (GrammarURL.empty()) return {};
+  std::string Root = UserProductFolder("XDG_CACHE_HOME", ".cache");
+  if (Root != _SynFolderRoot) {
+    _SynFileLocalURLs.clear();
+    _SynFolderRoot = std::move(Root);
+  }
+  if (const auto It = _SynFileLocalURLs.find(GrammarURL); It != _SynFileLocalURLs.end()) return It->second;
+  String Syn = CreateXMLSyntaxSynFileLocalURL(GrammarURL);
+  _SynFileLocalURLs.emplace(String(GrammarURL), Syn);
+  return Syn;
+}
+
 Ref<IxXMLSyntax> CyXMLSyntaxManager::EmptySyntax() { return New<TxXMLSyntax>(StringView()); }
 
 String CyXMLSyntaxManager::FixedSchemaURL(StringView File) { return AppFrameworksURL(false) + String(File); }
@@ -151,6 +165,10 @@ Ref<IxXMLSyntax> Build(CyXMLSyntaxManager& M, const String& SynFileLocalURL, con
                        StringView GrammarURL, bool ShowMessages, const TyBuildTexts& Texts, TConvert&& Convert,
                        const std::function<Ref<IxXMLSyntax>()>& LoadAfter) {
   if (Loaded) return Loaded;
+  // The syntax folder is made sure of before a conversion writes into it
+  // (made again when gone, refused when it is not the user's own), as each
+  // computation of the file's path did before the path was remembered.
+  (void)UserSyntaxURL();
   TyConversion C;
   {
     const CyWaitGuard Wait;
@@ -177,7 +195,7 @@ Ref<IxXMLSyntax> Build(CyXMLSyntaxManager& M, const String& SynFileLocalURL, con
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDocument(StringView URL, StringView NamespaceURI,
                                                   TyXMLSyntaxManagerBuild BuildMode, bool ShowMessages) {
-  const String Syn = CreateXMLSyntaxSynFileLocalURL(URL);
+  const String Syn = SynFileLocalURLOf(URL);
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), URL, ShowMessages, {XMLFileFailure, u"", XMLFileSuccess},
       [&] {
@@ -197,7 +215,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDocument(StringView URL, StringView Nam
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDTD(StringView SystemID, bool IsExternal, TyXMLSyntaxManagerBuild BuildMode,
                                              bool ShowMessages) {
-  const String Syn = CreateXMLSyntaxSynFileLocalURL(SystemID);
+  const String Syn = SynFileLocalURLOf(SystemID);
   const TyBuildTexts Texts = IsExternal ? TyBuildTexts{DTDFailure, DTDCannotCreate, DTDSuccess}
                                         : TyBuildTexts{DTDInternalFailure, DTDInternalCannotCreate, XMLFileSuccess};
   return Build(
@@ -220,7 +238,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDTD(StringView SystemID, bool IsExterna
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenRelaxNGSchema(StringView NamespaceURI, StringView RelaxNGSchemaURL,
                                                        TyXMLSyntaxManagerBuild BuildMode, bool ShowMessages) {
-  const String Syn = CreateXMLSyntaxSynFileLocalURL(RelaxNGSchemaURL);
+  const String Syn = SynFileLocalURLOf(RelaxNGSchemaURL);
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), RelaxNGSchemaURL, ShowMessages,
       {RelaxNGFailure, RelaxNGCannotCreate, RelaxNGSuccess},
@@ -247,7 +265,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenRelaxNGSchema(StringView NamespaceURI, 
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenXMLSchema(StringView XMLSchemaURL, TyXMLSyntaxManagerBuild BuildMode,
                                                    bool ShowMessages) {
-  const String Syn = CreateXMLSyntaxSynFileLocalURL(XMLSchemaURL);
+  const String Syn = SynFileLocalURLOf(XMLSchemaURL);
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), XMLSchemaURL, ShowMessages, {XSDFailure, XSDCannotCreate, XSDSuccess},
       [&] {

@@ -123,8 +123,17 @@ class CyXMLSyntaxManager final : public CyObject, public virtual IyXMLSyntaxMana
                                      bool& Fixed);
   void Building(StringView Format, StringView URL, StringView Name = {});
   static void Inform(bool ShowMessages, StringView Text, TyMessageBoxKind Kind);
+  // CreateXMLSyntaxSynFileLocalURL of GrammarURL, remembered while the
+  // user's cache folder (its path as the environment names it) stays the
+  // same: the open operations run on every completion key, and each
+  // computation makes sure of the syntax folder on disk (a call into the
+  // kernel per folder above it) and parses the URL. A conversion makes
+  // sure of the folder itself before it writes.
+  String SynFileLocalURLOf(StringView GrammarURL);
 
   std::map<String, Ref<IxXMLSyntax>> _XMLSyntaxList;
+  std::string _SynFolderRoot;
+  std::map<String, String, std::less<>> _SynFileLocalURLs;
   TyXMLSyntaxManagerBuildingEvent _OnBuilding;
 };
 

@@ -141,6 +141,21 @@ TyXMLSyntaxNode TxXMLSyntax::GlobalElement(StringView Name) {
   return Found == _GlobalElementsByName.end() ? nullptr : Found->second;
 }
 
+TyXMLSyntaxNode TxXMLSyntax::GlobalType(bool Complex, StringView Name) {
+  if (!_GlobalTypesIndexed) {
+    if (const TyXMLSyntaxNode Types = getGlobalTypes())
+      for (TyXMLSyntaxNode C = Types->Get_firstChild(); C; C = C->Get_nextSibling()) {
+        const String Kind = C->Get_nodeName();
+        if ((Kind == u"complexType" || Kind == u"simpleType") && XMLSyntaxNodeHasAttribute(C, u"name"))
+          _GlobalTypesByName[Kind == u"complexType"].emplace(XMLSyntaxNodeAttribute(C, u"name"), C);
+      }
+    _GlobalTypesIndexed = true;
+  }
+  const auto& Index = _GlobalTypesByName[Complex];
+  const auto Found = Index.find(String(Name));
+  return Found == Index.end() ? nullptr : Found->second;
+}
+
 void TxXMLSyntax::RaiseCannotFind(StringView Name) {
   throw TxXMLSyntaxException(FormatText(u"Cannot find element \"%s\".", {Name}));
 }
@@ -226,9 +241,8 @@ TyXMLSyntaxNode TxXMLSyntax::FindXSLTTemplateElement() {
 TyXMLSyntaxNode TxXMLSyntax::FindElementType(const TyXMLSyntaxNode& Element) {
   if (XMLSyntaxNodeHasAttribute(Element, u"type")) {
     const String Type = XMLSyntaxNodeAttribute(Element, u"type");
-    const TyXMLSyntaxNode Types = getGlobalTypes();
-    if (TyXMLSyntaxNode T = XMLSyntaxNamedChild(Types, u"complexType", Type)) return T;
-    if (TyXMLSyntaxNode T = XMLSyntaxNamedChild(Types, u"simpleType", Type)) return T;
+    if (TyXMLSyntaxNode T = GlobalType(true, Type)) return T;
+    if (TyXMLSyntaxNode T = GlobalType(false, Type)) return T;
     throw TxXMLSyntaxException(FormatText(u"Element \"%s\" is of type \"%s\", which cannot be found in namespace {%s}.",
                                           {XMLSyntaxNodeName(Element), Type, getNamespace()}));
   }

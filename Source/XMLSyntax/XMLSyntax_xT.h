@@ -69,6 +69,8 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   String RootAttribute(StringView Name);
   Ref<IXMLDOMNode> Section(Ref<IXMLDOMNode>& Cache, StringView Name);
   Ref<IXMLDOMNode> GlobalElement(StringView Name);
+  // The first global complex (Complex) or simple type of that name.
+  Ref<IXMLDOMNode> GlobalType(bool Complex, StringView Name);
   Ref<IyFastStringDictionary> NameSet(Ref<IyFastStringDictionary>& Cache, const Ref<IXMLDOMNode>& Section,
                                       bool PreferredOnly);
   [[noreturn]] static void RaiseCannotFind(StringView Name);
@@ -82,6 +84,12 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   // the first lookup: a completion list asks once per row.
   std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalElementsByName;
   bool _GlobalElementsIndexed = false;
+  // The global complex and simple types by name (the first of a name),
+  // made on the first lookup: each element's type is found by name, on
+  // every level of the walk from the root to the caret, on every key. The
+  // syntax document is read once, so the index lives as long as it.
+  std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalTypesByName[2];
+  bool _GlobalTypesIndexed = false;
 };
 
 // The version stamp of syntax files of this build: the application's

@@ -183,6 +183,33 @@ TEST_F(SyntaxManagerTest, BuildModesCacheVersionAndStaleness) {
   EXPECT_FALSE(Next->OpenDTD(Upper, true, smBuildNever, false)->getIsValid());
 }
 
+// The syntax file of a grammar is remembered per grammar URL, for the
+// cache folder the environment names: another folder gets its own file,
+// and a folder removed under a running manager is made again when a
+// conversion writes into it.
+TEST_F(SyntaxManagerTest, RememberedSyntaxFilesFollowTheCacheFolder) {
+  const String G = Put("g.dtd", DTD);
+  const std::filesystem::path InFirst = SynPath(G);
+  ASSERT_TRUE(Manager->OpenDTD(G, true, smBuildIfNeeded, false)->getIsValid());
+  EXPECT_TRUE(std::filesystem::exists(InFirst));
+
+  {
+    TyTempFolder Other;
+    const TyScopedEnv OtherHome{"XDG_CACHE_HOME", Other.String()};
+    const std::filesystem::path InOther = SynPath(G);
+    ASSERT_NE(InOther, InFirst);
+    EXPECT_FALSE(Manager->OpenDTD(G, true, smBuildNever, false)->getIsValid()) << "another folder's syntax";
+    ASSERT_TRUE(Manager->OpenDTD(G, true, smBuildIfNeeded, false)->getIsValid());
+    EXPECT_TRUE(std::filesystem::exists(InOther));
+  }
+
+  // Back in the first folder, removed meanwhile: a conversion writes the file again.
+  std::filesystem::remove_all(InFirst.parent_path());
+  const Ref<IxXMLSyntax> Rebuilt = Manager->OpenDTD(G, true, smBuildAlways, false);
+  EXPECT_TRUE(Rebuilt->getIsValid());
+  EXPECT_TRUE(std::filesystem::exists(InFirst));
+}
+
 TEST_F(SyntaxManagerTest, FailedConversionsWriteAnErrorSyntaxOnce) {
   // The reader's error text holds "<", ">" and "&" (quoted from the DTD).
   const String Bad = Put("bad.dtd", "<!ELEMENT r (a & <b>)>\n");

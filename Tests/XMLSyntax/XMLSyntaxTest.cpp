@@ -109,6 +109,26 @@ TEST(XMLSyntax, FindElementsByContextAndPosition) {
   EXPECT_FALSE(L.S->FindXSLTTemplateElement());
 }
 
+// A type name held twice: the complex type before the simple one, the
+// first of two of a kind; the same answers on every later lookup.
+TEST(XMLSyntax, FindElementTypeByNameTakesTheFirstComplexType) {
+  const Ref<TxXMLSyntax> S = SyntaxOf(
+      XMLSyntaxSyntax("", "<element name='e' type='T'/><element name='s' type='U'/>",
+                      "<simpleType name='T' annotation='simple T'/><complexType name='T' annotation='first "
+                      "T'><attributes/></complexType>"
+                      "<complexType name='T' annotation='second T'/><simpleType name='U' annotation='first U'/>"
+                      "<simpleType name='U' annotation='second U'/>"));
+  const Ref<IyXMLPrefixMappings> M = New<CyXMLPrefixMappings>();
+  for (int Round = 0; Round < 2; ++Round) {
+    EXPECT_EQ(XMLSyntaxNodeAttribute(
+                  S->FindElementType(S->FindElements(M, nullptr, Element(u"e"), nullptr, false).at(0)), u"annotation"),
+              u"first T");
+    EXPECT_EQ(XMLSyntaxNodeAttribute(
+                  S->FindElementType(S->FindElements(M, nullptr, Element(u"s"), nullptr, false).at(0)), u"annotation"),
+              u"first U");
+  }
+}
+
 TEST(XMLSyntax, NameSets) {
   TyLookup L;
   const auto Text = [](const Ref<IyFastStringDictionary>& D) {
