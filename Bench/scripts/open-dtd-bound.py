@@ -22,7 +22,6 @@ import importlib.util
 import os
 import re
 import resource
-import shutil
 import statistics
 import subprocess
 import sys
@@ -91,11 +90,7 @@ def main():
             bare.append(side.run_once([program, document], display, core, prepare))
             lint.append(xmllint_once(document, core))
     finally:
-        wm.terminate()
-        xvfb.terminate()
-        wm.wait()
-        xvfb.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        side.stop_display(xvfb, wm, home)
     print(f"{os.path.basename(document)}, {rounds} rounds interleaved, core {core}; median (spread %)")
     for name, runs in (("tavrix", ours), ("bare open", bare)):
         settled = [r[0] for r in runs if r[0] is not None]

@@ -88,6 +88,15 @@ def start_display(home):
     return xvfb, wm, display
 
 
+def stop_display(xvfb, wm, home):
+    """Ends what start_display started and removes its home folder."""
+    wm.terminate()
+    xvfb.terminate()
+    wm.wait()
+    xvfb.wait()
+    shutil.rmtree(home, ignore_errors=True)
+
+
 def run_once(argv, display, core, prepare=None):
     """One editor's open in a fresh home; prepare(home), when given, writes
     into the home before the editor starts (a settings file, say)."""
@@ -155,11 +164,7 @@ def main():
             for name, argv in editors.items():
                 results[name].append(run_once(argv, display, core))
     finally:
-        wm.terminate()
-        xvfb.terminate()
-        wm.wait()
-        xvfb.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        stop_display(xvfb, wm, home)
     print(f"{os.path.basename(document)}, {rounds} rounds interleaved, core {core}; median (spread %)")
     for name, runs in results.items():
         peaks = [r[2] for r in runs]

@@ -64,7 +64,24 @@ std::vector<std::pair<int, int>> SmartMarkedNames(const TyGrab& G, int Right) {
 
 int SmartWidth(const std::pair<int, int>& Run) { return Run.second - Run.first + 1; }
 
-class SmartCompletionDisplay : public TyProgramFixture {};
+class SmartCompletionDisplay : public TyProgramFixture {
+ protected:
+  // Opens File, puts the caret after "item" in the start tag of line 2 and
+  // answers its window once both tag names there are marked (null when the
+  // window did not appear; the picture in Before).
+  xcb_window_t OpenAtTheItemName(const std::filesystem::path& File, TyGrab& Before) {
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (W == 0) return W;
+    SteadyGrab(W);
+    Focus(W);
+    Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Home", "Right", "Right", "Right", "Right", "Right"});
+    Before = GrabUntil(W, 5s, [&](const TyGrab& G) { return SmartMarkedNames(G, MarkRight).size() == 2; });
+    return W;
+  }
+  // The right edge of the band searched for the tag names' marks.
+  static constexpr int MarkRight = 690;
+};
 
 // "<item>text</item>": two letters typed at the end of the start tag's
 // name; on the screen the end tag's name grows with them from four letters
@@ -72,15 +89,10 @@ class SmartCompletionDisplay : public TyProgramFixture {};
 TEST_F(SmartCompletionDisplay, TypingIntoAStartTagsNameRenamesTheEndTag) {
   const std::filesystem::path File =
       WriteDocument("smart.xml", "<root>\n<item>text</item>\n<other>x</other>\n</root>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  TyGrab Before;
+  const xcb_window_t W = OpenAtTheItemName(File, Before);
   ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "item" in the start tag of line 2.
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Home", "Right", "Right", "Right", "Right", "Right"});
-  const int Right = 690;
-  const TyGrab Before = GrabUntil(W, 5s, [&](const TyGrab& G) { return SmartMarkedNames(G, Right).size() == 2; });
+  const int Right = MarkRight;
   Keep(Before, "smart-before");
   const auto Old = SmartMarkedNames(Before, Right);
   ASSERT_EQ(Old.size(), 2u) << "the start and end tag names at the caret are not marked";
@@ -145,15 +157,10 @@ int SmartBandWidth(const TyGrab& G, const std::pair<int, int>& Band, int Right) 
 // the two tags' lines only, and the line between them shows what it showed.
 TEST_F(SmartCompletionDisplay, AnEndTagLinesBelowIsRenamedOnTheScreen) {
   const std::filesystem::path File = WriteDocument("smart-lines.xml", "<root>\n<item>\ntext\n</item>\n</root>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  TyGrab Before;
+  const xcb_window_t W = OpenAtTheItemName(File, Before);
   ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "item" in the start tag of line 2.
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Home", "Right", "Right", "Right", "Right", "Right"});
-  const int Right = 690;
-  const TyGrab Before = GrabUntil(W, 5s, [&](const TyGrab& G) { return SmartMarkedNames(G, Right).size() == 2; });
+  const int Right = MarkRight;
   Keep(Before, "smart-lines-before");
   // The four lines with tags: "<root>", "<item>", "</item>", "</root>".
   const auto Old = SmartTagBands(Before, Right, 4);
