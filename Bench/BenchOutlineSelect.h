@@ -12,13 +12,12 @@
 
 #include "BenchInputs.h"
 #include "Collections/Fast/FastList_y.h"
+#include "Controls/Form_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
 #include "XMLViews/XMLOutline_y.h"
-
-class TyForm;
 
 // What a select benchmark holds beside its document: the document's lines
 // with their scanner states, the line of each entry's end tag (index 0: the
@@ -28,6 +27,27 @@ struct TyOutlineSelectInputs {
   std::vector<Integer> EntryEnds;
   TyForm* Form = nullptr;
   TyXMLOutline* Outline = nullptr;
+
+  // Lines from Text with every line's scanner states, and the lines
+  // holding EndTag (each entry's end tag).
+  void LoadLines(const String& Text, StringView EndTag) {
+    Lines = New<TxTextList>();
+    String NL;
+    Lines->LoadFromText__PARALLEL__(Text, NL);
+    Lines->ScanStatesUpTo(static_cast<Integer>(Lines->getCount()), New<TxXMLParser>());
+    for (Integer L = 1; L <= static_cast<Integer>(Lines->getCount()); ++L)
+      if (Lines->getItems(L)->TextUTF16.getAsView().find(EndTag) != StringView::npos) EntryEnds.push_back(L);
+  }
+
+  // The outline filling a shown form of 600 x 800.
+  void ShowOutline() {
+    Form = new TyForm(nullptr);
+    Form->SetBounds(0, 0, 600, 800);
+    Outline = new TyXMLOutline(Form);
+    Outline->SetParent(Form);
+    Outline->SetAlign(alClient);
+    Form->Show();
+  }
 };
 
 struct TyOutlineSelectTiming {

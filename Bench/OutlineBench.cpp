@@ -56,12 +56,7 @@ TyOutlineInputs& OutlineInputs() {
     TyOutlineInputs R;
     std::string UTF8;
     BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { UTF8 += Chunk; });
-    R.Lines = New<TxTextList>();
-    String NL;
-    R.Lines->LoadFromText__PARALLEL__(UTF8ToCharStrict(UTF8), NL);
-    R.Lines->ScanStatesUpTo(static_cast<Integer>(R.Lines->getCount()), New<TxXMLParser>());
-    for (Integer L = 1; L <= static_cast<Integer>(R.Lines->getCount()); ++L)
-      if (R.Lines->getItems(L)->TextUTF16.getAsView().find(u"</entry>") != StringView::npos) R.EntryEnds.push_back(L);
+    R.LoadLines(UTF8ToCharStrict(UTF8), u"</entry>");
     const auto At = UTF8.find("<catalog>");
     const String Text = UTF8ToCharStrict(UTF8.substr(At));
     UTF8 = std::string();
@@ -73,12 +68,7 @@ TyOutlineInputs& OutlineInputs() {
     }
     for (Ref<IXMLDOMNode> C = R.DOM[0]->Get_documentElement()->Get_firstChild(); C; C = C->Get_nextSibling())
       if (C->Get_nodeType() == NODE_ELEMENT) ++R.Entries;
-    R.Form = new TyForm(nullptr);
-    R.Form->SetBounds(0, 0, 600, 800);
-    R.Outline = new TyXMLOutline(R.Form);
-    R.Outline->SetParent(R.Form);
-    R.Outline->SetAlign(alClient);
-    R.Form->Show();
+    R.ShowOutline();
     return R;
   }();
   return I;

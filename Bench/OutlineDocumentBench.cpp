@@ -310,18 +310,8 @@ TySelectInputs& SelectInputs() {
     Processor->CollectData_SYNCHRONIZED(Editor, Views.Evaluator, true, false, false);
     Processor->ProcessData_IN_THREAD();
     R.Document = Processor->getXMLDOMDocument();
-    R.Lines = New<TxTextList>();
-    String NL;
-    R.Lines->LoadFromText__PARALLEL__(I.Text, NL);
-    R.Lines->ScanStatesUpTo(static_cast<Integer>(R.Lines->getCount()), New<TxXMLParser>());
-    for (Integer L = 1; L <= static_cast<Integer>(R.Lines->getCount()); ++L)
-      if (R.Lines->getItems(L)->TextUTF16.getAsView().find(u"</r:entry>") != StringView::npos) R.EntryEnds.push_back(L);
-    R.Form = new TyForm(nullptr);
-    R.Form->SetBounds(0, 0, 600, 800);
-    R.Outline = new TyXMLOutline(R.Form);
-    R.Outline->SetParent(R.Form);
-    R.Outline->SetAlign(alClient);
-    R.Form->Show();
+    R.LoadLines(I.Text, u"</r:entry>");
+    R.ShowOutline();
     return R;
   }();
   return S;
