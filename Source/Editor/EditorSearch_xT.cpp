@@ -114,10 +114,10 @@ Integer TxEuroSearcher40::NextCandidateLine(Integer From, Integer To) {
     // block, so the scan may read them).
     const Char* End = First.P + First.Count;
     Integer K = L;
-    if (First.Data) {
+    if (First.Block) {
       for (; K < To; ++K) {
         const TyTextUTF16& Next = Base[K].TextUTF16;
-        if (Next.Data != First.Data || Next.P <= End || Next.P - End > 2) break;
+        if (Next.Block != First.Block || Next.P <= End || Next.P - End > 2) break;
         End = Next.P + Next.Count;
       }
     }

@@ -108,7 +108,7 @@ void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack
       Int64 Units = 0;
       for (Integer J = K; J < End; ++J) {
         const TyTextUTF16& T = Source[J].TextUTF16;
-        if (!T.Data && T.Count) Units += T.Count + 1;
+        if (!T.Block && T.Count) Units += T.Count + 1;
       }
       Packed = Units ? Ref<IyData>(New<CyData>(Units * Int64(sizeof(Char)))) : Ref<IyData>();
       W = Units ? reinterpret_cast<Char*>(Packed->getP()) : nullptr;
@@ -118,8 +118,8 @@ void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack
     D = S;
     D.TextUTF16 = TyTextUTF16{};
     const Integer Count = S.TextUTF16.Count;
-    if (S.TextUTF16.Data) {
-      Batch.Share(D.TextUTF16, S.TextUTF16.Data, S.TextUTF16.P, Count);
+    if (S.TextUTF16.Block) {
+      Batch.Share(D.TextUTF16, S.TextUTF16.Data(), S.TextUTF16.P, Count);
     } else if (W && Count) {
       std::memcpy(W, S.TextUTF16.P, static_cast<size_t>(Count) * sizeof(Char));
       W[Count] = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "System/Exceptions_y.h"
@@ -29,13 +30,131 @@ Char* AllocateUnits(Int64 Count) {
 
 }  // namespace
 
+// --- TyTextBlocks ---------------------------------------------------------------
+
+namespace {
+
+// Entries live in chunks that never move, so that a reader finds an entry
+// by its index without the lock; the lock guards every change.
+struct TyBlockEntry {
+  IyData* Data;
+  Int64 Records;
+  uint32_t NextFree;
+};
+
+class TyBlockTable {
+ public:
+  static constexpr uint32_t ChunkBits = 12;
+  static constexpr uint32_t ChunkSize = uint32_t(1) << ChunkBits;
+  static constexpr uint32_t MaxChunks = uint32_t(1) << 16;
+
+  static TyBlockTable& Get() {
+    // Never destroyed: records released by other static objects at exit
+    // still find it.
+    static TyBlockTable* Table = new TyBlockTable;
+    return *Table;
+  }
+
+  TyBlockEntry& At(uint32_t Block) const noexcept {
+    return _Chunks[Block >> ChunkBits].load(std::memory_order_acquire)[Block & (ChunkSize - 1)];
+  }
+
+  uint32_t Acquire(IyData* Data, Int64 Records) {
+    std::lock_guard<std::mutex> Lock(_Lock);
+    auto It = _Index.find(Data);
+    if (It != _Index.end()) {
+      At(It->second).Records += Records;
+      return It->second;
+    }
+    const uint32_t Block = NewEntry();
+    try {
+      _Index.emplace(Data, Block);
+    } catch (...) {
+      FreeEntry(Block);
+      throw;
+    }
+    static_cast<IxObject*>(Data)->_AddRef();
+    TyBlockEntry& E = At(Block);
+    E.Data = Data;
+    E.Records = Records;
+    return Block;
+  }
+
+  void AddRecords(uint32_t Block, Int64 Records) noexcept {
+    std::lock_guard<std::mutex> Lock(_Lock);
+    At(Block).Records += Records;
+  }
+
+  void Release(uint32_t Block, Int64 Records) noexcept {
+    IyData* Gone = nullptr;
+    {
+      std::lock_guard<std::mutex> Lock(_Lock);
+      TyBlockEntry& E = At(Block);
+      E.Records -= Records;
+      if (E.Records > 0) return;
+      Gone = E.Data;
+      _Index.erase(Gone);
+      E.Data = nullptr;
+      FreeEntry(Block);
+    }
+    // Outside the lock: the block's destructor may release other records.
+    static_cast<IxObject*>(Gone)->_Release();
+  }
+
+  Int64 Records(IyData* Data) {
+    std::lock_guard<std::mutex> Lock(_Lock);
+    auto It = _Index.find(Data);
+    return It == _Index.end() ? 0 : At(It->second).Records;
+  }
+
+ private:
+  // Under the lock. Index 0 is never handed out: it names no block.
+  uint32_t NewEntry() {
+    if (_FreeHead) {
+      const uint32_t Block = _FreeHead;
+      _FreeHead = At(Block).NextFree;
+      return Block;
+    }
+    const uint32_t Chunk = _Next >> ChunkBits;
+    if (Chunk >= MaxChunks) throw std::bad_alloc();
+    if (!_Chunks[Chunk].load(std::memory_order_relaxed))
+      _Chunks[Chunk].store(new TyBlockEntry[ChunkSize](), std::memory_order_release);
+    return _Next++;
+  }
+  void FreeEntry(uint32_t Block) noexcept {
+    At(Block).NextFree = _FreeHead;
+    _FreeHead = Block;
+  }
+
+  std::mutex _Lock;
+  std::unordered_map<IyData*, uint32_t> _Index;
+  std::atomic<TyBlockEntry*> _Chunks[MaxChunks] = {};
+  uint32_t _Next = 1;
+  uint32_t _FreeHead = 0;
+};
+
+}  // namespace
+
+uint32_t TyTextBlocks::Acquire(IyData* Data, Int64 Records) { return TyBlockTable::Get().Acquire(Data, Records); }
+
+void TyTextBlocks::AddRecords(uint32_t Block, Int64 Records) noexcept {
+  TyBlockTable::Get().AddRecords(Block, Records);
+}
+
+void TyTextBlocks::Release(uint32_t Block, Int64 Records) noexcept { TyBlockTable::Get().Release(Block, Records); }
+
+IyData* TyTextBlocks::Data(uint32_t Block) noexcept { return Block ? TyBlockTable::Get().At(Block).Data : nullptr; }
+
+Int64 TyTextBlocks::Records(IyData* Data) { return TyBlockTable::Get().Records(Data); }
+
 // --- TyTextUTF16 ---------------------------------------------------------------
+
+IyData* TyTextUTF16::Data() const noexcept { return TyTextBlocks::Data(Block); }
 
 void TyTextUTF16::New(const Ref<IyData>& AData, Char* AP, Integer ACount) {
   constexpr Integer AssertNewCount = 10;
   yAssert(ACount >= 0, Unit, AssertNewCount);
-  if (AData) AData->_AddRef();
-  Data = AData.get();
+  Block = AData ? TyTextBlocks::Acquire(AData.get(), 1) : 0;
   P = AP;
   Count = ACount;
 }
@@ -43,7 +162,7 @@ void TyTextUTF16::New(const Ref<IyData>& AData, Char* AP, Integer ACount) {
 void TyTextUTF16::New(const Char* AP, Integer ACount) {
   constexpr Integer AssertCount = 11;
   yAssert(ACount >= 0, Unit, AssertCount);
-  Data = nullptr;
+  Block = 0;
   if (ACount == 0) {
     P = nullptr;
     Count = 0;
@@ -63,10 +182,10 @@ void TyTextUTF16::New(StringView Text) {
 }
 
 void TyTextUTF16::Free() noexcept {
-  if (Data) {
-    IyData* D = Data;
-    Data = nullptr;
-    static_cast<IxObject*>(D)->_Release();
+  if (Block) {
+    const uint32_t B = Block;
+    Block = 0;
+    TyTextBlocks::Release(B, 1);
   } else if (P) {
     std::free(P);
   }
@@ -75,18 +194,20 @@ void TyTextUTF16::Free() noexcept {
 }
 
 void TyShareBatch::Flush() noexcept {
-  if (_Pending) static_cast<IxObject*>(_Data)->_AddRefs(_Pending);
+  if (_Pending) TyTextBlocks::AddRecords(_Block, _Pending);
   _Pending = 0;
+  _Data = nullptr;
+  _Block = 0;
 }
 
 void TyFreeBatch::Free(TyTextUTF16& T) noexcept {
-  if (T.Data) {
-    if (T.Data != _Data) {
+  if (T.Block) {
+    if (T.Block != _Block) {
       Flush();
-      _Data = T.Data;
+      _Block = T.Block;
     }
     ++_Pending;
-    T.Data = nullptr;
+    T.Block = 0;
   } else if (T.P) {
     std::free(T.P);
   }
@@ -95,8 +216,9 @@ void TyFreeBatch::Free(TyTextUTF16& T) noexcept {
 }
 
 void TyFreeBatch::Flush() noexcept {
-  if (_Pending) static_cast<IxObject*>(_Data)->_ReleaseRefs(_Pending);
+  if (_Pending) TyTextBlocks::Release(_Block, _Pending);
   _Pending = 0;
+  _Block = 0;
 }
 
 void TyTextUTF16::Add(const Char* AP, Integer ACount) {

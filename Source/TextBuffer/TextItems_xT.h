@@ -4,9 +4,10 @@
 //
 // A line's characters (TyTextUTF16) are either an owned heap copy or a run
 // inside a decoded block that a loader produced and many lines share; the
-// shared block is held by a counted reference that the record takes and
-// drops by hand (Free), so records stay plain bytes that the array may move
-// when it grows. In both forms P[Count] is a zero code unit. A record that
+// shared block is named by its index in the table of shared blocks
+// (TyTextBlocks), whose entry counts the records that name it, taken and
+// dropped by hand (Free), so records stay plain bytes that the array may
+// move when it grows. In both forms P[Count] is a zero code unit. A record that
 // was never set is all zero and counts as the empty line.
 //
 // Lines count from 1. Every operation that takes a line number checks it and
@@ -23,7 +24,7 @@
 // with ScanStatesUpTo, the way a colouring styles lazily up to the line it
 // shows.
 //
-// A line's record (TxItem) is one 80-byte plain record. The record array grows
+// A line's record (TxItem) is one 64-byte plain record. The record array grows
 // in place (zeroing the new records) except from a size of a quarter or less of
 // the new one, when it moves into fresh zeroed memory from the system: the
 // records of a replacement of every line, inserted after the old ones were
@@ -42,13 +43,17 @@
 #include "System/Memory_y.h"
 #include "XML/XMLParser_xI.h"
 
-// The characters of one line. Data owns the block when the line shares it
-// (nil when the record owns P); P is nil for an empty record.
+// The characters of one line. A line that shares a decoded block names it
+// by Block, its index in the process's table of shared blocks (0: the
+// record owns P); P is nil for an empty record. The index in place of the
+// block's pointer keeps the record at 16 bytes.
 struct TyTextUTF16 {
-  IyData* Data;
   Char* P;
   Integer Count;
+  uint32_t Block;
 
+  // The shared block (nil when the record owns P or is empty).
+  IyData* Data() const noexcept;
   // Shares Count units at P inside Data (P[Count] must be zero); copies
   // nothing. For empty records only.
   void New(const Ref<IyData>& AData, Char* AP, Integer ACount);
@@ -77,6 +82,26 @@ struct TyTextUTF16 {
   // The zero-terminated units ("" for an empty record).
   const Char* getAsText() const noexcept { return P ? P : u""; }
 };
+static_assert(sizeof(TyTextUTF16) == 16, "a line's text is a pointer, a count and a block index");
+
+// The process's table of the decoded blocks that records share. A block's
+// entry holds one reference on it and counts the records that name it; the
+// entry (and its reference) goes when the last of them is freed, and its
+// index is given to a later block. Safe from any thread.
+class TyTextBlocks {
+ public:
+  // The index of Data's entry (made when Data has none) after adding
+  // Records records to it.
+  static uint32_t Acquire(IyData* Data, Int64 Records);
+  // Adds Records records to the live entry Block.
+  static void AddRecords(uint32_t Block, Int64 Records) noexcept;
+  // Drops Records records from the live entry Block; the last one releases
+  // the block.
+  static void Release(uint32_t Block, Int64 Records) noexcept;
+  static IyData* Data(uint32_t Block) noexcept;
+  // The records that name Data (0 when it has no entry).
+  static Int64 Records(IyData* Data);
+};
 
 // Takes the references of many records on their shared blocks in bulk: the
 // records that share one block one after the other (a copy of a document's
@@ -91,28 +116,34 @@ class TyShareBatch {
   TyShareBatch& operator=(const TyShareBatch&) = delete;
   ~TyShareBatch() { Flush(); }
   // Makes the empty record T share Count units at P inside Data (P[Count]
-  // must be zero).
-  void Share(TyTextUTF16& T, IyData* Data, Char* P, Integer Count) noexcept {
+  // must be zero, Data not nil).
+  void Share(TyTextUTF16& T, IyData* Data, Char* P, Integer Count) {
     if (Data != _Data) {
       Flush();
+      // The first record's count is taken at once: the entry lives from
+      // here on, whatever other threads release meanwhile.
+      _Block = TyTextBlocks::Acquire(Data, 1);
       _Data = Data;
+    } else {
+      ++_Pending;
     }
-    ++_Pending;
-    T.Data = Data;
     T.P = P;
     T.Count = Count;
+    T.Block = _Block;
   }
+  // Takes the pending counts; the next Share looks its block up again.
   void Flush() noexcept;
 
  private:
   IyData* _Data = nullptr;
-  int32_t _Pending = 0;
+  uint32_t _Block = 0;
+  Int64 _Pending = 0;
 };
 
-// Frees the texts of many records, dropping the references of records that
-// share one block one after the other in one atomic step. Each record is
-// empty after Free; the references go at the next change of block, at
-// Flush, or when the batch goes.
+// Frees the texts of many records, dropping the counts of records that
+// share one block one after the other in one step. Each record is empty
+// after Free; the counts go at the next change of block, at Flush, or when
+// the batch goes.
 class TyFreeBatch {
  public:
   TyFreeBatch() = default;
@@ -123,18 +154,22 @@ class TyFreeBatch {
   void Flush() noexcept;
 
  private:
-  IyData* _Data = nullptr;
-  int32_t _Pending = 0;
+  uint32_t _Block = 0;
+  Int64 _Pending = 0;
 };
 
-// The record of one line. The editor's colouring and folding fields are
-// stored here and only summed and copied by the store. The fields are laid
-// out for size (the store holds millions of them), not in declaration order
-// of any other form.
+// The record of one line (64 bytes). The editor's colouring and folding
+// fields are stored here and only summed and copied by the store. The
+// identity shares its word with the bookmark and the panic flag: 48 bits
+// hold every identity a document hands out (TxTextList::CreateUniqueID
+// checks them against MaxUniqueID).
 struct TxItem {
-  Int64 StackG;    // first scanner state word at the start of the line
-  Int64 StackS;    // second scanner state word
-  Int64 UniqueID;  // identity of the line's content
+  static constexpr Int64 MaxUniqueID = (Int64(1) << 47) - 1;
+  Int64 StackG;           // first scanner state word at the start of the line
+  Int64 StackS;           // second scanner state word
+  Int64 UniqueID : 48;    // identity of the line's content
+  uint64_t Bookmark : 8;  // 0 for none
+  uint64_t Panic : 8;
   TyTextUTF16 TextUTF16;
   Integer Delta;     // change of nesting depth over the line
   Integer DeltaMin;  // lowest depth within the line, relative to its start
@@ -145,13 +180,12 @@ struct TxItem {
   // pointer, so that a change of that line's text leaves nothing dangling.
   Integer FoldLeftover;
   Integer RowCount;  // display rows of the line
-  uint8_t Bookmark;  // 0 for none
-  uint8_t Panic;
 };
 using PxItem = TxItem*;
 using PyArrayOfItem = TxItem*;
 static_assert(std::is_trivially_copyable_v<TxItem> && std::is_standard_layout_v<TxItem>,
               "line records are moved as plain bytes");
+static_assert(sizeof(TxItem) == 64, "the store holds millions of line records");
 
 // A growable byte block counted in blocks of a fixed size; new bytes are
 // zero. The block may move on every size change: take getP again.

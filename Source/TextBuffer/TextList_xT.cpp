@@ -107,6 +107,14 @@ void SetInsertionValues(TxItem& R) noexcept {
   R.StackS = 99;
 }
 
+Int64 TxTextList::CreateUniqueID(Int64 Count) {
+  if (!_OnCreateUniqueID) return 0;
+  const Int64 ID = _OnCreateUniqueID(Count);
+  constexpr Integer AssertUniqueIDFits = 18;
+  yAssert(ID >= 0 && Count >= 0 && ID <= TxItem::MaxUniqueID - Count + 1, TextListUnit, AssertUniqueIDFits);
+  return ID;
+}
+
 TxTextList::TxTextList() : _ADSStore(New<CyADSStore>()), _TextItems(New<TxTextItems>()) { InvalidateCache(); }
 
 TxTextList::~TxTextList() {

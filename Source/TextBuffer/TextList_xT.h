@@ -98,7 +98,9 @@ class TxTextList : public TxObject, public virtual IxTextList {
   void Merge(Integer Index) override;
   void Split(Integer Index, Integer Where) override;
   Int64 CreateUniqueID() override { return CreateUniqueID(1); }
-  Int64 CreateUniqueID(Int64 Count) override { return _OnCreateUniqueID ? _OnCreateUniqueID(Count) : 0; }
+  // The first of Count identities from the handler (0 without one); they
+  // must fit the record's field (TxItem::MaxUniqueID).
+  Int64 CreateUniqueID(Int64 Count) override;
   void InvalidateCache() override;
   Integer getScannedLine() override { return _TextItems->getScannedLine(); }
   void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override {

@@ -33,7 +33,7 @@ Integer FindFrom(const Ref<TxEditor>& E, StringView What, TxSearchOptions Option
 TEST(EditorSearchRuns, EditedLinesInsideALoadedBlockAreSearchedByTheirPresentText) {
   const Ref<TxEditor> E = MakeTestEditor(RunsText());
   const Ref<IxMarkupDocument> D = E->getMarkupDocument();
-  ASSERT_NE(E->getTextItems()->getItems(100)->TextUTF16.Data, nullptr) << "the lines share a loaded block";
+  ASSERT_NE(E->getTextItems()->getItems(100)->TextUTF16.Data(), nullptr) << "the lines share a loaded block";
   // Line 50 loses its match, line 100 gains one; both now live outside
   // the block, which still holds their old texts.
   D->setText(D->CreateMarkupPoint(9, 50), D->CreateMarkupPoint(15, 50), u"x");

@@ -279,10 +279,10 @@ TEST(MarkupUndo, ReplacingEveryLineOfALargeTextAndUndoingIt) {
   D->setTextInterval(D->getBeginOfDocument(), D->getEndOfDocument(), Ref<IxTextListRD>(New));
   ASSERT_EQ(Lines(D), Replaced);
   const Ref<IxTextListRD> L = D->getTextList();
-  EXPECT_NE(L->getItems(2)->TextUTF16.Data, nullptr) << "the lines share one packed block";
-  EXPECT_EQ(L->getItems(2)->TextUTF16.Data, L->getItems(40)->TextUTF16.Data);
-  EXPECT_NE(L->getItems(1)->TextUTF16.Data, L->getItems(4097)->TextUTF16.Data) << "a block holds 4,096 lines";
-  EXPECT_EQ(L->getItems(4097)->TextUTF16.Data, L->getItems(5000)->TextUTF16.Data);
+  EXPECT_NE(L->getItems(2)->TextUTF16.Data(), nullptr) << "the lines share one packed block";
+  EXPECT_EQ(L->getItems(2)->TextUTF16.Data(), L->getItems(40)->TextUTF16.Data());
+  EXPECT_NE(L->getItems(1)->TextUTF16.Data(), L->getItems(4097)->TextUTF16.Data()) << "a block holds 4,096 lines";
+  EXPECT_EQ(L->getItems(4097)->TextUTF16.Data(), L->getItems(5000)->TextUTF16.Data());
   // Typing into one packed line leaves its neighbours as they are.
   D->setText(At(D, 3, 3), At(D, 3, 3), u"typed");
   V Typed = Replaced;
@@ -323,9 +323,9 @@ TEST(MarkupUndo, ReplacingEveryLineOfAHugeTextAndUndoingIt) {
   ASSERT_EQ(Lines(D), Replaced);
   const Ref<IxTextListRD> L = D->getTextList();
   for (Integer B = 1; B * 4096 < 70000; ++B) {
-    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data, nullptr) << B;
-    EXPECT_EQ(L->getItems(B * 4096 - 4095)->TextUTF16.Data, L->getItems(B * 4096)->TextUTF16.Data) << B;
-    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data, L->getItems(B * 4096 + 1)->TextUTF16.Data) << B;
+    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data(), nullptr) << B;
+    EXPECT_EQ(L->getItems(B * 4096 - 4095)->TextUTF16.Data(), L->getItems(B * 4096)->TextUTF16.Data()) << B;
+    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data(), L->getItems(B * 4096 + 1)->TextUTF16.Data()) << B;
   }
   S->Undo(false);
   EXPECT_EQ(Lines(D), Before);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextItems_xT.h"
@@ -50,21 +53,24 @@ TEST(TextUTF16, SharedTextHoldsItsBlockUntilFreedOrReplaced) {
   TyTextUTF16 A{}, B{};
   A.New(Block, P, 1);
   B.New(Block, P + 2, 1);
-  EXPECT_EQ(Block.get()->RefCount(), 3);
-  A.Replace(u"owned");
-  EXPECT_EQ(A.Data, nullptr);
+  // The table of shared blocks holds one reference and counts the records.
+  EXPECT_EQ(A.Data(), Block.get());
+  EXPECT_EQ(A.Block, B.Block);
+  EXPECT_EQ(TyTextBlocks::Records(Block.get()), 2);
   EXPECT_EQ(Block.get()->RefCount(), 2);
+  A.Replace(u"owned");
+  EXPECT_EQ(A.Data(), nullptr);
+  EXPECT_EQ(TyTextBlocks::Records(Block.get()), 1);
   EXPECT_EQ(B.getAsString(), u"y");
   B.Free();
+  EXPECT_EQ(TyTextBlocks::Records(Block.get()), 0);
   EXPECT_EQ(Block.get()->RefCount(), 1);
   A.Free();
 }
 
-// Lines taken and freed in batches hold exactly one reference each on their
-// block, whatever the order of blocks and owned texts: a run of one block,
-// a change of block and back, an owned text between. Removing lines in
-// parallel ranges (more lines than one task takes) gives back just theirs,
-// and the last holder frees the block.
+// Lines taken and freed in batches count exactly once each on their block, whatever the order of blocks and owned
+// texts: a run of one block, a change of block and back, an owned text between. Removing lines in parallel ranges (more
+// lines than one task takes) gives back just theirs, and the last holder frees the block.
 TEST(TextItems, BatchesCountOneReferencePerSharingLine) {
   Ref<CyData> A = New<CyData>(8), B = New<CyData>(8);
   for (const Ref<CyData>& D : {A, B}) std::memset(D->getP(), 0, 8);
@@ -91,14 +97,15 @@ TEST(TextItems, BatchesCountOneReferencePerSharingLine) {
       }
     }
   }
-  EXPECT_EQ(A.get()->RefCount(), 1 + N / 5 * 3);
-  EXPECT_EQ(B.get()->RefCount(), 1 + N / 5);
+  EXPECT_EQ(TyTextBlocks::Records(A.get()), N / 5 * 3);
+  EXPECT_EQ(TyTextBlocks::Records(B.get()), N / 5);
+  EXPECT_EQ(A.get()->RefCount(), 2);
   EXPECT_EQ(Items->getItems(3)->TextUTF16.getAsString(), u"b");
   EXPECT_EQ(Items->getItems(5)->TextUTF16.getAsString(), u"own");
   // Lines 2 .. 9,001 go (1,800 lines of each group of five).
   Items->Remove(2, 9000);
-  EXPECT_EQ(A.get()->RefCount(), 1 + N / 5 * 3 - 5400);
-  EXPECT_EQ(B.get()->RefCount(), 1 + N / 5 - 1800);
+  EXPECT_EQ(TyTextBlocks::Records(A.get()), N / 5 * 3 - 5400);
+  EXPECT_EQ(TyTextBlocks::Records(B.get()), N / 5 - 1800);
   EXPECT_EQ(Items->getItems(1)->TextUTF16.getAsString(), u"a");
   // Lines that are the last holders of a block free it in one release (the
   // leak check sees a block left behind).
@@ -110,11 +117,13 @@ TEST(TextItems, BatchesCountOneReferencePerSharingLine) {
     TyShareBatch Batch;
     for (Integer I = 0; I < 3; ++I) Batch.Share(Q[I].TextUTF16, C.get(), reinterpret_cast<Char*>(C->getP()), 0);
     Batch.Flush();
-    EXPECT_EQ(C.get()->RefCount(), 4);
+    EXPECT_EQ(TyTextBlocks::Records(C.get()), 3);
+    EXPECT_EQ(C.get()->RefCount(), 2);
     C = nullptr;
     Other->Trim(3);
   }
   Items->Clear();
+  EXPECT_EQ(TyTextBlocks::Records(A.get()), 0);
   EXPECT_EQ(A.get()->RefCount(), 1);
   EXPECT_EQ(B.get()->RefCount(), 1);
 }
@@ -364,4 +373,108 @@ TEST(TextItems, HasBookmarksFollowsInsertRemoveReplaceAndTrim) {
   }
   EXPECT_GE(Found, 6);                                       // the table exercises both answers
   EXPECT_THROW(Items->setBookmark(1, 1), EAssertionFailed);  // no line 1 after Clear
+}
+
+// Fields at the edges of their ranges survive every move of their record
+// (records inserted before them, removed before them, an exchange of the
+// whole store) without touching their neighbours in the packed record: the
+// identity beside the bookmark and the panic flag, a shared text's block
+// index beside its count.
+TEST(TextItems, EdgeValuesOfEveryFieldSurviveMovesAndExchange) {
+  struct TyCase {
+    const char* Name;
+    Integer Delta, DeltaMin, DeltaMax, FoldCount, FoldLeftover, RowCount;
+    Int64 UniqueID;
+    uint8_t Bookmark, Panic;
+    bool Shared;
+  };
+  constexpr Integer Big = std::numeric_limits<Integer>::max();
+  const std::vector<TyCase> Cases = {
+      {"a line opening 100,000 elements", 100000, 0, 100000, 0, 0, 1, 1, 0, 0, true},
+      {"a line closing two million", -2000000, -2000000, 0, 0, 0, 1, 2, 0, 0, true},
+      {"the head of a fold over every line", 0, 0, 1, Big - 1, 70000, 3, 3, 0, 0, true},
+      {"a line wrapped into 50 million rows", 0, -1, 1, 0, 0, 50000000, 4, 0, 1, false},
+      {"the largest identity, a bookmark and panic on a shared line", 1, 0, 1, 0, 0, 1, TxItem::MaxUniqueID, 255, 1,
+       true},
+      {"a negative identity beside a bookmark", 0, 0, 0, 0, 0, 0, -1, 1, 0, false},
+      {"an owned line from an edit", -1, -1, 0, 2, 1, 2, TxItem::MaxUniqueID - 1, 9, 0, false},
+  };
+  Ref<CyData> Block = New<CyData>(64);
+  std::memset(Block->getP(), 0, 64);
+  Char* P = reinterpret_cast<Char*>(Block->getP());
+  Ref<TxTextItems> Items = New<TxTextItems>();
+  PxItem R = Items->InsertBefore(1, Integer(Cases.size()));
+  {
+    TyShareBatch Batch;
+    for (size_t K = 0; K < Cases.size(); ++K) {
+      const TyCase& C = Cases[K];
+      TxItem& I = R[K];
+      P[2 * K] = Char(u'a' + K);
+      if (C.Shared) Batch.Share(I.TextUTF16, Block.get(), P + 2 * K, 1);
+      else I.TextUTF16.New(String(1, Char(u'a' + K)) + u"!");
+      I.StackG = -1;
+      I.StackS = std::numeric_limits<Int64>::min();
+      I.UniqueID = C.UniqueID;
+      I.Delta = C.Delta, I.DeltaMin = C.DeltaMin, I.DeltaMax = C.DeltaMax;
+      I.FoldCount = C.FoldCount, I.FoldLeftover = C.FoldLeftover, I.RowCount = C.RowCount;
+      I.Panic = C.Panic;
+    }
+  }
+  for (size_t K = 0; K < Cases.size(); ++K)
+    if (Cases[K].Bookmark) Items->setBookmark(Integer(K + 1), Cases[K].Bookmark);
+  // The edit: an owned text replaces its line's characters in place.
+  Items->getItems(Integer(Cases.size()))->TextUTF16.Replace(u"edited");
+
+  auto Check = [&](TxTextItems& S, Integer First, const char* Step) {
+    Int64 Rows = 0;
+    Integer Delta = 0;
+    for (size_t K = 0; K < Cases.size(); ++K) {
+      const TyCase& C = Cases[K];
+      const TxItem& I = *S.getItems(First + Integer(K));
+      SCOPED_TRACE(std::string(Step) + ": " + C.Name);
+      EXPECT_EQ(I.StackG, -1);
+      EXPECT_EQ(I.StackS, std::numeric_limits<Int64>::min());
+      EXPECT_EQ(I.UniqueID, C.UniqueID);
+      EXPECT_EQ(I.Bookmark, C.Bookmark);
+      EXPECT_EQ(I.Panic, C.Panic);
+      EXPECT_EQ(I.Delta, C.Delta);
+      EXPECT_EQ(I.DeltaMin, C.DeltaMin);
+      EXPECT_EQ(I.DeltaMax, C.DeltaMax);
+      EXPECT_EQ(I.FoldCount, C.FoldCount);
+      EXPECT_EQ(I.FoldLeftover, C.FoldLeftover);
+      EXPECT_EQ(I.RowCount, C.RowCount);
+      EXPECT_EQ(I.TextUTF16.Data(), C.Shared ? Block.get() : nullptr);
+      const String Want = K + 1 == Cases.size() ? String(u"edited")
+                          : C.Shared            ? String(1, Char(u'a' + K))
+                                                : String(1, Char(u'a' + K)) + u"!";
+      EXPECT_EQ(I.TextUTF16.getAsString(), Want);
+      Rows += C.RowCount;
+      Delta += C.Delta;
+    }
+    Integer SumDelta = 0;
+    Int64 SumRows = 0;
+    const Integer Last = First + Integer(Cases.size()) - 1;
+    S.CalcDeltaAndRowCount(First, Last, SumDelta, SumRows);
+    EXPECT_EQ(SumRows, Rows) << Step;
+    EXPECT_EQ(S.CalcRowCount(First, Last), Rows) << Step;
+    EXPECT_EQ(SumDelta, Delta) << Step;
+    EXPECT_EQ(S.CalcPanic(First, Last), 2) << Step;
+    EXPECT_TRUE(S.getHasBookmarks()) << Step;
+  };
+  Check(*Items, 1, "as set");
+  Items->InsertBefore(1, 3)->TextUTF16.New(u"new");
+  Check(*Items, 4, "after three records before them");
+  Items->Remove(1, 2);
+  Check(*Items, 2, "after two of those removed");
+  Ref<TxTextItems> Other = New<TxTextItems>();
+  Other->InsertAtEnd()->TextUTF16.New(u"other");
+  Items->ExchangeLines(*Other);
+  Check(*Other, 2, "moved by an exchange");
+  EXPECT_EQ(Items->getItems(1)->TextUTF16.getAsString(), u"other");
+  EXPECT_FALSE(Items->getHasBookmarks());
+  // Shared lines count on their block until the last of them goes.
+  EXPECT_EQ(TyTextBlocks::Records(Block.get()), 4);
+  Other->Clear();
+  EXPECT_EQ(TyTextBlocks::Records(Block.get()), 0);
+  EXPECT_EQ(Block.get()->RefCount(), 1);
 }

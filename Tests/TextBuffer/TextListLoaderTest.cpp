@@ -77,12 +77,15 @@ TEST_P(TextListLoaderTest, OneLongLineAndManyLinesAcrossPieces) {
   L->LoadFromText__PARALLEL__(Many, NL);
   ASSERT_EQ(L->getCount(), 5001);
   EXPECT_EQ(L->getText(), Many);
-  // Each piece's lines share its decoded block, one reference a line, and
-  // the block goes with the last of them.
+  // Each piece's lines share its decoded block, counted once a line, and
+  // the table of shared blocks holds the block's one reference for them.
   std::map<IyData*, int32_t> Sharing;
-  for (Integer I = 1; I <= L->getCount(); ++I) ++Sharing[L->getItems(I)->TextUTF16.Data];
+  for (Integer I = 1; I <= L->getCount(); ++I) ++Sharing[L->getItems(I)->TextUTF16.Data()];
   ASSERT_EQ(Sharing.count(nullptr), 0u);
-  for (const auto& [Data, Lines] : Sharing) EXPECT_EQ(dynamic_cast<TxObject*>(Data)->RefCount(), Lines);
+  for (const auto& [Data, Lines] : Sharing) {
+    EXPECT_EQ(TyTextBlocks::Records(Data), Lines);
+    EXPECT_EQ(dynamic_cast<TxObject*>(Data)->RefCount(), 1);
+  }
 }
 
 TEST_P(TextListLoaderTest, AZeroUnitIsBinaryAndLeavesTheListAsItWas) {

@@ -107,6 +107,16 @@ TEST_F(TextListTest, IDsAreZeroWithoutASource) {
   EXPECT_EQ(Plain->getItems(2)->UniqueID, 0);
 }
 
+// Identities up to the largest the record holds are handed out; one past it
+// raises before any line is inserted.
+TEST_F(TextListTest, IdentitiesStopAtTheLargestTheRecordHolds) {
+  IDs.Next = TxItem::MaxUniqueID - 2;
+  ListOf({u"a", u"b"});
+  EXPECT_EQ(L->getItems(2)->UniqueID, TxItem::MaxUniqueID - 1);
+  EXPECT_THROW(L->InsertAtEnd(Ref<IxTextListRD>(L), 1, 2), EAssertionFailed);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b"}));
+}
+
 TEST_F(TextListTest, TotalsAreCachedUntilInsertOrRemove) {
   ListOf({u"a", u"b"});
   EXPECT_EQ(L->getTotalRowCount(), 2);
@@ -169,7 +179,7 @@ TEST_F(TextListTest, ObsoleteFIFOLoadLetsLFWinAndOwnsItsLines) {
   L->LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(F, NL);
   EXPECT_EQ(NL, u"\n");
   EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b", u"c", u""}));
-  EXPECT_EQ(L->getItems(1)->TextUTF16.Data, nullptr);
+  EXPECT_EQ(L->getItems(1)->TextUTF16.Data(), nullptr);
   EXPECT_EQ(L->getItems(4)->UniqueID, 4);
   const String Binary(u"a\0b", 3);
   Ref<IyFIFO> B = New<CyFIFO>();
