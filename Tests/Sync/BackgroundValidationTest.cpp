@@ -4,6 +4,7 @@
 // starts no validation.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -74,16 +75,23 @@ class BackgroundValidation : public ::testing::Test {
   }
   static Integer Markers(const Ref<TxEditor>& E) { return E->getMarkupMarkers()->getCount(); }
   // One run of E's validation task on a thread registered as a runner's
-  // worker; its result is shown.
+  // worker; its result is shown. The main thread serves its queue while the
+  // worker runs, as the program's does: the run may make shared options on
+  // the main thread (InvokeAndWait), which a bare join would never serve.
   static void RunOnWorker(const Ref<TxEditor>& E) {
     Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     Ref<IyRunner30TaskData> Data;
     TyXYZ30ThreadID ID = 0;
-    std::thread([&] {
+    std::atomic<bool> Finished = false;
+    std::thread Worker([&] {
       ID = CyXYZ30::Add();
       Data = Task->CalcData();
-    }).join();
+      Finished = true;
+    });
+    const bool Served = ServeUntil([&] { return Finished.load(); });
+    Worker.join();
+    ASSERT_TRUE(Served) << "the worker's run did not end";
     EXPECT_TRUE(Data->Ready());
     CyXYZ30::Remove(ID);
   }

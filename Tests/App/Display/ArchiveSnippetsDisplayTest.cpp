@@ -153,7 +153,7 @@ TEST_F(ArchiveSnippetsDisplay, AnArchiveFromTheOpenDialogListsItsEntriesAndADoub
   Key("ctrl+o");
   const xcb_window_t Open = Titled("Open File", 30s);
   ASSERT_NE(Open, 0u) << "Ctrl+O opened no \"Open File\"";
-  std::this_thread::sleep_for(800ms);
+  PaintedGrab(Open);
   Focus(Open);
   Type(Zip.string());
   Key("Return");
@@ -218,15 +218,15 @@ TEST_F(ArchiveSnippetsDisplay, ANameInTheSnippetsDialogShowsItsInfoTip) {
   MenuKeys(Form, "alt+n", {"n"});
   const xcb_window_t Dialog = Titled("Snippets", 30s);
   ASSERT_NE(Dialog, 0u) << "the command showed no snippets dialog";
-  const TyGrab G = GrabUntil(Dialog, 10s, [](const TyGrab& Grab) { return TextBands(Grab, 30).size() >= 2; });
   // The name list lies at the dialog's left, below its label: the first
-  // band of text there is the "Bold" row.
-  int RowY = -1;
-  for (const TyTextBand& B : TextBands(G, 32))
-    if (B.X < 190) {
-      RowY = B.Y();
-      break;
-    }
+  // band of text there is the "Bold" row. The dialog may paint its other
+  // texts before the list is filled, so the wait is for that row itself.
+  auto FirstRowY = [](const TyGrab& Grab) {
+    for (const TyTextBand& B : TextBands(Grab, 32))
+      if (B.X < 190) return B.Y();
+    return -1;
+  };
+  const int RowY = FirstRowY(GrabUntil(Dialog, 10s, [&](const TyGrab& Grab) { return FirstRowY(Grab) > 0; }));
   ASSERT_GT(RowY, 0) << "the list shows no name";
   // Off the list first, then resting on the row.
   Xdotool({"mousemove", "--window", std::to_string(Dialog), "300", "20"});

@@ -82,8 +82,7 @@ TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuest
   Key("ctrl+o");
   const xcb_window_t Open = Titled("Open File");
   ASSERT_NE(Open, 0u) << "Ctrl+O opened no \"Open File\"";
-  std::this_thread::sleep_for(800ms);
-  Keep(Screen->Grab(Open), "open-file");
+  Keep(PaintedGrab(Open), "open-file");
   Focus(Open);
   Type("NOTES");
   Key("Return");
@@ -96,7 +95,7 @@ TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuest
   Key("ctrl+shift+s");
   const xcb_window_t Save = Titled(SaveAsTitle);
   ASSERT_NE(Save, 0u) << "Ctrl+Shift+S opened no \"" << SaveAsTitle << "\"";
-  std::this_thread::sleep_for(800ms);
+  PaintedGrab(Save);
   Focus(Save);
   // Encoding "Unicode" (third of four), line breaks "Windows (CR+LF)".
   Key("alt+e");

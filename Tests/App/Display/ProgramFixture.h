@@ -380,6 +380,23 @@ class TyProgramFixture : public ::testing::Test {
     }
     return Last;
   }
+  // Waits until two grabs of W in a row agree and show more than one colour
+  // (a dialog mapped but not painted yet is one colour), at most ten
+  // seconds; the last grab. Keys for a freshly shown dialog go after it.
+  TyGrab PaintedGrab(xcb_window_t W) {
+    auto Painted = [](const TyGrab& G) {
+      return !G.Pixels.empty() && std::any_of(G.Pixels.begin(), G.Pixels.end(),
+                                              [&](uint32_t P) { return (P & 0xFFFFFF) != (G.Pixels[0] & 0xFFFFFF); });
+    };
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 100; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last && Painted(Next)) break;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
   // Grabs W until Done accepts a grab or the time is up; the last grab.
   template <typename TyDone>
   TyGrab GrabUntil(xcb_window_t W, std::chrono::milliseconds Limit, TyDone Done) {

@@ -228,7 +228,7 @@ TEST_F(SchemaDisplay, AnXMLSchemaIsGeneratedFromTwoSamples) {
   Key("alt+a");
   const xcb_window_t Open = Titled("Select XML File");
   ASSERT_NE(Open, 0u) << "Add opened no file dialog";
-  std::this_thread::sleep_for(800ms);
+  PaintedGrab(Open);
   Focus(Open);
   Type(B.string());
   Key("Return");

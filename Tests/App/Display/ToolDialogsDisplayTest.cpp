@@ -56,20 +56,7 @@ class ToolDialogsDisplay : public TyProgramFixture {
   // Keeps W's picture once two grabs in a row agree and it has been
   // painted: a dialog uncovered by one that closed is black until the
   // program repaints it, which under load comes late.
-  void KeepSteady(xcb_window_t W, const std::string& Name) {
-    auto Painted = [](const TyGrab& G) {
-      return !G.Pixels.empty() && std::any_of(G.Pixels.begin(), G.Pixels.end(),
-                                              [&](uint32_t P) { return (P & 0xFFFFFF) != (G.Pixels[0] & 0xFFFFFF); });
-    };
-    TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 100; ++I) {
-      std::this_thread::sleep_for(100ms);
-      TyGrab Next = Screen->Grab(W);
-      if (Next == Last && Painted(Next)) break;
-      Last = std::move(Next);
-    }
-    Keep(Last, Name);
-  }
+  void KeepSteady(xcb_window_t W, const std::string& Name) { Keep(PaintedGrab(W), Name); }
   // The text Read answers once it holds each of Parts, or the last one
   // when the time is up: the program writes its settings files after its
   // dialog has gone, so a file read as the dialog goes may not be there
@@ -132,7 +119,7 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
   Key("b");
   const xcb_window_t Pick = Titled("Select XML Catalog");
   ASSERT_NE(Pick, 0u) << "Browse opened no file dialog";
-  std::this_thread::sleep_for(800ms);
+  PaintedGrab(Pick);
   Focus(Pick);
   Type(Catalog.string());
   Key("Return");
@@ -150,7 +137,7 @@ TEST_F(ToolDialogsDisplay, CatalogsCancelledChangeNothingAndConfirmedResolveADTD
   Key("ctrl+o");
   const xcb_window_t Open = Titled("Open File");
   ASSERT_NE(Open, 0u);
-  std::this_thread::sleep_for(800ms);
+  PaintedGrab(Open);
   Focus(Open);
   Type(Doc.string());
   Key("Return");
