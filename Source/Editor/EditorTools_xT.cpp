@@ -325,8 +325,11 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   Int64 RowChange = 0, RowChangeAbove = 0;
   Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _LineColoring->getStartStackG();
   Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _LineColoring->getStartStackS();
+  // The records are contiguous: one checked look-up gives them all (the
+  // scan changes no line count).
+  const PxItem Records = Count > 0 ? T->getItems(1) : nullptr;
   auto Scan = [&](Integer L, bool NewText) {
-    const PxItem Item = T->getItems(L);
+    const PxItem Item = Records + (L - 1);
     Item->StackG = StackG;
     Item->StackS = StackS;
     TotalDelta -= Item->Delta;
@@ -355,7 +358,7 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   ActualLMin = LMin;
   ActualLMax = Count;
   for (Integer L = LMax + 1; L <= Count; ++L) {
-    const PxItem Item = T->getItems(L);
+    const PxItem Item = Records + (L - 1);
     if (L > Current || (Item->StackG == StackG && Item->StackS == StackS)) {
       ActualLMax = L - 1;
       break;
