@@ -31,6 +31,15 @@ class AuthoringDisplay : public TyProgramFixture {
   size_t Boxes() {
     return Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).size();
   }
+  // Saves the document in front (Ctrl+S) and answers File once it differs
+  // from Old, empty when it did not within 20 seconds.
+  std::string SaveAndRead(const std::filesystem::path& File, const std::string& Old) {
+    Xdotool({"key", "ctrl+s"});
+    std::string Saved;
+    const auto End = TyClock::now() + 20s;
+    while (TyClock::now() < End && (Saved = ReadFile(File)) == Old) std::this_thread::sleep_for(50ms);
+    return Saved == Old ? std::string() : Saved;
+  }
 };
 
 TEST_F(AuthoringDisplay, TheCaretOnANameBesideAMissingSchemaShowsNoBox) {
@@ -85,11 +94,8 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
   Xdotool({"key", "ctrl+m"});
   const TyGrab Formatted = GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
   Keep(SteadyGrab(W), "authoring-format-after");
-  Xdotool({"key", "ctrl+s"});
-  std::string Saved;
-  const auto End = TyClock::now() + 20s;
-  while (TyClock::now() < End && (Saved = ReadFile(File)) == Text) std::this_thread::sleep_for(50ms);
-  ASSERT_NE(Saved, Text) << "Format changed nothing or the document was not saved";
+  std::string Saved = SaveAndRead(File, Text);
+  ASSERT_FALSE(Saved.empty()) << "Format changed nothing or the document was not saved";
   // Line ends as the document's: compared without CR.
   std::erase(Saved, '\r');
   EXPECT_EQ(Saved.find("<a><b/></a>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
@@ -119,18 +125,10 @@ TEST_F(AuthoringDisplay, FormatOfAJSONDocumentIsOneUndoStep) {
   Focus(W);
   const TyGrab Before = SteadyGrab(W);
   Keep(Before, "authoring-json-before");
-  // Saves and answers the file once it differs from Old (empty: not saved).
-  auto SaveAndRead = [&](const std::string& Old) {
-    Xdotool({"key", "ctrl+s"});
-    std::string Saved;
-    const auto End = TyClock::now() + 20s;
-    while (TyClock::now() < End && (Saved = ReadFile(File)) == Old) std::this_thread::sleep_for(50ms);
-    return Saved == Old ? std::string() : Saved;
-  };
   Xdotool({"key", "ctrl+m"});
   GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
   Keep(SteadyGrab(W), "authoring-json-formatted");
-  const std::string Formatted = SaveAndRead(Text);
+  const std::string Formatted = SaveAndRead(File, Text);
   ASSERT_FALSE(Formatted.empty()) << "Format changed nothing or the document was not saved";
   EXPECT_GT(std::count(Formatted.begin(), Formatted.end(), '\n'), 3000) << Formatted.substr(0, 400);
   // The same values: the texts agree once the layout's white space is gone
@@ -141,10 +139,10 @@ TEST_F(AuthoringDisplay, FormatOfAJSONDocumentIsOneUndoStep) {
   };
   EXPECT_EQ(Bare(Formatted), Bare(Text));
   Xdotool({"key", "ctrl+z"});
-  EXPECT_EQ(SaveAndRead(Formatted), Text) << "one Undo did not bring the compact text back";
+  EXPECT_EQ(SaveAndRead(File, Formatted), Text) << "one Undo did not bring the compact text back";
   Keep(SteadyGrab(W), "authoring-json-undone");
   Xdotool({"key", "ctrl+y"});
-  EXPECT_EQ(SaveAndRead(Text), Formatted) << "one Redo did not bring the formatted text back";
+  EXPECT_EQ(SaveAndRead(File, Text), Formatted) << "one Redo did not bring the formatted text back";
   Keep(SteadyGrab(W), "authoring-json-redone");
 }
 
