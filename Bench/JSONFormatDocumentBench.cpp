@@ -69,8 +69,11 @@
 // passes of their own over the 18 million records), 1.24 times in real
 // time (spread 32 %, the rounds 1.14 to 1.53), 1.27 in processor time
 // (spread 30 %); the code before, in the same minutes on the next core:
-// 1.32 (spread 22 %), 1.32 (spread 19 %). Within 1.3 times at the median,
-// not firmly. A profile of the editor's rounds (perf with call graphs, the
+// 1.32 (spread 22 %), 1.32 (spread 19 %). A second pair of runs, nine
+// rounds each, load 14 to 20: 1.24 real and processor time (spread 26 %;
+// the rounds 1.19 to 1.28 but the first, 1.51, as in every run the slowest)
+// against 1.35 (spread 32 %; 1.22 to 1.65) for the code before. Within 1.3
+// times. A profile of the editor's rounds (perf with call graphs, the
 // paused load included): 84 % of the samples in the formatter (the tree's
 // build 24 %, its writing 50 %, its release 9 %); the replacement 10 %: the
 // load of the new lines 4.5 % (their ends found 2.5 %, the records filled
