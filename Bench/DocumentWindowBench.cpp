@@ -496,6 +496,20 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // walk's own code 13.5 %, string lengths 6.6 %, naming the errors' nodes
 // 4 %. Nothing of it is an allocation of the walk: its arrays are kept from
 // element to element.
+// Again on one pinned core, nine rounds, load 11-16: 181.6 ms against
+// 126.0 ms real (1.44; spreads 22.9 and 19.4 %), the worker's processor
+// time 162.2 against 118.8 ms (1.37): not within 1.3 times. A profile of
+// both (perf with call graphs, twenty runs each): the parse into the tree
+// takes the same on both sides (188 against 181 samples a run; its
+// allocation, 19 % of the run, is the library's tree building, which the
+// reference does alike, not ours); the walk that replays the tree takes 104
+// samples a run against 80 for the library's own walk of the reference
+// (the validator's copies of the texts in event mode; of the walk, its own
+// code 8 %, string lengths 6 %, the errors' collection and naming 9 %);
+// reading the editor's text 4.6 % of the run, the errors' packing 3 %. The
+// tree's release aside (27 ms of the release thread at the lowest
+// priority, after the run) and the result shown on the main thread (6.6 ms)
+// add to the real time on one core.
 void BM_ValidationWholeRun(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
   const TyProcessorChoice Processor(State.range(1));

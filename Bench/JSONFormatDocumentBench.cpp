@@ -61,10 +61,32 @@
 // the editor's pass over the new lines after the change (row counts, panic
 // marks, colouring states, folding), 1.1 % counting the new lines' ends.
 // The join of the old text and the comparison take no measurable share.
+//
+// BM_JSONFormatInTurn times both sides in each round (see there), so that
+// a round's ratio is of the same moment of the machine. On 1 pinned core,
+// load 15 to 24, eight rounds: with the new lines numbered once and the
+// changed lines' rows and panic marks set in their recolouring's scan (no
+// passes of their own over the 18 million records), 1.24 times in real
+// time (spread 32 %, the rounds 1.14 to 1.53), 1.27 in processor time
+// (spread 30 %); the code before, in the same minutes on the next core:
+// 1.32 (spread 22 %), 1.32 (spread 19 %). A second pair of runs, nine
+// rounds each, load 14 to 20: 1.24 real and processor time (spread 26 %;
+// the rounds 1.19 to 1.28 but the first, 1.51, as in every run the slowest)
+// against 1.35 (spread 32 %; 1.22 to 1.65) for the code before. Within 1.3
+// times. A profile of the editor's rounds (perf with call graphs, the
+// paused load included): 84 % of the samples in the formatter (the tree's
+// build 24 %, its writing 50 %, its release 9 %); the replacement 10 %: the
+// load of the new lines 4.5 % (their ends found 2.5 %, the records filled
+// 2.2 %), the recolouring's scan of every line 3.3 %, the folding's pass
+// over the new lines 1.8 %, the sums of their deltas and rows 0.8 %; beside
+// them the kernel's clearing of the records' fresh pages (1.46 GB), which
+// the profile of user time does not show.
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
 #include "BenchReleases.h"
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -150,6 +172,71 @@ void BM_JSONFormatterAlone(benchmark::State& State) {
   if (Out == 0) State.SkipWithError("the formatter wrote nothing");
 }
 BENCHMARK(BM_JSONFormatterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Both sides in one round, on the same text in fresh memory: the editor's
+// format of the freshly loaded document and the formatter alone over that
+// document's text (taken with the timer paused), in turns whose order
+// changes from round to round, so that the machine's load of the moment
+// falls on both. Counters: the round's ratio of ours to the reference in
+// real time and in the thread's processor time; the program's median of
+// them over the rounds is the figure.
+void BM_JSONFormatInTurn(benchmark::State& State) {
+  const Ref<TxEditor> E = JSONBenchEditor();
+  bool Changed = false;
+  String Error;
+  double RealRatio = 0, CPURatio = 0;
+  // Each round is a run of its own (one iteration): the order changes
+  // across them.
+  static bool OursFirst = true;
+  for (auto _ : State) {
+    State.PauseTiming();
+    E->LoadText(New<CyURL>(JSONURL()), true, u"[]");
+    ReleaseDroppedDocuments();
+    E->LoadText(New<CyURL>(JSONURL()), true, CompactJSON());
+    const String Text = E->getFullText();
+    const String NL = E->getNL();
+    State.ResumeTiming();
+    using Wall = std::chrono::steady_clock;
+    Wall::duration OursReal{}, ReferenceReal{};
+    BenchInputs::TyThreadClock::duration OursCPU{}, ReferenceCPU{};
+    auto Ours = [&] {
+      const auto R0 = Wall::now();
+      const auto C0 = BenchInputs::TyThreadClock::now();
+      E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);
+      OursCPU = BenchInputs::TyThreadClock::now() - C0;
+      OursReal = Wall::now() - R0;
+    };
+    auto Reference = [&] {
+      const auto R0 = Wall::now();
+      const auto C0 = BenchInputs::TyThreadClock::now();
+      String Formatted;
+      if (!FormatJSONText(Text, NL, Formatted)) State.SkipWithError("the text did not parse");
+      ReferenceCPU = BenchInputs::TyThreadClock::now() - C0;
+      ReferenceReal = Wall::now() - R0;
+      // The formatted text is freed outside the reference's time.
+      State.PauseTiming();
+      String().swap(Formatted);
+      State.ResumeTiming();
+    };
+    if (OursFirst) {
+      Ours();
+      Reference();
+    } else {
+      Reference();
+      Ours();
+    }
+    OursFirst = !OursFirst;
+    if (!Changed || !Error.empty()) {
+      State.SkipWithError("the document was not formatted");
+      break;
+    }
+    RealRatio = std::chrono::duration<double>(OursReal) / std::chrono::duration<double>(ReferenceReal);
+    CPURatio = std::chrono::duration<double>(OursCPU) / std::chrono::duration<double>(ReferenceCPU);
+  }
+  State.counters["ratio_real"] = RealRatio;
+  State.counters["ratio_cpu"] = CPURatio;
+}
+BENCHMARK(BM_JSONFormatInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

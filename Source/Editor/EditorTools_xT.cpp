@@ -314,28 +314,51 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
       Current = static_cast<Integer>(
           std::clamp<Int64>(Int64(_ScanHeldMark) + (Int64(Count) - _ScanHeldCount), Int64(LMax), Int64(Count)));
   }
-  Integer TotalDelta = T->getTotalDelta(), TotalPanic = T->getTotalPanic();
+  // The changed lines are one pass over their records: without wrapping
+  // their rows are set in it (a shown line is one row), and a change of
+  // every line sums the panic marks afresh instead of first summing the
+  // old ones over the whole text.
+  const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
+  const bool EveryLine = LMin == 1 && LMax == Count;
+  Integer TotalDelta = T->getTotalDelta(), TotalPanic = EveryLine ? 0 : T->getTotalPanic();
+  const Int64 Anchor = T->getAnchorLine();
+  Int64 RowChange = 0, RowChangeAbove = 0;
   Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _LineColoring->getStartStackG();
   Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _LineColoring->getStartStackS();
+  // The records are contiguous: one checked look-up gives them all (the
+  // scan changes no line count).
+  const PxItem Records = Count > 0 ? T->getItems(1) : nullptr;
   auto Scan = [&](Integer L, bool NewText) {
-    const PxItem Item = T->getItems(L);
+    const PxItem Item = Records + (L - 1);
     Item->StackG = StackG;
     Item->StackS = StackS;
     TotalDelta -= Item->Delta;
     _LineColoring->ScanUntilEndOfLine(Item, L == Count, StackG, StackS);
     TotalDelta += Item->Delta;
     if (NewText) {
-      TotalPanic -= Item->Panic;
+      if (!EveryLine) TotalPanic -= Item->Panic;
       Item->Panic = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
       TotalPanic += Item->Panic;
+      // A line folding hides keeps its 0 rows.
+      if (!Wrap && Item->RowCount > 1) {
+        const Int64 Change = 1 - Item->RowCount;
+        Item->RowCount = 1;
+        RowChange += Change;
+        if (L < Anchor) RowChangeAbove += Change;
+      }
     }
   };
   for (Integer L = LMin; L <= LMax; ++L) Scan(L, true);
-  CalcRowCount__1__ONLY_WRAP__(LMin, LMax);
+  if (Wrap) {
+    CalcRowCount__1__ONLY_WRAP__(LMin, LMax);
+  } else if (RowChange != 0) {
+    T->setAnchorRowCount(T->getAnchorRowCount() + RowChangeAbove);
+    T->setTotalRowCount(T->getTotalRowCount() + RowChange);
+  }
   ActualLMin = LMin;
   ActualLMax = Count;
   for (Integer L = LMax + 1; L <= Count; ++L) {
-    const PxItem Item = T->getItems(L);
+    const PxItem Item = Records + (L - 1);
     if (L > Current || (Item->StackG == StackG && Item->StackS == StackS)) {
       ActualLMax = L - 1;
       break;

@@ -760,14 +760,18 @@ bool TxMarkupDocument::ReplaceTextInterval(const Ref<IxMarkupPoint>& MarkupPoint
 
   if (Whole) {
     _TextList->InvalidateCache();
-    const Int64 FirstID = _TextList->CreateUniqueID(n);
+    // Lines a load numbered from this document's ID source keep their IDs;
+    // any others are numbered afresh.
+    const bool OwnIDs = Direction == edNormal && _TextList->getOnCreateUniqueID() &&
+                        Taken->getOnCreateUniqueID() == _TextList->getOnCreateUniqueID();
+    const Int64 FirstID = OwnIDs ? 0 : _TextList->CreateUniqueID(n);
     Moved->ExchangeLines(*_TextList);
     _TextList->ExchangeLines(*Taken);
     // The old text's ends as a copy of the interval leaves them: lines the
     // list made itself (their bookmark, states and rows are the document's
     // line 1 sets back or the new scan computes).
     for (const Int64 L : {Int64(1), Moved->getCount()}) SetInsertionValues(*Moved->getItems(I32(L)));
-    if (Direction == edNormal) {
+    if (Direction == edNormal && !OwnIDs) {
       TxItem* const R = _TextList->getItems(1);
       const Int64 Tasks = n >= ParallelPassLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
       RunParallel(Tasks, [&](Int64 Task) {

@@ -341,6 +341,16 @@ void TxMarkupSelection::setText(StringView Text) {
 void TxMarkupSelection::setTextTaking(String&& Text) {
   if (IsOneLine(Text)) return setText(Text);
   const Ref<TxTextList> L = New<TxTextList>();
+  // The loader numbers the new lines from the document's own ID source, so
+  // that the replacement keeps their IDs instead of numbering millions of
+  // records again. The list leaves with no source: the undo record keeps
+  // it, and the source is bound to the document.
+  const TxCreateUniqueIDEvent IDs = _MarkupDocument->getTextList()->getOnCreateUniqueID();
+  L->setOnCreateUniqueID(IDs);
+  struct TyDropSource {
+    TxTextList& List;
+    ~TyDropSource() { List.setOnCreateUniqueID(nullptr); }
+  } Drop{*L};
   String NL;
   L->LoadFromString__PARALLEL__(std::move(Text), NL);
   ReplaceByLines(L);

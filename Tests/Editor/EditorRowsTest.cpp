@@ -362,3 +362,44 @@ TEST(EditorRows, AWholeRecolouringRecountsRowsAndPanicMarksOfEveryPart) {
   for (Integer L : {1, 65'537, 250'000, 3}) EXPECT_EQ(T->getItems(L)->RowCount, 1) << L;
   for (Integer L : {5, 140'000}) EXPECT_EQ(T->getItems(L)->Panic, 0) << L;
 }
+
+// The recolouring after an edit sets the rows and panic marks of the lines
+// the edit changed in the same pass: unwrapped, rows left from wrapping
+// become 1 and hidden lines keep 0, on each side of the anchor; the panic
+// marks of the changed lines follow their texts, and the total counts the
+// marks left elsewhere (an edit of every line sums them afresh).
+TEST(EditorRows, AnEditsRecolouringSetsTheChangedLinesRowsAndPanicMarks) {
+  constexpr Integer Lines = 1000;
+  String Text;
+  for (Integer L = 1; L <= Lines; ++L) Text += u"{\"a\": 1}\n";
+  const struct {
+    const char* Name;
+    Integer LMin, LMax;
+    Integer Panic;
+  } Cases[] = {
+      {"every line", 1, Lines, 0},
+      {"some lines", 400, 600, 1},
+  };
+  for (const auto& C : Cases) {
+    Ref<TxEditor> E = MakeTestEditorAt(u"file:///test/rows.json", Text.substr(0, Text.size() - 1));
+    const Ref<IxTextList> T = QueryOrRaise<IxTextList>(E->getMarkupDocument()->getTextList());
+    ASSERT_EQ(T->getCount(), Lines) << C.Name;
+    for (Integer L : {450, 700}) T->getItems(L)->RowCount = 0;
+    for (Integer L : {420, 520}) T->getItems(L)->RowCount = 3;
+    // Stale marks on short lines, one inside the edit of some lines and
+    // one outside it.
+    for (Integer L : {500, 900}) T->getItems(L)->Panic = 1;
+    T->setTotalPanic(2);
+    T->setAnchorLine(501);
+    T->setAnchorRowCount(T->getTextItems()->CalcRowCount(1, 500));
+    T->setTotalRowCount(T->getTextItems()->CalcRowCount(1, Lines));
+    Integer First = 0, Last = 0;
+    ASSERT_TRUE(E->UpdateNonVisualHighlighter(C.LMin, C.LMax, First, Last)) << C.Name;
+    EXPECT_EQ(T->getTotalPanic(), C.Panic) << C.Name;
+    EXPECT_EQ(T->getItems(500)->Panic, 0) << C.Name;
+    for (Integer L : {450, 700}) EXPECT_EQ(T->getItems(L)->RowCount, 0) << C.Name << " " << L;
+    for (Integer L : {420, 520}) EXPECT_EQ(T->getItems(L)->RowCount, 1) << C.Name << " " << L;
+    EXPECT_EQ(T->getAnchorRowCount(), T->getTextItems()->CalcRowCount(1, 500)) << C.Name;
+    EXPECT_EQ(T->getTotalRowCount(), T->getTextItems()->CalcRowCount(1, Lines)) << C.Name;
+  }
+}

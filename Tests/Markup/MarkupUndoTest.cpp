@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "Markup/MarkupTestSupport.h"
@@ -410,4 +411,47 @@ TEST(MarkupUndo, ReplacingEveryLineByAHandedOverListMovesItsRecords) {
   EXPECT_EQ(Part->getCount(), 2);
   S->Undo(false);
   EXPECT_EQ(Lines(D), (V{u"<a>", u"  x<b/>", u"</a>"}));
+}
+
+// A selection's text handed over for every line (a format's replacement)
+// gives the new lines IDs of the document's own: distinct, above every ID
+// before it and below every ID after it, also when the text is long enough
+// for several load tasks; undo and redo bring each line's ID back.
+TEST(MarkupUndo, TextHandedOverForEveryLineGetsTheDocumentsIDs) {
+  for (const int Count : {3, 40000}) {
+    SCOPED_TRACE(Count);
+    const Ref<IxMarkupDocument> D = NewDocument(u"one\ntwo\nthree");
+    const Ref<IxTextListRD> L = D->getTextList();
+    auto IDs = [&L] {
+      std::vector<Int64> R;
+      for (Integer I = 1; I <= L->getCount(); ++I) R.push_back(L->getItems(I)->UniqueID);
+      return R;
+    };
+    const std::vector<Int64> OldIDs = IDs();
+    const Int64 Highest = *std::max_element(OldIDs.begin(), OldIDs.end());
+    String Text;
+    V Expected;
+    for (int I = 0; I < Count; ++I) {
+      Expected.push_back(u"  <l n='" + String(size_t(I % 9), u'n') + u"'/>");
+      Text += Expected.back() + u"\n";
+    }
+    Expected.push_back(String());
+    const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(D->getBeginOfDocument(), D->getEndOfDocument());
+    S->setTextTaking(std::move(Text));
+    ASSERT_EQ(Lines(D), Expected);
+    std::vector<Int64> NewIDs = IDs();
+    std::vector<Int64> Sorted = NewIDs;
+    std::sort(Sorted.begin(), Sorted.end());
+    EXPECT_EQ(std::adjacent_find(Sorted.begin(), Sorted.end()), Sorted.end()) << "distinct IDs";
+    EXPECT_GT(Sorted.front(), Highest) << "above the old lines' IDs";
+    // An edit after it numbers its line above all of them.
+    D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
+    EXPECT_GT(L->getItems(1)->UniqueID, Sorted.back());
+    S->Undo(false);
+    EXPECT_EQ(IDs(), NewIDs);
+    S->Undo(false);
+    EXPECT_EQ(IDs(), OldIDs);
+    S->Redo(false);
+    EXPECT_EQ(IDs(), NewIDs);
+  }
 }

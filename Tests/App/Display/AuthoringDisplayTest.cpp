@@ -1,7 +1,8 @@
 // The program as an XML author meets it: the caret on an element name of a
 // document whose schema is missing shows no message box (the error bar
 // says it once) and the program goes on answering keys; Format with the
-// shipped preferences keeps the text of every element; the shipped sample
+// shipped preferences keeps the text of every element; Format of a JSON
+// document is one undo step; the shipped sample
 // opens valid; a DocBook 4.5 document is validated through the system's
 // catalog; a Schematron schema changed on disk by another program is read
 // again at the next validation; the window answers while an XPath
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "App/Display/ProgramFixture.h"
 
@@ -27,6 +30,15 @@ class AuthoringDisplay : public TyProgramFixture {
   // The message boxes on the screen now.
   size_t Boxes() {
     return Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).size();
+  }
+  // Saves the document in front (Ctrl+S) and answers File once it differs
+  // from Old, empty when it did not within 20 seconds.
+  std::string SaveAndRead(const std::filesystem::path& File, const std::string& Old) {
+    Xdotool({"key", "ctrl+s"});
+    std::string Saved;
+    const auto End = TyClock::now() + 20s;
+    while (TyClock::now() < End && (Saved = ReadFile(File)) == Old) std::this_thread::sleep_for(50ms);
+    return Saved == Old ? std::string() : Saved;
   }
 };
 
@@ -82,11 +94,8 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
   Xdotool({"key", "ctrl+m"});
   const TyGrab Formatted = GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
   Keep(SteadyGrab(W), "authoring-format-after");
-  Xdotool({"key", "ctrl+s"});
-  std::string Saved;
-  const auto End = TyClock::now() + 20s;
-  while (TyClock::now() < End && (Saved = ReadFile(File)) == Text) std::this_thread::sleep_for(50ms);
-  ASSERT_NE(Saved, Text) << "Format changed nothing or the document was not saved";
+  std::string Saved = SaveAndRead(File, Text);
+  ASSERT_FALSE(Saved.empty()) << "Format changed nothing or the document was not saved";
   // Line ends as the document's: compared without CR.
   std::erase(Saved, '\r');
   EXPECT_EQ(Saved.find("<a><b/></a>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
@@ -98,6 +107,43 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
         "<script>var a = 1; // one\nvar b = 2;</script>"})
     EXPECT_NE(Saved.find(Kept), std::string::npos) << "changed: " << Kept << "\nin:\n" << Saved;
   (void)Formatted;
+}
+
+// Format of a compact JSON document lays it out over many lines as one
+// undo step: one Undo brings the compact text back, one Redo the laid-out
+// text, each as a save writes it.
+TEST_F(AuthoringDisplay, FormatOfAJSONDocumentIsOneUndoStep) {
+  std::string Text = "[";
+  for (int I = 0; I < 400; ++I)
+    Text += std::string(I ? "," : "") + (I % 4 ? "" : "\n") + "{\"id\":" + std::to_string(I) +
+            ",\"tags\":[1,{\"c\":\"x\"}],\"open\":" + (I % 2 ? "true" : "false") + "}";
+  Text += "]\n";
+  const auto File = WriteDocument("format.json", Text);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Before = SteadyGrab(W);
+  Keep(Before, "authoring-json-before");
+  Xdotool({"key", "ctrl+m"});
+  GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
+  Keep(SteadyGrab(W), "authoring-json-formatted");
+  const std::string Formatted = SaveAndRead(File, Text);
+  ASSERT_FALSE(Formatted.empty()) << "Format changed nothing or the document was not saved";
+  EXPECT_GT(std::count(Formatted.begin(), Formatted.end(), '\n'), 3000) << Formatted.substr(0, 400);
+  // The same values: the texts agree once the layout's white space is gone
+  // (the strings hold none).
+  auto Bare = [](std::string S) {
+    std::erase_if(S, [](char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t'; });
+    return S;
+  };
+  EXPECT_EQ(Bare(Formatted), Bare(Text));
+  Xdotool({"key", "ctrl+z"});
+  EXPECT_EQ(SaveAndRead(File, Formatted), Text) << "one Undo did not bring the compact text back";
+  Keep(SteadyGrab(W), "authoring-json-undone");
+  Xdotool({"key", "ctrl+y"});
+  EXPECT_EQ(SaveAndRead(File, Text), Formatted) << "one Redo did not bring the formatted text back";
+  Keep(SteadyGrab(W), "authoring-json-redone");
 }
 
 TEST_F(AuthoringDisplay, TheShippedSampleOpensValid) {
