@@ -49,7 +49,11 @@ _spec.loader.exec_module(dtd_bound)
 KIB = 1024
 
 
-def region_of(name):
+def region_of(name, perms, program):
+    if name == program:
+        # The program's own mappings by their permissions: code, read-only
+        # data (relocated at start where written), data.
+        return "file:" + os.path.basename(name) + " " + perms
     if name == "[heap]":
         return "heap"
     if not name:
@@ -59,7 +63,7 @@ def region_of(name):
     return "file:" + os.path.basename(name.split(" (deleted)")[0])
 
 
-def read_smaps(pid):
+def read_smaps(pid, program=""):
     """Per region: resident bytes and the anonymous part of them."""
     rss = collections.Counter()
     anon = collections.Counter()
@@ -70,7 +74,7 @@ def read_smaps(pid):
                 first = line.split(None, 1)[0]
                 if "-" in first and not first.endswith(":"):
                     parts = line.split(None, 5)
-                    region = region_of(parts[5].strip() if len(parts) > 5 else "")
+                    region = region_of(parts[5].strip() if len(parts) > 5 else "", parts[1], program)
                 elif first == "Rss:":
                     rss[region] += int(line.split()[1]) * KIB
                 elif first == "Anonymous:":
@@ -138,10 +142,16 @@ def main():
                 pid = program_pid(child.pid, program)
                 if pid is None:
                     continue
-            got = read_smaps(pid)
+            before = side.cpu_and_rss([pid])[1]
+            got = read_smaps(pid, os.path.realpath(program))
+            after = side.cpu_and_rss([pid])[1]
             if got is None or child.poll() is not None:
                 break
-            samples.append((now - start, *got))
+            # smaps is not read at one instant: a sample whose sum passes
+            # the resident size read around it (the Java machine moving its
+            # mappings meanwhile, say) is left out.
+            if sum(got[0].values()) <= 1.05 * max(before, after) + (16 << 20):
+                samples.append((now - start, *got))
             cpu, _ = side.cpu_and_rss([pid])
             if cpu - last_cpu > side.QUIET_SHARE * (now - last_busy) + 1.0 / side.TICK:
                 last_cpu, last_busy = cpu, now
