@@ -127,6 +127,19 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     return At;
   }
 
+  // The pool offset of a string's or number's value: a short one that the
+  // value cache holds is shared (many values repeat: codes, tags, words),
+  // anything else copied, and a copied short one takes its slot in the
+  // cache (one slot per hash, the last value wins).
+  uint32_t ShortValueKept(StringView Text) {
+    if (Text.size() > TyJSONTextPool::MostComparedUnits) return _Texts.Add(Text.data(), Text.size());
+    uint32_t& Slot = _ValueCache[std::hash<StringView>{}(Text) & (ValueCacheSlots - 1)];
+    if (Slot && _Texts.Holds(Slot, Text.data(), Text.size())) return Slot;
+    // The empty text is offset 0, which also marks an empty slot.
+    Slot = Text.empty() ? 0 : _Texts.Add(Text.data(), Text.size());
+    return Slot;
+  }
+
   // A fresh record as the last child of Parent: the record after Parent
   // (its first child) or after the subtree of its last child (that one's
   // next sibling).
@@ -176,7 +189,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     const StringView Token = DataType == DataTypeString
                                  ? Unquoted(HeadLocation->P, TailLocation->P)
                                  : StringView(HeadLocation->P, size_t(TailLocation->P - HeadLocation->P));
-    const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : _Texts.Add(Token.data(), Token.size());
+    const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : ShortValueKept(Token);
     TyOpen& Parent = _Stack.back();
     const uint32_t R = Append(Parent);
     TyJSONNode& N = _Nodes[R];
@@ -204,6 +217,8 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     size_t operator()(StringView S) const noexcept { return std::hash<StringView>{}(S); }
   };
   std::unordered_map<String, uint32_t, TyHash, std::equal_to<>> _KeptOnce;
+  static constexpr size_t ValueCacheSlots = size_t(1) << 16;
+  std::vector<uint32_t> _ValueCache = std::vector<uint32_t>(ValueCacheSlots);
   uint32_t _NameHead = 0, _NameText = 0;
 };
 

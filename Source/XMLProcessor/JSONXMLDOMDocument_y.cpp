@@ -49,20 +49,11 @@ TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept {
 
 TyJSONTextPool::~TyJSONTextPool() { std::free(_P); }
 
-uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
-  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
-  // At most three bytes a unit (a pair takes four for two).
-  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
-  const size_t Need = _Count + 3 * Count + 1;
-  if (Need > _Room) {
-    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
-    auto* New = static_cast<char*>(std::realloc(_P, Room));
-    if (!New) CyTerminator::OutOfMemory();
-    _P = New;
-    _Room = Room;
-  }
-  const auto At = uint32_t(_Count);
-  auto* O = reinterpret_cast<uint8_t*>(_P + _Count);
+namespace {
+
+// Writes the Count units at P to O as the pool stores them (at most three
+// bytes a unit); answers the end.
+uint8_t* EncodeSlice(const Char* P, size_t Count, uint8_t* O) {
   for (size_t I = 0; I < Count; ++I) {
     uint32_t C = P[I];
     if (C < 0x80) {
@@ -82,9 +73,40 @@ uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
       *O++ = uint8_t(0x80 | (C & 0x3F));
     }
   }
+  return O;
+}
+
+}  // namespace
+
+uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
+  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
+  // At most three bytes a unit (a pair takes four for two).
+  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
+  const size_t Need = _Count + 3 * Count + 1;
+  if (Need > _Room) {
+    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
+    auto* New = static_cast<char*>(std::realloc(_P, Room));
+    if (!New) CyTerminator::OutOfMemory();
+    _P = New;
+    _Room = Room;
+  }
+  const auto At = uint32_t(_Count);
+  uint8_t* O = EncodeSlice(P, Count, reinterpret_cast<uint8_t*>(_P + _Count));
   *O++ = 0;
   _Count = size_t(reinterpret_cast<char*>(O) - _P);
   return At;
+}
+
+bool TyJSONTextPool::Holds(uint32_t Offset, const Char* P, size_t Count) const {
+  if (Count > MostComparedUnits) return false;
+  uint8_t Bytes[3 * MostComparedUnits + 1];
+  *EncodeSlice(P, Count, Bytes) = 0;
+  // Byte by byte: the slice's end mark ends the comparison within the pool.
+  const auto* S = reinterpret_cast<const uint8_t*>(_P + Offset);
+  for (size_t I = 0;; ++I) {
+    if (S[I] != Bytes[I]) return false;
+    if (Bytes[I] == 0) return true;
+  }
 }
 
 String TyJSONTextPool::StringAt(uint32_t Offset) const {

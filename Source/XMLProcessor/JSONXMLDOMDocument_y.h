@@ -90,6 +90,10 @@ class TyJSONTextPool {
   // Gives the room not taken back.
   void ShrinkToFit();
   bool IsEmptyAt(uint32_t Offset) const { return _P[Offset] == 0; }
+  // Whether the slice at Offset holds the Count units at P (at most
+  // MostComparedUnits of them; a longer text is never equal).
+  static constexpr size_t MostComparedUnits = 64;
+  bool Holds(uint32_t Offset, const Char* P, size_t Count) const;
   // The slice at Offset as UTF-16.
   String StringAt(uint32_t Offset) const;
   // Bytes held, end marks included.

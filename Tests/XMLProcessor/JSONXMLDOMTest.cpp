@@ -219,6 +219,37 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   EXPECT_FALSE(Items->Get_item(29999)->Get_nextSibling());
 }
 
+// Short values that repeat share one slice of the pool; a value whose
+// cache slot a later one took is copied again, and every value reads back
+// as written.
+TEST(JSONXMLDOMTest, RepeatedShortValuesShareTheirSlice) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"[\"b\",\"c\",\"b\",12,12,\"\",{\"k\":\"b\"}]");
+  auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get());
+  TyJSONNodeStore& N = Doc->getNodes();
+  // Record 1 is the array, 2 to 7 its scalars, 8 the object, 9 its member.
+  EXPECT_EQ(N[2].Text, N[4].Text);
+  EXPECT_NE(N[2].Text, N[3].Text);
+  EXPECT_EQ(N[5].Text, N[6].Text);
+  EXPECT_EQ(N.ValueText(9), N[2].Text);
+  EXPECT_EQ(Show(D->Get_documentElement()),
+            "[]#0(#4('b'#4) #4('c'#4) #4('b'#4) #2('12'#2) #2('12'#2) #4(#4) {}#3(k#4('b'#4)))");
+  // More different values than the cache has slots, twice over.
+  String Many = u"[";
+  for (int Round = 0; Round < 2; ++Round)
+    for (int I = 0; I < 70000; ++I)
+      Many += String(Round || I ? u"," : u"") + u"\"v" + UTF8ToCharStrict(std::to_string(I)) + u"\"";
+  Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
+  auto* BigDoc = dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get());
+  int Wrong = 0, Shared = 0;
+  for (uint32_t R = 2; R < 2 + 140000; ++R) {
+    if (BigDoc->ValueOf(R) != u"v" + UTF8ToCharStrict(std::to_string((R - 2) % 70000))) ++Wrong;
+    if (R >= 2 + 70000 && BigDoc->getNodes()[R].Text == BigDoc->getNodes()[R - 70000].Text) ++Shared;
+  }
+  EXPECT_EQ(Wrong, 0);
+  EXPECT_GT(Shared, 10000);
+  EXPECT_LT(Shared, 70000);
+}
+
 TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
   // About 3 MiB of UTF-8 (several pieces of the decoder): non-ASCII names
   // and values, one outside the Basic Multilingual Plane, so that bytes,
