@@ -130,14 +130,18 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   // The pool offset of a string's or number's value: a short one that the
   // value cache holds is shared (many values repeat: codes, tags, words),
   // anything else copied, and a copied short one takes its slot in the
-  // cache (one slot per hash, the last value wins).
+  // cache (one slot per hash, the last value wins). A slot keeps the rest
+  // of the hash beside the offset, so that most other values pass it
+  // without reading the pool.
   uint32_t ShortValueKept(StringView Text) {
     if (Text.size() > TyJSONTextPool::MostComparedUnits) return _Texts.Add(Text.data(), Text.size());
-    uint32_t& Slot = _ValueCache[std::hash<StringView>{}(Text) & (ValueCacheSlots - 1)];
-    if (Slot && _Texts.Holds(Slot, Text.data(), Text.size())) return Slot;
+    const size_t Hash = std::hash<StringView>{}(Text);
+    TySlot& Slot = _ValueCache[Hash & (ValueCacheSlots - 1)];
+    const auto Tag = uint32_t(Hash >> 32);
+    if (Slot.Offset && Slot.Tag == Tag && _Texts.Holds(Slot.Offset, Text.data(), Text.size())) return Slot.Offset;
     // The empty text is offset 0, which also marks an empty slot.
-    Slot = Text.empty() ? 0 : _Texts.Add(Text.data(), Text.size());
-    return Slot;
+    Slot = {Text.empty() ? 0 : _Texts.Add(Text.data(), Text.size()), Tag};
+    return Slot.Offset;
   }
 
   // A fresh record as the last child of Parent: the record after Parent
@@ -218,7 +222,10 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   };
   std::unordered_map<String, uint32_t, TyHash, std::equal_to<>> _KeptOnce;
   static constexpr size_t ValueCacheSlots = size_t(1) << 16;
-  std::vector<uint32_t> _ValueCache = std::vector<uint32_t>(ValueCacheSlots);
+  struct TySlot {
+    uint32_t Offset = 0, Tag = 0;
+  };
+  std::vector<TySlot> _ValueCache = std::vector<TySlot>(ValueCacheSlots);
   uint32_t _NameHead = 0, _NameText = 0;
 };
 
