@@ -95,7 +95,15 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::Compute(Int64 RunnersID, const R
       Cluster->Add(XMLErrs);
     }
   } else {
-    Ref<IyXMLInputData> XMLInputData = RedirectorInstance()->OpenAsXMLInputData(URL);
+    // A JSON document's check reads its text once from the start and keeps
+    // nothing of it: an open one's is read from its editor block by block
+    // rather than from a whole copy (opening the 100 MiB JSON: 100 MiB
+    // beside the Outline's build).
+    Ref<IyXMLInputData> XMLInputData;
+    if (Filetype->getID() == idJSON)
+      if (const Ref<IxOpenDocuments> Files = OpenDocumentsInstance())
+        Files->OpenXMLInputDataInBlocks(URL, XMLInputData);
+    if (!XMLInputData) XMLInputData = RedirectorInstance()->OpenAsXMLInputData(URL);
     Ref<IyXMLErrCluster> Errors = New<CyXMLErrCluster>();
     if (!_XMLValidator->Validate(XMLInputData, Errors)) Cluster = Errors;
     // The open document's copy this run read goes once no other reader

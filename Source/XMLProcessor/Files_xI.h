@@ -23,6 +23,15 @@ struct IxOpenDocuments : virtual IxObject {
   virtual bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) = 0;
   // The same with the tree of the editor's snapshot.
   virtual bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) = 0;
+  // As OpenXMLInputData, for a reader that reads the text once from its
+  // start: on a worker the input reads the editor's current text block by
+  // block (an edit meanwhile makes a later block's read raise
+  // CyEditorBusyException) rather than a whole copy, unless a snapshot of
+  // that text is kept already. Lists that read otherwise answer as
+  // OpenXMLInputData.
+  virtual bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+    return OpenXMLInputData(URL, XMLInputData);
+  }
   // A run that read the document with URL is over: the snapshot kept for it
   // goes unless a reader still holds it (a large document's copy is not
   // kept beside the views' own work until its next edit). Lists that keep

@@ -12,7 +12,7 @@
 namespace {
 
 // The DOM code of a scalar: 1 literal, 2 number, 4 string.
-constexpr uint8_t DataTypeLiteral = 1, DataTypeNumber = 2, DataTypeObject = 3, DataTypeString = 4;
+constexpr uint8_t DataTypeLiteral = 1, DataTypeNumber = 2, DataTypeString = 4;
 
 // The scanner's memory, passed through, counting the units of the pieces
 // already passed: a location in the present piece lies at Base plus its
@@ -69,7 +69,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
                            TyJSONLines& Lines)
       : _Memory(Memory), _Texts(Texts), _Nodes(Nodes), _Lines(Lines) {
     const uint32_t Root = _Nodes.Add();
-    _Nodes[Root].Kind = jsonNKArray;
+    _Nodes.SetKind(Root, jsonNKArray, jsonNKNone, 0);
     _Stack.push_back({Root, 0, false});
   }
   void BOF() override {}
@@ -127,11 +127,30 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     return At;
   }
 
-  // A fresh record linked as the last child of Parent.
+  // The pool offset of a string's or number's value: a short one that the
+  // value cache holds is shared (many values repeat: codes, tags, words),
+  // anything else copied, and a copied short one takes its slot in the
+  // cache (one slot per hash, the last value wins). A slot keeps the rest
+  // of the hash beside the offset, so that most other values pass it
+  // without reading the pool.
+  uint32_t ShortValueKept(StringView Text) {
+    if (Text.size() > TyJSONTextPool::MostComparedUnits) return _Texts.Add(Text.data(), Text.size());
+    const size_t Hash = std::hash<StringView>{}(Text);
+    TySlot& Slot = _ValueCache[Hash & (ValueCacheSlots - 1)];
+    const auto Tag = uint32_t(Hash >> 32);
+    if (Slot.Offset && Slot.Tag == Tag && _Texts.Holds(Slot.Offset, Text.data(), Text.size())) return Slot.Offset;
+    // The empty text is offset 0, which also marks an empty slot.
+    Slot = {Text.empty() ? 0 : _Texts.Add(Text.data(), Text.size()), Tag};
+    return Slot.Offset;
+  }
+
+  // A fresh record as the last child of Parent: the record after Parent
+  // (its first child) or after the subtree of its last child (that one's
+  // next sibling).
   uint32_t Append(TyOpen& Parent) {
     const uint32_t R = _Nodes.Add();
-    if (Parent.LastChild) _Nodes[Parent.LastChild].NextSibling = R;
-    else _Nodes[Parent.Record].Down = R;
+    if (Parent.LastChild) _Nodes.NoteNextSibling(Parent.LastChild);
+    else _Nodes.NoteFirstChild(Parent.Record);
     Parent.LastChild = R;
     return R;
   }
@@ -145,22 +164,23 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     const uint32_t R = Append(Parent);
     TyJSONNode& N = _Nodes[R];
     if (Parent.IsObject) {
-      // A member: named after it, from the name's quote, code 4.
-      N.Kind = jsonNKMember;
+      // A member: named after it, from the name's quote (code 4).
+      _Nodes.SetKind(R, jsonNKMember, IsObject ? jsonNKKeyObject : jsonNKKeyArray, 0);
       N.Text = _NameText;
       N.Head = _NameHead;
-      N.DataType = DataTypeString;
-      N.Key = IsObject ? jsonNKKeyObject : jsonNKKeyArray;
     } else {
-      N.Kind = IsObject ? jsonNKObject : jsonNKArray;
+      _Nodes.SetKind(R, IsObject ? jsonNKObject : jsonNKArray, jsonNKNone, 0);
       N.Head = Head;
-      N.DataType = IsObject ? DataTypeObject : 0;
     }
     _Stack.push_back({R, 0, IsObject});
   }
 
+  // The container ends: its subtree's records are all written, so the
+  // next record, if any, is its next sibling or one of a later ancestor.
   void Close(PyJSONLocation TailLocation) {
-    _Nodes[_Stack.back().Record].Tail = Offset(TailLocation);
+    TyJSONNode& N = _Nodes[_Stack.back().Record];
+    N.Tail = Offset(TailLocation);
+    N.Down = _Nodes.getCount();
     _Stack.pop_back();
   }
 
@@ -173,21 +193,20 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     const StringView Token = DataType == DataTypeString
                                  ? Unquoted(HeadLocation->P, TailLocation->P)
                                  : StringView(HeadLocation->P, size_t(TailLocation->P - HeadLocation->P));
-    const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : _Texts.Add(Token.data(), Token.size());
+    const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : ShortValueKept(Token);
     TyOpen& Parent = _Stack.back();
-    TyJSONNode& N = _Nodes[Append(Parent)];
+    const uint32_t R = Append(Parent);
+    TyJSONNode& N = _Nodes[R];
     N.Tail = Tail;
-    N.ValueDataType = DataType;
     if (Parent.IsObject) {
-      N.Kind = jsonNKScalarMember;
+      // Named after its member (code 4), its value's code on its text node.
+      _Nodes.SetKind(R, jsonNKScalarMember, jsonNKNone, DataType);
       N.Text = _NameText;
       N.Down = Value;
       N.Head = _NameHead;
-      N.DataType = DataTypeString;
       return;
     }
-    N.Kind = Unkeyed;
-    N.DataType = DataType;
+    _Nodes.SetKind(R, Unkeyed, jsonNKNone, DataType);
     N.Text = Value;
     N.Head = Head;
   }
@@ -202,6 +221,11 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     size_t operator()(StringView S) const noexcept { return std::hash<StringView>{}(S); }
   };
   std::unordered_map<String, uint32_t, TyHash, std::equal_to<>> _KeptOnce;
+  static constexpr size_t ValueCacheSlots = size_t(1) << 16;
+  struct TySlot {
+    uint32_t Offset = 0, Tag = 0;
+  };
+  std::vector<TySlot> _ValueCache = std::vector<TySlot>(ValueCacheSlots);
   uint32_t _NameHead = 0, _NameText = 0;
 };
 
@@ -234,7 +258,7 @@ Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::BuildFromMemory(const Ref<IyJ
     Texts = TyJSONTextPool();
     Nodes = TyJSONNodeStore();
     Lines = TyJSONLines();
-    Nodes[Nodes.Add()].Kind = jsonNKArray;
+    Nodes.SetKind(Nodes.Add(), jsonNKArray, jsonNKNone, 0);
     // A text too large has no place of its own: the start, as before the
     // first character.
     if (Reason == JSONXMLDOMTooLargeMessage) Line = Linepos = 1;

@@ -9,8 +9,8 @@
 
 namespace {
 
-StringView KeyText(const TyJSONNode& Node) {
-  switch (Node.Key) {
+StringView KeyText(TyJSONNodeKey Key) {
+  switch (Key) {
     case jsonNKKeyArray:
       return u"[]";
     case jsonNKKeyObject:
@@ -49,20 +49,11 @@ TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept {
 
 TyJSONTextPool::~TyJSONTextPool() { std::free(_P); }
 
-uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
-  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
-  // At most three bytes a unit (a pair takes four for two).
-  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
-  const size_t Need = _Count + 3 * Count + 1;
-  if (Need > _Room) {
-    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
-    auto* New = static_cast<char*>(std::realloc(_P, Room));
-    if (!New) CyTerminator::OutOfMemory();
-    _P = New;
-    _Room = Room;
-  }
-  const auto At = uint32_t(_Count);
-  auto* O = reinterpret_cast<uint8_t*>(_P + _Count);
+namespace {
+
+// Writes the Count units at P to O as the pool stores them (at most three
+// bytes a unit); answers the end.
+uint8_t* EncodeSlice(const Char* P, size_t Count, uint8_t* O) {
   for (size_t I = 0; I < Count; ++I) {
     uint32_t C = P[I];
     if (C < 0x80) {
@@ -82,9 +73,40 @@ uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
       *O++ = uint8_t(0x80 | (C & 0x3F));
     }
   }
+  return O;
+}
+
+}  // namespace
+
+uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
+  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
+  // At most three bytes a unit (a pair takes four for two).
+  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
+  const size_t Need = _Count + 3 * Count + 1;
+  if (Need > _Room) {
+    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
+    auto* New = static_cast<char*>(std::realloc(_P, Room));
+    if (!New) CyTerminator::OutOfMemory();
+    _P = New;
+    _Room = Room;
+  }
+  const auto At = uint32_t(_Count);
+  uint8_t* O = EncodeSlice(P, Count, reinterpret_cast<uint8_t*>(_P + _Count));
   *O++ = 0;
   _Count = size_t(reinterpret_cast<char*>(O) - _P);
   return At;
+}
+
+bool TyJSONTextPool::Holds(uint32_t Offset, const Char* P, size_t Count) const {
+  if (Count > MostComparedUnits) return false;
+  uint8_t Bytes[3 * MostComparedUnits + 1];
+  *EncodeSlice(P, Count, Bytes) = 0;
+  // Byte by byte: the slice's end mark ends the comparison within the pool.
+  const auto* S = reinterpret_cast<const uint8_t*>(_P + Offset);
+  for (size_t I = 0;; ++I) {
+    if (S[I] != Bytes[I]) return false;
+    if (Bytes[I] == 0) return true;
+  }
 }
 
 String TyJSONTextPool::StringAt(uint32_t Offset) const {
@@ -120,8 +142,37 @@ void TyJSONTextPool::ShrinkToFit() {
 }
 
 uint32_t TyJSONNodeStore::Add() {
-  if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyJSONNode[]>(BlockSize));
+  // Value-initialised: fresh records and flags are zero (a member without
+  // key, children or next sibling).
+  if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyBlock>());
   return _Count++;
+}
+
+void TyJSONNodeStore::SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey Key, uint8_t ValueDataType) {
+  // A scalar's code (1, 2 or 4) in the two bits a member's key takes.
+  const uint8_t Sub = Kind == jsonNKMember ? uint8_t(Key) : ValueDataType == 4 ? 3 : ValueDataType;
+  uint8_t& F = FlagsRef(Index);
+  F = uint8_t((F & ~(KindMask | SubMask)) | uint8_t(Kind) | uint8_t(Sub << SubShift));
+}
+
+uint8_t TyJSONNodeStore::ValueDataType(uint32_t Index) const {
+  if (IsContainer(Index)) return 0;
+  const uint8_t Sub = (Flags(Index) & SubMask) >> SubShift;
+  return Sub == 3 ? 4 : Sub;
+}
+
+uint8_t TyJSONNodeStore::DataType(uint32_t Index) const {
+  switch (Kind(Index)) {
+    case jsonNKMember:
+    case jsonNKScalarMember:
+      return 4;  // named by a string
+    case jsonNKArray:
+      return 0;
+    case jsonNKObject:
+      return 3;
+    default:
+      return ValueDataType(Index);  // a scalar without key: its value's
+  }
 }
 
 void TyJSONLines::LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
@@ -156,11 +207,11 @@ CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(TyJSONTextPool&& Texts, TyJSONNodeS
                                              const Ref<IXMLDOMParseError>& ParseError)
     : _Texts(std::move(Texts)), _Nodes(std::move(Nodes)), _Lines(std::move(Lines)), _ParseError(ParseError) {}
 
-String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
-  switch (Node.Kind) {
+String CyJSONXMLDOMDocument2::NameOf(uint32_t Index) const {
+  switch (_Nodes.Kind(Index)) {
     case jsonNKMember:
     case jsonNKScalarMember:
-      return _Texts.StringAt(Node.Text);
+      return _Texts.StringAt(_Nodes[Index].Text);
     case jsonNKArray:
       return u"[]";
     case jsonNKObject:
@@ -176,39 +227,39 @@ String CyJSONXMLDOMDocument2::NameOf(const TyJSONNode& Node) const {
   }
 }
 
-bool CyJSONXMLDOMDocument2::HasValue(const TyJSONNode& Node) const {
-  switch (Node.Kind) {
+bool CyJSONXMLDOMDocument2::HasValue(uint32_t Index) const {
+  switch (_Nodes.Kind(Index)) {
     case jsonNKMember:
     case jsonNKArray:
     case jsonNKObject:
       return false;
     case jsonNKScalarMember:
       // Without the quotes of a string, more than nothing.
-      return !_Texts.IsEmptyAt(Node.Down);
+      return !_Texts.IsEmptyAt(_Nodes[Index].Down);
     default:
       return true;
   }
 }
 
-String CyJSONXMLDOMDocument2::ValueOf(const TyJSONNode& Node) const { return _Texts.StringAt(Node.ValueText()); }
+String CyJSONXMLDOMDocument2::ValueOf(uint32_t Index) const { return _Texts.StringAt(_Nodes.ValueText(Index)); }
 
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
   Ref<IyFastIntegerList> Path = New<CyFastIntegerList>();
   Path->InsertAtEnd(1);
   // Heads and tails compare as twice their offsets.
   const int64_t At = _Lines.OrderOf(Line, Linepos);
-  PyJSONNode Current = Link(_Nodes[0].FirstChild());
+  uint32_t Current = _Nodes.FirstChild(0);
   while (Current) {
-    PyJSONNode Found = nullptr;
+    uint32_t Found = 0;
     Integer Index = 0;
     // A scalar's text node spans the scalar: the path ends in it.
-    if (HasValue(*Current)) {
+    if (HasValue(Current)) {
       Path->InsertAtEnd(1);
       break;
     }
-    for (PyJSONNode Child = Link(Current->FirstChild()); Child; Child = Link(Child->NextSibling)) {
+    for (uint32_t Child = _Nodes.FirstChild(Current); Child; Child = _Nodes.NextSibling(Child)) {
       ++Index;
-      if (2 * int64_t(HeadOf(*Child)) <= At && At <= 2 * int64_t(Child->Tail)) {
+      if (2 * int64_t(HeadOf(Child)) <= At && At <= 2 * int64_t(TailOf(Child))) {
         Found = Child;
         break;
       }
@@ -221,7 +272,7 @@ Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linep
 }
 
 Ref<IXMLDOMNodeList> CyJSONXMLDOMDocument2::Get_childNodes() {
-  return New<CyJSONXMLDOMNodeList>(TyJSONNodeHandle{Ref<IyObject>(this), this, &_Nodes[0]});
+  return New<CyJSONXMLDOMNodeList>(TyJSONNodeHandle{Ref<IyObject>(this), this, 0});
 }
 
 Ref<IXMLDOMElement> CyJSONXMLDOMDocument2::Get_documentElement() { return Query<IXMLDOMElement>(Get_firstChild()); }
@@ -231,32 +282,32 @@ void CyJSONXMLDOMDocument2::_Set_documentElement(const Ref<IXMLDOMElement>&) {
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMDocument2::Get_firstChild() {
-  return WrapJSONNode(Ref<IyObject>(this), this, Link(_Nodes[0].FirstChild()));
+  return WrapJSONNode(Ref<IyObject>(this), this, _Nodes.FirstChild(0));
 }
 
 // --- nodes ------------------------------------------------------------------
 
-Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node) {
-  if (!Node) return nullptr;
-  return New<CyJSONXMLDOMElement>(TyJSONNodeHandle{Keep, Document, Node});
+Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, uint32_t Index) {
+  if (!Index) return nullptr;
+  return New<CyJSONXMLDOMElement>(TyJSONNodeHandle{Keep, Document, Index});
 }
 
 Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar) {
   TyJSONNodeHandle H = Scalar;
   H.IsValue = true;
-  if (H.Document->ValueOf(*H.Node).empty()) return New<CyJSONXMLDOMElement>(H);
+  if (H.Document->ValueOf(H.Index).empty()) return New<CyJSONXMLDOMElement>(H);
   return New<CyJSONXMLDOMText>(H);
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_firstChild() {
   if (_H.IsValue) return nullptr;
-  if (_H.Document->HasValue(*_H.Node)) return WrapJSONValue(_H);
-  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->FirstChild()));
+  if (_H.Document->HasValue(_H.Index)) return WrapJSONValue(_H);
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Nodes().FirstChild(_H.Index));
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMElement::Get_nextSibling() {
   if (_H.IsValue) return nullptr;
-  return WrapJSONNode(_H.Keep, _H.Document, _H.Link(_H.Node->NextSibling));
+  return WrapJSONNode(_H.Keep, _H.Document, _H.Nodes().NextSibling(_H.Index));
 }
 
 Ref<IXMLDOMNamedNodeMap> CyJSONXMLDOMElement::Get_attributes() { return New<CyJSONXMLDOMNamedNodeMap>(_H); }
@@ -269,10 +320,10 @@ Ref<IXMLDOMDocument> CyJSONXMLDOMElement::Get_ownerDocument() {
   RaiseDOMNotImplemented(u"CyJSONXMLDOMElement.Get_ownerDocument");
 }
 
-Integer CyJSONXMLDOMElement::Get_headLine() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), true); }
-Integer CyJSONXMLDOMElement::Get_headLinepos() { return LineOrLinepos(CyJSONXMLDOMDocument2::HeadOf(*_H.Node), false); }
-Integer CyJSONXMLDOMElement::Get_tailLine() { return LineOrLinepos(_H.Node->Tail, true); }
-Integer CyJSONXMLDOMElement::Get_tailLinepos() { return LineOrLinepos(_H.Node->Tail, false); }
+Integer CyJSONXMLDOMElement::Get_headLine() { return LineOrLinepos(_H.Document->HeadOf(_H.Index), true); }
+Integer CyJSONXMLDOMElement::Get_headLinepos() { return LineOrLinepos(_H.Document->HeadOf(_H.Index), false); }
+Integer CyJSONXMLDOMElement::Get_tailLine() { return LineOrLinepos(_H.Document->TailOf(_H.Index), true); }
+Integer CyJSONXMLDOMElement::Get_tailLinepos() { return LineOrLinepos(_H.Document->TailOf(_H.Index), false); }
 
 Integer CyJSONXMLDOMElement::LineOrLinepos(uint32_t Offset, bool WantLine) const {
   Integer Line, Linepos;
@@ -284,10 +335,10 @@ void CyJSONXMLDOMText::Set_dataType(StringView) { RaiseDOMNotImplemented(u"CyJSO
 
 Ref<IXMLDOMNode> CyJSONXMLDOMAttribute::Get_firstChild() { return New<CyJSONXMLDOMAttributeText>(_H); }
 
-TyDOMVariant CyJSONXMLDOMAttribute::Get_nodeValue() { return String(KeyText(*_H.Node)); }
+TyDOMVariant CyJSONXMLDOMAttribute::Get_nodeValue() { return String(KeyText(_H.Nodes().Key(_H.Index))); }
 
 TyDOMVariant CyJSONXMLDOMAttributeText::Get_dataType() {
-  switch (_H.Node->Key) {
+  switch (_H.Nodes().Key(_H.Index)) {
     case jsonNKKeyArray:
       return Integer(0);
     case jsonNKKeyObject:
@@ -307,7 +358,7 @@ Ref<IXMLDOMNode> CyJSONXMLDOMAttributeText::Get_firstChild() {
 
 String CyJSONXMLDOMAttributeText::Get_nodeName() { RaiseDOMNotImplemented(u"CyJSONXMLDOMAttributeText.Get_nodeName"); }
 
-TyDOMVariant CyJSONXMLDOMAttributeText::Get_nodeValue() { return String(KeyText(*_H.Node)); }
+TyDOMVariant CyJSONXMLDOMAttributeText::Get_nodeValue() { return String(KeyText(_H.Nodes().Key(_H.Index))); }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
   if (Index < 0 || Index >= Get_length()) return nullptr;
@@ -316,16 +367,16 @@ Ref<IXMLDOMNode> CyJSONXMLDOMNamedNodeMap::Get_item(Integer Index) {
 
 Integer CyJSONXMLDOMNodeList::Get_length() {
   if (_H.IsValue) return 0;
-  if (_H.Document->HasValue(*_H.Node)) return 1;
+  if (_H.Document->HasValue(_H.Index)) return 1;
   Integer N = 0;
-  for (PyJSONNode C = _H.Link(_H.Node->FirstChild()); C; C = _H.Link(C->NextSibling)) ++N;
+  for (uint32_t C = _H.Nodes().FirstChild(_H.Index); C; C = _H.Nodes().NextSibling(C)) ++N;
   return N;
 }
 
 Ref<IXMLDOMNode> CyJSONXMLDOMNodeList::Get_item(Integer Index) {
   if (Index < 0 || _H.IsValue) return nullptr;
-  if (_H.Document->HasValue(*_H.Node)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
-  PyJSONNode C = _H.Link(_H.Node->FirstChild());
-  for (; C && Index > 0; --Index) C = _H.Link(C->NextSibling);
+  if (_H.Document->HasValue(_H.Index)) return Index == 0 ? WrapJSONValue(_H) : nullptr;
+  uint32_t C = _H.Nodes().FirstChild(_H.Index);
+  for (; C && Index > 0; --Index) C = _H.Nodes().NextSibling(C);
   return WrapJSONNode(_H.Keep, _H.Document, C);
 }

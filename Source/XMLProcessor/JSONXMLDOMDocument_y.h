@@ -11,10 +11,13 @@
 // often they occur); positions are offsets into the text, and the lines
 // are one entry per line that holds a token (its number and the offset of
 // its first character), from which a position's line and column follow.
-// Links are record numbers, 0 for none (record 0 is the root, never a
-// child). A scalar and its text node share one record: the text node is
-// the element's only child, served from the same record. So a record takes
-// 24 bytes whatever its text, and a scalar takes one.
+// Records lie in document order (a node, then the subtrees of its children
+// in order), so a container's first child is the record after it and a
+// scalar's next sibling the record after it: only a container keeps a
+// link, to the record after its subtree. A scalar and its text node share
+// one record: the text node is the element's only child, served from the
+// same record. So a record takes 16 bytes and a byte of flags whatever its
+// text, and a scalar takes one.
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
@@ -46,34 +49,22 @@ enum TyJSONNodeKind : uint8_t {
 // The attribute "key" of a member whose value is an array or an object.
 enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
 
-// One node record. A fresh record has no links, code 0, the empty slices
-// (pool offset 0), no key and both positions at offset 0. An element begins
-// at Head (a member at its name's quote) and ends just before Tail. A
-// scalar member's value is the pool text at Down (without the quotes of a
-// string); it has a text node when that value is not empty. A scalar
-// without key always has one, empty or not (an empty one shows as an
-// element with the empty name). Scalars have no children, so one field
-// serves a container's first child and a scalar member's value.
+// One node record's texts and places; what it is lies in the store's flags
+// beside it. A fresh record has the empty slices (pool offset 0) and both
+// positions at offset 0. An element begins at Head (a member at its name's
+// quote) and ends just before Tail. A scalar member's value is the pool
+// text at Down (without the quotes of a string); it has a text node when
+// that value is not empty. A scalar without key always has one, empty or
+// not (an empty one shows as an element with the empty name). Scalars have
+// no subtree, so one field serves a container's link past its subtree and
+// a scalar member's value.
 struct TyJSONNode {
-  uint32_t Down = 0;  // a container's first child; a scalar member's value: its pool offset
-  uint32_t NextSibling = 0;
+  uint32_t Down = 0;  // a container: the record after its subtree; a scalar member's value: its pool offset
   uint32_t Text = 0;  // the slice: the pool offset of the name, or of an unnamed scalar's value
   uint32_t Head = 0;  // offset where the element begins
   uint32_t Tail = 0;  // offset just after where it ends
-  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
-  // element's and its text node's.
-  uint8_t DataType = 0;
-  uint8_t ValueDataType = 0;
-  TyJSONNodeKind Kind = jsonNKMember;
-  TyJSONNodeKey Key = jsonNKNone;
-
-  bool IsContainer() const { return Kind == jsonNKMember || Kind == jsonNKArray || Kind == jsonNKObject; }
-  // The first child's record, 0 for none (always for a scalar).
-  uint32_t FirstChild() const { return IsContainer() ? Down : 0; }
-  // The pool offset of a scalar's value (the empty text for a container).
-  uint32_t ValueText() const { return Kind == jsonNKScalarMember ? Down : IsContainer() ? 0 : Text; }
 };
-static_assert(sizeof(TyJSONNode) == 24, "a record stays 24 bytes");
+static_assert(sizeof(TyJSONNode) == 16, "a record stays 16 bytes");
 using PyJSONNode = TyJSONNode*;
 
 // The texts the records show: zero-terminated slices one after the other
@@ -99,6 +90,10 @@ class TyJSONTextPool {
   // Gives the room not taken back.
   void ShrinkToFit();
   bool IsEmptyAt(uint32_t Offset) const { return _P[Offset] == 0; }
+  // Whether the slice at Offset holds the Count units at P (at most
+  // MostComparedUnits of them; a longer text is never equal).
+  static constexpr size_t MostComparedUnits = 64;
+  bool Holds(uint32_t Offset, const Char* P, size_t Count) const;
   // The slice at Offset as UTF-16.
   String StringAt(uint32_t Offset) const;
   // Bytes held, end marks included.
@@ -110,20 +105,68 @@ class TyJSONTextPool {
 };
 
 // The records of a document in blocks of 65,536, so that they never move
-// and growing never copies them.
+// and growing never copies them, each record with its byte of flags: its
+// kind, its key or its value's code, and whether it has children and a
+// next sibling. Records are numbered in document order; record 0 is the
+// root, never a child, so 0 stands for none.
 class TyJSONNodeStore {
  public:
   static constexpr uint32_t BlockBits = 16;
   static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
-  // A fresh record at the end; answers its number.
+  // A fresh record at the end, a member without key, children or next
+  // sibling; answers its number.
   uint32_t Add();
-  TyJSONNode& operator[](uint32_t Index) { return _Blocks[Index >> BlockBits][Index & (BlockSize - 1)]; }
+  TyJSONNode& operator[](uint32_t Index) { return _Blocks[Index >> BlockBits]->Nodes[Index & (BlockSize - 1)]; }
+  const TyJSONNode& operator[](uint32_t Index) const {
+    return _Blocks[Index >> BlockBits]->Nodes[Index & (BlockSize - 1)];
+  }
   uint32_t getCount() const { return _Count; }
-  // Nil for record 0, which is never a link's target.
-  PyJSONNode Link(uint32_t Index) { return Index ? &(*this)[Index] : nullptr; }
+
+  TyJSONNodeKind Kind(uint32_t Index) const { return TyJSONNodeKind(Flags(Index) & KindMask); }
+  // The attribute "key" of a member whose value is an array or an object.
+  TyJSONNodeKey Key(uint32_t Index) const {
+    return Kind(Index) == jsonNKMember ? TyJSONNodeKey((Flags(Index) & SubMask) >> SubShift) : jsonNKNone;
+  }
+  bool IsContainer(uint32_t Index) const {
+    const TyJSONNodeKind K = Kind(Index);
+    return K == jsonNKMember || K == jsonNKArray || K == jsonNKObject;
+  }
+  // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
+  // element's and its text node's (0 for a container's).
+  uint8_t DataType(uint32_t Index) const;
+  uint8_t ValueDataType(uint32_t Index) const;
+  // The first child's record, 0 for none (always for a scalar).
+  uint32_t FirstChild(uint32_t Index) const {
+    return IsContainer(Index) && (Flags(Index) & HasChildrenBit) ? Index + 1 : 0;
+  }
+  // The next sibling's record, 0 for none.
+  uint32_t NextSibling(uint32_t Index) const {
+    if (!(Flags(Index) & HasNextBit)) return 0;
+    return IsContainer(Index) ? (*this)[Index].Down : Index + 1;
+  }
+  // The pool offset of a scalar's value (the empty text for a container).
+  uint32_t ValueText(uint32_t Index) const {
+    const TyJSONNodeKind K = Kind(Index);
+    return K == jsonNKScalarMember ? (*this)[Index].Down : IsContainer(Index) ? 0 : (*this)[Index].Text;
+  }
+
+  // Writing a document in order: what a record is (a member's Key; a
+  // scalar's ValueDataType, 1, 2 or 4), that its first child came (the
+  // record after it), and that a next sibling came (a container's Down
+  // then holds the record after its subtree).
+  void SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey Key, uint8_t ValueDataType);
+  void NoteFirstChild(uint32_t Index) { FlagsRef(Index) |= HasChildrenBit; }
+  void NoteNextSibling(uint32_t Index) { FlagsRef(Index) |= HasNextBit; }
 
  private:
-  std::vector<std::unique_ptr<TyJSONNode[]>> _Blocks;
+  static constexpr uint8_t KindMask = 0x07, SubMask = 0x18, SubShift = 3, HasChildrenBit = 0x20, HasNextBit = 0x40;
+  struct TyBlock {
+    TyJSONNode Nodes[BlockSize];
+    uint8_t Flags[BlockSize];
+  };
+  uint8_t Flags(uint32_t Index) const { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
+  uint8_t& FlagsRef(uint32_t Index) { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
+  std::vector<std::unique_ptr<TyBlock>> _Blocks;
   uint32_t _Count = 0;
 };
 
@@ -174,14 +217,14 @@ class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyX
   const void* getNodeIdentity() override { return this; }
 
   TyJSONNodeStore& getNodes() { return _Nodes; }
-  PyJSONNode Link(uint32_t Index) { return _Nodes.Link(Index); }
   // A record's element name.
-  String NameOf(const TyJSONNode& Node) const;
-  // Where a record's element begins.
-  static uint32_t HeadOf(const TyJSONNode& Node) { return Node.Head; }
+  String NameOf(uint32_t Index) const;
+  // Where a record's element begins and where it ends.
+  uint32_t HeadOf(uint32_t Index) const { return _Nodes[Index].Head; }
+  uint32_t TailOf(uint32_t Index) const { return _Nodes[Index].Tail; }
   // Whether a record's element has a text node, and that node's value.
-  bool HasValue(const TyJSONNode& Node) const;
-  String ValueOf(const TyJSONNode& Node) const;
+  bool HasValue(uint32_t Index) const;
+  String ValueOf(uint32_t Index) const;
   const TyJSONTextPool& getTexts() const { return _Texts; }
   void LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
     _Lines.LineAndLinepos(Offset, Line, Linepos);
@@ -199,30 +242,34 @@ using PyJSONXMLDOMDocument2 = CyJSONXMLDOMDocument2*;
 struct TyJSONNodeHandle {
   Ref<IyObject> Keep;  // the document
   PyJSONXMLDOMDocument2 Document;
-  PyJSONNode Node;
-  // The node is the text node of Node's scalar, which shows as an element
+  uint32_t Index;
+  // The node is the text node of Index's scalar, which shows as an element
   // with the empty name when its value is empty.
   bool IsValue = false;
-  PyJSONNode Link(uint32_t Index) const { return Document->Link(Index); }
+  const TyJSONNodeStore& Nodes() const { return Document->getNodes(); }
+  // The record's place, which tells the nodes apart.
+  const char* Identity() const { return reinterpret_cast<const char*>(&Document->getNodes()[Index]); }
 };
 
 // The text node of a scalar's record (an element when the value is empty).
 Ref<IXMLDOMNode> WrapJSONValue(const TyJSONNodeHandle& Scalar);
 
-// The wrapper of a record's element; nil for no record.
-Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, PyJSONNode Node);
+// The wrapper of a record's element; nil for record 0 (no record).
+Ref<IXMLDOMNode> WrapJSONNode(const Ref<IyObject>& Keep, PyJSONXMLDOMDocument2 Document, uint32_t Index);
 
 class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDOMNodeIdentity {
  public:
   explicit CyJSONXMLDOMElement(const TyJSONNodeHandle& H) : _H(H) {}
   Ref<IXMLDOMNamedNodeMap> Get_attributes() override;
   Ref<IXMLDOMNodeList> Get_childNodes() override;
-  TyDOMVariant Get_dataType() override { return Integer(_H.IsValue ? _H.Node->ValueDataType : _H.Node->DataType); }
+  TyDOMVariant Get_dataType() override {
+    return Integer(_H.IsValue ? _H.Nodes().ValueDataType(_H.Index) : _H.Nodes().DataType(_H.Index));
+  }
   void Set_dataType(StringView) override;
   // A scalar's text node, else the element of the first child.
   Ref<IXMLDOMNode> Get_firstChild() override;
   Ref<IXMLDOMNode> Get_nextSibling() override;
-  String Get_nodeName() override { return _H.IsValue ? String() : _H.Document->NameOf(*_H.Node); }
+  String Get_nodeName() override { return _H.IsValue ? String() : _H.Document->NameOf(_H.Index); }
   // Null, as for every element: the DOM helper reads it as the empty text.
   TyDOMVariant Get_nodeValue() override { return TyDOMVariant(); }
   Ref<IXMLDOMDocument> Get_ownerDocument() override;
@@ -232,9 +279,7 @@ class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDO
   Integer Get_tailLine() override;
   Integer Get_tailLinepos() override;
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override {
-    return _H.IsValue ? reinterpret_cast<const char*>(_H.Node) + 3 : static_cast<const void*>(_H.Node);
-  }
+  const void* getNodeIdentity() override { return _H.IsValue ? _H.Identity() + 3 : _H.Identity(); }
 
  private:
   Integer LineOrLinepos(uint32_t Offset, bool WantLine) const;
@@ -245,15 +290,15 @@ class CyJSONXMLDOMElement final : public CyXMLDOMElement, public virtual IyXMLDO
 class CyJSONXMLDOMText final : public CyXMLDOMText, public virtual IyXMLDOMNodeIdentity {
  public:
   explicit CyJSONXMLDOMText(const TyJSONNodeHandle& H) : _H(H) {}
-  TyDOMVariant Get_dataType() override { return Integer(_H.Node->ValueDataType); }
+  TyDOMVariant Get_dataType() override { return Integer(_H.Nodes().ValueDataType(_H.Index)); }
   void Set_dataType(StringView) override;
   Ref<IXMLDOMNode> Get_firstChild() override { return nullptr; }
   Ref<IXMLDOMNode> Get_nextSibling() override { return nullptr; }
   String Get_nodeName() override { return String(); }
-  TyDOMVariant Get_nodeValue() override { return _H.Document->ValueOf(*_H.Node); }
+  TyDOMVariant Get_nodeValue() override { return _H.Document->ValueOf(_H.Index); }
   String Get_prefix() override { return String(); }
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 3; }
+  const void* getNodeIdentity() override { return _H.Identity() + 3; }
 
  private:
   TyJSONNodeHandle _H;
@@ -269,7 +314,7 @@ class CyJSONXMLDOMAttribute final : public CyXMLDOMAttribute, public virtual IyX
   TyDOMVariant Get_nodeValue() override;
   bool Get_specified() override { return true; }
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 1; }
+  const void* getNodeIdentity() override { return _H.Identity() + 1; }
 
  private:
   TyJSONNodeHandle _H;
@@ -287,7 +332,7 @@ class CyJSONXMLDOMAttributeText final : public CyXMLDOMText, public virtual IyXM
   String Get_nodeName() override;
   TyDOMVariant Get_nodeValue() override;
   Ref<IyXMLDOM> Get_xmldom() override { return GetXMLDOMForJSON(); }
-  const void* getNodeIdentity() override { return reinterpret_cast<const char*>(_H.Node) + 2; }
+  const void* getNodeIdentity() override { return _H.Identity() + 2; }
 
  private:
   TyJSONNodeHandle _H;
@@ -298,7 +343,7 @@ class CyJSONXMLDOMAttributeText final : public CyXMLDOMText, public virtual IyXM
 class CyJSONXMLDOMNamedNodeMap final : public CyXMLDOMNamedNodeMap {
  public:
   explicit CyJSONXMLDOMNamedNodeMap(const TyJSONNodeHandle& H) : _H(H) {}
-  Integer Get_length() override { return _H.Node->Key != jsonNKNone ? 1 : 0; }
+  Integer Get_length() override { return _H.Nodes().Key(_H.Index) != jsonNKNone ? 1 : 0; }
   // Nil outside 0 .. length - 1.
   Ref<IXMLDOMNode> Get_item(Integer Index) override;
 

@@ -150,6 +150,39 @@ bool TyOpenDocumentTexts::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInput
   return true;
 }
 
+bool TyOpenDocumentTexts::OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+  const Ref<IxMarkupDocument> D = Find(URL);
+  if (!D) return false;
+  if (IsProcessMainThread()) {
+    XMLInputData = Snapshot(D)->CreateXMLInputData();
+    return true;
+  }
+  // As a worker's snapshot reads the text, under the read lock taken only
+  // when free, but without filling a copy of it: a kept snapshot of the
+  // same text serves instead, since it costs nothing more.
+  const Ref<IyLock> Lock = D->getLock();
+  if (!Lock->EnterReadLockOrSkip()) RaiseEditorBusy(D);
+  Ref<CyEditorInMemory> Kept;
+  Ref<IyFiletype> Filetype;
+  Ref<IyRewindableInputStream> Blocks;
+  {
+    TyLeaveReadLock Leave{Lock.get()};
+    const Int64 ID = D->getUniqueCurrentID();
+    {
+      std::lock_guard<std::mutex> L(_Lock);
+      for (const TyEntry& E : _Entries)
+        if (E.Document == D && E.Snapshot && E.SnapshotID == ID) Kept = E.Snapshot;
+    }
+    if (!Kept) {
+      Filetype = D->getFiletype();
+      Blocks = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D, ID, [D] { RaiseEditorBusy(D); });
+    }
+  }
+  XMLInputData = Kept ? Kept->CreateXMLInputData()
+                      : Ref<IyXMLInputData>(New<CyXMLInputDataFromRewindableInputStream>(Filetype, Blocks));
+  return true;
+}
+
 bool TyOpenDocumentTexts::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
   const Ref<IxMarkupDocument> D = Find(URL);
   if (!D) return false;

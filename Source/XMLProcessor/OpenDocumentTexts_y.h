@@ -33,6 +33,9 @@ class TyOpenDocumentTexts {
   bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree);
+  // IxOpenDocuments::OpenXMLInputDataInBlocks: a worker's input reads the
+  // editor's blocks (no snapshot is made), the main thread's its snapshot.
+  bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   // Drops the kept snapshot of the document with URL when nothing but the
   // table holds it (any thread); a reader that still holds it keeps it.
   void ReleaseIdleSnapshot(const Ref<IyURL>& URL);

@@ -349,6 +349,25 @@ TEST_F(BackgroundValidation, ARunLeavesNoCopyOfTheDocumentBehind) {
   EXPECT_NE(After, Before);
 }
 
+// An open JSON document's check reads the editor's text, every block of it
+// (it is read block by block): an error past the first blocks is marked on
+// its line, and the unsaved edit that mends it is valid.
+TEST_F(BackgroundValidation, AnOpenJSONDocumentsErrorPastItsFirstBlocksIsMarkedOnItsLine) {
+  std::string Text = "[\r\n";
+  for (int I = 0; I < 25000; ++I) Text += "1,\r\n";
+  Ref<TxEditor> E = Open("large.json", Text + "1 2]\r\n", false);
+  ASSERT_EQ(E->getMarkupDocument()->getFiletype()->getID(), idJSON);
+  (void)XMLValidationOptionsInstance();
+  RunOnWorker(E);
+  ASSERT_EQ(Markers(E), 1);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 25002);
+  Replace(E, Text + "1]\r\n");
+  RunOnWorker(E);
+  ASSERT_EQ(Markers(E), 1);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errOk) << CharToUTF8Lenient(FirstErr(E)->getReason());
+}
+
 TEST_F(BackgroundValidation, AReplaceAllAndASaveAsStartARun) {
   Ref<TxEditor> E = Open("old.xml", BoundPrefix + "<r n='12'/>\r\n");
   SyncManager30Instance()->StartSynchronization(E.get(), nullptr);

@@ -184,17 +184,21 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   // root, [], [], 1 with its text, {}, k (no text), m with its text: one
   // record a scalar.
   EXPECT_EQ(L.getCount(), 7u);
-  EXPECT_EQ(L[0].FirstChild(), 1u);
-  EXPECT_EQ(L[1].FirstChild(), 2u);
-  EXPECT_EQ(L[2].FirstChild(), 3u);
-  EXPECT_EQ(Doc->ValueOf(L[3]), u"1");
-  EXPECT_EQ(L[3].FirstChild(), 0u);
-  EXPECT_EQ(L[2].NextSibling, 4u);
-  EXPECT_EQ(L[4].FirstChild(), 5u);
-  EXPECT_EQ(Doc->NameOf(L[5]), u"k");
-  EXPECT_FALSE(Doc->HasValue(L[5]));
-  EXPECT_EQ(Doc->NameOf(L[6]), u"m");
-  EXPECT_EQ(Doc->ValueOf(L[6]), u"v");
+  EXPECT_EQ(L.FirstChild(0), 1u);
+  EXPECT_EQ(L.FirstChild(1), 2u);
+  EXPECT_EQ(L.FirstChild(2), 3u);
+  EXPECT_EQ(Doc->ValueOf(3), u"1");
+  EXPECT_EQ(L.FirstChild(3), 0u);
+  EXPECT_EQ(L.NextSibling(2), 4u);
+  EXPECT_EQ(L.FirstChild(4), 5u);
+  EXPECT_EQ(Doc->NameOf(5), u"k");
+  EXPECT_FALSE(Doc->HasValue(5));
+  EXPECT_EQ(Doc->NameOf(6), u"m");
+  EXPECT_EQ(Doc->ValueOf(6), u"v");
+  // A scalar's next sibling is the record after it, a container's the one
+  // after its subtree; last children have none.
+  EXPECT_EQ(L.NextSibling(5), 6u);
+  for (uint32_t Last : {0u, 3u, 4u, 6u}) EXPECT_EQ(L.NextSibling(Last), 0u) << Last;
   // Records of a document past one block of the store keep their links.
   String Many = u"[";
   for (int I = 0; I < 40000; ++I) Many += I ? u",\"x\"" : u"\"x\"";
@@ -203,6 +207,47 @@ TEST(JSONXMLDOMTest, RecordsAreFilledDepthFirstAsSlicesOfTheText) {
   Ref<IXMLDOMNodeList> Items = Big->Get_documentElement()->Get_childNodes();
   EXPECT_EQ(Items->Get_length(), 40000);
   EXPECT_EQ(Where(Items->Get_item(39999)), "1:159998-1:160001");
+  // Containers whose subtrees cross from one block into the next.
+  String Nested = u"[";
+  for (int I = 0; I < 30000; ++I) Nested += I ? u",{\"a\":[1]}" : u"{\"a\":[1]}";
+  Ref<IXMLDOMDocument2> Deep = BuildDOM(Nested + u"]");
+  EXPECT_EQ(dynamic_cast<CyJSONXMLDOMDocument2*>(Deep.get())->getNodes().getCount(), 2u + 3u * 30000u);
+  Items = Deep->Get_documentElement()->Get_childNodes();
+  ASSERT_EQ(Items->Get_length(), 30000);
+  EXPECT_EQ(Show(Items->Get_item(29999)), "{}#3(a#4[key=[]#0](#2('1'#2)))");
+  EXPECT_EQ(Where(Items->Get_item(29999)), "1:299992-1:300001");
+  EXPECT_FALSE(Items->Get_item(29999)->Get_nextSibling());
+}
+
+// Short values that repeat share one slice of the pool; a value whose
+// cache slot a later one took is copied again, and every value reads back
+// as written.
+TEST(JSONXMLDOMTest, RepeatedShortValuesShareTheirSlice) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"[\"b\",\"c\",\"b\",12,12,\"\",{\"k\":\"b\"}]");
+  auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get());
+  TyJSONNodeStore& N = Doc->getNodes();
+  // Record 1 is the array, 2 to 7 its scalars, 8 the object, 9 its member.
+  EXPECT_EQ(N[2].Text, N[4].Text);
+  EXPECT_NE(N[2].Text, N[3].Text);
+  EXPECT_EQ(N[5].Text, N[6].Text);
+  EXPECT_EQ(N.ValueText(9), N[2].Text);
+  EXPECT_EQ(Show(D->Get_documentElement()),
+            "[]#0(#4('b'#4) #4('c'#4) #4('b'#4) #2('12'#2) #2('12'#2) #4(#4) {}#3(k#4('b'#4)))");
+  // More different values than the cache has slots, twice over.
+  String Many = u"[";
+  for (int Round = 0; Round < 2; ++Round)
+    for (int I = 0; I < 70000; ++I)
+      Many += String(Round || I ? u"," : u"") + u"\"v" + UTF8ToCharStrict(std::to_string(I)) + u"\"";
+  Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
+  auto* BigDoc = dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get());
+  int Wrong = 0, Shared = 0;
+  for (uint32_t R = 2; R < 2 + 140000; ++R) {
+    if (BigDoc->ValueOf(R) != u"v" + UTF8ToCharStrict(std::to_string((R - 2) % 70000))) ++Wrong;
+    if (R >= 2 + 70000 && BigDoc->getNodes()[R].Text == BigDoc->getNodes()[R - 70000].Text) ++Shared;
+  }
+  EXPECT_EQ(Wrong, 0);
+  EXPECT_GT(Shared, 10000);
+  EXPECT_LT(Shared, 70000);
 }
 
 TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
@@ -245,9 +290,9 @@ TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
   auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(Pieces.get());
   TyJSONNodeStore& N = Doc->getNodes();
   // Records 4 and 11: the first member of the first two rows.
-  EXPECT_EQ(Doc->NameOf(N[11]), u"n\u00e4me");
+  EXPECT_EQ(Doc->NameOf(11), u"n\u00e4me");
   EXPECT_EQ(N[4].Text, N[11].Text);
-  EXPECT_EQ(Doc->ValueOf(N[14]), u"true");
+  EXPECT_EQ(Doc->ValueOf(14), u"true");
   EXPECT_EQ(N[7].Text, N[14].Text);
   EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
 }

@@ -461,4 +461,63 @@ TEST_F(SnapshotsTest, AWorkersSnapshotIsReadInBlocksThatAskTheRun) {
   EXPECT_NE(Main.find(Wide.substr(2)), std::string::npos) << "not in the file's encoding";
 }
 
+// A worker's read in blocks copies nothing: it gives the snapshot's bytes,
+// and an edit before its next block ends it (a copy would read on); while a
+// snapshot of the current text is kept, that one serves and reads on. A
+// document that is not open is not answered.
+TEST_F(SnapshotsTest, AWorkersReadInBlocksCopiesNothingUnlessASnapshotIsKept) {
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("blocks.json");
+  std::string Text = "[\n";
+  for (int I = 0; I < 2 * CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines + 5; ++I)
+    Text += "\"caf\xC3\xA9 " + std::to_string(I) + "\",\n";
+  Text += "0]";
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
+  TyOpenDocumentTexts MainFiles;
+  MainFiles.Add(D);
+  const std::string Whole = SnapshotsReadAll(MainFiles.Snapshot(D)->CreateRewindableInputStream());
+  // Opens in blocks on a worker and reads the first Count bytes.
+  const auto OpenAndRead = [&](Ref<IyRewindableInputStream>& Stream, size_t Count) {
+    std::string Head(Count, '\0');
+    std::thread([&] {
+      Ref<IyXMLInputData> Data;
+      EXPECT_FALSE(Files.OpenXMLInputDataInBlocks(URLOf("not-open.json"), Data));
+      ASSERT_TRUE(Files.OpenXMLInputDataInBlocks(URL, Data));
+      Stream = Data->OpenRewindableInputStream();
+      Head.resize(size_t(Stream->Read(Head.data(), Int64(Count))));
+    }).join();
+    return Head;
+  };
+  // Reads the rest on a worker: the bytes, or "changed" when the read raised.
+  const auto ReadRest = [](const Ref<IyRewindableInputStream>& Stream) {
+    std::string Rest;
+    std::thread([&] {
+      try {
+        Rest = SnapshotsReadAll(Stream);
+      } catch (const CyEditorBusyException&) {
+        Rest = "changed";
+      } catch (const CyEditorTextChangedException&) {
+        Rest = "changed";
+      }
+    }).join();
+    return Rest;
+  };
+  Ref<IyRewindableInputStream> Stream;
+  const std::string Head = OpenAndRead(Stream, 10);
+  EXPECT_TRUE(Head + ReadRest(Stream) == Whole);
+  Stream->Rewind();
+  EXPECT_EQ(OpenAndRead(Stream, 10), Head);
+  D->setText(D->getBeginOfDocument(), D->getBeginOfDocument(), u" ");
+  const std::string AfterEdit = ReadRest(Stream);
+  EXPECT_TRUE(AfterEdit == "changed") << AfterEdit.size() << " bytes read on after the edit";
+  // A worker's snapshot of the edited text is kept: it serves, unchanged by
+  // a later edit.
+  std::thread([&] { Files.Snapshot(D); }).join();
+  const std::string Edited = OpenAndRead(Stream, 10);
+  D->setText(D->getBeginOfDocument(), D->getBeginOfDocument(), u" ");
+  EXPECT_TRUE(Edited + ReadRest(Stream) == " " + Whole);
+}
+
 }  // namespace

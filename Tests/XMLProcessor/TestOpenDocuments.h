@@ -18,6 +18,9 @@ class TyTestOpenDocuments final : public TxObject, public virtual IxOpenDocument
   bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) override {
     return Texts.OpenXOMInputTree(URL, XOMInputTree);
   }
+  bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override {
+    return Texts.OpenXMLInputDataInBlocks(URL, XMLInputData);
+  }
   void ReleaseIdleSnapshot(const Ref<IyURL>& URL) override { Texts.ReleaseIdleSnapshot(URL); }
   TyOpenDocumentTexts Texts;
 };

@@ -72,4 +72,8 @@ bool TxFiles::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMIn
   return _OpenDocumentTexts.OpenXOMInputTree(URL, XOMInputTree);
 }
 
+bool TxFiles::OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+  return _OpenDocumentTexts.OpenXMLInputDataInBlocks(URL, XMLInputData);
+}
+
 void TxFiles::ReleaseIdleSnapshot(const Ref<IyURL>& URL) { _OpenDocumentTexts.ReleaseIdleSnapshot(URL); }

@@ -253,6 +253,7 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override;
   bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputDataWithoutContent) override;
   bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) override;
+  bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override;
   void ReleaseIdleSnapshot(const Ref<IyURL>& URL) override;
   // Takes the open documents' texts from the editor groups' pages as they
   // are now; the groups call it after each renumbering (main thread).
