@@ -712,31 +712,36 @@ CyTextItemsRewindableInputStream::CyTextItemsRewindableInputStream(Ref<IxTextIte
     : _Newline(Newline), _TextItems(std::move(TextItems)) {}
 
 Int64 CyTextItemsRewindableInputStream::Read(void* P, Int64 Count) {
-  if (Count <= 0) return 0;
+  auto* const Out = static_cast<uint8_t*>(P);
   const Int64 Lines = _TextItems->getCount();
-  Int64 N = std::min(Count, static_cast<Int64>(_Memory.size()) * 2 - _CurrentLineByteOffset);
-  // An empty line joined by an empty newline gives no bytes: go on to the
-  // next line instead of reporting the end early.
-  while (N <= 0) {
-    if (_CurrentLine >= Lines) {
-      _CurrentLine = Lines + 1;
-      _Memory.clear();
-      _CurrentLineByteOffset = 0;
-      return 0;
+  const auto* const Newline = reinterpret_cast<const uint8_t*>(_Newline.data());
+  Int64 Done = 0;
+  if (_CurrentLine == 0) _CurrentLine = 1;
+  // Copies straight from the lines' text and the newline, across line ends,
+  // until Count bytes are given or the lines end: the reader of a document's
+  // head gets it in one call, with no string made per line.
+  while (Done < Count && _CurrentLine <= Lines) {
+    const TyTextUTF16& Text = _TextItems->getItems(static_cast<Integer>(_CurrentLine))->TextUTF16;
+    const Int64 TextBytes = 2 * static_cast<Int64>(Text.Count);
+    const Int64 LineBytes = TextBytes + (_CurrentLine < Lines ? 2 * static_cast<Int64>(_Newline.size()) : 0);
+    Int64 At = _CurrentLineByteOffset;
+    if (At < TextBytes) {
+      const Int64 N = std::min(Count - Done, TextBytes - At);
+      std::memcpy(Out + Done, reinterpret_cast<const uint8_t*>(Text.P) + At, static_cast<size_t>(N));
+      Done += N, At += N;
     }
-    ++_CurrentLine;
-    _CurrentLineByteOffset = 0;
-    _Memory = _TextItems->getItems(static_cast<Integer>(_CurrentLine))->TextUTF16.getAsString();
-    if (_CurrentLine < Lines) _Memory += _Newline;
-    N = std::min(Count, static_cast<Int64>(_Memory.size()) * 2);
+    if (At >= TextBytes && At < LineBytes && Done < Count) {
+      const Int64 N = std::min(Count - Done, LineBytes - At);
+      std::memcpy(Out + Done, Newline + (At - TextBytes), static_cast<size_t>(N));
+      Done += N, At += N;
+    }
+    if (At >= LineBytes) ++_CurrentLine, At = 0;
+    _CurrentLineByteOffset = At;
   }
-  std::memcpy(P, reinterpret_cast<const uint8_t*>(_Memory.data()) + _CurrentLineByteOffset, static_cast<size_t>(N));
-  _CurrentLineByteOffset += N;
-  return N;
+  return Done;
 }
 
 void CyTextItemsRewindableInputStream::Rewind() {
   _CurrentLine = 0;
   _CurrentLineByteOffset = 0;
-  _Memory.clear();
 }

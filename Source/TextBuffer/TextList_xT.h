@@ -212,8 +212,9 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   Int64 _NewlineCount = 0;
 };
 
-// The lines as UTF-16LE bytes joined by Newline; a read never crosses a
-// line end, so callers read until 0.
+// The lines as UTF-16LE bytes joined by Newline; a read fills its buffer
+// across line ends and gives less only at the end of the lines (0 after).
+// The lines are read in place: they must not change between reads.
 class CyTextItemsRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
  public:
   CyTextItemsRewindableInputStream(Ref<IxTextItems> TextItems, StringView Newline);
@@ -221,9 +222,8 @@ class CyTextItemsRewindableInputStream : public CyObject, public virtual IyRewin
   void Rewind() override;
 
  private:
-  Int64 _CurrentLine = 0;
-  Int64 _CurrentLineByteOffset = 0;
-  String _Memory;
+  Int64 _CurrentLine = 0;            // 1-based; 0 before the first read
+  Int64 _CurrentLineByteOffset = 0;  // into the line's text and its newline
   String _Newline;
   Ref<IxTextItems> _TextItems;
 };

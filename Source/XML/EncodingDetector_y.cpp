@@ -122,6 +122,13 @@ void CyEncodingDetector::DetectEncodingAndSkipBOM(const TyFileExtKinds& Kinds,
 void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource,
                                                const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM,
                                                Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  DetectEncoding(RewindableInputSource, CyFiletypeByFileExt::IsDTD(RewindableInputSource->getURL()), FiletypeAfterStart,
+                 BOM, Encoding, EncodingFixed);
+}
+
+void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource, bool IsDTD,
+                                               const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM,
+                                               Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
   // The first 512 units, zero-terminated.
   const Ref<IyRewindableInputStream> Stream = RewindableInputSource->getRewindableInputStream();
   Stream->Rewind();
@@ -141,7 +148,7 @@ void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource
     String Version, Name, Standalone;
     const Char* P = Text.c_str();
     const Ref<IyDeclParserWS> Parser = New<CyDeclParserWS>();
-    if (CyFiletypeByFileExt::IsDTD(RewindableInputSource->getURL())) Parser->ParseTextDecl(P, Version, Name);
+    if (IsDTD) Parser->ParseTextDecl(P, Version, Name);
     else Parser->ParseXMLDecl(P, Version, Name, Standalone);
     if (!Name.empty()) {
       Encoding = Encodings()->getEncodingByName(Name);

@@ -38,4 +38,9 @@ struct CyEncodingDetectorUTF16LE {
   static void DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource,
                              const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM, Ref<IyEncoding>& Encoding,
                              bool& EncodingFixed);
+  // The same with the source's URL already known to name a DTD (a text
+  // declaration) or not, for a caller that read its extension's kinds.
+  static void DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource, bool IsDTD,
+                             const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM, Ref<IyEncoding>& Encoding,
+                             bool& EncodingFixed);
 };

@@ -314,11 +314,15 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInUTF16LE(const Ref<IyRewindableInputS
                                                     const Ref<IyFiletype>& FiletypeAfterStart) {
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
-  CyEncodingDetectorUTF16LE::DetectEncoding(Source, FiletypeAfterStart, BOM, Encoding, EncodingFixed);
+  // The URL's extension is read once, for the declaration's kind and the
+  // footprint both: every key in a document's head runs this detection.
+  const Ref<IyURL> URL = Source->getURL();
+  const TyFileExtKinds Kinds = URL ? TyFileExtKinds::Of(URL->getParts({urlFileExt})) : TyFileExtKinds{};
+  CyEncodingDetectorUTF16LE::DetectEncoding(Source, Kinds.DTD, FiletypeAfterStart, BOM, Encoding, EncodingFixed);
   const Ref<IyRewindableInputStream> Stream = Source->getRewindableInputStream();
   Stream->Rewind();
   Ref<IyXMLFootprint> Footprint =
-      New<CyXMLFootprint>(Source->getURL(), Source->getURLIsReal(), Stream, DetectorOptions, Options);
+      New<CyXMLFootprint>(URL, Kinds, Source->getURLIsReal(), Stream, DetectorOptions, Options);
   Stream->Rewind();
   Ref<IyFiletype> Filetype;
   DetectInXMLFootprint(Footprint, BOM, Encoding, EncodingFixed, Filetype);

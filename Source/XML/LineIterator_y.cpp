@@ -56,3 +56,22 @@ void CyInputStreamLineIterator::Next() {
     }
   }
 }
+
+CyTextViewLineIterator::CyTextViewLineIterator(StringView Text) : _Text(Text) { Next(); }
+
+// Splits as CyInputStreamLineIterator does, the end of the text standing
+// for its terminating zero.
+void CyTextViewLineIterator::Next() {
+  _Reader = _NextText;
+  if (getIsDone()) return;
+  ++_CurrentLine;
+  const size_t End = _Text.size();
+  size_t I = _Reader;
+  // One test passes nearly every unit: the three that end a line lie below
+  // all others but tabs and controls.
+  auto EndsLine = [](Char C) { return C <= u'\r' && (C == 0 || C == u'\n' || C == u'\r'); };
+  while (I < End && !EndsLine(_Text[I])) ++I;
+  _Line.assign(_Text.substr(_Reader, I - _Reader));
+  if (I < End && _Text[I] == u'\r' && I + 1 < End && _Text[I + 1] == u'\n') ++I;
+  _NextText = I + 1;
+}

@@ -46,3 +46,26 @@ class CyInputStreamLineIterator : public CyObject, public virtual IyLineIterator
   size_t _Reader = 0;    // start of the current line
   size_t _NextText = 0;  // first character after the current line's break
 };
+
+// The same lines over a text the caller keeps alive and unchanged, read
+// without writing to it: each line is copied into one buffer reused from
+// line to line. For a reader that stops after a few lines of a long text
+// (whether a document's head reaches its root element), so the text is
+// never copied whole.
+class CyTextViewLineIterator final : public CyObject, public virtual IyLineIterator {
+ public:
+  explicit CyTextViewLineIterator(StringView Text);
+  void Next() override;
+  bool getIsDone() override { return _Reader > _Text.size(); }
+  bool getIsLastLine() override { return false; }
+  Integer getCurrentLine() override { return _CurrentLine; }
+  const Char* getCurrentText() override { return _Line.c_str(); }
+  bool getMustParseCurrent() override { return true; }
+
+ private:
+  StringView _Text;
+  Integer _CurrentLine = 0;
+  size_t _Reader = 0;    // start of the current line
+  size_t _NextText = 0;  // first character after the current line's break
+  String _Line;          // the current line
+};

@@ -85,7 +85,8 @@ void ReadUpTo(const Ref<IyInputStream>& Input, String& Text, size_t Max, int& Od
 // element, and the document is not of a kind whose view reads on past its
 // root (schemas, pipelines and stylesheets in full mode, stylesheets always).
 bool HeadSuffices(StringView Head, TyXMLFootprintOptionsType Options) {
-  const Ref<IyXMLIterator> I = New<CyXMLIterator>(New<CyInputStreamLineIterator>(String(Head)));
+  // Read in place: the walk stops at the root, a few lines in.
+  const Ref<IyXMLIterator> I = New<CyXMLIterator>(New<CyTextViewLineIterator>(Head));
   for (; !I->IsDone(); I->Next()) {
     const TyNode& N = *I->CurrentNode();
     if (N.Type_ == ntElementEnd || N.Type_ == ntInvalid) return true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Collections/Fast/FastList_y.h"
 #include "System/ObjectCrusher_y.h"
@@ -213,25 +215,39 @@ TEST_F(TextListTest, AHandedOverTextIsLoadedInItsOwnBuffer) {
   EXPECT_EQ(L->getCount(), 50001);
 }
 
-TEST_F(TextListTest, RewindableStreamReadsLineByLine) {
-  ListOf({u"a", u"b"});
-  Ref<IyRewindableInputStream> S = New<CyTextItemsRewindableInputStream>(L->getTextItems(), u"\r\n");
-  uint8_t Buf[16];
-  for (int Pass = 0; Pass < 2; ++Pass) {
-    EXPECT_EQ(S->Read(Buf, 16), 6);
-    EXPECT_EQ(std::memcmp(Buf, "a\0\r\0\n\0", 6), 0);
-    EXPECT_EQ(S->Read(Buf, 16), 2);
-    EXPECT_EQ(Buf[0], 'b');
-    EXPECT_EQ(S->Read(Buf, 16), 0);
-    S->Rewind();
+// The lines joined by the newline, read in pieces of every size: each piece
+// fills its buffer across line and newline ends, the last one gives the
+// rest, then 0; Rewind starts over.
+TEST_F(TextListTest, RewindableStreamReadsAcrossLineEnds) {
+  auto ReadAll = [](const Ref<IyRewindableInputStream>& S, Int64 Piece) {
+    std::string Bytes;
+    uint8_t Buf[64];
+    for (Int64 N; (N = S->Read(Buf, Piece)) > 0;) {
+      EXPECT_TRUE(N == Piece || S->Read(Buf, Piece) == 0) << "a short read before the end, piece " << Piece;
+      Bytes.append(reinterpret_cast<const char*>(Buf), size_t(N));
+    }
+    return Bytes;
+  };
+  auto UTF16 = [](std::string_view A) {
+    std::string B;
+    for (char C : A) B += C, B += '\0';
+    return B;
+  };
+  struct Case {
+    std::vector<StringView> Lines;
+    StringView Newline;
+    std::string_view Joined;
+  };
+  for (const Case& K : {Case{{u"a", u"b"}, u"\r\n", "a\r\nb"}, Case{{u"ab", u"", u"cde"}, u"\n", "ab\n\ncde"},
+                        Case{{u"a", u"", u"b"}, u"", "ab"}, Case{{u"", u""}, u"", ""}, Case{{u"xyz"}, u"\n", "xyz"}}) {
+    const Ref<TxTextList> List = New<TxTextList>();
+    for (StringView T : K.Lines) List->InsertAtEnd(T);
+    const Ref<IyRewindableInputStream> S = New<CyTextItemsRewindableInputStream>(List->getTextItems(), K.Newline);
+    for (Int64 Piece : {1, 2, 3, 5, 64}) {
+      EXPECT_EQ(ReadAll(S, Piece), UTF16(K.Joined)) << K.Joined << ", piece " << Piece;
+      S->Rewind();
+    }
   }
-  // An empty line joined by an empty newline does not end the stream.
-  Ref<TxTextList> Gap = New<TxTextList>();
-  for (StringView T : {u"a", u"", u"b"}) Gap->InsertAtEnd(T);
-  Ref<IyInputStream> G = New<CyTextItemsRewindableInputStream>(Gap->getTextItems(), u"");
-  EXPECT_EQ(G->Read(Buf, 16), 2);
-  EXPECT_EQ(G->Read(Buf, 16), 2);
-  EXPECT_EQ(Buf[0], 'b');
 }
 
 TEST_F(TextListTest, ReleasingAListHandsItsLinesToTheCrusher) {

@@ -191,6 +191,15 @@ TEST(EncodingDetectorUTF16LETest, DeclarationAndOpeningFiletypeDecide) {
     EXPECT_EQ(D.BOM, R.BOM);
     EXPECT_EQ(D.Encoding, R.Encoding);
     EXPECT_EQ(D.Fixed, R.Fixed);
+    // The editor's kind check (which reads the URL's extension once for
+    // the declaration and the footprint) takes the same answer.
+    const std::string Bytes(reinterpret_cast<const char*>(R.Text.data()), R.Text.size() * 2);
+    const Ref<IyFiletype> F = CyFiletypeDetector::DetectInUTF16LE(
+        New<CyRewindableInputSource>(New<CyURL>(R.URL), true, New<CyAnsiStringRewindableInputStream>(Bytes), u""),
+        TyFiletypeDetectorOptionsType{}, foRootOnly, R.Opened);
+    EXPECT_EQ(F->getBOM(), R.BOM);
+    EXPECT_EQ(F->getEncoding()->getName(), R.Encoding);
+    EXPECT_EQ(F->getEncodingFixed(), R.Fixed);
   }
 }
 

@@ -13,6 +13,35 @@ TyLocation L(Integer A, Integer B, Integer C, Integer D) { return {A, B, C, D}; 
 
 }  // namespace
 
+// The lines read in place split as the owning iterator splits them: the
+// same numbers and texts, every break kind, a zero character, no final
+// break, an empty text; the text is left as it was.
+TEST(XMLIteratorTest, TheLinesOfATextViewAreTheLinesOfTheText) {
+  for (const String& Text : {String(u""), String(u"a"), String(u"a\n"), String(u"a\r\nb\rc\n\nd"), String(u"x\0y\r", 4),
+                             String(u"\r\r\n"), String(u"<a>\r\n</a>\r\n\r\n")}) {
+    const Ref<IyLineIterator> Own = New<CyInputStreamLineIterator>(Text);
+    const Ref<IyLineIterator> View = New<CyTextViewLineIterator>(Text);
+    for (; !Own->getIsDone(); Own->Next(), View->Next()) {
+      ASSERT_FALSE(View->getIsDone()) << "line " << Own->getCurrentLine();
+      EXPECT_EQ(View->getCurrentLine(), Own->getCurrentLine());
+      EXPECT_EQ(StringView(View->getCurrentText()), StringView(Own->getCurrentText()));
+    }
+    EXPECT_TRUE(View->getIsDone());
+  }
+  // A start tag over several lines reads whole though each line's copy
+  // replaces the one before.
+  const String Text = u"<?xml version='1.0'?>\r\n<x:a\n xmlns:x='urn:x'\r\n x:version='2.0'\n b='c'>\n</x:a>";
+  const Ref<IyXMLIterator> I = New<CyXMLIterator>(New<CyTextViewLineIterator>(Text));
+  ASSERT_FALSE(I->IsDone());
+  I->Next();
+  ASSERT_FALSE(I->IsDone());
+  EXPECT_EQ(I->CurrentNode()->Name.QName, u"x:a");
+  EXPECT_EQ(I->CurrentNode()->NamespaceURI, u"urn:x");
+  EXPECT_EQ(I->GetAttributeValue(u"urn:x", u"version"), u"2.0");
+  EXPECT_EQ(I->GetAttributeValue(u"", u"b"), u"c");
+  EXPECT_EQ(Text, u"<?xml version='1.0'?>\r\n<x:a\n xmlns:x='urn:x'\r\n x:version='2.0'\n b='c'>\n</x:a>");
+}
+
 TEST(XMLIteratorTest, WhereTheDataStarts) {
   auto I = Iterate(u"\n  hello <a/>");
   EXPECT_TRUE(I->IsDone());
