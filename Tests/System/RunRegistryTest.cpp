@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "System/SchedulingSlice_y.h"
 #include "System/XYZ30_y.h"
 
 namespace {
@@ -263,4 +264,30 @@ TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
     Worker.join();
     EXPECT_EQ(After, StopInside ? Main : Main + Gap) << "stopped inside: " << StopInside;
   }
+}
+
+// A scheduling slice asked for: the asking thread keeps its nice value, and
+// the threads it starts afterwards inherit the slice.
+TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsInherited) {
+  constexpr std::uint64_t Long = 2000000;
+  int Nice = 0, NiceAfter = -100;
+  bool Taken = false;
+  std::uint64_t Own = 0, Child = 0, Short = 0;
+  std::thread Asker([&] {
+    const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+    Nice = std::min(19, NiceOf(Self) + 3);
+    setpriority(PRIO_PROCESS, Self, Nice);
+    Taken = RequestSchedulingSlice(Long);
+    Own = SchedulingSliceNs();
+    NiceAfter = NiceOf(Self);
+    std::thread([&] { Child = SchedulingSliceNs(); }).join();
+    RequestSchedulingSlice(ShortSchedulingSliceNs);
+    Short = SchedulingSliceNs();
+  });
+  Asker.join();
+  if (!Taken) GTEST_SKIP() << "the kernel keeps no scheduling slice per thread";
+  EXPECT_EQ(Own, Long);
+  EXPECT_EQ(Child, Long);
+  EXPECT_EQ(NiceAfter, Nice);
+  EXPECT_EQ(Short, ShortSchedulingSliceNs);
 }
