@@ -33,6 +33,9 @@
 //   which the scan about 83 ms (a difference of two loads, spread 88 %);
 //   arg 1 0.74 ms after a 189 ms scan; arg 2 still 182 ms (a document not
 //   named on the command line whose key comes before the steps are done).
+//   The File > Open case (arg 3; 1 pinned core, load 16 to 18, five
+//   rounds): first key 0.62 ms (largest 2.2 ms), later keys p99 0.39 ms;
+//   the load 433 ms, of which the scan about 195 ms; beside it arg 2 191 ms.
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
