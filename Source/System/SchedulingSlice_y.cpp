@@ -24,13 +24,15 @@ struct TySchedAttr {
 bool RequestSchedulingSlice(std::uint64_t Ns) noexcept {
 #ifdef SYS_sched_setattr
   // The thread's own policy and nice value stay; for the fair policies the
-  // runtime is the slice the thread asks for.
+  // runtime is the slice the thread asks for. SCHED_FLAG_RESET_ON_FORK: the
+  // threads it starts get the kernel's default slice.
+  constexpr std::uint64_t ResetOnFork = 0x01;
   TySchedAttr A;
   std::memset(&A, 0, sizeof A);
   if (syscall(SYS_sched_getattr, 0, &A, sizeof A, 0) != 0) return false;
   if (A.Policy != SCHED_OTHER && A.Policy != SCHED_BATCH) return false;
   A.Size = sizeof A;
-  A.Flags = 0;
+  A.Flags = ResetOnFork;
   A.Runtime = Ns;
   A.Deadline = A.Period = 0;
   return syscall(SYS_sched_setattr, 0, &A, 0) == 0;

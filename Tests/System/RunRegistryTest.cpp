@@ -266,10 +266,11 @@ TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
   }
 }
 
-// A scheduling slice asked for: the asking thread keeps its nice value, and
-// the threads it starts afterwards inherit the slice.
-TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsInherited) {
-  constexpr std::uint64_t Long = 2000000;
+// A scheduling slice asked for: the asking thread keeps its nice value,
+// and the threads it starts afterwards keep the kernel's default (workers
+// with the main thread's short slice would cut into it at every wake-up).
+TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsTheAskersAlone) {
+  constexpr std::uint64_t Long = 5000000;
   int Nice = 0, NiceAfter = -100;
   bool Taken = false;
   std::uint64_t Own = 0, Child = 0, Short = 0;
@@ -287,7 +288,8 @@ TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsInherited) {
   Asker.join();
   if (!Taken) GTEST_SKIP() << "the kernel keeps no scheduling slice per thread";
   EXPECT_EQ(Own, Long);
-  EXPECT_EQ(Child, Long);
+  EXPECT_NE(Child, Long);
+  EXPECT_NE(Child, 0u);
   EXPECT_EQ(NiceAfter, Nice);
   EXPECT_EQ(Short, ShortSchedulingSliceNs);
 }

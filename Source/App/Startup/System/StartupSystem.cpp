@@ -30,9 +30,9 @@ void StartupUpToSystem() {
   //     A process setting with no undo.
   SetHeapSettings();
 
-  // 1c. The main thread asks for a short scheduling slice before any thread
-  //     is made, so that every thread inherits it: a thread woken for a key
-  //     runs at once instead of after the running worker's slice
+  // 1c. The main thread asks for a short scheduling slice (its own; the
+  //     threads it makes keep the default): woken for a key, it runs at
+  //     once instead of after the running worker's slice
   //     (SchedulingSlice_y). A process setting with no undo.
   RequestSchedulingSlice(ShortSchedulingSliceNs);
 
