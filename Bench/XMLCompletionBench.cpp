@@ -33,6 +33,9 @@
 //   which the scan about 83 ms (a difference of two loads, spread 88 %);
 //   arg 1 0.74 ms after a 189 ms scan; arg 2 still 182 ms (a document not
 //   named on the command line whose key comes before the steps are done).
+//   The File > Open case (arg 3; 1 pinned core, load 16 to 18, five
+//   rounds): first key 0.62 ms (largest 2.2 ms), later keys p99 0.39 ms;
+//   the load 433 ms, of which the scan about 195 ms; beside it arg 2 191 ms.
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
@@ -314,7 +317,12 @@ std::filesystem::path DTDBoundDocument() {
 //   (scan_ms: its time);
 // - 2: as 1 but the key before any step, so the smart completion's balance
 //   gate (a "<" puts the caret in a start tag's name) scans the whole text
-//   on the key: how long a key waits that comes before the steps are done.
+//   on the key: how long a key waits that comes before the steps are done;
+// - 3: the file opened as File > Open opens one (not preloaded: the
+//   document's own load, which scans the line states of a text that begins
+//   with a tag on the worker pool), the key right after the load: load_ms
+//   that load (real time), states_ms the scan's share of it (the same load
+//   with the load's fill switched off, in the same round).
 // Counters: the first key of each round (median and largest over the
 // rounds) and the p99 of the others, in milliseconds. Aim: within one frame
 // (16 ms), the grammar never loaded on the key. Processor and real time of
@@ -331,7 +339,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
   }();
   if (Text.empty()) return State.SkipWithError("the document could not be written (python3)");
   const String URLText = CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(DTDBoundDocument().string()));
-  static std::vector<double> Firsts[3], Others[3], Scans, Loads, States;
+  static std::vector<double> Firsts[4], Others[4], Scans, Loads[4], States[4];
   TyPopup* P = GetCompletionPopup();
   Integer Rows = 0;
   for (auto _ : State) {
@@ -353,14 +361,32 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       StartTextListPreloads({URL}, CyXMLParserParallel::StateFill());
       E = BenchEditor(u"<a/>", true, URLText);
       if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
-      Loads.push_back(MicrosSince(T0) / 1000);
-      States.push_back(Loads.back() - Bare);
+      Loads[Way].push_back(MicrosSince(T0) / 1000);
+      States[Way].push_back(Loads[Way].back() - Bare);
+    } else if (Way == 3) {
+      const Ref<IyURL> URL = New<CyURL>(URLText);
+      String Error;
+      SetMarkupLoadStateFill(nullptr);
+      auto T0 = Clock::now();
+      E = BenchEditor(u"<a/>", true, URLText);
+      const bool Bare = E->LoadURL(URL, Error, nullptr);
+      const double BareMs = MicrosSince(T0) / 1000;
+      SetMarkupLoadStateFill(CyXMLParserParallel::StateFill());
+      if (!Bare) return State.SkipWithError("the document did not load");
+      E = nullptr;
+      ReleaseDroppedDocuments();
+      T0 = Clock::now();
+      E = BenchEditor(u"<a/>", true, URLText);
+      if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
+      Loads[Way].push_back(MicrosSince(T0) / 1000);
+      States[Way].push_back(Loads[Way].back() - BareMs);
     } else {
       E = BenchEditor(Text, true, URLText);
     }
     PreloadGrammars(E);
-    if (Way == 0 && E->getScanPending()) return State.SkipWithError("the preload left the line states to the editor");
-    if (Way != 0 && !E->getScanPending()) return State.SkipWithError("the editor scanned the whole text on the load");
+    const bool Scanned = Way == 0 || Way == 3;
+    if (Scanned && E->getScanPending()) return State.SkipWithError("the load left the line states to the editor");
+    if (!Scanned && !E->getScanPending()) return State.SkipWithError("the editor scanned the whole text on the load");
     if (Way == 1) {
       const auto S0 = Clock::now();
       while (E->ContinuePendingScan()) {
@@ -395,14 +421,14 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
   State.counters["first_ms"] = Percentile(Firsts[Way], 0.5);
   State.counters["first_max_ms"] = Percentile(Firsts[Way], 1.0);
   State.counters["others_p99_ms"] = Percentile(Others[Way], 0.99);
-  if (Way == 0) {
-    State.counters["load_ms"] = Percentile(Loads, 0.5);
-    State.counters["states_ms"] = Percentile(States, 0.5);
+  if (Way == 0 || Way == 3) {
+    State.counters["load_ms"] = Percentile(Loads[Way], 0.5);
+    State.counters["states_ms"] = Percentile(States[Way], 0.5);
   }
   if (Way == 1) State.counters["scan_ms"] = Percentile(Scans, 0.5);
   State.counters["rows"] = static_cast<double>(Rows);
 }
-BENCHMARK(BM_FirstLessInDTDBoundDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstLessInDTDBoundDocument)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- Keys at the end --------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "Completion/AnnotationPopup_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
@@ -533,6 +534,8 @@ TyPopup* GetCompletionPopup() {
 }
 
 TyPopup* FindCompletionPopup() { return SharedCompletionPopup().get(); }
+
+void PrepareCompletionPopup() { MakeNativeWindow(GetCompletionPopup()->Handle()); }
 
 void ReleaseCompletionPopup() {
   SharedCompletionPopup().reset();

@@ -178,6 +178,11 @@ class TyPopup : public TWinControlW {
 TyPopup* GetCompletionPopup();
 // The shared popup when it exists, else nil (never makes it).
 TyPopup* FindCompletionPopup();
+// Makes the shared popup and its window system's window, hidden, when they
+// are not made yet: the first list a key shows then does not wait for the
+// display server to make its window. The grammar preload of an editor that
+// gains the focus calls it, before the first key can show a list.
+void PrepareCompletionPopup();
 // Frees the shared popup and the annotation popup (the program's end).
 void ReleaseCompletionPopup();
 // Adds the row (Caption, "", Annotation) in Markup's foreground colour.

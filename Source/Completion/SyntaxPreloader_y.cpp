@@ -1,16 +1,21 @@
 #include "Completion/SyntaxPreloader_y.h"
 
+#include "Completion/Popup_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 
 namespace {
 
+// Each XML grammar preload also makes the completion list's window, which
+// the first key that offers the grammar's names shows.
 class CySyntaxPreloader final : public CyObject, public virtual IySyntaxPreloadManager {
  public:
   void OpenXMLSyntax_smBuildIfNeeded_False(const Ref<IyFiletype>& Filetype) override {
     GetXMLSyntaxManager()->OpenXMLSyntax(Filetype, smBuildIfNeeded, false);
+    PrepareCompletionPopup();
   }
   void OpenXMLSyntax_smBuildNever_False(const Ref<IyFiletype>& Filetype) override {
     GetXMLSyntaxManager()->OpenXMLSyntax(Filetype, smBuildNever, false);
+    PrepareCompletionPopup();
   }
   void OpenRelaxNGSchema_smBuildIfNeeded_False(StringView NamespaceURI, StringView SchemaURL) override {
     GetXMLSyntaxManager()->OpenRelaxNGSchema(NamespaceURI, SchemaURL, smBuildIfNeeded, false);

@@ -279,6 +279,7 @@ bool TxMarkupDocument::LoadBufferedInputStream__PARALLEL__(const Ref<IyURL>& Bas
     String MIME, NL;
     _TextList->LoadFromBufferedInputStreamEncoded__PARALLEL__(BaseURL, BufferedInputStream, nullptr, BOM, Encoding,
                                                               EncodingFixed, MIME, NL);
+    ScanMarkupStatesOfLoad(*_TextList);
     _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME.clear();
@@ -357,8 +358,12 @@ bool TxMarkupDocument::LoadURL__PARALLEL__(const Ref<IyURL>& URL, String& Error,
     // A file named on the command line may have been loaded already while
     // the program started, exactly as this load would (no error handler, the
     // encoding detected): its lines are taken over.
-    if (ErrorHandler || EncodingFixed || !TakeTextListPreload(URL, *_TextList, BOM, Encoding, EncodingFixed, MIME, NL))
+    // A text loaded here gets its XML line states as a preload's has them.
+    if (ErrorHandler || EncodingFixed ||
+        !TakeTextListPreload(URL, *_TextList, BOM, Encoding, EncodingFixed, MIME, NL)) {
       _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
+      ScanMarkupStatesOfLoad(*_TextList);
+    }
     _Filetype = RebuildFiletype(URL, true, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME = MIME;

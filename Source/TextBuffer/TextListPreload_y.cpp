@@ -29,14 +29,19 @@ bool BeginsWithTag(TxTextItems& Items) {
 
 // Brings every line's XML scanner states and the nesting sums of the whole
 // blocks up to date in the loaded list, when its text begins with a tag.
-void ScanMarkupStates(TxTextList& List, const IxTextItems::TyStateFill& Fill) {
+// The store keeps Fill for its later scans when KeepFill is set.
+void ScanMarkupStates(TxTextList& List, const IxTextItems::TyStateFill& Fill, bool KeepFill) {
   auto* Items = dynamic_cast<TxTextItems*>(List.getTextItems().get());
   if (!Items || !BeginsWithTag(*Items)) return;
   Items->setStateFill(Fill);
   Items->ScanStatesUpTo(static_cast<Integer>(Items->getCount()), New<TxXMLParser>());
-  Items->setStateFill(nullptr);
+  if (!KeepFill) Items->setStateFill(nullptr);
   Items->NestingBlocksUpTo(Items->getCount());
 }
+
+// The fill of the documents' loads (SetMarkupLoadStateFill).
+std::mutex LoadFillLock;
+IxTextItems::TyStateFill LoadFill;
 
 // One file's preload. The thread writes the results, then sets Done under
 // the registry's lock; the taker reads them only after seeing Done.
@@ -66,7 +71,7 @@ struct TyPreload {
       L->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TyPreload::CreateIDs>(this));
       L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, EncodingFixed, MIME, NL);
       L->setOnCreateUniqueID(nullptr);
-      if (XMLStates) ScanMarkupStates(*L, XMLStates);
+      if (XMLStates) ScanMarkupStates(*L, XMLStates, false);
       List = L;
     } catch (...) {
       Error = std::current_exception();
@@ -209,4 +214,18 @@ void DiscardTextListPreloads() noexcept {
     Dropped.swap(R.Pending);
   }
   // The lists go here, outside the lock (their lines on the crusher's thread).
+}
+
+void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill) {
+  std::lock_guard<std::mutex> Lock(LoadFillLock);
+  LoadFill = std::move(Fill);
+}
+
+void ScanMarkupStatesOfLoad(TxTextList& List) {
+  IxTextItems::TyStateFill Fill;
+  {
+    std::lock_guard<std::mutex> Lock(LoadFillLock);
+    Fill = LoadFill;
+  }
+  if (Fill) ScanMarkupStates(List, Fill, true);
 }

@@ -55,3 +55,18 @@ bool WaitForTextListPreloads(std::chrono::milliseconds Limit) noexcept;
 // Stops the preloads not begun yet, waits for the running one and drops
 // every preload not taken.
 void DiscardTextListPreloads() noexcept;
+
+// The fill ScanMarkupStatesOfLoad scans with (the XML colouring's, set by
+// its start-up; nil, the default, scans nothing).
+void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill);
+
+// A document's own load of a file or a stream (not a preload; a text from
+// memory keeps the editor's pending scan) scans its lines as a preload
+// does, right after they are loaded: a text that begins
+// with a tag gets every line's XML scanner states and the nesting sums of
+// its blocks through the fill SetMarkupLoadStateFill gave (on the worker
+// pool), and its store keeps the fill, as the editor's XML colouring sets
+// it. The editor then opens it with no scan pending, so that the first key
+// that needs the whole document's balance (a smart completion) reads it
+// instead of scanning every line. Any other text is left unscanned.
+void ScanMarkupStatesOfLoad(TxTextList& List);

@@ -5,11 +5,13 @@
 
 #include "Completion/AnnotationPopup_y.h"
 #include "Completion/Popup_y.h"
+#include "Completion/SyntaxPreloader_y.h"
 #include "CompletionSupport.h"
 #include "Controls/Form_y.h"
 #include "Controls/WinControlW_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "Support/CommandRecorder.h"
@@ -65,6 +67,25 @@ TEST_F(CompletionPopup, RowOrder) {
   EXPECT_FALSE(Found);
   EXPECT_LT(CompareCompletionPopupItems(u"x:a", u"/a"), 0) << "prefixed names before closing tags";
   EXPECT_GT(CompareCompletionPopupItems(u"/a:b", u"/a"), 0) << "closing tags compare as text";
+}
+
+// An editor's grammar preload makes the list and its window system's
+// window, hidden, before any key shows it; the first Show then only maps
+// the window it has.
+TEST_F(CompletionPopup, TheGrammarPreloadMakesTheListsWindowHidden) {
+  ReleaseCompletionPopup();
+  Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
+  ASSERT_EQ(FindCompletionPopup(), nullptr);
+  NewSyntaxPreloader()->OpenXMLSyntax_smBuildNever_False(E->getMarkupDocument()->getFiletype());
+  TyPopup* P = FindCompletionPopup();
+  ASSERT_NE(P, nullptr);
+  const uint64_t Made = NativeWindowId(P->Handle());
+  EXPECT_NE(Made, 0u);
+  EXPECT_FALSE(P->getIsVisible());
+  PopupWithRows(E.get(), 3)->Show(TRect{10, 10, 20, 26});
+  ProcessMessages();
+  EXPECT_TRUE(P->getIsVisible());
+  EXPECT_EQ(NativeWindowId(P->Handle()), Made);
 }
 
 TEST_F(CompletionPopup, SelectionMovesWrapAndStopAtTheEnds) {

@@ -219,30 +219,35 @@ TEST(PendingScan, OnlyLargeXMLDocumentsWait) {
 // with a tag comes with every line's states scanned on the preload's thread
 // and an XML document opens with nothing pending, exactly as a whole scan
 // leaves it; a preload given no fill leaves the scan to the editor, and
-// another colouring's document does not take the states for its own.
-TEST(PendingScan, APreloadedTagTextOpensScanned) {
+// another colouring's document does not take the states for its own. A
+// file the document loads itself (File > Open) is scanned by its load in
+// the same way once the load's fill is set.
+TEST(PendingScan, ALoadedTagFileOpensScanned) {
   const TyDeferredScan Deferred(100, 5000);
   TyTempFolder Dir;
   const String Tagged = u"\n  " + PendingDocument(10000);
   struct TyCase {
     const char* Name;
-    bool Fill, XML;
+    bool Preload, Fill, XML;
   };
   const TyCase Cases[] = {
-      {"big.xml", true, true},
-      {"big.xml", false, true},
-      {"big.json", true, false},
+      {"big.xml", true, true, true},  {"big.xml", true, false, true},  {"big.json", true, true, false},
+      {"big.xml", false, true, true}, {"big.xml", false, false, true}, {"big.json", false, true, false},
   };
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(std::string(C.Name) + (C.Fill ? " with the fill" : " without"));
+    SCOPED_TRACE(std::string(C.Name) + (C.Preload ? " preloaded" : " loaded") +
+                 (C.Fill ? " with the fill" : " without"));
     const auto Path = Dir / C.Name;
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << CharToUTF8Lenient(Tagged);
     const Ref<IyURL> URL = New<CyURL>(UTF8ToCharStrict("file://" + Path.string()));
-    StartTextListPreloads({URL}, C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
+    if (C.Preload) StartTextListPreloads({URL}, C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
+    else SetMarkupLoadStateFill(C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
     const Ref<TxEditor> E = New<TxEditor>();
     String Error;
-    ASSERT_TRUE(E->LoadURL(URL, Error, nullptr)) << CharToUTF8Lenient(Error);
+    const bool Loaded = E->LoadURL(URL, Error, nullptr);
     DiscardTextListPreloads();
+    SetMarkupLoadStateFill(nullptr);
+    ASSERT_TRUE(Loaded) << CharToUTF8Lenient(Error);
     const Ref<IxTextItems> Items = E->getTextItems();
     const Integer Count = static_cast<Integer>(Items->getCount());
     ASSERT_GT(Count, 100000);

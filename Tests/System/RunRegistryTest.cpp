@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "System/SchedulingSlice_y.h"
 #include "System/XYZ30_y.h"
 
 namespace {
@@ -263,4 +264,32 @@ TEST(RunRegistry, MainPriorityKeepsTheRaiseOfARunStoppedMeanwhile) {
     Worker.join();
     EXPECT_EQ(After, StopInside ? Main : Main + Gap) << "stopped inside: " << StopInside;
   }
+}
+
+// A scheduling slice asked for: the asking thread keeps its nice value,
+// and the threads it starts afterwards keep the kernel's default (workers
+// with the main thread's short slice would cut into it at every wake-up).
+TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsTheAskersAlone) {
+  constexpr std::uint64_t Long = 5000000;
+  int Nice = 0, NiceAfter = -100;
+  bool Taken = false;
+  std::uint64_t Own = 0, Child = 0, Short = 0;
+  std::thread Asker([&] {
+    const auto Self = static_cast<id_t>(CyXYZ30::CurrentThreadID());
+    Nice = std::min(19, NiceOf(Self) + 3);
+    setpriority(PRIO_PROCESS, Self, Nice);
+    Taken = RequestSchedulingSlice(Long);
+    Own = SchedulingSliceNs();
+    NiceAfter = NiceOf(Self);
+    std::thread([&] { Child = SchedulingSliceNs(); }).join();
+    RequestSchedulingSlice(ShortSchedulingSliceNs);
+    Short = SchedulingSliceNs();
+  });
+  Asker.join();
+  if (!Taken) GTEST_SKIP() << "the kernel keeps no scheduling slice per thread";
+  EXPECT_EQ(Own, Long);
+  EXPECT_NE(Child, Long);
+  EXPECT_NE(Child, 0u);
+  EXPECT_EQ(NiceAfter, Nice);
+  EXPECT_EQ(Short, ShortSchedulingSliceNs);
 }

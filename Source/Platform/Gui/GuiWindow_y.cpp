@@ -367,6 +367,11 @@ COLORREF WindowScreenPixel(HWND Window, Integer X, Integer Y) {
   return FromRgb(Window->Screen.pixel(X, Y));
 }
 
+void MakeNativeWindow(HWND Window) {
+  if (!Window || !Window->Widget || !Window->Widget->isWindow() || Window->Widget->windowHandle()) return;
+  Window->Widget->winId();
+}
+
 uint64_t NativeWindowId(HWND Window) {
   if (!Window || !Window->Widget || !Window->Widget->windowHandle()) return 0;
   return static_cast<uint64_t>(Window->Widget->winId());

@@ -84,3 +84,9 @@ void KeepWindowScreens(bool Keep);
 // window on the xcb platform), for tools that read the screen; 0 when the
 // window has none.
 uint64_t NativeWindowId(HWND Window);
+// Makes the window system's window of a top-level window that has none
+// yet, without showing it, so that its first show only maps it: for a
+// window a key will show (the completion list), whose making would
+// otherwise wait on that key for several round trips to the display
+// server. Nothing for a window that has one or is no top-level window.
+void MakeNativeWindow(HWND Window);

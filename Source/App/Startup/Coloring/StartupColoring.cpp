@@ -5,11 +5,13 @@
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/RUNO_y.h"
+#include "Coloring/XMLParserParallel_y.h"
 #include "Controls/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "IO/Folders_y.h"
+#include "TextBuffer/TextListPreload_y.h"
 
 void StartupUpToColoring() {
   StartupUpToTables();
@@ -39,4 +41,9 @@ void StartupUpToColoring() {
     SetRUNO(nullptr);
     SetXPathAttributeSchemaSource(nullptr);
   });
+  // 15. The XML scanner's state fill of the documents' loads: a loaded text
+  //     that begins with a tag gets its line states on the worker pool, so
+  //     that no key waits for a scan of the whole text.
+  SetMarkupLoadStateFill(CyXMLParserParallel::StateFill());
+  OnShutdown([] { SetMarkupLoadStateFill(nullptr); });
 }

@@ -15,6 +15,7 @@
 #include "System/Quill_y.h"
 #include "System/Random_y.h"
 #include "System/Registry_y.h"
+#include "System/SchedulingSlice_y.h"
 #include "System/StackTrace_y.h"
 #include "System/ThreadSynchronizer_y.h"
 #include "System/WorkerPool_y.h"
@@ -28,6 +29,12 @@ void StartupUpToSystem() {
   //     system, before any worker thread makes its heap (HeapSettings_y).
   //     A process setting with no undo.
   SetHeapSettings();
+
+  // 1c. The main thread asks for a short scheduling slice (its own; the
+  //     threads it makes keep the default): woken for a key, it runs at
+  //     once instead of after the running worker's slice
+  //     (SchedulingSlice_y). A process setting with no undo.
+  RequestSchedulingSlice(ShortSchedulingSliceNs);
 
   // 2. The platform pieces the base layer calls. The stack walker first, so
   //    a failure in any later step can be reported with its call stack.
