@@ -204,6 +204,13 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // anyway, and every page it touched stays resident after the build
       // (opening the 100 MiB XML: 16 MiB of it instead of 57, as fast).
       "-XX:MaxNewSize=16m",
+      // The serial collector on any number of cores: the machine picks it
+      // itself on one; on two or more it would pick the region collector,
+      // whose remembered sets and marking threads cost a large tree's build
+      // a fifth more processor time and twice the resident memory (the
+      // 100 MiB XML's tree in a cold machine on two cores: 5.7 against
+      // 7.1 s of processor time, 227 against 456 MiB resident).
+      "-XX:+UseSerialGC",
       // The outline's tree builder is called by the XML parser out of line:
       // inlined, its handlers grow the parser's largest methods, which the
       // optimising compiler then compiles again and again while the first
