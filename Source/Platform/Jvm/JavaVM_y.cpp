@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +39,11 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
   explicit CyJavaVM(JavaVM* VM) : _JavaVM(VM) {}
   // Destroying the object destroys the machine; DestroyJavaVM waits for
   // every attached non-daemon thread to detach.
-  ~CyJavaVM() override { _JavaVM->DestroyJavaVM(); }
+  ~CyJavaVM() override {
+    if (_Destroy) _JavaVM->DestroyJavaVM();
+  }
+  // The machine is left running to the process's end instead.
+  void LeaveToProcessEnd() { _Destroy = false; }
 
   void AttachCurrentThread() override {
     void* Env = nullptr;
@@ -58,6 +63,7 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
 
  private:
   JavaVM* _JavaVM;
+  bool _Destroy = true;
 };
 
 // The host's process-wide values: written by the start (on the main thread,
@@ -78,6 +84,7 @@ struct TyJavaHost {
   std::thread::id Owner;
   std::atomic<bool> OwnerNeedsAttach{false};
   TyClassDataArchive Archive;
+  CyJavaVM* Machine = nullptr;  // the object VM refers to
 };
 // True on the start's own thread, which uses the machine before it is
 // published to the others.
@@ -307,6 +314,16 @@ std::vector<std::string> ClassDataArchiveOptions(const TyClassDataArchive& Archi
           "-Xlog:cds*=off"};
 }
 
+bool ClassDataArchiveWritable(const TyClassDataArchive& Archive) {
+  const std::string Folder = Archive.Path.substr(0, Archive.Path.rfind('/'));
+  struct stat St;
+  struct statvfs Fs;
+  // Room for many times an archive's size (15 MiB for the program's paths).
+  constexpr unsigned long long Room = 256ULL << 20;
+  return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && access(Folder.c_str(), W_OK | X_OK) == 0 &&
+         statvfs(Folder.c_str(), &Fs) == 0 && static_cast<unsigned long long>(Fs.f_bavail) * Fs.f_frsize >= Room;
+}
+
 void KeepWrittenClassDataArchive(const TyClassDataArchive& Archive) {
   if (Archive.Dump.empty()) return;
   if (IsOwnPrivateFile(Archive.Dump)) rename(Archive.Dump.c_str(), Archive.Path.c_str());
@@ -401,7 +418,9 @@ void CreateHost(TyHostLoad Load, bool ReniceNewThreads) {
     for (const long ID : ProcessThreadIDs())
       if (!Before.count(ID)) setpriority(PRIO_PROCESS, static_cast<id_t>(ID), Load.HelperNiceness);
   if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
-  H.VM = New<CyJavaVM>(VM);
+  const Ref<CyJavaVM> Machine = New<CyJavaVM>(VM);
+  H.Machine = Machine.get();
+  H.VM = Machine;
   H.Archive = Load.Archive;
   // An archive the machine refused (made by another runtime, damaged) is
   // written again at this run's end.
@@ -475,6 +494,12 @@ void StopJavaHost() noexcept {
   }
   H.ClassClass = H.StringClass = nullptr;
   H.LoadClass = nullptr;
+  // A machine that cannot write the archive it writes as it is destroyed
+  // ends the process with status 1 there, before the rest of the shut-down
+  // (the settings' save): then it is left to the process's end, which
+  // writes nothing.
+  if (!H.Archive.Dump.empty() && !ClassDataArchiveWritable(H.Archive)) H.Machine->LeaveToProcessEnd();
+  H.Machine = nullptr;
   H.VM = nullptr;  // the last reference: destroys the machine (and writes its archive)
   KeepWrittenClassDataArchive(H.Archive);
   H.Archive = TyClassDataArchive();

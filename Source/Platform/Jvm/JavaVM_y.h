@@ -94,6 +94,11 @@ TyClassDataArchive JavaClassDataArchive(const TyJavaHostSettings& Settings, cons
 // it, "-XX:ArchiveClassesAtExit=" to write it, with the machine's archive
 // messages off (the classes it leaves out are no fault of the program's).
 std::vector<std::string> ClassDataArchiveOptions(const TyClassDataArchive& Archive);
+// True when the machine can write the archive into Dump's folder: it is a
+// folder this process may write, on a file system with room to spare. The
+// machine ends the process when it cannot, so StopJavaHost leaves a machine
+// that would write one to the process's end when this is false.
+bool ClassDataArchiveWritable(const TyClassDataArchive& Archive);
 // After the stop: the written archive renamed to its path, or removed when
 // the machine left it empty, and the folder's archives of other names
 // removed (with the unfinished ones of runs that ended).
@@ -133,7 +138,8 @@ void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<voi
 // StopJavaHost does it first.
 void FinishJavaHostStart() noexcept;
 // Releases the class loader and destroys the virtual machine; nothing when
-// the host never started.
+// the host never started. A machine that would write the class data archive
+// where it cannot (ClassDataArchiveWritable) is left to the process's end.
 void StopJavaHost() noexcept;
 
 // The process-wide virtual machine; nil before the start and after the stop.

@@ -172,8 +172,9 @@ TEST(JavaHostTest, ClassDataArchiveIsNamedAfterWhatItWasMadeFromAndUsedOnlyWhenP
 TEST(JavaHostTest, ClassDataArchiveIsWrittenAtTheEndMappedByTheNextRunAndRemadeWhenRefused) {
   TyTempFolder Temp;
   const std::string Self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string Folder = Temp.String();
   const auto Run = [&] {
-    const std::string Command = "TAVRIX_TEST_CLASS_DATA_FOLDER='" + Temp.String() + "' '" + Self +
+    const std::string Command = "TAVRIX_TEST_CLASS_DATA_FOLDER='" + Folder + "' '" + Self +
                                 "' --gtest_filter=JavaHostTest.VersionIsAtLeastTheOneAskedFor >/dev/null 2>&1";
     return std::system(Command.c_str());
   };
@@ -212,6 +213,13 @@ TEST(JavaHostTest, ClassDataArchiveIsWrittenAtTheEndMappedByTheNextRunAndRemadeW
   EXPECT_FALSE(std::filesystem::exists(Archive));
   ASSERT_EQ(Run(), 0);
   EXPECT_GT(std::filesystem::file_size(Archive), 4096u);
+
+  // A folder that is not there (one removed while the program ran): the
+  // machine would end the process with status 1 as it is destroyed; the
+  // run ends as it should, writing nothing.
+  Folder = (Temp / "gone").string();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Temp / "gone"));
 }
 
 TEST(JavaHostTest, MainThreadIsAttachedOtherThreadsAttachAndDetach) {
