@@ -14,7 +14,9 @@ seen while sampling (every 50 ms), and the kernel's high-water mark of the
 main process (VmHWM), with their spread over the rounds; settled RSS: that
 sum when the quiet spell ends. A run that does
 not settle within 300 s is reported as such. SIDE_BY_SIDE_PEERS=kate,geany
-measures only the peers named.
+measures only the peers named; SIDE_BY_SIDE_WARM_CACHE=1 adds runs of our
+program ("tavrix warm") that start with the cache folder a closed earlier
+run of it left.
 """
 import os
 import shutil
@@ -97,9 +99,12 @@ def stop_display(xvfb, wm, home):
     shutil.rmtree(home, ignore_errors=True)
 
 
-def run_once(argv, display, core, prepare=None):
+def run_once(argv, display, core, prepare=None, close=False):
     """One editor's open in a fresh home; prepare(home), when given, writes
-    into the home before the editor starts (a settings file, say)."""
+    into the home before the editor starts (a settings file, say). close:
+    once settled, the editor's window is closed (Alt+F4 through the window
+    manager) and the run waits for it to end, leaving its home, whose path
+    is returned last, in place."""
     home = tempfile.mkdtemp(prefix="tavrix-side-")
     if prepare:
         prepare(home)
@@ -132,11 +137,19 @@ def run_once(argv, display, core, prepare=None):
             settled = last_busy - start
             break
     total_cpu = last_cpu
+    if close:
+        subprocess.run(["xdotool", "key", "alt+F4"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            child.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            pass
     try:
         os.killpg(child.pid, signal.SIGKILL)
     except ProcessLookupError:
         pass
     child.wait()
+    if close:
+        return settled, total_cpu, peak, peak_hwm, rss if settled is not None else None, home
     shutil.rmtree(home, ignore_errors=True)
     return settled, total_cpu, peak, peak_hwm, rss if settled is not None else None
 
@@ -159,12 +172,29 @@ def main():
     home = tempfile.mkdtemp(prefix="tavrix-side-wm-")
     xvfb, wm, display = start_display(home)
     results = {name: [] for name in editors}
+    # SIDE_BY_SIDE_WARM_CACHE=1: beside our program's fresh runs, runs of it
+    # ("tavrix warm") that start with the cache folder one earlier run of it
+    # on the document left when its window was closed (what it keeps between
+    # runs, its Java class data archive), as a user's later opens do.
+    primed = None
+    prepare = {}
     try:
+        if os.environ.get("SIDE_BY_SIDE_WARM_CACHE") == "1":
+            editors = {"tavrix": editors["tavrix"], "tavrix warm": editors["tavrix"],
+                       **{n: a for n, a in editors.items() if n != "tavrix"}}
+            results = {name: [] for name in editors}
+            primed = run_once(editors["tavrix"], display, core, close=True)[-1]
+            kept = [os.path.relpath(os.path.join(d, f), os.path.join(primed, "cache"))
+                    for d, _, files in os.walk(os.path.join(primed, "cache")) for f in files]
+            print(f"tavrix's cache from a closed run: {', '.join(sorted(kept)) or 'nothing'}")
+            prepare["tavrix warm"] = lambda h: shutil.copytree(os.path.join(primed, "cache"), os.path.join(h, "cache"))
         for _ in range(rounds):
             for name, argv in editors.items():
-                results[name].append(run_once(argv, display, core))
+                results[name].append(run_once(argv, display, core, prepare.get(name)))
     finally:
         stop_display(xvfb, wm, home)
+        if primed:
+            shutil.rmtree(primed, ignore_errors=True)
     print(f"{os.path.basename(document)}, {rounds} rounds interleaved, core {core}; median (spread %)")
     for name, runs in results.items():
         peaks = [r[2] for r in runs]

@@ -47,6 +47,7 @@
 #include "Settings/SettingsSession_y.h"
 #include "Sync/Runner30_y.h"
 #include "Sync/TrangProcessor_y.h"
+#include "System/ApplicationInfo_y.h"
 #include "System/Format_y.h"
 #include "System/String_y.h"
 #include "System/UserInterfaceHost_y.h"
@@ -172,6 +173,19 @@ std::function<void()> WarmJavaProcessors() {
       // Made again, and reported, where it is used.
     }
   };
+}
+
+// The Java host's settings: the program's defaults, with the class data
+// archive kept in the user's cache folder of the program (none when that
+// folder is not a private one of this user's: the machine reads its classes
+// as it would without one).
+TyJavaHostSettings JavaHostSettingsOfProgram() {
+  TyJavaHostSettings Settings;
+  try {
+    Settings.ClassDataFolder = PrivateUserProductFolder("XDG_CACHE_HOME", ".cache");
+  } catch (const std::exception&) {
+  }
+  return Settings;
 }
 
 // True when windows can be shown (without a display the platform would
@@ -364,7 +378,7 @@ int main(int argc, char** argv) {
       // processors' warming. The documents' snapshots keep Saxon trees from
       // the first document on.
       StartJavaHostOnThread(
-          TyJavaHostSettings(), [] { RegisterJavaBridge(); }, WarmJavaProcessors());
+          JavaHostSettingsOfProgram(), [] { RegisterJavaBridge(); }, WarmJavaProcessors());
       if (JavaHostRunsOrStarts()) RegisterJavaSnapshotTrees();
       Status = RunMainWindow(argc, argv, Embedding);
       FinishJavaHostStart();

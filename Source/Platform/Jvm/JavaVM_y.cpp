@@ -4,18 +4,23 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <jni.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "System/ApplicationInfo_y.h"
@@ -34,7 +39,11 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
   explicit CyJavaVM(JavaVM* VM) : _JavaVM(VM) {}
   // Destroying the object destroys the machine; DestroyJavaVM waits for
   // every attached non-daemon thread to detach.
-  ~CyJavaVM() override { _JavaVM->DestroyJavaVM(); }
+  ~CyJavaVM() override {
+    if (_Destroy) _JavaVM->DestroyJavaVM();
+  }
+  // The machine is left running to the process's end instead.
+  void LeaveToProcessEnd() { _Destroy = false; }
 
   void AttachCurrentThread() override {
     void* Env = nullptr;
@@ -54,6 +63,7 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
 
  private:
   JavaVM* _JavaVM;
+  bool _Destroy = true;
 };
 
 // The host's process-wide values: written by the start (on the main thread,
@@ -73,6 +83,8 @@ struct TyJavaHost {
   std::thread Starter;
   std::thread::id Owner;
   std::atomic<bool> OwnerNeedsAttach{false};
+  TyClassDataArchive Archive;
+  CyJavaVM* Machine = nullptr;  // the object VM refers to
 };
 // True on the start's own thread, which uses the machine before it is
 // published to the others.
@@ -183,7 +195,7 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
     Libraries += P;
   }
   std::vector<std::string> Options = {
-      "-Djava.class.path=" + ProgramFolderOf(Settings) + "/Java",
+      "-Djava.class.path=" + ProgramFolderOf(Settings) + "/Java/Tavrix.jar",
       "-Xmx" + Settings.MaxHeap,
       Settings.CreateCoredumpOnCrash ? "-XX:+CreateCoredumpOnCrash" : "-XX:-CreateCoredumpOnCrash",
       "-Dtavrix.java.libraries=" + Libraries,
@@ -199,6 +211,13 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // anyway, and every page it touched stays resident after the build
       // (opening the 100 MiB XML: 16 MiB of it instead of 57, as fast).
       "-XX:MaxNewSize=16m",
+      // The serial collector on any number of cores: the machine picks it
+      // itself on one; on two or more it would pick the region collector,
+      // whose remembered sets and marking threads cost a large tree's build
+      // a fifth more processor time and twice the resident memory (the
+      // 100 MiB XML's tree in a cold machine on two cores: 5.7 against
+      // 7.1 s of processor time, 227 against 456 MiB resident).
+      "-XX:+UseSerialGC",
       // The outline's tree builder is called by the XML parser out of line:
       // inlined, its handlers grow the parser's largest methods, which the
       // optimising compiler then compiles again and again while the first
@@ -220,11 +239,122 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
 
 namespace {
 
+constexpr char ArchivePrefix[] = "JavaClasses-";
+constexpr char ArchiveSuffix[] = ".jsa";
+constexpr char DumpSuffix[] = ".tmp";
+
+// What tells one file from another for the archive's name: a file replaced
+// or rewritten in place changes its inode, size or modification time.
+void AppendFileIdentity(std::string& Key, const std::string& Path) {
+  Key += Path;
+  Key += '\n';
+  struct stat St;
+  if (stat(Path.c_str(), &St) != 0) return;
+  Key += std::to_string(St.st_dev) + ' ' + std::to_string(St.st_ino) + ' ' + std::to_string(St.st_size) + ' ' +
+         std::to_string(St.st_mtim.tv_sec) + '.' + std::to_string(St.st_mtim.tv_nsec) + '\n';
+}
+
+// 64-bit FNV-1a, as 16 hexadecimal digits.
+std::string HashDigits(const std::string& Text) {
+  unsigned long long H = 14695981039346656037ULL;
+  for (const unsigned char C : Text) H = (H ^ C) * 1099511628211ULL;
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string Digits(16, '0');
+  for (int I = 15; I >= 0; --I, H >>= 4) Digits[static_cast<size_t>(I)] = Hex[H & 15];
+  return Digits;
+}
+
+// A regular file of this user that no one else may write; lstat: a link is
+// never followed.
+bool IsOwnPrivateFile(const std::string& Path) {
+  struct stat St;
+  return lstat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == geteuid() &&
+         (St.st_mode & (S_IWGRP | S_IWOTH)) == 0 && St.st_size > 0;
+}
+
+// True when the process maps the file (the machine took the archive).
+bool ProcessMaps(const std::string& Path) {
+  FILE* F = fopen("/proc/self/maps", "re");
+  if (!F) return true;
+  bool Found = false;
+  char* Line = nullptr;
+  size_t Size = 0;
+  ssize_t Length;
+  while (!Found && (Length = getline(&Line, &Size, F)) > 0) {
+    std::string_view L(Line, static_cast<size_t>(Length));
+    if (L.back() == '\n') L.remove_suffix(1);
+    Found = L.size() > Path.size() && L.substr(L.size() - Path.size()) == Path && L[L.size() - Path.size() - 1] == ' ';
+  }
+  free(Line);
+  fclose(F);
+  return Found;
+}
+
+}  // namespace
+
+TyClassDataArchive JavaClassDataArchive(const TyJavaHostSettings& Settings, const std::string& Library,
+                                        const std::vector<std::string>& Options) {
+  TyClassDataArchive Archive;
+  const std::string& Folder = Settings.ClassDataFolder;
+  // The machine splits the archive option at ":" (a base and a top archive).
+  if (Folder.empty() || Folder.front() != '/' || Folder.find(':') != std::string::npos) return Archive;
+  std::string Key;
+  AppendFileIdentity(Key, Library);
+  AppendFileIdentity(Key, ProgramFolderOf(Settings) + "/Java/Tavrix.jar");
+  for (const auto& P : JavaHostLibraryPaths(Settings)) AppendFileIdentity(Key, P);
+  for (const auto& O : Options) Key += O + '\n';
+  Archive.Path = Folder + (Folder.back() == '/' ? "" : "/") + ArchivePrefix + HashDigits(Key) + ArchiveSuffix;
+  if (!IsOwnPrivateFile(Archive.Path)) Archive.Dump = Archive.Path + '.' + std::to_string(getpid()) + DumpSuffix;
+  return Archive;
+}
+
+std::vector<std::string> ClassDataArchiveOptions(const TyClassDataArchive& Archive) {
+  if (Archive.Path.empty()) return {};
+  return {Archive.Dump.empty() ? "-XX:SharedArchiveFile=" + Archive.Path : "-XX:ArchiveClassesAtExit=" + Archive.Dump,
+          "-Xlog:cds*=off"};
+}
+
+bool ClassDataArchiveWritable(const TyClassDataArchive& Archive) {
+  const std::string Folder = Archive.Path.substr(0, Archive.Path.rfind('/'));
+  struct stat St;
+  struct statvfs Fs;
+  // Room for many times an archive's size (15 MiB for the program's paths).
+  constexpr unsigned long long Room = 256ULL << 20;
+  return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && access(Folder.c_str(), W_OK | X_OK) == 0 &&
+         statvfs(Folder.c_str(), &Fs) == 0 && static_cast<unsigned long long>(Fs.f_bavail) * Fs.f_frsize >= Room;
+}
+
+void KeepWrittenClassDataArchive(const TyClassDataArchive& Archive) {
+  if (Archive.Dump.empty()) return;
+  if (IsOwnPrivateFile(Archive.Dump)) rename(Archive.Dump.c_str(), Archive.Path.c_str());
+  else unlink(Archive.Dump.c_str());
+  const size_t Slash = Archive.Path.rfind('/');
+  const std::string Folder = Archive.Path.substr(0, Slash), Own = Archive.Path.substr(Slash + 1);
+  DIR* D = opendir(Folder.c_str());
+  if (!D) return;
+  while (const dirent* E = readdir(D)) {
+    const std::string_view Name = E->d_name;
+    if (!Name.starts_with(ArchivePrefix) || Name == Own) continue;
+    bool Remove = Name.ends_with(ArchiveSuffix);
+    if (Name.ends_with(DumpSuffix)) {
+      // "<archive>.<process>.tmp": another run's, unless that run goes on.
+      const size_t Dot = Name.rfind('.', Name.size() - sizeof(DumpSuffix));
+      const long Process = Dot == std::string_view::npos ? 0 : std::strtol(Name.data() + Dot + 1, nullptr, 10);
+      Remove = Process <= 0 || (kill(static_cast<pid_t>(Process), 0) != 0 && errno == ESRCH);
+    }
+    if (Remove) unlinkat(dirfd(D), E->d_name, 0);
+  }
+  closedir(D);
+}
+
+namespace {
+
 // The machine's library, loaded, and the options to create it with.
 using TCreate = jint (*)(JavaVM**, void**, void*);
 struct TyHostLoad {
   TCreate Create = nullptr;
   std::vector<std::string> Options;
+  TyClassDataArchive Archive;
   int HelperNiceness = 0;
 };
 
@@ -251,6 +381,8 @@ TyHostLoad LoadHost(const TyJavaHostSettings& Settings) {
   if (!Load.Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {UTF8ToCharLenient(Library)});
   try {
     Load.Options = JavaHostOptions(Settings);
+    Load.Archive = JavaClassDataArchive(Settings, Library, Load.Options);
+    for (auto& O : ClassDataArchiveOptions(Load.Archive)) Load.Options.push_back(std::move(O));
   } catch (const std::exception& E) {
     Fail(u"The Java virtual machine cannot be started: %s", {ExceptionMessageW(E)});
   }
@@ -286,7 +418,13 @@ void CreateHost(TyHostLoad Load, bool ReniceNewThreads) {
     for (const long ID : ProcessThreadIDs())
       if (!Before.count(ID)) setpriority(PRIO_PROCESS, static_cast<id_t>(ID), Load.HelperNiceness);
   if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
-  H.VM = New<CyJavaVM>(VM);
+  const Ref<CyJavaVM> Machine = New<CyJavaVM>(VM);
+  H.Machine = Machine.get();
+  H.VM = Machine;
+  H.Archive = Load.Archive;
+  // An archive the machine refused (made by another runtime, damaged) is
+  // written again at this run's end.
+  if (!H.Archive.Path.empty() && H.Archive.Dump.empty() && !ProcessMaps(H.Archive.Path)) unlink(H.Archive.Path.c_str());
   ForgetJavaEnvOfEveryThread();
 
   auto E = NewJavaEnv();
@@ -356,7 +494,15 @@ void StopJavaHost() noexcept {
   }
   H.ClassClass = H.StringClass = nullptr;
   H.LoadClass = nullptr;
-  H.VM = nullptr;  // the last reference: destroys the machine
+  // A machine that cannot write the archive it writes as it is destroyed
+  // ends the process with status 1 there, before the rest of the shut-down
+  // (the settings' save): then it is left to the process's end, which
+  // writes nothing.
+  if (!H.Archive.Dump.empty() && !ClassDataArchiveWritable(H.Archive)) H.Machine->LeaveToProcessEnd();
+  H.Machine = nullptr;
+  H.VM = nullptr;  // the last reference: destroys the machine (and writes its archive)
+  KeepWrittenClassDataArchive(H.Archive);
+  H.Archive = TyClassDataArchive();
   H.State.store(HostIdle, std::memory_order_release);
   H.OwnerNeedsAttach.store(false, std::memory_order_relaxed);
   ForgetJavaEnvOfEveryThread();

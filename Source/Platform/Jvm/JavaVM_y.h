@@ -65,7 +65,44 @@ struct TyJavaHostSettings {
   // `nice` keeps its machine behind it rather than raising it ahead. Threads
   // the program attaches keep their own.
   int HelperNiceness = 10;
+  // The folder that keeps the class data archive (the program's private
+  // folder below the user's cache folder); empty: the machine maps none and
+  // writes none.
+  std::string ClassDataFolder;
 };
+
+// The class data archive of a start. The machine maps the classes that the
+// program's Java paths loaded in an earlier run from it, instead of reading,
+// parsing and verifying them again. It is kept in Settings.ClassDataFolder
+// under a name made from the identity (path, device, inode, size,
+// modification time) of the runtime library, the program's jar and the
+// libraries, and from the start's options: a changed runtime, jar or option
+// gets an archive of its own. An archive of that name is used when it is a
+// regular file of this user that no one else may write (never a link); the
+// start then checks that the machine mapped it and removes it when the
+// machine refused it. Otherwise the machine writes one as it is destroyed,
+// into Dump (a name of this process's own, so two runs never write one
+// file), which StopJavaHost renames to Path; the archives of other names
+// are removed then.
+struct TyClassDataArchive {
+  std::string Path;  // empty: no archive (no folder, or one the class path would split)
+  std::string Dump;  // empty: Path is used
+};
+TyClassDataArchive JavaClassDataArchive(const TyJavaHostSettings& Settings, const std::string& Library,
+                                        const std::vector<std::string>& Options);
+// The machine's options for the archive: "-XX:SharedArchiveFile=" to use
+// it, "-XX:ArchiveClassesAtExit=" to write it, with the machine's archive
+// messages off (the classes it leaves out are no fault of the program's).
+std::vector<std::string> ClassDataArchiveOptions(const TyClassDataArchive& Archive);
+// True when the machine can write the archive into Dump's folder: it is a
+// folder this process may write, on a file system with room to spare. The
+// machine ends the process when it cannot, so StopJavaHost leaves a machine
+// that would write one to the process's end when this is false.
+bool ClassDataArchiveWritable(const TyClassDataArchive& Archive);
+// After the stop: the written archive renamed to its path, or removed when
+// the machine left it empty, and the folder's archives of other names
+// removed (with the unfinished ones of runs that ended).
+void KeepWrittenClassDataArchive(const TyClassDataArchive& Archive);
 
 // The nice value the machine's own threads get when the calling thread
 // starts it: the caller's own plus HelperNiceness, at most 19.
@@ -76,7 +113,7 @@ int JavaHelperNiceness(const TyJavaHostSettings& Settings);
 std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings);
 
 // The options the virtual machine is created with, in order: the class
-// path, the maximum heap, the core dump switch, the libraries, the signal
+// path (the program's "Java/Tavrix.jar"), the maximum heap, the core dump switch, the libraries, the signal
 // switch, the heap's free ratios (it shrinks after a large build). Raises
 // QuillException when the program folder or a library path is not absolute
 // or holds a ":" (the separator of both lists), as the program folder is
@@ -101,7 +138,8 @@ void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<voi
 // StopJavaHost does it first.
 void FinishJavaHostStart() noexcept;
 // Releases the class loader and destroys the virtual machine; nothing when
-// the host never started.
+// the host never started. A machine that would write the class data archive
+// where it cannot (ClassDataArchiveWritable) is left to the process's end.
 void StopJavaHost() noexcept;
 
 // The process-wide virtual machine; nil before the start and after the stop.

@@ -162,6 +162,45 @@ TEST_F(ProgramDisplay, AJavaRuntimeThatCannotBeLoadedEndsTheStartWithItsReason) 
   EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T.find("sample.xml") != std::string::npos; }).empty());
 }
 
+// A run whose window is closed leaves the Java class data archive in the
+// user's cache folder; the next run maps it (and keeps it as it was).
+TEST_F(ProgramDisplay, AClosedRunLeavesTheJavaClassArchiveThatTheNextRunMaps) {
+  const std::filesystem::path Doc = WriteDocument("sample.xml", SampleDocument());
+  const std::filesystem::path Cache = Root / "cache" / "Tavrix 22";
+  const auto Archives = [&] {
+    std::vector<std::filesystem::path> Found;
+    std::error_code E;
+    for (const auto& Entry : std::filesystem::directory_iterator(Cache, E))
+      if (Entry.path().filename().string().starts_with("JavaClasses-")) Found.push_back(Entry.path());
+    return Found;
+  };
+  for (int Run = 0; Run < 2; ++Run) {
+    SCOPED_TRACE(Run == 0 ? "the first run" : "the second run");
+    Ended.reset();
+    Start(Doc);
+    const xcb_window_t W = WindowWith("sample.xml");
+    ASSERT_NE(W, 0u) << "no window";
+    Keep(SteadyGrab(W), Run == 0 ? "class-archive-first-run" : "class-archive-second-run");
+    if (Run == 1) {
+      const auto Found = Archives();
+      ASSERT_EQ(Found.size(), 1u);
+      // The machine starts on a thread of its own while the window shows.
+      std::string Maps;
+      for (int Tries = 0; Tries < 600 && Maps.find(Found[0].string()) == std::string::npos; ++Tries) {
+        Maps = ReadFile("/proc/" + std::to_string(Child) + "/maps");
+        std::this_thread::sleep_for(50ms);
+      }
+      EXPECT_NE(Maps.find(Found[0].string()), std::string::npos) << "the second run did not map " << Found[0];
+    }
+    Screen->SendDeleteWindow(W);
+    ASSERT_EQ(WaitChild(60s), std::optional<int>(0));
+    const auto Found = Archives();
+    ASSERT_EQ(Found.size(), 1u) << "the closed run left no archive, or more than one";
+    EXPECT_TRUE(Found[0].string().ends_with(".jsa")) << Found[0];
+    EXPECT_GT(std::filesystem::file_size(Found[0]), 1u << 20);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

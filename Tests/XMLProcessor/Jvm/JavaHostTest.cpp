@@ -2,12 +2,15 @@
 // loading, texts across the bridge, the error writer and fatal failures.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,11 +50,12 @@ TEST(JavaHostTest, OptionsComeInOrderWithTheLibrariesFound) {
   Settings.ExtraClassPath = {"/tmp/extra"};
   const auto Options = JavaHostOptions(Settings);
   ASSERT_GE(Options.size(), 4u);
-  EXPECT_EQ(Options[0], "-Djava.class.path=/opt/tavrix/Java");
+  EXPECT_EQ(Options[0], "-Djava.class.path=/opt/tavrix/Java/Tavrix.jar");
   EXPECT_EQ(Options[1], "-Xmx512m");
   EXPECT_EQ(Options[2], "-XX:-CreateCoredumpOnCrash");
   EXPECT_EQ(Options[3], "-Dtavrix.java.libraries=/usr/share/java/Saxon-HE.jar:/tmp/extra");
   EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:MaxHeapFreeRatio=30"), Options.end());
+  EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:+UseSerialGC"), Options.end());
   // The heap starts at 16 MiB where the largest heap allows it; a size the
   // machine would refuse beside it, or one not understood, leaves the start
   // to the machine.
@@ -99,6 +103,123 @@ TEST(JavaHostTest, RelativeFoldersAndColonsNeverReachTheClassPath) {
   std::filesystem::current_path(Old);
   EXPECT_EQ(Relative, "/usr/lib/jvm/default-java/lib/server/libjvm.so");
   EXPECT_EQ(Absolute, (Temp / "jdk/lib/server/libjvm.so").string());
+}
+
+// The archive's name follows the runtime, the jar and the options; only a
+// private regular file of this user's under that name is used, else this
+// run writes one of its own.
+TEST(JavaHostTest, ClassDataArchiveIsNamedAfterWhatItWasMadeFromAndUsedOnlyWhenPrivate) {
+  TyTempFolder Temp;
+  std::filesystem::create_directories(Temp / "program/Java");
+  std::filesystem::create_directories(Temp / "cache");
+  std::ofstream(Temp / "program/Java/Tavrix.jar") << "jar";
+  std::ofstream(Temp / "libjvm.so") << "jvm";
+  TyJavaHostSettings Settings;
+  Settings.ProgramFolder = (Temp / "program").string();
+  Settings.Libraries.clear();
+  const std::string Library = (Temp / "libjvm.so").string();
+  const std::vector<std::string> Options = {"-Xmx1g"};
+  EXPECT_TRUE(JavaClassDataArchive(Settings, Library, Options).Path.empty());
+  EXPECT_TRUE(ClassDataArchiveOptions(JavaClassDataArchive(Settings, Library, Options)).empty());
+  for (const char* Folder : {"cache", "/opt/a:b"}) {
+    Settings.ClassDataFolder = Folder;
+    EXPECT_TRUE(JavaClassDataArchive(Settings, Library, Options).Path.empty()) << Folder;
+  }
+  Settings.ClassDataFolder = (Temp / "cache").string();
+
+  const TyClassDataArchive First = JavaClassDataArchive(Settings, Library, Options);
+  EXPECT_EQ(First.Path.rfind(Settings.ClassDataFolder + "/JavaClasses-", 0), 0u) << First.Path;
+  EXPECT_EQ(First.Dump, First.Path + "." + std::to_string(getpid()) + ".tmp");
+  EXPECT_EQ(ClassDataArchiveOptions(First),
+            (std::vector<std::string>{"-XX:ArchiveClassesAtExit=" + First.Dump, "-Xlog:cds*=off"}));
+  EXPECT_EQ(JavaClassDataArchive(Settings, Library, Options).Path, First.Path);
+  EXPECT_NE(JavaClassDataArchive(Settings, Library, {"-Xmx2g"}).Path, First.Path);
+  // A rewritten jar or runtime names another archive.
+  std::ofstream(Temp / "program/Java/Tavrix.jar") << "jar, longer";
+  const std::string AfterJar = JavaClassDataArchive(Settings, Library, Options).Path;
+  EXPECT_NE(AfterJar, First.Path);
+  std::ofstream(Temp / "libjvm.so") << "another runtime";
+  const std::string Current = JavaClassDataArchive(Settings, Library, Options).Path;
+  EXPECT_NE(Current, AfterJar);
+
+  // Used: a private file of this user's; a file others may write, an empty
+  // one, a link or a folder of that name is not.
+  std::ofstream(Current) << "archive";
+  std::filesystem::permissions(Current, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const TyClassDataArchive Used = JavaClassDataArchive(Settings, Library, Options);
+  EXPECT_TRUE(Used.Dump.empty());
+  EXPECT_EQ(ClassDataArchiveOptions(Used),
+            (std::vector<std::string>{"-XX:SharedArchiveFile=" + Current, "-Xlog:cds*=off"}));
+  std::filesystem::permissions(Current, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+  EXPECT_FALSE(JavaClassDataArchive(Settings, Library, Options).Dump.empty());
+  std::filesystem::remove(Current);
+  std::ofstream(Current).close();
+  EXPECT_FALSE(JavaClassDataArchive(Settings, Library, Options).Dump.empty());
+  std::filesystem::remove(Current);
+  std::ofstream(Temp / "elsewhere.jsa") << "archive";
+  std::filesystem::create_symlink(Temp / "elsewhere.jsa", Current);
+  EXPECT_FALSE(JavaClassDataArchive(Settings, Library, Options).Dump.empty());
+  std::filesystem::remove(Current);
+  std::filesystem::create_directory(Current);
+  EXPECT_FALSE(JavaClassDataArchive(Settings, Library, Options).Dump.empty());
+}
+
+// The archive of a run: the machine writes it as it is destroyed, the next
+// run maps it (and keeps it), a damaged one is removed and written again,
+// and the archives of other names, with the unfinished ones of runs that
+// ended, are removed when one is written. This binary runs again for each
+// start, with a folder for the archive.
+TEST(JavaHostTest, ClassDataArchiveIsWrittenAtTheEndMappedByTheNextRunAndRemadeWhenRefused) {
+  TyTempFolder Temp;
+  const std::string Self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string Folder = Temp.String();
+  const auto Run = [&] {
+    const std::string Command = "TAVRIX_TEST_CLASS_DATA_FOLDER='" + Folder + "' '" + Self +
+                                "' --gtest_filter=JavaHostTest.VersionIsAtLeastTheOneAskedFor >/dev/null 2>&1";
+    return std::system(Command.c_str());
+  };
+  const auto Names = [&] {
+    std::set<std::string> Found;
+    for (const auto& E : std::filesystem::directory_iterator(Temp.Path())) Found.insert(E.path().filename().string());
+    return Found;
+  };
+  const std::string Stale = "JavaClasses-0123456789abcdef.jsa";
+  const std::string Unfinished = "JavaClasses-0123456789abcdef.jsa.999999999.tmp";
+  const std::string Running = "JavaClasses-0123456789abcdef.jsa." + std::to_string(getpid()) + ".tmp";
+  for (const auto& Name : {Stale, Unfinished, Running}) std::ofstream(Temp / Name) << "x";
+
+  ASSERT_EQ(Run(), 0);
+  std::set<std::string> After = Names();
+  After.erase(Running);
+  ASSERT_EQ(After.size(), 1u);
+  const std::filesystem::path Archive = Temp / *After.begin();
+  EXPECT_TRUE(Archive.filename().string().ends_with(".jsa")) << Archive;
+  EXPECT_GT(std::filesystem::file_size(Archive), 4096u);
+  EXPECT_EQ(Names(), (std::set<std::string>{Archive.filename().string(), Running}));
+
+  struct stat Before, Mapped;
+  ASSERT_EQ(stat(Archive.c_str(), &Before), 0);
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(stat(Archive.c_str(), &Mapped), 0);
+  EXPECT_EQ(Mapped.st_ino, Before.st_ino);
+  EXPECT_EQ(Mapped.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);
+
+  // A damaged archive: the machine refuses it, the run removes it, the next
+  // run writes it again.
+  std::filesystem::permissions(Archive, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::ofstream(Archive, std::ios::trunc) << "not an archive";
+  std::filesystem::permissions(Archive, std::filesystem::perms::owner_read);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Archive));
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GT(std::filesystem::file_size(Archive), 4096u);
+
+  // A folder that is not there (one removed while the program ran): the
+  // machine would end the process with status 1 as it is destroyed; the
+  // run ends as it should, writing nothing.
+  Folder = (Temp / "gone").string();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Temp / "gone"));
 }
 
 TEST(JavaHostTest, MainThreadIsAttachedOtherThreadsAttachAndDetach) {

@@ -2,6 +2,8 @@
 // process before the tests and destroys it after them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
     Settings.MaxHeap = "256m";
     Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
+    // The class data archive's tests run this binary again with a folder
+    // for it; other runs keep none.
+    if (const char* Folder = std::getenv("TAVRIX_TEST_CLASS_DATA_FOLDER")) Settings.ClassDataFolder = Folder;
     StartJavaHost(Settings);
     RegisterJavaBridge();
   }
