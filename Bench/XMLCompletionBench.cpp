@@ -39,8 +39,8 @@
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
 //   do-nothing interpreters (arg 1 = 0), each key timed from the event
-//   through Exec (real time; cpu_: the thread's processor time). Aims: the engines' p99 within 2 times of the do-nothing
-//   interpreters' on 100 MB, and within 2 times of the same keys on 100 KB.
+//   through Exec (real time; cpu_: the thread's processor time). Aims: the engines' p99 within 2 times of the
+//   do-nothing interpreters' on 100 MB, and within 2 times of the same keys on 100 KB.
 // - BM_FormatDocument / BM_FormatterAlone: the 100 MB document formatted
 //   through the editor (no check: the formatter, the comparison, the caret
 //   mapping and the replacement of the text as one undo step) beside the

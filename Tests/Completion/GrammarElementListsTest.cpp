@@ -95,9 +95,8 @@ class GrammarElementLists : public ::testing::Test {
   void Check(const std::string& Name, const std::string& Text, const std::vector<TyPosition>& Positions) {
     const std::filesystem::path Path = _Folder / Name;
     std::ofstream(Path) << Text;
-    const Ref<TxEditor> E =
-        MakeCompletionEditor(UTF8ToCharLenient(Text),
-                             New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path.string()))));
+    const Ref<TxEditor> E = MakeCompletionEditor(
+        UTF8ToCharLenient(Text), New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path.string()))));
     PreloadXMLSyntax(*NewSyntaxPreloader(), E->getMarkupDocument()->getFiletype(), false,
                      E->getMarkupDocument()->getTextList()->getCount());
     std::vector<size_t> Forward, Backward, Twice;
@@ -109,8 +108,7 @@ class GrammarElementLists : public ::testing::Test {
     for (size_t I = 0; I < Positions.size(); ++I) {
       const std::string& L = First[I];
       const TyPosition& P = Positions[I];
-      EXPECT_GE(Integer(std::count(L.begin(), L.end(), '\n')), P.LeastRows) << Name << " position " << I << ":\n"
-                                                                            << L;
+      EXPECT_GE(Integer(std::count(L.begin(), L.end(), '\n')), P.LeastRows) << Name << " position " << I << ":\n" << L;
       EXPECT_TRUE(HasRow(L, P.Holds)) << Name << " position " << I << " lacks " << P.Holds;
       EXPECT_TRUE(!*P.Lacks || !HasRow(L, P.Lacks)) << Name << " position " << I << " holds " << P.Lacks;
     }
