@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "Completion/SyntaxPreloader_y.h"
 #include "CompletionSupport.h"
 #include "Editor/SyntaxPreload_y.h"
+#include "Grammars/XMLSyntaxOfElementFinder_y.h"
 #include "IO/PathSyntax_y.h"
 
 namespace {
@@ -52,6 +54,13 @@ bool HasRow(const std::string& Rows, const std::string& Caption) {
 class GrammarElementLists : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The start-up's lookup of declarations through the syntax manager and
+    // its element-name variant (other suites of this binary install their
+    // own and remove them).
+    SetXMLSyntaxOfElementFinder(New<CyXMLSyntaxOfElementFinder>());
+    SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> {
+      return New<TxXMLCodeCompletionElementName>(E);
+    });
     std::string T = (std::filesystem::temp_directory_path() / "tavrix-grammar-lists-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(T.data()));
     _Folder = T;
@@ -63,6 +72,8 @@ class GrammarElementLists : public ::testing::Test {
   }
   void TearDown() override {
     if (TyPopup* P = FindCompletionPopup()) P->Hide();
+    ClearXMLCodeCompletionVariants();
+    SetXMLSyntaxOfElementFinder(nullptr);
     if (_HadCache) setenv("XDG_CACHE_HOME", _Cache.c_str(), 1);
     else unsetenv("XDG_CACHE_HOME");
     std::error_code E;
