@@ -166,8 +166,7 @@ void CyXMLUAEditorFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEn
                                     Lines, NodeNames, NodeTypes, NodeValues);
   const Integer Count = Chars->getCount();
   if (Count == 0) {
-    CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, -1, -1, String(), -1,
-                    XMLCurrent);
+    CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, -1, -1, String(), -1, XMLCurrent);
   } else {
     CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, Chars->getValues(Count - 1),
                     Lines->getValues(Count - 1), NodeNames->getValues(Count - 1), NodeTypes->getValues(Count - 1),

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Completion/Popup_y.h"
-#include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "Completion/SyntaxPreloader_y.h"
+#include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "CompletionSupport.h"
 #include "Editor/SyntaxPreload_y.h"
 #include "Grammars/XMLSyntaxOfElementFinder_y.h"
