@@ -89,21 +89,22 @@
 // With 500 keys a round (the p99 of 100 keys was their second slowest),
 // each row's name and annotation remembered per syntax node, the popup's
 // sort reading each caption once, one walk for the ancestors with the
-// current node, the XPath-attribute test walking only for the current
-// node, the smart Enter's split tested on the two lines' text first, the
-// types by name through the syntax's index and the syntax file's URL
-// checked once (1 pinned core, load 14 to 20, five rounds): "<" p99 892 us
-// against 465 us (DocBook 4.5, 1.99, spread 16 %; processor time 1.96)
-// and 1087 us against 408 us (DocBook 5, 2.44, spread 18 %; 2.42), p50
-// 646 / 669 us: within 3 times. Keys on 100 MB: p99 388 us (spread 16 %)
-// against 156 us without the engines (spread 27 %): 2.49, not within 2
-// times; 1.51 of the same keys on 100 KB (258 us). What remains is the
-// walk from the caret to the root's head over the nesting sums of 7,800
-// blocks (35 % of the keys' samples, once per engine that asks for the
-// node at the caret: the XPath-attribute test on every key, the element
-// and attribute lists, the smart completion, the expert), the edit and
-// its repaint (about 20 %), and accepting a name with its generated
-// attributes and end tag (">", the slowest key).
+// current node, the XPath-attribute test walking only in a document with a
+// completor's namespace and then for the current node first, the smart
+// Enter's split tested on the two lines' text first, the types by name
+// through the syntax's index and the syntax file's URL checked once (1
+// pinned core, load 18 to 20, five rounds): "<" p99 985 us against 499 us
+// (DocBook 4.5, 1.98, spread 8 %; processor time 2.06) and 836 us against
+// 326 us (DocBook 5, 2.55, spread 99 %; 2.56), p50 655 / 688 us: within 3
+// times. Keys on 100 MB: p99 388 us against 141 us without the engines
+// (2.74; spreads 78 / 66 %; processor time 2.76), p50 169 / 55 us: not
+// within 2 times; 1.42 of the same keys on 100 KB (273 us). What remains
+// is the walk from the caret to the root's head over the nesting sums of
+// 7,800 blocks, once per engine that asks for the node at the caret (the
+// element and attribute lists, the smart completion, the expert; about a
+// third of the keys' samples), the edit and its repaint (about a fifth),
+// and accepting a name with its generated attributes and end tag (">",
+// the slowest key).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
