@@ -7,9 +7,11 @@
 //   list's first paint (UpdateWindow), and a narrowing letter after it;
 //   beside reading the same names from the same loaded syntax (the para's
 //   declaration, its type and every element name its content model
-//   holds). Both sides read memory the earlier rounds warmed. Counters:
-//   p99 of each in microseconds and the ratios. Aims: within 3 times of
-//   the reading and within one frame (16 ms).
+//   holds). Both sides read memory the earlier rounds warmed; each key is
+//   followed by its reading, 500 of each per round. Counters: p99 of each
+//   in microseconds and the ratios, in real time and in the thread's
+//   processor time (_cpu_). Aims: within 3 times of the reading and within
+//   one frame (16 ms).
 // - BM_FirstLessInDTDBoundDocument: the first "<" in a freshly opened
 //   DTD-bound 100 MiB document (make-documents.py's shape), its grammar
 //   preloaded, to the list's paint; aim: within 16 ms. Arg 0: the file
@@ -40,8 +42,8 @@
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
 //   do-nothing interpreters (arg 1 = 0), each key timed from the event
-//   through Exec. Aims: the engines' p99 within 2 times of the do-nothing
-//   interpreters' on 100 MB, and within 2 times of the same keys on 100 KB.
+//   through Exec (real time; cpu_: the thread's processor time). Aims: the engines' p99 within 2 times of the
+//   do-nothing interpreters' on 100 MB, and within 2 times of the same keys on 100 KB.
 // - BM_FormatDocument / BM_FormatterAlone: the 100 MB document formatted
 //   through the editor (no check: the formatter, the comparison, the caret
 //   mapping and the replacement of the text as one undo step) beside the
@@ -87,6 +89,25 @@
 // of the same keys on 100 KB; the grammar lookup is 6.5 % of the keys'
 // samples (11.7 % before), the rest the walk from the caret to the
 // enclosing element's head, the ancestors and the smart Enter.
+// With 500 keys a round (the p99 of 100 keys was their second slowest),
+// each row's name and annotation remembered per syntax node, the popup's
+// sort reading each caption once, one walk for the ancestors with the
+// current node, the XPath-attribute test walking only in a document with a
+// completor's namespace and then for the current node first, the smart
+// Enter's split tested on the two lines' text first, the types by name
+// through the syntax's index and the syntax file's URL checked once (1
+// pinned core, load 18 to 20, five rounds): "<" p99 985 us against 499 us
+// (DocBook 4.5, 1.98, spread 8 %; processor time 2.06) and 836 us against
+// 326 us (DocBook 5, 2.55, spread 99 %; 2.56), p50 655 / 688 us: within 3
+// times. Keys on 100 MB: p99 388 us against 141 us without the engines
+// (2.74; spreads 78 / 66 %; processor time 2.76), p50 169 / 55 us: not
+// within 2 times; 1.42 of the same keys on 100 KB (273 us). What remains
+// is the walk from the caret to the root's head over the nesting sums of
+// 7,800 blocks, once per engine that asks for the node at the caret (the
+// element and attribute lists, the smart completion, the expert; about a
+// third of the keys' samples), the edit and its repaint (about a fifth),
+// and accepting a name with its generated attributes and end tag (">",
+// the slowest key).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -146,6 +167,19 @@ double Percentile(std::vector<double> Times, double P) {
 double MicrosSince(Clock::time_point T0) {
   return std::chrono::duration<double, std::micro>(Clock::now() - T0).count();
 }
+
+// One timed step in real time and in the thread's processor time (which
+// leaves out the time another process held the core): Stop appends both,
+// in microseconds.
+struct TyStepTimer {
+  Clock::time_point Real = Clock::now();
+  BenchInputs::TyThreadClock::time_point Processor = BenchInputs::TyThreadClock::now();
+  void Stop(std::vector<double>& Reals, std::vector<double>& Processors) const {
+    Processors.push_back(
+        std::chrono::duration<double, std::micro>(BenchInputs::TyThreadClock::now() - Processor).count());
+    Reals.push_back(MicrosSince(Real));
+  }
+};
 
 Ref<TxEditor> BenchEditor(StringView Text, bool Engines, StringView URL) {
   const Ref<TxEditor> E = New<TxEditor>();
@@ -217,6 +251,10 @@ Integer ReadParaNames(const Ref<IxXMLSyntax>& Syntax, std::vector<String>& Names
   return static_cast<Integer>(Names.size());
 }
 
+// Keys per round: the p99 of a round is then its fifth slowest key, not
+// its slowest, and one key that the machine's load held does not move it.
+constexpr int LessKeysPerRound = 500;
+
 void BM_ElementListAfterLess(benchmark::State& State) {
   const bool Five = State.range(0) != 0;
   if (!std::filesystem::exists(Five ? DocBook5RNG : DocBook45DTD))
@@ -229,35 +267,35 @@ void BM_ElementListAfterLess(benchmark::State& State) {
   if (!Syntax || !Syntax->getIsValid() || ReadParaNames(Syntax, Names) == 0)
     return State.SkipWithError("the grammar was not loaded");
   TyPopup* P = GetCompletionPopup();
-  std::vector<double> Less, Narrow, Reading;
+  std::vector<double> Less, Narrow, Reading, LessCPU, NarrowCPU, ReadingCPU;
   Integer Rows = 0;
   int Unpainted = 0;
   for (auto _ : State) {
-    for (int K = 0; K < 20; ++K) {
+    for (int K = 0; K < LessKeysPerRound; ++K) {
       // The caret after "Words ".
       E->GoToLine(5, 15);
-      auto T0 = Clock::now();
+      TyStepTimer T;
       E->KeyPressEvent(u'<', 0);
       // The list's window is made when it is first shown.
       const HWND Popup = P->Handle();
       const Integer Paints = WindowPaintCount(Popup);
       // The queued paint of the shown list, as the event loop runs it.
       for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Paints; ++Spin) ProcessMessages();
-      Less.push_back(MicrosSince(T0));
+      T.Stop(Less, LessCPU);
       Unpainted += WindowPaintCount(Popup) == Paints;
       Rows = std::max(Rows, P->getPopupItems()->getCount());
-      T0 = Clock::now();
       const Integer Shown = WindowPaintCount(Popup);
+      T = TyStepTimer();
       E->KeyPressEvent(u'e', 0);
       for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Shown; ++Spin) ProcessMessages();
-      Narrow.push_back(MicrosSince(T0));
+      T.Stop(Narrow, NarrowCPU);
       E->KeyDownEvent(VK_ESCAPE, 0);
       E->KeyDownEvent(VK_BACK, 0);
       E->KeyDownEvent(VK_BACK, 0);
       E->KeyDownEvent(VK_ESCAPE, 0);
-      T0 = Clock::now();
+      T = TyStepTimer();
       benchmark::DoNotOptimize(ReadParaNames(Syntax, Names));
-      Reading.push_back(MicrosSince(T0));
+      T.Stop(Reading, ReadingCPU);
     }
   }
   if (Rows < 10) return State.SkipWithError("the list held no names of the grammar");
@@ -266,6 +304,7 @@ void BM_ElementListAfterLess(benchmark::State& State) {
   // window): reported on its own, the percentiles over the rest.
   State.counters["less_first_us"] = Less.front();
   Less.erase(Less.begin());
+  LessCPU.erase(LessCPU.begin());
   State.counters["less_p50_us"] = Percentile(Less, 0.5);
   const double L99 = Percentile(Less, 0.99), N99 = Percentile(Narrow, 0.99), R99 = Percentile(Reading, 0.99);
   State.counters["less_p99_us"] = L99;
@@ -273,10 +312,17 @@ void BM_ElementListAfterLess(benchmark::State& State) {
   State.counters["reading_p99_us"] = R99;
   State.counters["less_ratio"] = L99 / R99;
   State.counters["narrow_ratio"] = N99 / R99;
+  // The same in processor time.
+  const double LC99 = Percentile(LessCPU, 0.99), NC99 = Percentile(NarrowCPU, 0.99),
+               RC99 = Percentile(ReadingCPU, 0.99);
+  State.counters["less_cpu_p99_us"] = LC99;
+  State.counters["reading_cpu_p99_us"] = RC99;
+  State.counters["less_cpu_ratio"] = LC99 / RC99;
+  State.counters["narrow_cpu_ratio"] = NC99 / RC99;
   State.counters["rows"] = static_cast<double>(Rows);
   State.counters["names"] = static_cast<double>(Names.size());
 }
-BENCHMARK(BM_ElementListAfterLess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ElementListAfterLess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- The first "<" in the DTD-bound 100 MiB document ------------------------
 
@@ -459,14 +505,14 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
   PreloadGrammars(E);
   // The last entry's end tag: the line above "</catalog>".
   const Integer EntryEnd = E->getMarkupDocument()->getLastLine() - 2;
-  std::vector<double> Times;
+  std::vector<double> Times, ProcessorTimes;
   for (auto _ : State) {
     for (int K = 0; K < 10; ++K) {
       E->GoToLine(EntryEnd, 11);
       auto Key = [&](Char Ch) {
-        const auto T0 = Clock::now();
+        const TyStepTimer T;
         E->KeyPressEvent(Ch, 0);
-        Times.push_back(MicrosSince(T0));
+        T.Stop(Times, ProcessorTimes);
       };
       for (Char Ch : StringView(u"\r<entry>word</\r")) Key(Ch);
       E->KeyDownEvent(VK_ESCAPE, 0);
@@ -475,6 +521,8 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
   State.counters["p50_us"] = Percentile(Times, 0.50);
   State.counters["p99_us"] = Percentile(Times, 0.99);
   State.counters["max_us"] = Percentile(Times, 1.0);
+  State.counters["cpu_p50_us"] = Percentile(ProcessorTimes, 0.50);
+  State.counters["cpu_p99_us"] = Percentile(ProcessorTimes, 0.99);
 }
 BENCHMARK(BM_KeysAtTheEnd)
     ->Args({0, 0})

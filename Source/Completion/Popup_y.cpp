@@ -175,9 +175,25 @@ void TyPopup::EndUpdate() {
 }
 
 void TyPopup::Sort_PRIVATE_ONLY_() {
-  std::stable_sort(_Rows.begin(), _Rows.end(), [](const Ref<IyPopupItem>& A, const Ref<IyPopupItem>& B) {
-    return CompareCompletionPopupItems(A->getCaptionW(0), B->getCaptionW(0)) < 0;
+  // The order of CompareCompletionPopupItems, each row's caption and group
+  // read once (a caption is read as a copy) instead of twice per comparison.
+  struct TyKey {
+    int Group;
+    String Caption;
+    Ref<IyPopupItem> Row;
+  };
+  std::vector<TyKey> Keys;
+  Keys.reserve(_Rows.size());
+  for (Ref<IyPopupItem>& R : _Rows) {
+    String C = R->getCaptionW(0);
+    const int G = PopupCaptionGroup(C);
+    Keys.push_back(TyKey{G, std::move(C), std::move(R)});
+  }
+  std::stable_sort(Keys.begin(), Keys.end(), [](const TyKey& A, const TyKey& B) {
+    if (A.Group != B.Group) return A.Group < B.Group;
+    return CyStringCompare::CompareCaseSensitive(A.Caption, B.Caption) < 0;
   });
+  for (size_t I = 0; I < Keys.size(); ++I) _Rows[I] = std::move(Keys[I].Row);
 }
 
 void TyPopup::Layout(TxEditor* Editor, bool Sort, Integer PopupColumnsVisibleCount) {

@@ -308,7 +308,13 @@ bool TxXMLAutoCompletion::EnterSplitElement_PRIVATE_ONLY_(Integer L) {
   if (L < 2) return false;
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
   if (!Parser) return false;
-  const Integer Length = static_cast<Integer>(LineText_PRIVATE_ONLY_(L - 1).size());
+  const String Above = LineText_PRIVATE_ONLY_(L - 1);
+  const Integer Length = static_cast<Integer>(Above.size());
+  // The split needs a start tag that ends the line above and an end tag
+  // that begins the caret's line: without a ">" ending the one and "</"
+  // beginning the other, no walk to the element's head (across every line
+  // above the caret in the root's content) is made.
+  if (Above.empty() || Above.back() != u'>' || !LineText_PRIVATE_ONLY_(L).starts_with(u"</")) return false;
   const Integer P = Length == 0 ? 1 : Length;
   Ref<IxXMLNode> N;
   New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), P, L - 1)->GetAxisCurrent(false, hiDetailed, tiDetailed, N);

@@ -1,5 +1,7 @@
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 
+#include <unordered_map>
+
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCompletionRoutines_y.h"
 #include "Editor/EditorBlockGuard_y.h"
@@ -47,6 +49,38 @@ Ref<IyXMLDOMNodeClubByName> FirstPositions(const Ref<IXMLDOMNode>& Model) {
   Memo.Model = Model;
   Memo.Club = Club;
   return Club;
+}
+
+// What a row of a grammar's element reads from the element's node: its
+// "name" attribute (a Clark name), its node name and its annotation. A
+// list reads them for every row on every key; a loaded syntax document
+// does not change, so they are remembered per node of the syntax asked
+// last (the nodes held, so that a node's wrapper, the key, stays the one
+// asked). The prefixed name is made per key from the document's current
+// prefixes. Kept past shut-down on purpose, as FirstPositions is. Main
+// thread only.
+struct TyRowFacts {
+  String Name, NodeName, Annotation;
+};
+const TyRowFacts& RowFacts(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode>& Node) {
+  struct TyMemo {
+    Ref<IxXMLSyntax> Syntax;
+    std::unordered_map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, TyRowFacts>> Facts;
+  };
+  static TyMemo& Memo = *new TyMemo;
+  if (Memo.Syntax != Syntax) {
+    Memo.Facts.clear();
+    Memo.Syntax = Syntax;
+  }
+  const auto Found = Memo.Facts.find(Node.get());
+  if (Found != Memo.Facts.end()) return Found->second.second;
+  TyRowFacts F;
+  const Ref<IXMLDOMNamedNodeMap> Attributes = Node->Get_attributes();
+  const Ref<IXMLDOMNode> Name = Attributes ? Attributes->getNamedItem(u"name") : nullptr;
+  if (Name) F.Name = DOMVariantToStr(Name->Get_nodeValue());
+  F.NodeName = Node->Get_nodeName();
+  F.Annotation = Syntax->GetElementAnnotation(Node);
+  return Memo.Facts.emplace(Node.get(), std::make_pair(Node, std::move(F))).first->second.second;
 }
 
 // The particles of Model (depth first, document order) that a sibling of
@@ -263,11 +297,11 @@ void TxXMLCodeCompletionElementName::AddContentModelCandidates_PRIVATE_ONLY_(con
 void TxXMLCodeCompletionElementName::AddElement_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax,
                                                               const Ref<IXMLDOMNode>& Node) {
   if (List().getPopupItems()->getCount() >= XMLCodeCompletionElementNameLimit) return;
+  const TyRowFacts& F = RowFacts(Syntax, Node);
   String QName;
-  if (!NameAttributeToQName(PrefixMappings_PRIVATE_ONLY_(), Node, QName)) return;
+  if (!NameAttributeToQName(PrefixMappings_PRIVATE_ONLY_(), F.Name, F.NodeName, QName)) return;
   if (!MatchesTypedPrefix(QName, _XMLElement->getName())) return;
-  AddCompletionPopupItem(QName, GetElementNameColoring(QName), TyPopupUse::usageNormal,
-                         Syntax->GetElementAnnotation(Node));
+  AddCompletionPopupItem(QName, GetElementNameColoring(QName), TyPopupUse::usageNormal, F.Annotation);
 }
 
 void TxXMLCodeCompletionElementName::AddGlobalElements_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax, bool XSLT) {

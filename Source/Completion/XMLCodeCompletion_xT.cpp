@@ -123,9 +123,16 @@ void TxXMLCodeCompletion::Exec(Char Ch) {
 bool TxXMLCodeCompletion::CaretInXPathAttribute_PRIVATE_ONLY_() {
   const Ref<IxXMLParser> P = _Editor.getXMLParser();
   if (!P) return false;
+  // A document none of whose namespaces has completors: no walk to the
+  // node at the caret.
+  if (!GetXPathCodeCompletors()->MayFind(_Editor)) return false;
   const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
   const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(P, _Editor.getTextItems(), C, L);
+  // Asked on every key: the node at the caret alone first; its ancestors,
+  // which the completors' choice reads, only in an attribute value.
   Ref<IxXMLNode> Root, Element, Attribute;
+  Front->GetAxisCurrent(false, hiDetailed, tiNone, Element);
+  if (!Element || Element->Analyse(C, L, Attribute) != xmlOpenAttributeValue || !Attribute) return false;
   Front->GetAxisAncestorsWithCurrent(false, hiDetailed, tiNone, Root, Element);
   if (!Element || Element->Analyse(C, L, Attribute) != xmlOpenAttributeValue || !Attribute) return false;
   return GetXPathCodeCompletors()->Find(_Editor, Element, Attribute) != nullptr;

@@ -2,6 +2,7 @@
 
 #include "System/StringCompare_y.h"
 #include "XML/XMLFootprint_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 namespace G = XMLParserGroup;
@@ -44,16 +45,7 @@ Ref<IXMLDOMNode> FindSimpleTypeOfAttribute(const Ref<IxXMLSyntax>& XMLSyntax, co
   const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Attribute);
   const String TypeName = E ? DOMVariantToStr(E->getAttribute(u"type")) : String();
   if (TypeName.empty() || !XMLSyntax) return nullptr;
-  // The name is compared as text: a quote or bracket in a universal name
-  // cannot break a query.
-  const Ref<IXMLDOMNode> Types = XMLSyntax->getGlobalTypes();
-  if (!Types) return nullptr;
-  for (Ref<IXMLDOMNode> C = Types->Get_firstChild(); C; C = C->Get_nextSibling()) {
-    if (C->Get_nodeName() != u"simpleType") continue;
-    const Ref<IXMLDOMElement> T = Query<IXMLDOMElement>(C);
-    if (T && DOMVariantToStr(T->getAttribute(u"name")) == TypeName) return C;
-  }
-  return nullptr;
+  return FindGlobalSyntaxType(XMLSyntax, false, TypeName);
 }
 
 void FindXMLSyntaxItemsOfElement(const Ref<IyFiletype>& Filetype, const Ref<IxXMLNode>& Element, bool AsParent,

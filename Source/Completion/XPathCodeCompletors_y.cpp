@@ -312,7 +312,11 @@ CyXPathCodeCompletors::CyXPathCodeCompletors() : _Map(New<CyFastObjectMap<IyXPat
 }
 
 void CyXPathCodeCompletors::Add(StringView XPath, const Ref<IyXPathCodeCompletor>& XPathCodeCompletor) {
-  _Map->setValuesByID(u"/" + ReplacePrefixWithNamespace(XPath), XPathCodeCompletor);
+  const String Key = u"/" + ReplacePrefixWithNamespace(XPath);
+  const size_t Close = Key.find(u'}');
+  if (Key.starts_with(u"/Q{") && Close != String::npos) _Namespaces.insert(Key.substr(3, Close - 3));
+  else _OtherKeys = true;
+  _Map->setValuesByID(Key, XPathCodeCompletor);
 }
 
 String CyXPathCodeCompletors::ReplacePrefixWithNamespace(StringView XPath) {
@@ -360,6 +364,19 @@ Ref<IyXPathCodeCompletor> CyXPathCodeCompletors::Find(TxEditor& Editor, const Re
   const Ref<IyXMLPrefixMappings> M = Footprint ? Footprint->getXMLPrefixMappings() : nullptr;
   if (M) URI = M->getNamespaceURIByPrefix(XMLElement->getPrefix());
   return FindByNamespace(URI, XMLElement, XMLAttribute);
+}
+
+bool CyXPathCodeCompletors::MayFind(TxEditor& Editor) {
+  // Find looks an element's namespace up in the same mappings: a prefix
+  // they do not hold gives no namespace.
+  if (_OtherKeys || _Namespaces.contains(String())) return true;
+  const Ref<IxMarkupDocument> D = Editor.getMarkupDocument();
+  const Ref<IyFiletype> F = D ? D->getFiletype() : nullptr;
+  const Ref<IyXMLFootprint> Footprint = F ? F->getAsXML() : nullptr;
+  const Ref<IyXMLPrefixMappings> M = Footprint ? Footprint->getXMLPrefixMappings() : nullptr;
+  for (Integer I = 0, N = M ? M->getCount() : 0; I < N; ++I)
+    if (_Namespaces.contains(M->getNamespaceURIs(I))) return true;
+  return false;
 }
 
 void CyXPathCodeCompletors::Complete(TxEditor& Editor, const Ref<IxXMLNode>& XMLElement,

@@ -14,6 +14,8 @@
 // (GetXPathCodeCompletors) and released at shutdown. Main thread only.
 #pragma once
 
+#include <set>
+
 #include <vector>
 
 #include "Collections/Fast/FastMap_y.h"
@@ -43,6 +45,11 @@ struct IyXPathCodeCompletors : virtual IyObject {
   // The same for an element whose namespace URI the caller gives.
   virtual Ref<IyXPathCodeCompletor> FindByNamespace(StringView Namespace, const Ref<IxXMLNode>& XMLElement,
                                                     const Ref<IxXMLNode>& XMLAttribute) = 0;
+  // False when Find answers nil for every element and attribute of the
+  // editor's document: no completor's namespace is one the document's
+  // prefix mappings (or no prefix) can give an element. Asked before the
+  // walk to the node at the caret that Find needs.
+  virtual bool MayFind(TxEditor& Editor) = 0;
 };
 Y_REGISTER_INTERFACE(IyXPathCodeCompletors);
 
@@ -93,6 +100,7 @@ class CyXPathCodeCompletors final : public CyObject, public virtual IyXPathCodeC
                                  const Ref<IxXMLNode>& XMLAttribute) override;
   Ref<IyXPathCodeCompletor> FindByNamespace(StringView Namespace, const Ref<IxXMLNode>& XMLElement,
                                             const Ref<IxXMLNode>& XMLAttribute) override;
+  bool MayFind(TxEditor& Editor) override;
   // The number of keys.
   Integer getCount() { return _Map->getCount(); }
   // The completor stored under an expanded key ("/Q{uri}local/@attribute").
@@ -100,6 +108,10 @@ class CyXPathCodeCompletors final : public CyObject, public virtual IyXPathCodeC
 
  private:
   Ref<IyFastObjectMap<IyXPathCodeCompletor>> _Map;
+  // The namespace URIs of the keys ("/Q{uri}..."); _OtherKeys: a key of
+  // another form was added, so any element may have a completor.
+  std::set<String, std::less<>> _Namespaces;
+  bool _OtherKeys = false;
 };
 
 // The process-wide registry, made on first use.

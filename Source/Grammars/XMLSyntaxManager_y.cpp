@@ -131,7 +131,11 @@ void CyXMLSyntaxManager::Building(StringView Format, StringView URL, StringView 
 }
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::LoadXMLSyntax(TyXMLSyntaxManagerBuild Build, const String& SynFileLocalURL) {
-  if (SynFileLocalURL.empty() || !IsValidPathOrURL(SynFileLocalURL)) return EmptySyntax();
+  if (SynFileLocalURL.empty()) return EmptySyntax();
+  if (!_ValidSynFileLocalURLs.contains(SynFileLocalURL)) {
+    if (!IsValidPathOrURL(SynFileLocalURL)) return EmptySyntax();
+    _ValidSynFileLocalURLs.insert(SynFileLocalURL);
+  }
   if (Build == smBuildIfNeeded || Build == smBuildNever)
     if (const Ref<IxXMLSyntax> Cached = CachedSyntax(SynFileLocalURL)) return Cached;
   if (Build == smBuildIfNeeded) {

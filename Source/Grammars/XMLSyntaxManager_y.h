@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "System/UserInterfaceHost_y.h"
 #include "XML/Filetype_y.h"
@@ -134,6 +135,9 @@ class CyXMLSyntaxManager final : public CyObject, public virtual IyXMLSyntaxMana
   std::map<String, Ref<IxXMLSyntax>> _XMLSyntaxList;
   std::string _SynFolderRoot;
   std::map<String, String, std::less<>> _SynFileLocalURLs;
+  // The syntax files' local URLs found valid (a check of the text alone,
+  // which raises and catches on the way): a load asks on every key.
+  std::set<String, std::less<>> _ValidSynFileLocalURLs;
   TyXMLSyntaxManagerBuildingEvent _OnBuilding;
 };
 

@@ -49,12 +49,23 @@ void CyXMLUAEditorFront::GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadIn
                                         Integer MinHead, Integer MaxTail, Ref<IxXMLNode>& XMLCurrent) {
   XMLCurrent = nullptr;
   if (MaxTail < MinHead) return;
+  Integer HC = -1, HL = -1, HK = -1;
+  String HN;
+  bool HV = false;
+  New<CyXMLFront>(_XMLParser)
+      ->GetHeadOfCurrentElement(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, HC, HL, HN, HK,
+                                HV);
+  CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, HC, HL, HN, HK, XMLCurrent);
+}
+
+void CyXMLUAEditorFront::CurrentFromHead(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
+                                         Integer MinHead, Integer MaxTail, Integer HC, Integer HL, const String& HN,
+                                         Integer HK, Ref<IxXMLNode>& XMLCurrent) {
+  XMLCurrent = nullptr;
   const Ref<IyXMLFront> Front = New<CyXMLFront>(_XMLParser);
-  Integer HC = -1, HL = -1, HK = -1, TC = -1, TL = -1, TK = -1;
-  String HN, TN;
-  bool HV = false, TV = false;
-  Front->GetHeadOfCurrentElement(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, HC, HL, HN, HK,
-                                 HV);
+  Integer TC = -1, TL = -1, TK = -1;
+  String TN;
+  bool TV = false;
   if (TailInfo == tiNone) {
     if (HC == -1 || HL == -1 || HK == -1) return;
   } else {
@@ -141,14 +152,27 @@ void CyXMLUAEditorFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEn
                                                      TTailInfo TailInfo, Integer MinHead, Integer MaxTail,
                                                      Ref<IxXMLNode>& XMLRoot, Ref<IxXMLNode>& XMLCurrent) {
   XMLRoot = nullptr;
-  GetAxisCurrent(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, XMLCurrent);
-  if (!XMLCurrent) return;
+  XMLCurrent = nullptr;
+  if (MaxTail < MinHead) return;
+  // One walk from the caret up to the outermost head: its innermost entry
+  // is the head GetAxisCurrent's own walk (which stops at that entry)
+  // finds, the entries before it the ancestors. In the root's content of a
+  // large document each walk passes every line above the caret.
   Ref<IyFastIntegerList> Chars, Lines, NodeTypes;
   Ref<IyFastStringList> NodeNames;
   Ref<IyFastBooleanList> NodeValues;
   New<CyXMLFront>(_XMLParser)
       ->GetPathHeadToCursor_FASTER_(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, -1, Chars,
                                     Lines, NodeNames, NodeTypes, NodeValues);
+  const Integer Count = Chars->getCount();
+  if (Count == 0) {
+    CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, -1, -1, String(), -1, XMLCurrent);
+  } else {
+    CurrentFromHead(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, Chars->getValues(Count - 1),
+                    Lines->getValues(Count - 1), NodeNames->getValues(Count - 1), NodeTypes->getValues(Count - 1),
+                    XMLCurrent);
+  }
+  if (!XMLCurrent) return;
   Ref<IxXMLNode> Last;
   for (Integer K = 0; K + 1 < Chars->getCount(); ++K) {
     const Ref<IxXMLNode> N = NewNode(XMLParserGroupToXMLType(NodeTypes->getValues(K)), NodeNames->getValues(K));

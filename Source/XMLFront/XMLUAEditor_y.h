@@ -48,6 +48,11 @@ class CyXMLUAEditorFront final : public CyXMLUAFront {
  private:
   // The preceding-element axis at the caret with every sibling kind.
   Ref<IyXMLUAAxis> FullAxis();
+  // The current node of GetAxisCurrent from the head of the current
+  // element (HC, HL, HN, HK, HV as GetHeadOfCurrentElement answers them).
+  void CurrentFromHead(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo, Integer MinHead,
+                       Integer MaxTail, Integer HC, Integer HL, const String& HN, Integer HK,
+                       Ref<IxXMLNode>& XMLCurrent);
 
   Ref<IxXMLParser> _XMLParser;
   Ref<IxTextItems> _TextItems;

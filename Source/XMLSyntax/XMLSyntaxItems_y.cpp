@@ -5,6 +5,7 @@
 #include "System/String_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLSyntax/XMLPatternParser_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
 void RaiseXMLSyntaxInvalid(StringView Format, TyFormatArgs Args) { throw CyXMLSyntaxInvalidException(Format, Args); }
@@ -703,17 +704,15 @@ Ref<IySimpleType> CreateXMLSyntaxSimpleType(const Ref<IXMLDOMNode>& Node, const 
 
 Ref<IyType> FindXMLSyntaxType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
                               IyXMLSyntaxItem* P) {
-  const TyXMLSyntaxItemsNode Types = S->getGlobalTypes();
-  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(Types, u"complexType", Name))
-    return New<CyComplexType>(Node, M, S, P);
-  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name))
+  if (const TyXMLSyntaxItemsNode Node = FindGlobalSyntaxType(S, true, Name)) return New<CyComplexType>(Node, M, S, P);
+  if (const TyXMLSyntaxItemsNode Node = FindGlobalSyntaxType(S, false, Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find type \"%s\"", {Name});
 }
 
 Ref<IySimpleType> FindXMLSyntaxSimpleType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
                                           IyXMLSyntaxItem* P) {
-  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(S->getGlobalTypes(), u"simpleType", Name))
+  if (const TyXMLSyntaxItemsNode Node = FindGlobalSyntaxType(S, false, Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find simple type \"%s\"", {Name});
 }

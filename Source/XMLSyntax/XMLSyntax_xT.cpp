@@ -141,6 +141,12 @@ TyXMLSyntaxNode TxXMLSyntax::GlobalElement(StringView Name) {
   return Found == _GlobalElementsByName.end() ? nullptr : Found->second;
 }
 
+Ref<IXMLDOMNode> FindGlobalSyntaxType(const Ref<IxXMLSyntax>& Syntax, bool Complex, StringView Name) {
+  if (!Syntax) return nullptr;
+  if (TxXMLSyntax* Loaded = dynamic_cast<TxXMLSyntax*>(Syntax.get())) return Loaded->GlobalType(Complex, Name);
+  return XMLSyntaxNamedChild(Syntax->getGlobalTypes(), Complex ? u"complexType" : u"simpleType", Name);
+}
+
 TyXMLSyntaxNode TxXMLSyntax::GlobalType(bool Complex, StringView Name) {
   if (!_GlobalTypesIndexed) {
     if (const TyXMLSyntaxNode Types = getGlobalTypes())

@@ -63,14 +63,16 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   bool getIsUpToDate() override;
   bool getIsValid() override;
 
+  // The first global complex (Complex) or simple type of that name (nil:
+  // none), from the index of the types by name.
+  Ref<IXMLDOMNode> GlobalType(bool Complex, StringView Name);
+
  private:
   void LoadFrom(const Ref<IyInputStream>& In);
   Ref<IXMLDOMElement> Root();
   String RootAttribute(StringView Name);
   Ref<IXMLDOMNode> Section(Ref<IXMLDOMNode>& Cache, StringView Name);
   Ref<IXMLDOMNode> GlobalElement(StringView Name);
-  // The first global complex (Complex) or simple type of that name.
-  Ref<IXMLDOMNode> GlobalType(bool Complex, StringView Name);
   Ref<IyFastStringDictionary> NameSet(Ref<IyFastStringDictionary>& Cache, const Ref<IXMLDOMNode>& Section,
                                       bool PreferredOnly);
   [[noreturn]] static void RaiseCannotFind(StringView Name);
@@ -91,6 +93,11 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalTypesByName[2];
   bool _GlobalTypesIndexed = false;
 };
+
+// The first global complex (Complex) or simple type named Name of Syntax
+// (nil: none): through the index of a loaded syntax, else by reading the
+// types' names in document order.
+Ref<IXMLDOMNode> FindGlobalSyntaxType(const Ref<IxXMLSyntax>& Syntax, bool Complex, StringView Name);
 
 // The version stamp of syntax files of this build: the application's
 // major version and build stamp.

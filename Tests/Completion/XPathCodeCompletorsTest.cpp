@@ -232,6 +232,33 @@ TEST(XPathCodeCompletorTable, FindByElementAndAttribute) {
   }
 }
 
+// The gate before the walk to the caret: true wherever the document's
+// prefix mappings can give an element a completor's namespace.
+TEST(XPathCodeCompletorTable, MayFindByTheDocumentsNamespaces) {
+  struct Row {
+    String Text;
+    bool May;
+  };
+  const Row Rows[] = {
+      {String(XSLTHead) + u"<xsl:if test='a'/>", true},
+      {u"<t:stylesheet xmlns:t='http://www.w3.org/1999/XSL/Transform'/>", true},
+      {u"<schema xmlns='http://purl.oclc.org/dsdl/schematron'/>", true},
+      {u"<p:declare-step xmlns:p='http://www.w3.org/ns/xproc'/>", true},
+      {u"<a><if test='a'/></a>", false},
+      {u"<x:if xmlns:x='urn:other' test='a'/>", false},
+  };
+  for (const Row& R : Rows)
+    EXPECT_EQ(GetXPathCodeCompletors()->MayFind(*MakeCompletionEditor(R.Text)), R.May) << CharToUTF8Lenient(R.Text);
+  // A key of no namespace, or of another form, may serve any document.
+  const Ref<TxEditor> Plain = MakeCompletionEditor(u"<a><if test='a'/></a>");
+  for (StringView Key : {u"Q{}if/@test", u"if/@test"}) {
+    const Ref<CyXPathCodeCompletors> R = New<CyXPathCodeCompletors>();
+    EXPECT_FALSE(R->MayFind(*Plain));
+    R->Add(Key, NewXPathCodeCompletor(TyXPathCodeCompletorKind::XSLTExpr, true));
+    EXPECT_TRUE(R->MayFind(*Plain)) << CharToUTF8Lenient(Key);
+  }
+}
+
 TEST(XPathCodeCompletorTable, FindByNamespaceTakesTheGivenURI) {
   const Ref<TxEditor> E = MakeCompletionEditorAtCaret(u"<x:if xmlns:x='urn:other' test='a^'/>");
   const TyXPathNodesAtCaret N(E);

@@ -110,7 +110,8 @@ TEST(XMLSyntax, FindElementsByContextAndPosition) {
 }
 
 // A type name held twice: the complex type before the simple one, the
-// first of two of a kind; the same answers on every later lookup.
+// first of two of a kind; the same answers on every later lookup, for an
+// element's type and for a type asked by kind.
 TEST(XMLSyntax, FindElementTypeByNameTakesTheFirstComplexType) {
   const Ref<TxXMLSyntax> S = SyntaxOf(
       XMLSyntaxSyntax("", "<element name='e' type='T'/><element name='s' type='U'/>",
@@ -126,6 +127,12 @@ TEST(XMLSyntax, FindElementTypeByNameTakesTheFirstComplexType) {
     EXPECT_EQ(XMLSyntaxNodeAttribute(
                   S->FindElementType(S->FindElements(M, nullptr, Element(u"s"), nullptr, false).at(0)), u"annotation"),
               u"first U");
+    // The lookup by kind that the syntax items and the completion share.
+    EXPECT_EQ(XMLSyntaxNodeAttribute(FindGlobalSyntaxType(S, true, u"T"), u"annotation"), u"first T");
+    EXPECT_EQ(XMLSyntaxNodeAttribute(FindGlobalSyntaxType(S, false, u"T"), u"annotation"), u"simple T");
+    EXPECT_EQ(XMLSyntaxNodeAttribute(FindGlobalSyntaxType(S, false, u"U"), u"annotation"), u"first U");
+    EXPECT_FALSE(FindGlobalSyntaxType(S, true, u"U"));
+    EXPECT_FALSE(FindGlobalSyntaxType(S, false, u"V"));
   }
 }
 
