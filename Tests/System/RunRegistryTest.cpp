@@ -286,7 +286,8 @@ TEST(RunRegistry, ASchedulingSliceKeepsTheNiceValueAndIsTheAskersAlone) {
     Short = SchedulingSliceNs();
   });
   Asker.join();
-  if (!Taken) GTEST_SKIP() << "the kernel keeps no scheduling slice per thread";
+  // A kernel before the slice request takes the call and keeps nothing.
+  if (!Taken || Own == 0) GTEST_SKIP() << "the kernel keeps no scheduling slice per thread";
   EXPECT_EQ(Own, Long);
   EXPECT_NE(Child, Long);
   EXPECT_NE(Child, 0u);
