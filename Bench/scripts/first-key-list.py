@@ -22,31 +22,21 @@ Environment:
 The key and the list's time are printed on the monotonic clock too, for
 perf record -k CLOCK_MONOTONIC on the core.
 """
-import os, subprocess, sys, tempfile, time, hashlib
+import importlib.util, os, subprocess, sys, tempfile, time, hashlib
 
 program, document, core, out = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 os.makedirs(out, exist_ok=True)
 home = tempfile.mkdtemp(prefix="tavrix-first-key-")
-r, w = os.pipe()
 xcore = os.environ.get("FIRSTKEY_XCORE")
-xpre = ["taskset", "-c", xcore] if xcore else []
-xvfb = subprocess.Popen(xpre + ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                        pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(w)
-num = b""
-while not num.endswith(b"\n"):
-    c = os.read(r, 16)
-    if not c:
-        break
-    num += c
-os.close(r)
-display = ":" + num.decode().strip()
+_spec = importlib.util.spec_from_file_location(
+    "side_by_side", os.path.join(os.path.dirname(os.path.abspath(__file__)), "open-side-by-side.py"))
+side = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(side)
+xvfb, wm, display = side.start_display(home, "1024x768x24", ["taskset", "-c", xcore] if xcore else [])
 env = {"DISPLAY": display, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
        "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
        "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "PATH": "/usr/bin:/bin"}
 os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-wm = subprocess.Popen(xpre + ["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(1.0)
 
 
 import ctypes

@@ -71,9 +71,11 @@ def hwm(pid):
     return 0
 
 
-def start_display(home):
+def start_display(home, screen="1600x1000x24", prefix=()):
+    """An Xvfb of its own (SCREEN its size) with openbox, both started
+    behind PREFIX (such as a taskset); the processes and the display name."""
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(list(prefix) + ["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
                             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     number = b""
@@ -85,7 +87,8 @@ def start_display(home):
     os.close(r)
     display = ":" + number.decode().strip()
     env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wm = subprocess.Popen(list(prefix) + ["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
     time.sleep(1.0)  # openbox claims the screen; nothing is measured yet
     return xvfb, wm, display
 

@@ -40,6 +40,22 @@ class AuthoringDisplay : public TyProgramFixture {
     while (TyClock::now() < End && (Saved = ReadFile(File)) == Old) std::this_thread::sleep_for(50ms);
     return Saved == Old ? std::string() : Saved;
   }
+  // Opens File, formats it with Ctrl+M once its window is steady, and
+  // waits until the formatted text is on the screen; the grabs before and
+  // after are kept as <Shots>-before and <Shots>-after. The window (0: none
+  // appeared).
+  xcb_window_t OpenAndFormat(const std::filesystem::path& File, const std::string& Shots) {
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (W == 0) return 0;
+    Focus(W);
+    const TyGrab Before = SteadyGrab(W);
+    Keep(Before, Shots + "-before");
+    Xdotool({"key", "ctrl+m"});
+    GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
+    Keep(SteadyGrab(W), Shots + "-after");
+    return W;
+  }
 };
 
 TEST_F(AuthoringDisplay, TheCaretOnANameBesideAMissingSchemaShowsNoBox) {
@@ -85,15 +101,7 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
       "<script>var a = 1; // one\nvar b = 2;</script>\n"
       "</root>\n";
   const auto File = WriteDocument("format.xml", Text);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  Focus(W);
-  const TyGrab Before = SteadyGrab(W);
-  Keep(Before, "authoring-format-before");
-  Xdotool({"key", "ctrl+m"});
-  const TyGrab Formatted = GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
-  Keep(SteadyGrab(W), "authoring-format-after");
+  ASSERT_NE(OpenAndFormat(File, "authoring-format"), 0u) << "the document window did not appear";
   std::string Saved = SaveAndRead(File, Text);
   ASSERT_FALSE(Saved.empty()) << "Format changed nothing or the document was not saved";
   // Line ends as the document's: compared without CR.
@@ -106,7 +114,6 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
         "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>",
         "<script>var a = 1; // one\nvar b = 2;</script>"})
     EXPECT_NE(Saved.find(Kept), std::string::npos) << "changed: " << Kept << "\nin:\n" << Saved;
-  (void)Formatted;
 }
 
 // Format of a compact JSON document lays it out over many lines as one
@@ -119,15 +126,8 @@ TEST_F(AuthoringDisplay, FormatOfAJSONDocumentIsOneUndoStep) {
             ",\"tags\":[1,{\"c\":\"x\"}],\"open\":" + (I % 2 ? "true" : "false") + "}";
   Text += "]\n";
   const auto File = WriteDocument("format.json", Text);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  const xcb_window_t W = OpenAndFormat(File, "authoring-json");
   ASSERT_NE(W, 0u) << "the document window did not appear";
-  Focus(W);
-  const TyGrab Before = SteadyGrab(W);
-  Keep(Before, "authoring-json-before");
-  Xdotool({"key", "ctrl+m"});
-  GrabUntil(W, 20s, [&](const TyGrab& G) { return !(G == Before); });
-  Keep(SteadyGrab(W), "authoring-json-formatted");
   const std::string Formatted = SaveAndRead(File, Text);
   ASSERT_FALSE(Formatted.empty()) << "Format changed nothing or the document was not saved";
   EXPECT_GT(std::count(Formatted.begin(), Formatted.end(), '\n'), 3000) << Formatted.substr(0, 400);
