@@ -25,7 +25,9 @@
 // when a row is first shown or read (TListViewExtra::OnMakeCaptions), and again
 // after a refresh. The list sorts by the root identity's Compare: each item's
 // node is looked up once and the nodes ordered once, then the list sorts by
-// those ranks.
+// those ranks. By name the nodes order by collation keys that walked nodes
+// keep; a refresh hands each unchanged entry's key to its new node, so only
+// new names are collated again.
 #pragma once
 
 #include <functional>

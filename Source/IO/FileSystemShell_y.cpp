@@ -545,6 +545,7 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
     _ShellFolder = Folder;
     _WalkedFolder = Folder.get();
     _EnumIDList = _ShellFolder->EnumObjects();
+    Folder->setWalkDescriptor(FolderWalkDescriptor(_EnumIDList.get()));
     _FolderURL = PIDL->getURL()->getToStr();
     _IsDone = false;
     Next();
@@ -556,7 +557,10 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
 
 CyShellFileSystemIterator::~CyShellFileSystemIterator() noexcept {
   // The entries' attributes keep the folder: later questions examine anew.
-  if (_WalkedFolder) _WalkedFolder->setExamineMemo(false);
+  if (_WalkedFolder) {
+    _WalkedFolder->setExamineMemo(false);
+    _WalkedFolder->setWalkDescriptor(-1);
+  }
 }
 
 namespace {

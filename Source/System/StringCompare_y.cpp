@@ -258,6 +258,10 @@ bool CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(StringView S, std::stri
   return Collator(true).SortKey(S, Key);
 }
 
+unsigned CyStringCompareUserInterfaceOnly::LocaleGeneration() {
+  return StringCompareLocaleGeneration.load(std::memory_order_acquire);
+}
+
 std::string CyStringCompareUserInterfaceOnly::CurrentLocale() {
   std::lock_guard<std::mutex> Guard(StringCompareLocaleLock);
   return LocaleName.empty() ? std::string(uloc_getDefault()) : LocaleName;

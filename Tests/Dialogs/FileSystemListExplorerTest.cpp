@@ -20,6 +20,7 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "System/StringCompare_y.h"
 
 namespace {
 
@@ -215,6 +216,29 @@ TEST_F(FileList, NamesSortByTheFoldersCollatedComparison) {
                               Query<IyFileSystemNode>(L->getItems(I)->getData()), -1),
               0)
         << I;
+}
+
+// A refresh sorts its unchanged entries by the collation in force: after
+// the locale changed ("ö" after "z" in Swedish, beside "o" in English) the
+// same names take the new order; a renamed entry takes its new name's
+// place.
+TEST_F(FileList, ARefreshSortsUnchangedNamesByTheLocaleInForce) {
+  ::unlink(P("a.txt").c_str());
+  ::unlink(P("b.xml").c_str());
+  const std::string Oa = "\u00f6a.txt";
+  for (const std::string& Name : {Oa, std::string("ob.txt"), std::string("z.txt")}) WriteBytes(P(Name), "");
+  struct TyLocale {
+    ~TyLocale() { CyStringCompareUserInterfaceOnly::SetLocale("en_US"); }
+  } Restore;
+  L->Open(RootURL());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", Oa + "|0 KB", "ob.txt|0 KB", "z.txt|0 KB"}));
+  CyStringCompareUserInterfaceOnly::SetLocale("sv");
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "ob.txt|0 KB", "z.txt|0 KB", Oa + "|0 KB"}));
+  CyStringCompareUserInterfaceOnly::SetLocale("en_US");
+  ::rename(P("z.txt").c_str(), P("a.txt").c_str());
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "a.txt|0 KB", Oa + "|0 KB", "ob.txt|0 KB"}));
 }
 
 TEST_F(FileList, TheCausingWindowRefreshesAtOnceOthersAfterTheQuietTime) {
