@@ -700,6 +700,10 @@ CyPIDLNode::CyPIDLNode(const TyItemIDList& ItemIDList, bool) : _ItemIDList(ItemI
   if (_ItemIDList.size() != 1) RaiseInvalidList();
 }
 
+CyPIDLNode::CyPIDLNode(TyItemIDList&& ItemIDList) : _ItemIDList(std::move(ItemIDList)) {
+  if (_ItemIDList.size() != 1) RaiseInvalidList();
+}
+
 String CyPIDLNode::getToStr() { return ItemTexts(_ItemIDList); }
 
 Int64 CyPIDLNode::CompareToObject(const Ref<IyObject>& O) {

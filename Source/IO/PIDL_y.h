@@ -233,7 +233,11 @@ class CyPIDLNode : public CyObject, public virtual IyPIDLNode {
  public:
   // One item.
   CyPIDLNode(const TyItemIDList& ItemIDList, bool MustClone);
+  // One item, taken over (a walk's).
+  explicit CyPIDLNode(TyItemIDList&& ItemIDList);
   TyItemIDList getItemIDList() override { return _ItemIDList; }
+  // getItemIDList's list without a copy (it never changes).
+  const TyItemIDList& ItemIDList() const noexcept { return _ItemIDList; }
   String getToStr() override;
   Int64 CompareToObject(const Ref<IyObject>& O) override;
 
