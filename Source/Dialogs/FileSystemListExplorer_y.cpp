@@ -271,6 +271,10 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     Close();
     _RootFileSystemID = NewRootFileSystemID;
     WatchRoot(NewRootFileSystemID);
+    // A local folder's entries are plain memory (names, URLs, times): a
+    // removed or closed list of them is released on the release thread.
+    const Ref<IyURL> URL = NewRootFileSystemID->getURL();
+    _ListExplorer->setReleaseDataAside(URL && URL->getIsLocal());
   }
   // The current items by the unique names of their entries.
   TListViewExtra* X = _ListExplorer->getListViewExtra();
