@@ -374,7 +374,13 @@ TListViewExtra::~TListViewExtra() noexcept {
   OnNewText = nullptr;
   if (IsEditing()) CancelEditNode();
   OnFreeNode = FreeRecord;
-  // The data of a closed window's snapshot goes first, then the items.
+  // The data of a closed window's snapshot goes first, then the items; with
+  // ReleaseDataAside the snapshot goes to the release thread whole (its
+  // caption routine, which may reach anything, goes here).
+  if (_Snapshot && ReleaseDataAside) {
+    _Snapshot->VirtualCaptions = nullptr;
+    ReleaseAside([P = _Snapshot.release()] { delete P; });
+  }
   std::vector<Ref<IyObject>> Data;
   if (_Snapshot) {
     for (TyListItemRecord& R : _Snapshot->Items)

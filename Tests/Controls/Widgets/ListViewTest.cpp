@@ -262,12 +262,24 @@ TEST_F(ListView, ItemsReleasedAsideGoOnTheReleaseThreadAfterTheListLetThemGo) {
   EXPECT_EQ(Alive.load(), 3);
   EXPECT_EQ(Elsewhere.load(), 4);
   EXPECT_EQ(Captions(), "a0,a1,a2");
-  // A list destroyed with its items hands them over as well.
+  // A list destroyed with its items hands them over as well, and so does
+  // one whose window went first (its items wait in the window's snapshot).
   delete L;
   L = nullptr;
   StopObjectCrusher();
   EXPECT_EQ(Alive.load(), 0);
   EXPECT_EQ(Elsewhere.load(), 7);
+  L = new TListViewW(&Form);
+  L->SetParent(&Form);
+  L->setReleaseDataAside(true);
+  Fill(2);
+  L->DestroyHandle();
+  ASSERT_TRUE(X()->HasSnapshot());
+  delete L;
+  L = nullptr;
+  StopObjectCrusher();
+  EXPECT_EQ(Alive.load(), 0);
+  EXPECT_EQ(Elsewhere.load(), 9);
 }
 
 TEST_F(ListView, ItemsNotReleasedAsideGoAtOnce) {
