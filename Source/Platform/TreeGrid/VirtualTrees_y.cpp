@@ -244,7 +244,14 @@ namespace {
 // each node.
 constexpr size_t PrefetchDistance = 12;
 inline void PrefetchAhead(const std::vector<PVirtualNode>& Nodes, size_t I) {
-  if (I + PrefetchDistance < Nodes.size()) __builtin_prefetch(Nodes[I + PrefetchDistance], 1);
+  if (I + PrefetchDistance >= Nodes.size()) return;
+  const PVirtualNode Ahead = Nodes[I + PrefetchDistance];
+#if defined(__x86_64__)
+  // The compiler drops the built-in in these loops; the instruction stays.
+  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(Ahead)));
+#else
+  __builtin_prefetch(Ahead);
+#endif
 }
 }  // namespace
 
