@@ -28,6 +28,10 @@
 // those ranks. By name the nodes order by collation keys that walked nodes
 // keep; a refresh hands each unchanged entry's key to its new node, so only
 // new names are collated again.
+//
+// A local folder's list hands the entries it removes or closes to the
+// release thread (TListViewExtra::ReleaseDataAside): a large folder's
+// entries are freed there, not while the user waits.
 #pragma once
 
 #include <functional>
