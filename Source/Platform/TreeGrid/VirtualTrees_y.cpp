@@ -458,30 +458,32 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
 
 void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
   // The nodes given are marked in their states (no set of them: a list of
-  // 100,000 nodes costs no table that outgrows the caches).
-  bool Any = false;
+  // 100,000 nodes costs no table that outgrows the caches). One pass marks
+  // them, takes each once in the order given and counts the selected ones;
+  // where every node given is a child of the root (a list) none covers
+  // another, so that pass gives the nodes that go.
+  std::vector<PVirtualNode> Tops;
+  Tops.reserve(Nodes.size());
+  bool Flat = true;
+  size_t SelectedGiven = 0;
   for (size_t K = 0; K < Nodes.size(); ++K) {
     PrefetchAhead(Nodes, K);
-    if (PVirtualNode N = Nodes[K]; N && N != _Root) {
-      N->States |= vsDeleteGiven;
-      Any = true;
-    }
+    PVirtualNode N = Nodes[K];
+    if (!N || N == _Root || (N->States & vsDeleteGiven)) continue;
+    N->States |= vsDeleteGiven | vsDeleteTaken;
+    if (N->States & vsSelected) ++SelectedGiven;
+    if (N->Parent != _Root) Flat = false;
+    Tops.push_back(N);
   }
-  if (!Any) return;
+  if (Tops.empty()) return;
   auto Covered = [&](PVirtualNode N) {
     for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
       if (P->States & vsDeleteGiven) return true;
     return false;
   };
-  // In the order given, each once.
-  std::vector<PVirtualNode> Tops;
-  Tops.reserve(Nodes.size());
-  for (size_t K = 0; K < Nodes.size(); ++K) {
-    PrefetchAhead(Nodes, K);
-    if (PVirtualNode N = Nodes[K]; N && N != _Root && !(N->States & vsDeleteTaken)) {
-      N->States |= vsDeleteTaken;
-      if (!Covered(N)) Tops.push_back(N);
-    }
+  if (!Flat) {
+    // In a tree only the nodes no other given node covers go themselves.
+    std::erase_if(Tops, Covered);
   }
   try {
     if (_EditLink && _EditNode)
@@ -496,16 +498,23 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
       if (N && N != _Root) N->States &= ~(vsDeleteGiven | vsDeleteTaken);
     throw;
   }
-  // The selection loses the nodes in one pass (descendants included).
+  // The selection loses the nodes (descendants included): at once where
+  // every selected node is a given child of the root (Select All, then
+  // Remove; each loses its mark as it goes), else in one pass.
   _OrderedSelectionValid = false;
-  size_t Kept = 0;
-  for (size_t K = 0; K < _Selection.size(); ++K) {
-    PrefetchAhead(_Selection, K);
-    PVirtualNode N = _Selection[K];
-    if ((N->States & vsDeleteGiven) || Covered(N)) N->States &= ~vsSelected;
-    else _Selection[Kept++] = N;
+  const bool SelectionGoes = Flat && SelectedGiven == _Selection.size();
+  if (SelectionGoes) {
+    _Selection.clear();
+  } else {
+    size_t Kept = 0;
+    for (size_t K = 0; K < _Selection.size(); ++K) {
+      PrefetchAhead(_Selection, K);
+      PVirtualNode N = _Selection[K];
+      if ((N->States & vsDeleteGiven) || Covered(N)) N->States &= ~vsSelected;
+      else _Selection[Kept++] = N;
+    }
+    _Selection.resize(Kept);
   }
-  _Selection.resize(Kept);
   // Slots of deleted nodes are marked, then dropped per child list.
   PVirtualNode const Mark = reinterpret_cast<PVirtualNode>(alignof(TVirtualNode));
   std::set<PVirtualNode> Parents;
@@ -526,6 +535,7 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
     // Given in index order, each node's free event sees the index it would
     // have after the ones before it went, as one deletion at a time gives.
     N->Index = I - (*LastBefore)++;
+    if (SelectionGoes) N->States &= ~vsSelected;
     FreeChildren(N, true);
     FreeNodeRecord(N);
     P->Children->Nodes[I] = Mark;
