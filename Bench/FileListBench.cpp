@@ -21,8 +21,11 @@
 //   collect the drag data of the selection, and remove the selected items,
 //   in the folder of 100,000 files and in one of 10,000; "ratio" is the
 //   large folder's time over the small one's (the aim: within 15, where a
-//   linear cost gives 10). Each list is opened afresh, untimed, before its
-//   round.
+//   linear cost gives 10), the small one's the median of five runs
+//   interleaved with the large one. Each list is opened afresh, untimed,
+//   before its run, and the releases a run hands to the release thread end
+//   before the next run begins. FileListOpenAndPaint waits for the closed
+//   list's release inside our time.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchInputs.h"
@@ -43,6 +47,7 @@
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "GuiBenchMain.h"
 #include "IO/PathSyntax_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -121,6 +126,13 @@ struct TyFileListForm {
   }
 };
 
+// Waits (asleep) until the releases handed to the release thread have
+// ended: a closed or emptied list's entries are released there, and nothing
+// of one round may run beside the next.
+void DrainReleasesAside() {
+  while (ReleasesUnderWay() != 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 String FileListURL(int Count = 100000) {
   return CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(FileListFolder(Count) + "/"));
 }
@@ -132,10 +144,15 @@ void FileListOpenAndPaint(benchmark::State& State) {
   BenchInputs::TimeInTurn(
       State, "ratio", 1,
       [&] {
-        TyFileListForm F;
-        F.List->Open(URL);
-        F.Paint(Surface.DC);
-        Items = F.List->getCount();
+        {
+          TyFileListForm F;
+          F.List->Open(URL);
+          F.Paint(Surface.DC);
+          Items = F.List->getCount();
+        }
+        // The closed list's entries go on the release thread: their release
+        // ends inside our time, before the reference runs.
+        DrainReleasesAside();
       },
       [&] { benchmark::DoNotOptimize(FileListReadDir(FileListFolder())); });
   State.counters["items"] = static_cast<double>(Items);
@@ -203,20 +220,35 @@ void FileListPageDown(benchmark::State& State) {
 // item; answers its processor time in ms.
 template <class F>
 double FileListTimeOnFolder(int Count, F Work) {
-  TyFileListForm Form;
-  Form.List->Open(FileListURL(Count));
-  if (Form.List->getCount() != Count) std::abort();
-  const auto T0 = BenchInputs::TyThreadClock::now();
-  Work(Form.List);
-  return std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+  double Ms = 0;
+  {
+    TyFileListForm Form;
+    Form.List->Open(FileListURL(Count));
+    if (Form.List->getCount() != Count) std::abort();
+    const auto T0 = BenchInputs::TyThreadClock::now();
+    Work(Form.List);
+    Ms = std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+  }
+  DrainReleasesAside();
+  return Ms;
 }
+
+// The small folder's time is the median of SmallRuns runs, interleaved
+// with the large folder's one (two before it, two after): a single run of
+// a few milliseconds varies by a third on a loaded machine.
+constexpr int SmallRuns = 5;
 
 template <class F>
 void FileListLargeOverSmall(benchmark::State& State, F Work) {
   double Large = 0, Small = 0;
   for (auto _ : State) {
-    Small = FileListTimeOnFolder(10000, Work);
-    Large = FileListTimeOnFolder(100000, Work);
+    std::vector<double> Smalls;
+    for (int K = 0; K < SmallRuns; ++K) {
+      if (K == SmallRuns / 2) Large = FileListTimeOnFolder(100000, Work);
+      Smalls.push_back(FileListTimeOnFolder(10000, Work));
+    }
+    std::sort(Smalls.begin(), Smalls.end());
+    Small = Smalls[SmallRuns / 2];
   }
   State.counters["ms_100000"] = Large;
   State.counters["ms_10000"] = Small;

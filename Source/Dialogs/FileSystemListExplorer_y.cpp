@@ -271,6 +271,10 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     Close();
     _RootFileSystemID = NewRootFileSystemID;
     WatchRoot(NewRootFileSystemID);
+    // A local folder's entries are plain memory (names, URLs, times): a
+    // removed or closed list of them is released on the release thread.
+    const Ref<IyURL> URL = NewRootFileSystemID->getURL();
+    _ListExplorer->setReleaseDataAside(URL && URL->getIsLocal());
   }
   // The current items by the unique names of their entries.
   TListViewExtra* X = _ListExplorer->getListViewExtra();
@@ -281,8 +285,15 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
     Ref<IyListExplorerItem> Item;
     String Copy;
     const String* Name = UniqueNameOf(Node.get(), Copy);
-    if (TListItem* Found = Name ? Cache.Take(*Name) : nullptr) Item = _ListExplorer->WrapItem(Found);
-    else Item = _ListExplorer->InsertBefore(nullptr);
+    if (TListItem* Found = Name ? Cache.Take(*Name) : nullptr) {
+      Item = _ListExplorer->WrapItem(Found);
+      // The entry's name did not change: its collation key stays.
+      auto* Fresh = dynamic_cast<CyFileSystemNode*>(Node.get());
+      auto* Kept = dynamic_cast<CyFileSystemNode*>(X->ItemRecord(Found).Data.get());
+      if (Fresh && Kept) Fresh->TakeNameSortKey(*Kept);
+    } else {
+      Item = _ListExplorer->InsertBefore(nullptr);
+    }
     Item->setCaptionW(0, Node->getDisplayName_OUTPUT());
     Item->setImageIndex(Node->getImageIndex(false));
     Item->setOverlayIndex(Node->getImageOverlayIndex());

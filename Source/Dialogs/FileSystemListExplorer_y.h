@@ -25,7 +25,13 @@
 // when a row is first shown or read (TListViewExtra::OnMakeCaptions), and again
 // after a refresh. The list sorts by the root identity's Compare: each item's
 // node is looked up once and the nodes ordered once, then the list sorts by
-// those ranks.
+// those ranks. By name the nodes order by collation keys that walked nodes
+// keep; a refresh hands each unchanged entry's key to its new node, so only
+// new names are collated again.
+//
+// A local folder's list hands the entries it removes or closes to the
+// release thread (TListViewExtra::ReleaseDataAside): a large folder's
+// entries are freed there, not while the user waits.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "IO/FileSystem_y.h"
 #include "IO/FileSystemImages_y.h"
@@ -57,7 +58,15 @@ Int64 CyFileSystemID::Compare(const Ref<IyFileSystemNode>& Node1, const Ref<IyFi
 bool MakeFileSystemNameSortKey(const Ref<IyFileSystemNode>& Node, TyFileSystemNameSortKey& Key) {
   Key.IsFile = Node->getIsFile();
   Key.IsFolder = Node->getIsFolder();
-  return CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Node->getDisplayName_OUTPUT_UNIQUE(), Key.Name);
+  if (auto* Walked = dynamic_cast<CyFileSystemNode*>(Node.get())) {
+    const std::string* Kept = Walked->NameSortKey();
+    if (!Kept) return false;
+    Key.Name = *Kept;
+    return true;
+  }
+  if (!CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Node->getDisplayName_OUTPUT_UNIQUE(), Key.Own)) return false;
+  Key.Name = Key.Own;
+  return true;
 }
 
 Int64 CompareFileSystemNameSortKeys(const TyFileSystemNameSortKey& Key1, const TyFileSystemNameSortKey& Key2,
@@ -143,7 +152,8 @@ CyFileSystemNode::CyFileSystemNode(const Ref<IyFileSystemID>& FileSystemID,
   // converted once where they are the same (a local entry's).
   const String Name = A->getDisplayName_UTF16LE_UNESCAPED(), Unique = A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE();
   _DisplayName_OUTPUT = DisplayNameToOutput(Name);
-  _DisplayName_OUTPUT_UNIQUE = Unique == Name ? _DisplayName_OUTPUT : DisplayNameToOutput(Unique);
+  _UniqueIsName = Unique == Name;
+  if (!_UniqueIsName) _DisplayName_OUTPUT_UNIQUE = DisplayNameToOutput(Unique);
   _ImageIndex[0] = A->getImageIndex(false);
   _ImageIndex[1] = A->getImageIndex(true);
   _LockToken = A->getLockToken();
@@ -164,6 +174,21 @@ Integer CyFileSystemNode::getImageOverlayIndex() {
 }
 
 String CyFileSystemNode::getSizeAsString() { return FileSizeAsString(_Size); }
+
+const std::string* CyFileSystemNode::NameSortKey() {
+  const unsigned Generation = CyStringCompareUserInterfaceOnly::LocaleGeneration();
+  if (_NameSortKeyGeneration != Generation) {
+    if (!CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(UniqueName(), _NameSortKey)) return nullptr;
+    _NameSortKeyGeneration = Generation;
+  }
+  return &_NameSortKey;
+}
+
+void CyFileSystemNode::TakeNameSortKey(CyFileSystemNode& Other) noexcept {
+  if (Other._NameSortKeyGeneration == 0 || Other.UniqueName() != UniqueName()) return;
+  _NameSortKey = std::move(Other._NameSortKey);
+  _NameSortKeyGeneration = std::exchange(Other._NameSortKeyGeneration, 0);
+}
 
 namespace {
 std::mutex SeparatorLock;

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "IO/URL_y.h"
 #include "System/DateTime_y.h"
@@ -147,8 +148,11 @@ class CyFileSystemID : public CyObject, public virtual IyFileSystemID {
 // every comparison.
 struct TyFileSystemNameSortKey {
   bool IsFile = false, IsFolder = false;
-  // The collation key of the entry's unique display name.
-  std::string Name;
+  // The collation key of the entry's unique display name: the key a walked
+  // node keeps (CyFileSystemNode::NameSortKey), else Own's text. Valid while
+  // the node lives and the key is neither moved nor copied.
+  std::string_view Name;
+  std::string Own;
 };
 // False when no collation key can be made (Compare must then be asked).
 bool MakeFileSystemNameSortKey(const Ref<IyFileSystemNode>& Node, TyFileSystemNameSortKey& Key);
@@ -242,9 +246,9 @@ class CyFileSystemNode : public CyObject, public virtual IyFileSystemNode {
   Ref<IyFileSystemID> getFileSystemID() override { return _FileSystemID; }
   Ref<IyFileSystemIDNode> getFileSystemIDNode() override { return _FileSystemIDNode; }
   String getDisplayName_OUTPUT() override { return _DisplayName_OUTPUT; }
-  String getDisplayName_OUTPUT_UNIQUE() override { return _DisplayName_OUTPUT_UNIQUE; }
+  String getDisplayName_OUTPUT_UNIQUE() override { return UniqueName(); }
   // getDisplayName_OUTPUT_UNIQUE's text without a copy.
-  const String& UniqueName() const noexcept { return _DisplayName_OUTPUT_UNIQUE; }
+  const String& UniqueName() const noexcept { return _UniqueIsName ? _DisplayName_OUTPUT : _DisplayName_OUTPUT_UNIQUE; }
   Integer getImageIndex(bool Selected) override { return _ImageIndex[Selected ? 1 : 0] & 0xFFFFFF; }
   Integer getImageOverlayIndex() override;
   String getLockToken() override { return _LockToken; }
@@ -260,10 +264,24 @@ class CyFileSystemNode : public CyObject, public virtual IyFileSystemNode {
   bool getIsVirtual() override { return _IsVirtual; }
   String getToStr() override { return _DisplayName_OUTPUT; }
 
+  // The collation key of the unique name for the name sort
+  // (CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase), made on the first
+  // ask and kept while the locale stays; nil when no key can be made.
+  const std::string* NameSortKey();
+  // Takes Other's key: the node that replaces Other for the same entry in a
+  // refresh (the same unique name) sorts without collating its name again.
+  void TakeNameSortKey(CyFileSystemNode& Other) noexcept;
+
  private:
   Ref<IyFileSystemID> _FileSystemID;
   Ref<IyFileSystemIDNode> _FileSystemIDNode;
+  std::string _NameSortKey;
+  // The locale generation _NameSortKey was made under; 0 for none.
+  unsigned _NameSortKeyGeneration = 0;
+  // The unique name is kept only where it differs from the name (a local
+  // entry's are the same: one text each instead of two).
   String _DisplayName_OUTPUT, _DisplayName_OUTPUT_UNIQUE;
+  bool _UniqueIsName = false;
   Integer _ImageIndex[2] = {-1, -1};
   String _LockToken;
   Int64 _Size = -1;

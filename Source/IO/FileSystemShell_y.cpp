@@ -472,7 +472,8 @@ Int64 CyShellFileSystemIDNodes::CompareToObject(const Ref<IyObject>& O) {
 Cardinal CyShellFileSystemAttributes::Marks() {
   if (!_Marks) {
     Cardinal A = SFGAO_HIDDEN | SFGAO_LINK | SFGAO_READONLY;
-    _ShellFolder->GetAttributesOf(_PIDLNode->getItemIDList(), A);
+    TyItemIDList Copy;
+    _ShellFolder->GetAttributesOf(Item(Copy), A);
     _Marks = A;
   }
   return *_Marks;
@@ -483,8 +484,17 @@ bool CyShellFileSystemAttributes::getIsLink() { return (Marks() & SFGAO_LINK) !=
 bool CyShellFileSystemAttributes::getIsReadOnly() { return (Marks() & SFGAO_READONLY) != 0; }
 bool CyShellFileSystemAttributes::getIsVirtual() { return CyURLSyntax::IsShellURL(_URL->getToStr()); }
 
+const TyItemIDList& CyShellFileSystemAttributes::Item(TyItemIDList& Copy) const {
+  if (_Walked) return _Walked->ItemIDList();
+  Copy = _PIDLNode->getItemIDList();
+  return Copy;
+}
+
 const String& CyShellFileSystemAttributes::Name() {
-  if (!_Name) _Name = _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER);
+  if (!_Name) {
+    TyItemIDList Copy;
+    _Name = _ShellFolder->GetDisplayNameOf(Item(Copy), SHGDN_INFOLDER);
+  }
   return *_Name;
 }
 
@@ -494,7 +504,8 @@ String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
   // The parsing name in the folder is the display name for every item
   // below the desktop; the desktop's own differs.
   if (!_PIDL->getIsEmpty()) return Name();
-  return _ShellFolder->GetDisplayNameOf(_PIDLNode->getItemIDList(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+  TyItemIDList Copy;
+  return _ShellFolder->GetDisplayNameOf(Item(Copy), SHGDN_INFOLDER | SHGDN_FORPARSING);
 }
 
 Integer CyShellFileSystemAttributes::getImageIndex(bool Selected) {
@@ -513,7 +524,8 @@ const TyFindData* CyShellFileSystemAttributes::FindData() {
     _FindDataRead = true;
     try {
       TyFindData D;
-      _ShellFolder->GetDataFromIDListW(_PIDLNode->getItemIDList(), D);
+      TyItemIDList Copy;
+      _ShellFolder->GetDataFromIDListW(Item(Copy), D);
       _FindData = D;
     } catch (const std::exception&) {
       _FindData.reset();
@@ -545,6 +557,7 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
     _ShellFolder = Folder;
     _WalkedFolder = Folder.get();
     _EnumIDList = _ShellFolder->EnumObjects();
+    Folder->setWalkDescriptor(FolderWalkDescriptor(_EnumIDList.get()));
     _FolderURL = PIDL->getURL()->getToStr();
     _IsDone = false;
     Next();
@@ -556,7 +569,10 @@ CyShellFileSystemIterator::CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL) : 
 
 CyShellFileSystemIterator::~CyShellFileSystemIterator() noexcept {
   // The entries' attributes keep the folder: later questions examine anew.
-  if (_WalkedFolder) _WalkedFolder->setExamineMemo(false);
+  if (_WalkedFolder) {
+    _WalkedFolder->setExamineMemo(false);
+    _WalkedFolder->setWalkDescriptor(-1);
+  }
 }
 
 namespace {
@@ -587,25 +603,34 @@ void CyShellFileSystemIterator::Next() {
       if (_WalkedFolder) _WalkedFolder->setExamineMemo(false);
       return;
     }
-    if (!_ShellFolder->IsPartOfFileSystem(Item)) continue;
+    // A walk's item is one name (the node of anything else cannot be made).
+    if (Item.size() != 1 || !_ShellFolder->IsPartOfFileSystem(Item)) continue;
     Ref<IyPIDLNode> Node;
     Ref<IyPIDL> Current;
+    // Neither a link nor a shortcut file resolves to nothing: no need to
+    // examine it again.
+    bool MayResolve = false;
     try {
       // The entry's URL is made once here: a name no path can hold fails
       // to make it. Its path comes from the examination the walk already
       // made of it; a name of plain characters extends the folder's URL,
       // any other is checked with its whole URL.
-      Node = New<CyPIDLNode>(Item, false);
       TyItemIDList Absolute = _WalkedFolder->Folder();
       Absolute.insert(Absolute.end(), Item.begin(), Item.end());
       String Path = _WalkedFolder->ParsingPath(Item);
       String URL;
-      if (Item.size() == 1 && CyURLSyntax::JoinLocalEntryURL(_FolderURL, Item[0], Path.back() == u'/', URL)) {
+      if (CyURLSyntax::JoinLocalEntryURL(_FolderURL, Item[0], Path.back() == u'/', URL)) {
         Current = New<CyPIDL>(std::move(Absolute), std::move(Path), New<CyURL>(URL, false));
       } else {
         Current = New<CyPIDL>(std::move(Absolute), std::move(Path));
         Current->getURL();
       }
+      try {
+        MayResolve = _WalkedFolder->IsSymbolicLink(Item) || MayBeShortcutFile(Item.back());
+      } catch (const std::exception&) {
+        MayResolve = false;  // a shortcut that cannot be read lists as itself
+      }
+      Node = New<CyPIDLNode>(std::move(Item));
     } catch (const std::exception&) {
       continue;  // vanished, or a name no path can hold
     }
@@ -613,10 +638,7 @@ void CyShellFileSystemIterator::Next() {
     _CurrentPIDL = Current;
     Ref<IyURL> Target;
     try {
-      // Neither a link nor a shortcut file resolves to nothing: no need to
-      // examine it again.
-      if (_WalkedFolder->IsSymbolicLink(Item) || (!Item.empty() && MayBeShortcutFile(Item.back())))
-        Target = ResolveShortcut(_CurrentPIDL);
+      if (MayResolve) Target = ResolveShortcut(_CurrentPIDL);
     } catch (const std::exception&) {
       Target = nullptr;  // a shortcut that cannot be read lists as itself
     }

@@ -131,7 +131,12 @@ class CyShellFileSystemAttributes : public CyFileSystemAttributes {
  public:
   CyShellFileSystemAttributes(bool IsFolder, const Ref<IyPIDL>& PIDL, const Ref<IyPIDLNode>& PIDLNode,
                               const Ref<IyShellFolder>& ShellFolder, const Ref<IyURL>& URL)
-      : _IsFolder(IsFolder), _PIDL(PIDL), _PIDLNode(PIDLNode), _ShellFolder(ShellFolder), _URL(URL) {}
+      : _IsFolder(IsFolder),
+        _PIDL(PIDL),
+        _PIDLNode(PIDLNode),
+        _Walked(dynamic_cast<const CyPIDLNode*>(PIDLNode.get())),
+        _ShellFolder(ShellFolder),
+        _URL(URL) {}
   bool getIsFolder() override { return _IsFolder; }
   bool getIsHidden() override;
   bool getIsLink() override;
@@ -156,10 +161,13 @@ class CyShellFileSystemAttributes : public CyFileSystemAttributes {
   // The name in the folder, asked once: for every entry but the desktop
   // itself it is also the unique (parsing) name.
   const String& Name();
+  // The entry's item list: a walked node's own, else a copy made in Copy.
+  const TyItemIDList& Item(TyItemIDList& Copy) const;
   std::optional<String> _Name;
   bool _IsFolder;
   Ref<IyPIDL> _PIDL;
   Ref<IyPIDLNode> _PIDLNode;
+  const CyPIDLNode* _Walked;  // _PIDLNode when it is a CyPIDLNode
   Ref<IyShellFolder> _ShellFolder;
   Ref<IyURL> _URL;
   std::optional<Cardinal> _Marks;

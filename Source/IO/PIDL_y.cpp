@@ -43,6 +43,17 @@ bool StatItem(const String& Path, struct stat& St, bool& IsLink) {
   return true;
 }
 
+// StatItem for the entry Name of the folder open as Folder: the kernel
+// looks up the one name instead of walking the whole path again.
+bool StatItemAt(int Folder, StringView Name, struct stat& St, bool& IsLink) {
+  const std::string N = Bytes(Name);
+  struct stat L;
+  if (::fstatat(Folder, N.c_str(), &L, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  IsLink = S_ISLNK(L.st_mode);
+  if (!IsLink || ::fstatat(Folder, N.c_str(), &St, 0) != 0) St = L;
+  return true;
+}
+
 String PIDLHome() { return UTF8ToCharLenient(PosixFiles::HomeFolder()); }
 
 std::vector<std::pair<std::string, std::string>> UserDirs() {
@@ -99,6 +110,7 @@ class CyFolderEnum : public CyObject, public virtual IyEnumIDList {
   ~CyFolderEnum() override {
     if (_Dir) ::closedir(_Dir);
   }
+  int Descriptor() const noexcept { return ::dirfd(_Dir); }
   HRESULT Next(TyItemIDList& Item) override {
     for (;;) {
       errno = 0;
@@ -254,13 +266,20 @@ TyItemIDList SpecialFolderList(Integer Folder) {
 }
 }  // namespace
 
-CyShellFolder::CyShellFolder(Integer Folder) : _Folder(SpecialFolderList(Folder)) {}
+CyShellFolder::CyShellFolder(Integer Folder) : _Folder(SpecialFolderList(Folder)) {
+  try {
+    _FolderPath = ItemIDListToPath(_Folder);
+  } catch (const std::exception&) {
+    _FolderPath.clear();  // AbsolutePath checks the whole list each time
+  }
+}
 
 CyShellFolder::CyShellFolder(const Ref<IyPIDL>& PIDL) : CyShellFolder(PIDL->getItemIDList()) {}
 
 CyShellFolder::CyShellFolder(const TyItemIDList& AbsoluteItemIDList) : _Folder(AbsoluteItemIDList) {
   if (_Folder.empty()) return;
-  std::string P = Bytes(ItemIDListToPath(_Folder));
+  _FolderPath = ItemIDListToPath(_Folder);
+  std::string P = Bytes(_FolderPath);
   struct stat St;
   if (::stat(P.c_str(), &St) != 0) RaisePosixError(errno);
   if (!S_ISDIR(St.st_mode)) RaisePosixError(ENOTDIR);
@@ -270,6 +289,21 @@ TyItemIDList CyShellFolder::Absolute(const TyItemIDList& ItemIDList) const {
   TyItemIDList R = _Folder;
   R.insert(R.end(), ItemIDList.begin(), ItemIDList.end());
   return R;
+}
+
+String CyShellFolder::AbsolutePath(const TyItemIDList& ItemIDList) {
+  if (_FolderPath.empty()) return ItemIDListToPath(Absolute(ItemIDList));
+  size_t Size = _FolderPath.size();
+  for (const String& Name : ItemIDList) Size += Name.size() + 1;
+  String P;
+  P.reserve(Size);
+  P = _FolderPath;
+  for (const String& Name : ItemIDList) {
+    if (!IsName(Name)) RaiseInvalidList();
+    if (P.back() != u'/') P += u'/';
+    P += Name;
+  }
+  return P;
 }
 
 Ref<IyShellFolder> CyShellFolder::BindToObject(const TyItemIDList& ItemIDList) {
@@ -284,6 +318,11 @@ Integer CyShellFolder::CompareIDs(const TyItemIDList& ItemIDList1, const TyItemI
   } catch (...) {
     return ItemIDList1 == ItemIDList2 ? 0 : ItemIDList1 < ItemIDList2 ? -1 : 1;
   }
+}
+
+int FolderWalkDescriptor(IyEnumIDList* Walk) {
+  const auto* Folder = dynamic_cast<const CyFolderEnum*>(Walk);
+  return Folder ? Folder->Descriptor() : -1;
 }
 
 Ref<IyEnumIDList> CyShellFolder::EnumObjects() {
@@ -396,8 +435,10 @@ const CyShellFolder::TyExamined& CyShellFolder::Examine(const TyItemIDList& Item
   }
   TyExamined& E = _MemoOn ? _Memo.emplace() : Local;
   E.Item = ItemIDList;
-  E.Path = ItemIDListToPath(Absolute(ItemIDList));
-  E.Found = StatItem(E.Path, E.St, E.IsLink);
+  E.Path = AbsolutePath(ItemIDList);
+  E.Found = _WalkDescriptor >= 0 && ItemIDList.size() == 1 && !_Folder.empty()
+                ? StatItemAt(_WalkDescriptor, ItemIDList[0], E.St, E.IsLink)
+                : StatItem(E.Path, E.St, E.IsLink);
   if (!E.Found) {
     E.Error = errno;
     RaisePosixError(E.Error);
@@ -464,7 +505,7 @@ String CyShellFolder::GetDisplayNameOf(const TyItemIDList& ItemIDList, Integer F
     if (Flags & SHGDN_FORPARSING) return String(DesktopShellPath);
     return ShellInfoProvider().ItemDisplayName(DesktopShellPath);
   }
-  if ((Flags & SHGDN_FORPARSING) && !(Flags & SHGDN_INFOLDER)) return ItemIDListToPath(Absolute(ItemIDList));
+  if ((Flags & SHGDN_FORPARSING) && !(Flags & SHGDN_INFOLDER)) return AbsolutePath(ItemIDList);
   // The list is checked as ItemIDListToPath checks it, without the path.
   const auto At = [&](size_t I) -> const String& {
     return I < _Folder.size() ? _Folder[I] : ItemIDList[I - _Folder.size()];
@@ -656,6 +697,10 @@ String ItemTexts(const TyItemIDList& L) {
 }  // namespace
 
 CyPIDLNode::CyPIDLNode(const TyItemIDList& ItemIDList, bool) : _ItemIDList(ItemIDList) {
+  if (_ItemIDList.size() != 1) RaiseInvalidList();
+}
+
+CyPIDLNode::CyPIDLNode(TyItemIDList&& ItemIDList) : _ItemIDList(std::move(ItemIDList)) {
   if (_ItemIDList.size() != 1) RaiseInvalidList();
 }
 

@@ -233,7 +233,11 @@ class CyPIDLNode : public CyObject, public virtual IyPIDLNode {
  public:
   // One item.
   CyPIDLNode(const TyItemIDList& ItemIDList, bool MustClone);
+  // One item, taken over (a walk's).
+  explicit CyPIDLNode(TyItemIDList&& ItemIDList);
   TyItemIDList getItemIDList() override { return _ItemIDList; }
+  // getItemIDList's list without a copy (it never changes).
+  const TyItemIDList& ItemIDList() const noexcept { return _ItemIDList; }
   String getToStr() override;
   Int64 CompareToObject(const Ref<IyObject>& O) override;
 
@@ -312,6 +316,11 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
     _MemoOn = On;
     _Memo.reset();
   }
+  // The descriptor of this folder open for a walk (FolderWalkDescriptor),
+  // or -1: while one is set, an item of the folder is examined by its name
+  // relative to it (fstatat) instead of by its whole path. The walk clears
+  // it before the descriptor closes.
+  void setWalkDescriptor(int Descriptor) noexcept { _WalkDescriptor = Descriptor; }
 
  private:
   struct TyExamined {
@@ -330,11 +339,20 @@ class CyShellFolder : public CyObject, public virtual IyShellFolder {
   const TyExamined& Examine(const TyItemIDList& ItemIDList, TyExamined& Local);
   bool Has(const TyItemIDList& ItemIDList, Cardinal Flag);
   TyItemIDList Absolute(const TyItemIDList& ItemIDList) const;
+  // ItemIDListToPath(Absolute(ItemIDList)), the folder's own path made once.
+  String AbsolutePath(const TyItemIDList& ItemIDList);
   TyItemIDList ParseAbsolute(StringView DisplayName) const;
   TyItemIDList _Folder;
   bool _MemoOn = false;
   std::optional<TyExamined> _Memo;
+  int _WalkDescriptor = -1;
+  // ItemIDListToPath(_Folder), made with the folder; empty for the desktop.
+  String _FolderPath;
 };
+
+// The open folder descriptor of a walk that CyShellFolder::EnumObjects made
+// of a local folder (valid while the walk lives); -1 for any other walk.
+int FolderWalkDescriptor(IyEnumIDList* Walk);
 
 // The items of the desktop: one absolute folder each, in the order "/",
 // home, the XDG user folders, the mounted file systems.

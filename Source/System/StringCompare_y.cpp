@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "System/CaseTables_y.h"
 #include "System/CharScan_y.h"
@@ -202,16 +203,25 @@ bool TyDisplayCollator::SortKey(StringView S, std::string& Key) const {
   if (!_Collator) return false;
   const auto* P = reinterpret_cast<const UChar*>(S.data());
   const int32_t N = static_cast<int32_t>(S.size());
-  Key.resize(std::max<size_t>(Key.capacity(), 64));
+  // The key is made in the thread's scratch, with room for the usual key
+  // of a text of this length (a key that outgrows its room is made
+  // again, and a long name's key costs much), then copied at its size: a
+  // kept key holds no slack.
+  // The thread keeps its scratch up to 64 KiB; a longer text's key is made
+  // in memory of its own.
+  thread_local std::vector<uint8_t> Kept;
+  std::vector<uint8_t> Own;
+  const size_t Room = std::max<size_t>(64, 4 * S.size() + 16);
+  std::vector<uint8_t>& Scratch = Room <= 65536 ? Kept : Own;
+  if (Scratch.size() < Room) Scratch.resize(Room);
   // The length answered counts the key's closing zero byte, which no key
   // holds elsewhere: without it the keys order as the collator does.
-  int32_t Length =
-      ucol_getSortKey(_Collator, P, N, reinterpret_cast<uint8_t*>(Key.data()), static_cast<int32_t>(Key.size()));
-  if (Length > static_cast<int32_t>(Key.size())) {
-    Key.resize(static_cast<size_t>(Length));
-    Length = ucol_getSortKey(_Collator, P, N, reinterpret_cast<uint8_t*>(Key.data()), Length);
+  int32_t Length = ucol_getSortKey(_Collator, P, N, Scratch.data(), static_cast<int32_t>(Scratch.size()));
+  if (Length > static_cast<int32_t>(Scratch.size())) {
+    Scratch.resize(static_cast<size_t>(Length));
+    Length = ucol_getSortKey(_Collator, P, N, Scratch.data(), Length);
   }
-  Key.resize(Length > 0 ? static_cast<size_t>(Length - 1) : 0);
+  Key.assign(reinterpret_cast<const char*>(Scratch.data()), Length > 0 ? static_cast<size_t>(Length - 1) : 0);
   return true;
 }
 
@@ -256,6 +266,10 @@ void CyStringCompareUserInterfaceOnly::SetLocale(const char* Name) {
 
 bool CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(StringView S, std::string& Key) {
   return Collator(true).SortKey(S, Key);
+}
+
+unsigned CyStringCompareUserInterfaceOnly::LocaleGeneration() {
+  return StringCompareLocaleGeneration.load(std::memory_order_acquire);
 }
 
 std::string CyStringCompareUserInterfaceOnly::CurrentLocale() {

@@ -58,6 +58,9 @@ struct CyStringCompareUserInterfaceOnly {
   // texts, so a sort of many texts collates each text once. False when no
   // collator opens (CompareIgnoreCase then answers -2).
   static bool SortKeyIgnoreCase(StringView S, std::string& Key);
+  // A number that changes with every SetLocale (never 0): a key made under
+  // one number orders as the collator does while the number stays.
+  static unsigned LocaleGeneration();
   // The ICU name of the locale whose rules apply now, for an order that must
   // stay fixed to it (a container kept sorted in display order).
   static std::string CurrentLocale();

@@ -5,6 +5,10 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "Controls/ClipData_y.h"
 #include "Controls/FileSystemListeners_y.h"
 #include "Controls/Form_y.h"
@@ -20,6 +24,8 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/StringCompare_y.h"
 
 namespace {
 
@@ -217,6 +223,29 @@ TEST_F(FileList, NamesSortByTheFoldersCollatedComparison) {
         << I;
 }
 
+// A refresh sorts its unchanged entries by the collation in force: after
+// the locale changed ("ö" after "z" in Swedish, beside "o" in English) the
+// same names take the new order; a renamed entry takes its new name's
+// place.
+TEST_F(FileList, ARefreshSortsUnchangedNamesByTheLocaleInForce) {
+  ::unlink(P("a.txt").c_str());
+  ::unlink(P("b.xml").c_str());
+  const std::string Oa = "\u00f6a.txt";
+  for (const std::string& Name : {Oa, std::string("ob.txt"), std::string("z.txt")}) WriteBytes(P(Name), "");
+  struct TyLocale {
+    ~TyLocale() { CyStringCompareUserInterfaceOnly::SetLocale("en_US"); }
+  } Restore;
+  L->Open(RootURL());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", Oa + "|0 KB", "ob.txt|0 KB", "z.txt|0 KB"}));
+  CyStringCompareUserInterfaceOnly::SetLocale("sv");
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "ob.txt|0 KB", "z.txt|0 KB", Oa + "|0 KB"}));
+  CyStringCompareUserInterfaceOnly::SetLocale("en_US");
+  ::rename(P("z.txt").c_str(), P("a.txt").c_str());
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "a.txt|0 KB", Oa + "|0 KB", "ob.txt|0 KB"}));
+}
+
 TEST_F(FileList, TheCausingWindowRefreshesAtOnceOthersAfterTheQuietTime) {
   L->Open(RootURL());
   auto* Same = new TyFileSystemListExplorer(&Form);
@@ -342,6 +371,39 @@ TEST_F(FileList, APressDragsTheFileUnderItNotTheSelectionBefore) {
     Mouse(1, 1, TPoint{At.X + Past, At.Y});
   }
   EXPECT_EQ(Loop.Drags, 1);
+}
+
+// A local list's entries, closed or removed, go to the release thread:
+// while that thread is held, opening another folder, the first one again
+// and removing every item leave a list that reads right, and a closed
+// entry lives until the thread goes on; the shut-down (a quit) waits for
+// the releases and the list still reads right after them.
+TEST_F(FileList, EntriesReleasedAsideLeaveTheListReadingRight) {
+  const std::vector<std::string> All{"sub| ", "a.txt|0 KB", "b.xml|2 KB"};
+  std::atomic<bool> Go{false};
+  ReleaseAside([&] {
+    while (!Go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  L->Open(RootURL());
+  ASSERT_EQ(Rows(), All);
+  const Ref<IyFileSystemNode> Closed = Query<IyFileSystemNode>(L->getItems(2)->getData());
+  auto* Counted = dynamic_cast<TxObject*>(Closed.get());
+  ASSERT_TRUE(Counted);
+  L->Open(FolderURL(P("sub"))->getToStr());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"inner.txt|1 KB"}));
+  EXPECT_EQ(Counted->RefCount(), 2) << "the closed list's entry waits for the release thread";
+  L->Open(RootURL());
+  EXPECT_EQ(Rows(), All);
+  L->SelectAll();
+  L->getListExplorer()->RemoveSelectedItems();
+  EXPECT_EQ(L->getCount(), 0);
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), All);
+  Go = true;
+  StopObjectCrusher();
+  EXPECT_EQ(ReleasesUnderWay(), 0);
+  EXPECT_EQ(Counted->RefCount(), 1);
+  EXPECT_EQ(Rows(), All);
 }
 
 TEST_F(FileList, AFolderThatCannotBeListedChangesNothing) {

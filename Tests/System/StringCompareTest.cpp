@@ -87,6 +87,27 @@ TEST(StringCompare, ThePosixLocaleOrdersAsTheRootCollation) {
   CyStringCompareUserInterfaceOnly::SetLocale("en_US");
 }
 
+// Keys order as CompareIgnoreCase for texts of every key size: short ones,
+// ligatures that expand to many weights (a key longer than the room a text
+// of that length usually needs), and texts longer than the thread's kept
+// scratch; a key made after a longer one holds only its own bytes.
+TEST(StringCompare, SortKeysOfEverySizeOrderAsTheComparison) {
+  const String Expanding(40, u'\uFDFA'), Long(40000, u'l');
+  const std::vector<std::pair<String, String>> Pairs = {{u"a.txt", u"B.txt"},     {Expanding, Expanding + u"a"},
+                                                        {u"a" + Expanding, u"b"}, {Long + u"-1.xsd", Long + u"-2.xsd"},
+                                                        {Long, Long + u"a"},      {u"file-9.xml", Long}};
+  for (const auto& [Less, More] : Pairs) {
+    SCOPED_TRACE(CharToUTF8Lenient(Less.substr(0, 8)) + " / " + CharToUTF8Lenient(More.substr(0, 8)));
+    std::string A, B, Again;
+    ASSERT_TRUE(CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Less, A));
+    ASSERT_TRUE(CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(More, B));
+    EXPECT_EQ(-1, CyStringCompareUserInterfaceOnly::CompareIgnoreCase(Less, More));
+    EXPECT_LT(A, B);
+    ASSERT_TRUE(CyStringCompareUserInterfaceOnly::SortKeyIgnoreCase(Less, Again));
+    EXPECT_EQ(A, Again);
+  }
+}
+
 TEST(StringCompare, StringPos) {
   const String WithNul(u"a\0c", 3);
   EXPECT_EQ(2, StringPos(u"b", u"abc"));

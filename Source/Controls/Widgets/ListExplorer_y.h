@@ -168,6 +168,9 @@ class TListExplorer : public TWinControlW {
   void setLargeImages(TCustomImageList* Value) { _ListView->setLargeImages(Value); }
   bool getMultiSelect() { return _ListView->getMultiSelect(); }
   void setMultiSelect(bool Value) { _ListView->setMultiSelect(Value); }
+  // Removed and cleared items are released on the release thread
+  // (TListViewExtra::ReleaseDataAside).
+  void setReleaseDataAside(bool Value) { _ListView->setReleaseDataAside(Value); }
   bool getReadOnly() const { return _ListView->getReadOnly(); }
   void setReadOnly(bool Value) { _ListView->setReadOnly(Value); }
   bool getRowSelect() const { return _ListView->getRowSelect(); }

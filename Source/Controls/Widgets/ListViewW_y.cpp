@@ -8,6 +8,7 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "System/ObjectCrusher_y.h"
 
 namespace {
 
@@ -196,13 +197,11 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
   AutoOptions = toAutoScroll;
   Header().MainColumn = 0;
   Header().SetOptions(hoVisible);
-  OnFreeNode = [this](TVirtualStringTree*, PVirtualNode Node) {
-    auto** Slot = GetNodeData<TyListItemRecord*>(Node);
-    if (!*Slot) return;
+  OnFreeNode = [this](TVirtualStringTree* Tree, PVirtualNode Node) {
+    if (!*GetNodeData<TyListItemRecord*>(Node)) return;
     _Outer->ListViewDeletionEvent(Node);
     if (_Anchor == Node) _Anchor = nullptr;
-    delete *Slot;
-    *Slot = nullptr;
+    FreeRecord(Tree, Node);
   };
   OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
     Text = ItemCaption(Node, Column < 0 ? 0 : Column);
@@ -285,7 +284,86 @@ void ReleaseInAddressOrder(std::vector<Ref<IyObject>>& Data) {
             [](const Ref<IyObject>& A, const Ref<IyObject>& B) { return std::less<>()(A.get(), B.get()); });
   for (Ref<IyObject>& D : Data) D = nullptr;
 }
+
+// What removed items leave: the data taken from them, their records and
+// their nodes' memory, released together.
+struct TyGoneItems {
+  std::vector<Ref<IyObject>> Data;
+  std::vector<TyListItemRecord*> Records;
+  std::vector<void*> Nodes;
+  void Release() noexcept {
+    ReleaseInAddressOrder(Data);
+    for (TyListItemRecord* R : Records) delete R;
+    Records.clear();
+    for (void* N : Nodes) ::operator delete(N);
+    Nodes.clear();
+  }
+};
+
+// Releases Gone here, or on the release thread when Aside (nothing of it is
+// reachable from the list any more).
+void ReleaseGoneItems(std::unique_ptr<TyGoneItems> Gone, bool Aside) noexcept {
+  if (!Aside || (Gone->Data.empty() && Gone->Records.empty() && Gone->Nodes.empty())) return Gone->Release();
+  ReleaseAside([P = Gone.release()] {
+    P->Release();
+    delete P;
+  });
+}
 }  // namespace
+
+void TListViewExtra::FreeRecord(TVirtualStringTree* Tree, PVirtualNode Node) {
+  auto* Self = static_cast<TListViewExtra*>(Tree);
+  auto** Slot = Tree->GetNodeData<TyListItemRecord*>(Node);
+  std::vector<TyListItemRecord*>* Keep = Self->_FreedRecords;
+  if (Keep && *Slot && Keep->size() < Keep->capacity()) Keep->push_back(*Slot);
+  else delete *Slot;
+  *Slot = nullptr;
+}
+
+void TListViewExtra::DeleteItems(const std::vector<TListItem*>* Items) {
+  auto Gone = std::make_unique<TyGoneItems>();
+  const size_t Count = Items ? Items->size() : static_cast<size_t>(ItemCount());
+  if (ReleaseDataAside) {
+    // The records keep their data and go aside with it and with the nodes'
+    // memory: the removal touches no record beyond its slot.
+    Gone->Records.reserve(Count);
+    Gone->Nodes.reserve(Count);
+    _FreedRecords = &Gone->Records;
+    FreedNodeMemory = &Gone->Nodes;
+  } else {
+    // The data goes first, in address order. Only items that were made
+    // hold data (virtual items are made when reached).
+    Gone->Data.reserve(Count);
+    const auto Take = [&](TListItem* Item) {
+      if (auto* R = Item ? *GetNodeData<TyListItemRecord*>(Item) : nullptr; R && R->Data)
+        Gone->Data.push_back(std::move(R->Data));
+    };
+    if (Items)
+      for (TListItem* Item : *Items) Take(Item);
+    else
+      for (Integer I = 0; I < ItemCount(); ++I) Take(MadeChildAt(nullptr, static_cast<Cardinal>(I)));
+    ReleaseGoneItems(std::move(Gone), false);
+    Gone = std::make_unique<TyGoneItems>();
+  }
+  struct TyStopCollecting {
+    TListViewExtra* X;
+    ~TyStopCollecting() {
+      X->_FreedRecords = nullptr;
+      X->FreedNodeMemory = nullptr;
+    }
+  };
+  {
+    const TyStopCollecting Stop{this};
+    try {
+      if (Items) DeleteNodes(*Items);
+      else Clear();
+    } catch (...) {
+      ReleaseGoneItems(std::move(Gone), false);
+      throw;
+    }
+  }
+  ReleaseGoneItems(std::move(Gone), ReleaseDataAside);
+}
 
 TListViewExtra::~TListViewExtra() noexcept {
   // The outer control is gone: nothing may reach it any more.
@@ -295,12 +373,14 @@ TListViewExtra::~TListViewExtra() noexcept {
   OnHeaderClick = nullptr;
   OnNewText = nullptr;
   if (IsEditing()) CancelEditNode();
-  OnFreeNode = [](TVirtualStringTree* Tree, PVirtualNode Node) {
-    auto** Slot = Tree->GetNodeData<TyListItemRecord*>(Node);
-    delete *Slot;
-    *Slot = nullptr;
-  };
-  // The data of the items and of a closed window's snapshot goes first.
+  OnFreeNode = FreeRecord;
+  // The data of a closed window's snapshot goes first, then the items; with
+  // ReleaseDataAside the snapshot goes to the release thread whole (its
+  // caption routine, which may reach anything, goes here).
+  if (_Snapshot && ReleaseDataAside) {
+    _Snapshot->VirtualCaptions = nullptr;
+    ReleaseAside([P = _Snapshot.release()] { delete P; });
+  }
   std::vector<Ref<IyObject>> Data;
   if (_Snapshot) {
     for (TyListItemRecord& R : _Snapshot->Items)
@@ -308,11 +388,12 @@ TListViewExtra::~TListViewExtra() noexcept {
     for (auto& [Index, R] : _Snapshot->VirtualItems)
       if (R.Data) Data.push_back(std::move(R.Data));
   }
-  for (Integer I = 0; I < ItemCount(); ++I)
-    if (TListItem* Item = MadeChildAt(nullptr, static_cast<Cardinal>(I)))
-      if (auto* R = *GetNodeData<TyListItemRecord*>(Item); R && R->Data) Data.push_back(std::move(R->Data));
   ReleaseInAddressOrder(Data);
-  Clear();
+  try {
+    DeleteItems(nullptr);
+  } catch (...) {
+    // The grid's own destructor frees what is left.
+  }
 }
 
 TyListItemRecord& TListViewExtra::ItemRecord(TListItem* Item) {
@@ -1157,18 +1238,12 @@ void TListViewW::Remove(TListItem* ListItem) {
 }
 
 void TListViewW::RemoveSelectedItems() {
-  // The selection in index order, taken before anything goes; the data
-  // goes first, then the items in one pass of the grid (each still raising
-  // OnDeleting, in index order).
+  // The selection in index order, taken before anything goes; the items go
+  // in one pass of the grid (each still raising OnDeleting, in index order).
   const std::vector<TListItem*> Items = _ListView->GetSelectedNodes();
   BeginUpdate();
   try {
-    std::vector<Ref<IyObject>> Data;
-    Data.reserve(Items.size());
-    for (TListItem* N : Items)
-      if (auto* R = *_ListView->GetNodeData<TyListItemRecord*>(N); R && R->Data) Data.push_back(std::move(R->Data));
-    ReleaseInAddressOrder(Data);
-    _ListView->DeleteNodes(Items);
+    _ListView->DeleteItems(&Items);
   } catch (...) {
     EndUpdate();
     throw;
@@ -1177,13 +1252,10 @@ void TListViewW::RemoveSelectedItems() {
 }
 
 void TListViewW::Clear() {
-  // Only items that were made hold data (virtual items are made when
-  // reached).
-  for (Integer I = 0; I < getCount(); ++I) Clear(_ListView->MadeChildAt(nullptr, static_cast<Cardinal>(I)));
   BeginUpdate();
   try {
     _ListView->_VirtualCaptions = nullptr;
-    _ListView->Clear();
+    _ListView->DeleteItems(nullptr);
   } catch (...) {
     EndUpdate();
     throw;

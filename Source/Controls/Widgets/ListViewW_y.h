@@ -194,6 +194,12 @@ class TListViewExtra : public TVirtualStringTree {
   // Set while the outer control is destroyed: its window goes without a
   // snapshot (nothing would replay it).
   bool OuterGone = false;
+  // Removed and cleared items (their data, records and nodes' memory) are
+  // released on the process's release thread (ReleaseAside) instead of the
+  // calling thread, and OnDeleting still sees each item's data: only for
+  // data whose objects are plain memory, safe to destroy on another thread
+  // and held by nothing else through a raw pointer.
+  bool ReleaseDataAside = false;
   virtual bool getAutoSizeColumns() { return _AutoSizeColumns; }
   virtual void setAutoSizeColumns(bool Value);
   virtual Integer getColumnCount() { return Header().ColumnCount(); }
@@ -275,6 +281,15 @@ class TListViewExtra : public TVirtualStringTree {
     std::vector<std::pair<Integer, TyListItemRecord>> VirtualItems;
   };
   std::unique_ptr<TySnapshot> _Snapshot;
+  // Where the grid's deletion of a node puts the node's record instead of
+  // deleting it (set while a removal collects them for ReleaseDataAside).
+  std::vector<TyListItemRecord*>* _FreedRecords = nullptr;
+  // Deletes the record of a node the grid frees, or collects it.
+  static void FreeRecord(TVirtualStringTree* Tree, PVirtualNode Node);
+  // Deletes Items (every item for nil) with their records and data: the
+  // data first and here, or with ReleaseDataAside everything afterwards on
+  // the release thread.
+  void DeleteItems(const std::vector<TListItem*>* Items);
   TListViewWCaptionEvent _VirtualCaptions;
   bool _AutoSizeColumns = false;
   bool _MultiSelect = false;
@@ -310,6 +325,8 @@ class TListViewW : public TWinControlW {
   // Releases the item's data.
   virtual void Clear(TListItem* ListItem);
   virtual void Close() { Clear(); }
+  // See TListViewExtra::ReleaseDataAside.
+  void setReleaseDataAside(bool Value) { _ListView->ReleaseDataAside = Value; }
   virtual void CheckAll(bool Checked);
   virtual void EditSelectedListItem();
   virtual void Select(TListItem* ListItem);

@@ -237,6 +237,24 @@ void TVirtualStringTree::SetColors(TVTColorEnum Index, TColor Value) {
 
 // --- Node records -------------------------------------------------------------------
 
+namespace {
+// Asks for the node a few places ahead in Nodes to be loaded: the nodes of
+// a large list lie in the order they were made, not in the order a pass
+// takes them, so a pass over 100,000 of them otherwise waits on memory at
+// each node.
+constexpr size_t PrefetchDistance = 12;
+inline void PrefetchAhead(const std::vector<PVirtualNode>& Nodes, size_t I) {
+  if (I + PrefetchDistance >= Nodes.size()) return;
+  const PVirtualNode Ahead = Nodes[I + PrefetchDistance];
+#if defined(__x86_64__)
+  // The compiler drops the built-in in these loops; the instruction stays.
+  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(Ahead)));
+#else
+  __builtin_prefetch(Ahead);
+#endif
+}
+}  // namespace
+
 PVirtualNode TVirtualStringTree::MakeNode(PVirtualNode Parent, Cardinal Index) {
   const size_t Size = DataOffset() + static_cast<size_t>(std::max(0, NodeDataSize));
   void* Memory = ::operator new(Size);
@@ -269,7 +287,8 @@ void TVirtualStringTree::FreeNodeRecord(PVirtualNode Node) noexcept {
   if (_EditNode == Node) _EditNode = nullptr;
   delete Node->Children;
   Node->~TVirtualNode();
-  ::operator delete(Node);
+  if (FreedNodeMemory && FreedNodeMemory->size() < FreedNodeMemory->capacity()) FreedNodeMemory->push_back(Node);
+  else ::operator delete(Node);
 }
 
 void TVirtualStringTree::FreeChildren(PVirtualNode Node, bool Notify) noexcept {
@@ -439,27 +458,33 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
 
 void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
   // The nodes given are marked in their states (no set of them: a list of
-  // 100,000 nodes costs no table that outgrows the caches).
-  bool Any = false;
-  for (PVirtualNode N : Nodes)
-    if (N && N != _Root) {
-      N->States |= vsDeleteGiven;
-      Any = true;
-    }
-  if (!Any) return;
+  // 100,000 nodes costs no table that outgrows the caches). One pass marks
+  // them, takes each once in the order given and counts the selected ones;
+  // where every node given is a child of the root (a list) none covers
+  // another, so that pass gives the nodes that go.
+  std::vector<PVirtualNode> Tops;
+  Tops.reserve(Nodes.size());
+  bool Flat = true;
+  size_t SelectedGiven = 0;
+  for (size_t K = 0; K < Nodes.size(); ++K) {
+    PrefetchAhead(Nodes, K);
+    PVirtualNode N = Nodes[K];
+    if (!N || N == _Root || (N->States & vsDeleteGiven)) continue;
+    N->States |= vsDeleteGiven | vsDeleteTaken;
+    if (N->States & vsSelected) ++SelectedGiven;
+    if (N->Parent != _Root) Flat = false;
+    Tops.push_back(N);
+  }
+  if (Tops.empty()) return;
   auto Covered = [&](PVirtualNode N) {
     for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
       if (P->States & vsDeleteGiven) return true;
     return false;
   };
-  // In the order given, each once.
-  std::vector<PVirtualNode> Tops;
-  Tops.reserve(Nodes.size());
-  for (PVirtualNode N : Nodes)
-    if (N && N != _Root && !(N->States & vsDeleteTaken)) {
-      N->States |= vsDeleteTaken;
-      if (!Covered(N)) Tops.push_back(N);
-    }
+  if (!Flat) {
+    // In a tree only the nodes no other given node covers go themselves.
+    std::erase_if(Tops, Covered);
+  }
   try {
     if (_EditLink && _EditNode)
       for (PVirtualNode N : Tops)
@@ -473,27 +498,47 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
       if (N && N != _Root) N->States &= ~(vsDeleteGiven | vsDeleteTaken);
     throw;
   }
-  // The selection loses the nodes in one pass (descendants included).
+  // The selection loses the nodes (descendants included): at once where
+  // every selected node is a given child of the root (Select All, then
+  // Remove; each loses its mark as it goes), else in one pass.
   _OrderedSelectionValid = false;
-  std::erase_if(_Selection, [&](PVirtualNode N) {
-    const bool Going = (N->States & vsDeleteGiven) || Covered(N);
-    if (Going) N->States &= ~vsSelected;
-    return Going;
-  });
+  const bool SelectionGoes = Flat && SelectedGiven == _Selection.size();
+  if (SelectionGoes) {
+    _Selection.clear();
+  } else {
+    size_t Kept = 0;
+    for (size_t K = 0; K < _Selection.size(); ++K) {
+      PrefetchAhead(_Selection, K);
+      PVirtualNode N = _Selection[K];
+      if ((N->States & vsDeleteGiven) || Covered(N)) N->States &= ~vsSelected;
+      else _Selection[Kept++] = N;
+    }
+    _Selection.resize(Kept);
+  }
   // Slots of deleted nodes are marked, then dropped per child list.
   PVirtualNode const Mark = reinterpret_cast<PVirtualNode>(alignof(TVirtualNode));
   std::set<PVirtualNode> Parents;
   std::unordered_map<PVirtualNode, Cardinal> Before;  // deleted so far per child list
-  for (PVirtualNode N : Tops) {
+  // The count of the last node's parent: a list's nodes share one.
+  PVirtualNode LastParent = nullptr;
+  Cardinal* LastBefore = nullptr;
+  for (size_t K = 0; K < Tops.size(); ++K) {
+    PrefetchAhead(Tops, K);
+    PVirtualNode N = Tops[K];
     PVirtualNode P = N->Parent;
     const Cardinal I = N->Index;
+    if (P != LastParent) {
+      LastParent = P;
+      LastBefore = &Before[P];
+      Parents.insert(P);
+    }
     // Given in index order, each node's free event sees the index it would
     // have after the ones before it went, as one deletion at a time gives.
-    N->Index = I - Before[P]++;
+    N->Index = I - (*LastBefore)++;
+    if (SelectionGoes) N->States &= ~vsSelected;
     FreeChildren(N, true);
     FreeNodeRecord(N);
     P->Children->Nodes[I] = Mark;
-    Parents.insert(P);
   }
   for (PVirtualNode P : Parents) {
     auto& L = *P->Children;
@@ -948,11 +993,18 @@ const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() cons
   if (_OrderedSelectionValid) return _OrderedSelection;
   // A flat selection (every node a child of the root, as in a list) is
   // ordered by the indexes alone.
-  if (std::all_of(_Selection.begin(), _Selection.end(), [&](PVirtualNode S) { return S->Parent == _Root; })) {
-    std::vector<std::pair<Cardinal, PVirtualNode>> ByIndex;
-    ByIndex.reserve(_Selection.size());
-    for (PVirtualNode S : _Selection) ByIndex.emplace_back(S->Index, S);
-    std::sort(ByIndex.begin(), ByIndex.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  std::vector<std::pair<Cardinal, PVirtualNode>> ByIndex;
+  ByIndex.reserve(_Selection.size());
+  for (size_t K = 0; K < _Selection.size(); ++K) {
+    PrefetchAhead(_Selection, K);
+    PVirtualNode S = _Selection[K];
+    if (S->Parent != _Root) break;
+    ByIndex.emplace_back(S->Index, S);
+  }
+  if (ByIndex.size() == _Selection.size()) {
+    // Select All gives the selection in index order already.
+    const auto ByFirst = [](const auto& A, const auto& B) { return A.first < B.first; };
+    if (!std::is_sorted(ByIndex.begin(), ByIndex.end(), ByFirst)) std::sort(ByIndex.begin(), ByIndex.end(), ByFirst);
     _OrderedSelection.clear();
     _OrderedSelection.reserve(ByIndex.size());
     for (const auto& K : ByIndex) _OrderedSelection.push_back(K.second);

@@ -225,6 +225,11 @@ class TVirtualStringTree : public TWinControl {
   // with that one): each child list is rebuilt once and the selection is
   // walked once, so the cost is linear in the nodes and their siblings.
   void DeleteNodes(const std::vector<PVirtualNode>& Nodes);
+  // While set, the memory of every node the grid frees (its record already
+  // destroyed) goes here instead of back to the heap, as long as the room
+  // reserved lasts; the setter gives each block back later
+  // (::operator delete), on any thread.
+  std::vector<void*>* FreedNodeMemory = nullptr;
   void DeleteChildren(PVirtualNode Node);
   void Clear();
   // Holds painting and scroll-bar updates until the last EndUpdate, which

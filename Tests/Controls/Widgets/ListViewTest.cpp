@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
+#include "System/ObjectCrusher_y.h"
 
 namespace {
 
@@ -199,6 +203,95 @@ TEST_F(ListView, DataReferencesAreReleasedOnceWithTheirItems) {
   EXPECT_EQ(Live, 0);
   EXPECT_EQ(L->getCount(), 0);
   EXPECT_EQ(L->getColumnCount(), 3) << "columns stay";
+}
+
+// A datum that counts the live ones and the releases that ran on another
+// thread than the one that made it.
+class TyAsideData : public CyObject {
+ public:
+  TyAsideData(std::atomic<int>* Live, std::atomic<int>* Elsewhere) : _Live(Live), _Elsewhere(Elsewhere) { ++*_Live; }
+  ~TyAsideData() noexcept override {
+    if (std::this_thread::get_id() != _Maker) ++*_Elsewhere;
+    --*_Live;
+  }
+
+ private:
+  std::atomic<int>*_Live, *_Elsewhere;
+  std::thread::id _Maker = std::this_thread::get_id();
+};
+
+// With ReleaseDataAside, removed, cleared and destroyed items go to the
+// release thread once the list no longer holds them: while that thread is
+// held, the list already shows what is left, is emptied and filled again
+// (a folder closed and opened again), and the removed data still lives;
+// the deletion event still sees each item's data; the shut-down's wait
+// (a quit) leaves nothing behind. Without the flag they go at once.
+TEST_F(ListView, ItemsReleasedAsideGoOnTheReleaseThreadAfterTheListLetThemGo) {
+  std::atomic<int> Alive{0}, Elsewhere{0};
+  const auto Fill = [&](int N) {
+    for (int I = 0; I < N; ++I) {
+      auto Item = L->InsertBefore(nullptr);
+      Item->setCaptionW(0, u"a" + String(1, static_cast<Char>(u'0' + I)));
+      Item->setData(New<TyAsideData>(&Alive, &Elsewhere).get());
+    }
+  };
+  L->setReleaseDataAside(true);
+  L->setMultiSelect(true);
+  Fill(4);
+  std::vector<bool> HadData;
+  L->OnDeleting = [&](TListViewW*, IyListItem* Item) { HadData.push_back(Item->getData() != nullptr); };
+  std::atomic<bool> Go{false};
+  ReleaseAside([&] {
+    while (!Go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  L->Select(L->getItem(1)->getListItem());
+  L->Select(L->getItem(3)->getListItem());
+  L->RemoveSelectedItems();
+  EXPECT_EQ(Captions(), "a0,a2");
+  EXPECT_EQ(HadData, (std::vector<bool>{true, true}));
+  EXPECT_EQ(L->getItem(1)->getData() != nullptr, true);
+  L->Clear();
+  EXPECT_EQ(L->getCount(), 0);
+  Fill(3);
+  EXPECT_EQ(Captions(), "a0,a1,a2");
+  EXPECT_EQ(Alive.load(), 7) << "the removed and cleared data waits for the release thread";
+  EXPECT_EQ(Elsewhere.load(), 0);
+  Go = true;
+  StopObjectCrusher();
+  EXPECT_EQ(ReleasesUnderWay(), 0);
+  EXPECT_EQ(Alive.load(), 3);
+  EXPECT_EQ(Elsewhere.load(), 4);
+  EXPECT_EQ(Captions(), "a0,a1,a2");
+  // A list destroyed with its items hands them over as well, and so does
+  // one whose window went first (its items wait in the window's snapshot).
+  delete L;
+  L = nullptr;
+  StopObjectCrusher();
+  EXPECT_EQ(Alive.load(), 0);
+  EXPECT_EQ(Elsewhere.load(), 7);
+  L = new TListViewW(&Form);
+  L->SetParent(&Form);
+  L->setReleaseDataAside(true);
+  Fill(2);
+  L->DestroyHandle();
+  ASSERT_TRUE(X()->HasSnapshot());
+  delete L;
+  L = nullptr;
+  StopObjectCrusher();
+  EXPECT_EQ(Alive.load(), 0);
+  EXPECT_EQ(Elsewhere.load(), 9);
+}
+
+TEST_F(ListView, ItemsNotReleasedAsideGoAtOnce) {
+  std::atomic<int> Alive{0}, Elsewhere{0};
+  L->setMultiSelect(true);
+  for (int I = 0; I < 3; ++I) L->InsertBefore(nullptr)->setData(New<TyAsideData>(&Alive, &Elsewhere).get());
+  L->Select(L->getItem(0)->getListItem());
+  L->RemoveSelectedItems();
+  EXPECT_EQ(Alive.load(), 2);
+  L->Clear();
+  EXPECT_EQ(Alive.load(), 0);
+  EXPECT_EQ(Elsewhere.load(), 0);
 }
 
 TEST_F(ListView, ARecreatedWindowKeepsColumnsItemsAndData) {

@@ -1,5 +1,6 @@
 // The shell's virtual namespace and the folder walk over real folders.
 #include <cstdlib>
+#include <map>
 
 #include "IO/FileSystemEntries_y.h"
 #include "IO/PIDL_y.h"
@@ -245,6 +246,27 @@ TEST_F(ShellNamespace, AttributesAskedAfterTheWalkMovedOnAreFresh) {
   EXPECT_EQ(Kept->getSize(), 3000) << "asked after the walk ended";
   ::unlink(P("only.xml").c_str());
   EXPECT_ANY_THROW(Kept->getIsHidden()) << "a vanished entry is not answered from the walk";
+}
+
+// A walked link answers with its target's size and kind (the link
+// followed), a dangling one with its own; a folder reached through a link
+// gets its final slash.
+TEST_F(ShellNamespace, WalkedLinksAnswerForTheirTargets) {
+  WriteBytes(P("big.xml"), std::string(3000, 'x'));
+  ::mkdir(P("dir").c_str(), 0755);
+  ::symlink("big.xml", P("to-big").c_str());
+  ::symlink("dir", P("to-dir").c_str());
+  ::symlink("gone-for-good", P("dangling").c_str());
+  std::map<std::string, std::pair<Int64, String>> Seen;
+  Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u"");
+  for (; !It->getIsDone(); It->Next()) {
+    const Ref<IyFileSystemAttributes> A = It->getCurrentAttributes();
+    Seen[CharToUTF8Lenient(A->getDisplayName_UTF16LE_UNESCAPED())] = {A->getSize(), A->getURL()->getToStr()};
+  }
+  ASSERT_EQ(Seen.size(), 5u);
+  EXPECT_EQ(Seen["to-big"].first, 3000);
+  EXPECT_EQ(Seen["dangling"].first, Int64(std::string("gone-for-good").size()));
+  EXPECT_EQ(Seen["to-dir"].second, FolderURL(P("dir"))->getToStr());
 }
 
 TEST_F(ShellNamespace, EntryAttributesAndNodes) {
