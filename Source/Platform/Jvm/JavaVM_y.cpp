@@ -100,9 +100,10 @@ struct TyJavaHost {
 // published to the others.
 thread_local bool IsStarterThread = false;
 // A thread that asked to be attached at its first use of the machine, and
-// whether that attached it.
+// the machine that use attached it to: held until the thread detaches, so
+// that a stop meanwhile leaves the machine's destruction to that detach.
 thread_local bool AttachOnUse = false;
-thread_local bool AttachedOnUse = false;
+thread_local Ref<IyJavaVM> AttachedOnUse;
 
 TyJavaHost& Host() {
   static TyJavaHost H;
@@ -587,7 +588,7 @@ Ref<IyJavaVM> JavaVMInstance() {
       H.OwnerNeedsAttach.exchange(false))
     H.VM->AttachCurrentThread();
   if (AttachOnUse && !AttachedOnUse && H.VM) {
-    AttachedOnUse = true;
+    AttachedOnUse = H.VM;
     H.VM->AttachCurrentThread();
   }
   return H.VM;
@@ -604,9 +605,10 @@ void AttachCurrentThreadOnUse() {
 }
 
 void DetachCurrentThreadIfAttached() noexcept {
-  const bool Attached = AttachedOnUse;
-  AttachOnUse = AttachedOnUse = false;
-  if (Attached && Host().VM) Host().VM->DetachCurrentThread();
+  const Ref<IyJavaVM> Attached = std::move(AttachedOnUse);
+  AttachedOnUse = nullptr;
+  AttachOnUse = false;
+  if (Attached) Attached->DetachCurrentThread();
 }
 
 bool JavaHostStarting() {

@@ -9,8 +9,7 @@
 std::vector<unsigned char> DeflateBlock(const void* Bytes, size_t Count) {
   uLongf Size = compressBound(uLong(Count));
   std::vector<unsigned char> Packed(Size);
-  const int Result =
-      compress2(Packed.data(), &Size, static_cast<const Bytef*>(Bytes), uLong(Count), Z_BEST_SPEED);
+  const int Result = compress2(Packed.data(), &Size, static_cast<const Bytef*>(Bytes), uLong(Count), Z_BEST_SPEED);
   // With the bound's room only a failed allocation fails.
   if (Result != Z_OK) CyTerminator::OutOfMemory();
   Packed.resize(Size);
