@@ -3,7 +3,7 @@
 // - the Outline window shows a processing instruction of the document as a
 //   row with its text, not an empty row;
 // - a JSON document's Outline shows its members and a typed one, with no
-//   Java machine loaded;
+//   Java machine loaded; a reopened XML document's Outline starts it;
 // - the Go To Line box ends right below its buttons, in its own colour;
 // - the Files window's add-server button shows its icon, not a caption.
 //
@@ -41,6 +41,9 @@ class ToolWindowLooksDisplay : public TyProgramFixture {
     Key("ctrl+alt+o");
     return Form;
   }
+  // The Outline's rows of names below its caption and toolbar (64 pixels
+  // high at the test's scale; a selected row's highlight counts as the row).
+  static size_t OutlineRows(const TyGrab& G) { return InkRows(G, 64, G.Width - 20).size(); }
   // The bands of rows that hold a pixel other than the row's right end,
   // left of Right: the rows of a list, the lines of a box.
   static std::vector<std::pair<int, int>> InkRows(const TyGrab& G, int Top, int Right) {
@@ -112,27 +115,50 @@ TEST_F(ToolWindowLooksDisplay, AJSONOutlineShowsAndFollowsAnEditWithoutTheJavaMa
   ASSERT_NE(Form, 0u) << "no form";
   const xcb_window_t Outline = WindowTitled("Outline");
   ASSERT_NE(Outline, 0u) << "no Outline window";
-  // The rows of names below the caption and the toolbar (64 pixels high at
-  // the test's scale; a selected row's highlight counts as the row).
-  const auto Rows = [](const TyGrab& G) { return InkRows(G, 64, G.Width - 20).size(); };
-  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return Rows(G) >= 3; });
+  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return OutlineRows(G) >= 3; });
   const TyGrab Before = SettledGrab(Outline);
   Keep(Before, "json-outline");
-  const size_t RowsBefore = Rows(Before);
+  const size_t RowsBefore = OutlineRows(Before);
   ASSERT_GE(RowsBefore, 3u) << "not the root and its two members";
   Focus(Form);
   Key("ctrl+Home");
   Key("Right");
   Xdotool({"type", "--delay", "40", "\"gamma\": 3, "});
-  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return Rows(G) > RowsBefore; });
+  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return OutlineRows(G) > RowsBefore; });
   const TyGrab After = SettledGrab(Outline);
   Keep(After, "json-outline-edited");
-  EXPECT_EQ(Rows(After), RowsBefore + 1) << "the typed member has no row";
+  EXPECT_EQ(OutlineRows(After), RowsBefore + 1) << "the typed member has no row";
   const std::string Maps = ReadFile("/proc/" + std::to_string(Child) + "/maps");
   EXPECT_FALSE(Maps.empty());
   EXPECT_EQ(Maps.find("libjvm"), std::string::npos) << "the Java machine was loaded for a JSON document";
   Screen->SendDeleteWindow(Form);
   AnswerBox("alt+n");
+  WaitChild(60s);
+}
+
+// A run without a command line reopens the last run's XML document: the
+// Java machine, whose start waited for the first use, starts for its
+// Outline, which shows the document's names.
+TEST_F(ToolWindowLooksDisplay, AReopenedXMLDocumentStartsTheJavaMachineForItsOutline) {
+  const fs::path Doc = WriteDocument("reopen.xml", "<r>\n<a/>\n<b/>\n</r>\n");
+  const xcb_window_t First = OpenWithOutline(Doc);
+  ASSERT_NE(First, 0u) << "no form";
+  ASSERT_NE(WindowTitled("Outline"), 0u) << "no Outline window";
+  Screen->SendDeleteWindow(First);
+  ASSERT_EQ(WaitChild(60s), std::optional<int>(0));
+  Ended.reset();
+  StartWith({});
+  const xcb_window_t Form = DocumentWindow(Doc);
+  ASSERT_NE(Form, 0u) << "the document was not reopened";
+  const xcb_window_t Outline = WindowTitled("Outline");
+  ASSERT_NE(Outline, 0u) << "no Outline window";
+  GrabUntil(Outline, 30s, [&](const TyGrab& G) { return OutlineRows(G) >= 3; });
+  const TyGrab G = SettledGrab(Outline);
+  Keep(G, "reopened-xml-outline");
+  EXPECT_GE(OutlineRows(G), 3u) << "not the names r, a and b";
+  EXPECT_NE(ReadFile("/proc/" + std::to_string(Child) + "/maps").find("libjvm"), std::string::npos)
+      << "the Outline showed without the Java machine";
+  Screen->SendDeleteWindow(Form);
   WaitChild(60s);
 }
 
