@@ -26,6 +26,7 @@ PACKAGES=(
   python3-xmlschema python3-lxml
   w3c-sgml-lib
   libcurl4-openssl-dev libssh2-1-dev libzip-dev
+  zlib1g-dev
   vsftpd openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
   openssl curl unzip zip
   duktape-dev

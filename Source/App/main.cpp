@@ -3,9 +3,10 @@
 // preload of its large local files on a thread of their own (their
 // documents take the lines over when the main window opens them), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine on a thread of its own (there, once it is
-// up, the bridge and then the XSLT and XPath processors the first update of
-// the actions names), the GUI, localising, the font triggers,
+// ones), the Java virtual machine's start registered for its first use (on
+// a thread of its own; there, once it is up, the bridge and then the XSLT
+// and XPath processors the first update of the actions names), begun at
+// once for a command line that names a document other than JSON, the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
 // opens the command line's), the font and image-list managers, the real
@@ -37,6 +38,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
+#include "IO/FiletypeByFileExt_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
@@ -135,6 +137,13 @@ void PreloadCommandLineDocuments() {
     }
   }
   StartTextListPreloads(Targets, CyXMLParserParallel::StateFill());
+}
+
+// True when a file the command line names is not a JSON document (by its
+// extension).
+bool CommandLineNamesOtherThanJSON() {
+  const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
+  return std::any_of(URLs.begin(), URLs.end(), [](const Ref<IyURL>& URL) { return !CyFiletypeByFileExt::IsJSON(URL); });
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version
@@ -371,14 +380,19 @@ int main(int argc, char** argv) {
       // The project's preferences are known now: whether documents on this
       // computer may read grammars from servers no catalog maps.
       SetNetworkGrammarFetches(ReadNetworkGrammarFetchesPreference());
-      // The Java host starts on a thread of its own while the GUI starts and
-      // the main window is made; the first use of Java waits for it. On that
-      // thread, the bridge to the system's Java classes (every factory made
-      // and every native registered before any processor runs), then the
-      // processors' warming. The documents' snapshots keep Saxon trees from
-      // the first document on.
-      StartJavaHostOnThread(
+      // The Java host starts on a thread of its own when Java is first used
+      // (an XML document's snapshot, a Java processor's run), which waits
+      // for it; naming the processors does not start it, so a JSON document
+      // never loads it. A command line that names a document other than a
+      // JSON one begins it at once, beside the GUI's start, as that
+      // document's views use it first thing. On that thread, the bridge to
+      // the system's Java classes (every factory made and every native
+      // registered before any processor runs), then the processors'
+      // warming. The documents' snapshots keep Saxon trees from the first
+      // document on.
+      DeferJavaHostStart(
           JavaHostSettingsOfProgram(), [] { RegisterJavaBridge(); }, WarmJavaProcessors());
+      if (CommandLineNamesOtherThanJSON()) BeginJavaHostStart();
       if (JavaHostRunsOrStarts()) RegisterJavaSnapshotTrees();
       Status = RunMainWindow(argc, argv, Embedding);
       FinishJavaHostStart();

@@ -30,17 +30,9 @@ String Runner30FailureMessage(std::exception_ptr Error) {
 
 }  // namespace
 
-TyJavaThreadAttachment::TyJavaThreadAttachment() {
-  const Ref<IyJavaVM> VM = JavaVMInstance();
-  if (!VM) return;
-  VM->AttachCurrentThread();
-  _VM = VM.get();
-  _Hold = VM;
-}
+TyJavaThreadAttachment::TyJavaThreadAttachment() { AttachCurrentThreadOnUse(); }
 
-TyJavaThreadAttachment::~TyJavaThreadAttachment() {
-  if (_VM) _VM->DetachCurrentThread();
-}
+TyJavaThreadAttachment::~TyJavaThreadAttachment() { DetachCurrentThreadIfAttached(); }
 
 std::shared_ptr<IyRunner30Clock> SteadyRunner30Clock() {
   static const std::shared_ptr<IyRunner30Clock> Clock = std::make_shared<TySteadyRunner30Clock>();

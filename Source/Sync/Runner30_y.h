@@ -82,20 +82,16 @@ struct IyRunner30Clock {
 };
 std::shared_ptr<IyRunner30Clock> SteadyRunner30Clock();
 
-struct IyJavaVM;
-
 // Attaches the calling thread to the Java virtual machine while the object
-// lives, when the host runs: the background threads call Java processors.
+// lives, when the host runs (at once) or once the thread first uses it (a
+// start that waits for its first use begins then, not here): the background
+// threads call Java processors.
 class TyJavaThreadAttachment {
  public:
   TyJavaThreadAttachment();
   ~TyJavaThreadAttachment();
   TyJavaThreadAttachment(const TyJavaThreadAttachment&) = delete;
   TyJavaThreadAttachment& operator=(const TyJavaThreadAttachment&) = delete;
-
- private:
-  IyJavaVM* _VM = nullptr;  // held by the host for the process's life
-  Ref<IyObject> _Hold;
 };
 
 class CyRunner30 : public CyObject, public virtual IyRunner30 {

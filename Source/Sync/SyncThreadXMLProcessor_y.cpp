@@ -187,8 +187,8 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
   // user's choice gives none, and the evaluator tells why.
   if (!_XPathProcessor && !_XPathProcessorError.empty()) return FailXPath(_XPathProcessorError);
   if (!_XPathProcessor)
-    return FailXPath(JavaVMInstance() ? u"No XPath processor is available."
-                                      : u"The Java virtual machine is not running.");
+    return FailXPath(JavaHostRunsOrStarts() ? u"No XPath processor is available."
+                                            : u"The Java virtual machine is not running.");
   try {
     // The tree of an older text goes before the new one is built: both
     // would be in memory at once.

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
+#include "Platform/Zip/DeflateBlock.h"
 #include "System/Terminator_y.h"
 
 namespace {
@@ -24,30 +26,27 @@ StringView KeyText(TyJSONNodeKey Key) {
 
 // --- texts, records and lines -----------------------------------------------
 
-TyJSONTextPool::TyJSONTextPool() {
+// The closed blocks read back last, each inflated whole.
+struct TyJSONTextPool::TyCache {
+  static constexpr size_t Kept = 4;
+  struct TyEntry {
+    size_t Block = SIZE_MAX;
+    uint64_t Used = 0;
+    std::string Bytes;
+  };
+  std::mutex Lock;
+  TyEntry Entries[Kept];
+  uint64_t Clock = 0;
+};
+
+TyJSONTextPool::TyJSONTextPool() : _Cache(std::make_unique<TyCache>()) {
   // Offset 0: the empty text.
-  Add(nullptr, 0);
+  _Open.push_back(0);
 }
 
-TyJSONTextPool::TyJSONTextPool(TyJSONTextPool&& Other) noexcept
-    : _P(Other._P), _Count(Other._Count), _Room(Other._Room) {
-  Other._P = nullptr;
-  Other._Count = Other._Room = 0;
-}
-
-TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept {
-  if (this != &Other) {
-    std::free(_P);
-    _P = Other._P;
-    _Count = Other._Count;
-    _Room = Other._Room;
-    Other._P = nullptr;
-    Other._Count = Other._Room = 0;
-  }
-  return *this;
-}
-
-TyJSONTextPool::~TyJSONTextPool() { std::free(_P); }
+TyJSONTextPool::TyJSONTextPool(TyJSONTextPool&& Other) noexcept = default;
+TyJSONTextPool& TyJSONTextPool::operator=(TyJSONTextPool&& Other) noexcept = default;
+TyJSONTextPool::~TyJSONTextPool() = default;
 
 namespace {
 
@@ -76,42 +75,10 @@ uint8_t* EncodeSlice(const Char* P, size_t Count, uint8_t* O) {
   return O;
 }
 
-}  // namespace
-
-uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
-  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
-  // At most three bytes a unit (a pair takes four for two).
-  if (Count >= (Most - _Count) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
-  const size_t Need = _Count + 3 * Count + 1;
-  if (Need > _Room) {
-    const size_t Room = std::min(Most, std::max({Need, _Room + _Room / 2, size_t(4096)}));
-    auto* New = static_cast<char*>(std::realloc(_P, Room));
-    if (!New) CyTerminator::OutOfMemory();
-    _P = New;
-    _Room = Room;
-  }
-  const auto At = uint32_t(_Count);
-  uint8_t* O = EncodeSlice(P, Count, reinterpret_cast<uint8_t*>(_P + _Count));
-  *O++ = 0;
-  _Count = size_t(reinterpret_cast<char*>(O) - _P);
-  return At;
-}
-
-bool TyJSONTextPool::Holds(uint32_t Offset, const Char* P, size_t Count) const {
-  if (Count > MostComparedUnits) return false;
-  uint8_t Bytes[3 * MostComparedUnits + 1];
-  *EncodeSlice(P, Count, Bytes) = 0;
-  // Byte by byte: the slice's end mark ends the comparison within the pool.
-  const auto* S = reinterpret_cast<const uint8_t*>(_P + Offset);
-  for (size_t I = 0;; ++I) {
-    if (S[I] != Bytes[I]) return false;
-    if (Bytes[I] == 0) return true;
-  }
-}
-
-String TyJSONTextPool::StringAt(uint32_t Offset) const {
+// The UTF-16 text of the zero-terminated slice at I.
+String DecodeSlice(const uint8_t* I) {
   String S;
-  for (const auto* I = reinterpret_cast<const uint8_t*>(_P + Offset); *I;) {
+  while (*I) {
     const uint32_t B = *I;
     if (B < 0x80) {
       S += Char(B);
@@ -133,12 +100,71 @@ String TyJSONTextPool::StringAt(uint32_t Offset) const {
   return S;
 }
 
-void TyJSONTextPool::ShrinkToFit() {
-  if (_Room == _Count) return;
-  if (auto* New = static_cast<char*>(std::realloc(_P, _Count))) {
-    _P = New;
-    _Room = _Count;
+}  // namespace
+
+uint32_t TyJSONTextPool::Add(const Char* P, size_t Count) {
+  if (Count == 0) return 0;
+  constexpr size_t Most = std::numeric_limits<uint32_t>::max();
+  const size_t Used = getCount();
+  // At most three bytes a unit (a pair takes four for two).
+  if (Count >= (Most - Used) / 3) throw Exception(String(JSONXMLDOMTooLargeMessage));
+  const size_t Size = _Open.size();
+  _Open.resize(Size + 3 * Count + 1);
+  auto* Begin = reinterpret_cast<uint8_t*>(_Open.data());
+  uint8_t* O = EncodeSlice(P, Count, Begin + Size);
+  *O++ = 0;
+  _Open.resize(size_t(O - Begin));
+  if (_Open.size() >= BlockBytes) Close();
+  return uint32_t(Used);
+}
+
+void TyJSONTextPool::Close() {
+  _Closed.push_back({_OpenStart, _Open.size(), DeflateBlock(_Open.data(), _Open.size())});
+  _PackedCount += _Closed.back().Packed.size();
+  _OpenStart += _Open.size();
+  _Open.clear();
+}
+
+bool TyJSONTextPool::Holds(uint32_t Offset, const Char* P, size_t Count) const {
+  if (Count > MostComparedUnits || Offset < _OpenStart) return false;
+  uint8_t Bytes[3 * MostComparedUnits + 1];
+  *EncodeSlice(P, Count, Bytes) = 0;
+  // Byte by byte: the slice's end mark ends the comparison within the pool.
+  const auto* S = reinterpret_cast<const uint8_t*>(_Open.data() + (Offset - _OpenStart));
+  for (size_t I = 0;; ++I) {
+    if (S[I] != Bytes[I]) return false;
+    if (Bytes[I] == 0) return true;
   }
+}
+
+String TyJSONTextPool::StringAt(uint32_t Offset) const {
+  if (Offset >= _OpenStart) return DecodeSlice(reinterpret_cast<const uint8_t*>(_Open.data() + (Offset - _OpenStart)));
+  // The closed block that holds it: the last one that starts at or before it.
+  const auto Block = size_t(std::upper_bound(_Closed.begin(), _Closed.end(), size_t(Offset),
+                                             [](size_t O, const TyClosed& B) { return O < B.Start; }) -
+                            _Closed.begin() - 1);
+  const TyClosed& B = _Closed[Block];
+  std::lock_guard Guard(_Cache->Lock);
+  TyCache::TyEntry* Entry = nullptr;
+  for (auto& E : _Cache->Entries)
+    if (E.Block == Block) Entry = &E;
+  if (!Entry) {
+    // The entry used longest ago takes the block.
+    Entry = &_Cache->Entries[0];
+    for (auto& E : _Cache->Entries)
+      if (E.Used < Entry->Used) Entry = &E;
+    Entry->Block = SIZE_MAX;
+    Entry->Bytes.resize(B.Count);
+    InflateBlock(B.Packed, Entry->Bytes.data(), B.Count);
+    Entry->Block = Block;
+  }
+  Entry->Used = ++_Cache->Clock;
+  return DecodeSlice(reinterpret_cast<const uint8_t*>(Entry->Bytes.data() + (Offset - B.Start)));
+}
+
+void TyJSONTextPool::ShrinkToFit() {
+  _Open.shrink_to_fit();
+  _Closed.shrink_to_fit();
 }
 
 uint32_t TyJSONNodeStore::Add() {

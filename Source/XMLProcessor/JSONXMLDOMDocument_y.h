@@ -24,6 +24,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "XML/JSONXMLDOM_y.h"
@@ -67,41 +68,61 @@ struct TyJSONNode {
 static_assert(sizeof(TyJSONNode) == 16, "a record stays 16 bytes");
 using PyJSONNode = TyJSONNode*;
 
-// The texts the records show: zero-terminated slices one after the other
-// in one block of bytes, offset 0 the empty text. A slice is stored in
+// The texts the records show: zero-terminated slices one after the other,
+// offset 0 the empty text (every empty text is there). A slice is stored in
 // UTF-8, each unit of a pair together as one four-byte sequence and any
 // other unit (a lone surrogate too) as its own sequence, so every UTF-16
 // text comes back as it went in, in about half the room of its units. The
-// block grows by half again (in place where the allocator can) and is
-// trimmed to its size at the end. A slice holds no U+0000: the scanner
-// refuses one in a token, and a written escape stays six characters.
+// slices fill blocks of about BlockBytes (a longer slice makes a longer
+// block; no slice spans two): the last block stays open and plain, every
+// full one is deflated as it closes (a large document's names and values
+// in about a quarter of their bytes). Reading a slice of a closed block
+// inflates that block into a small cache of the blocks read last, so the
+// few rows a view shows cost a block or two; readers may be on several
+// threads. A slice holds no U+0000: the scanner refuses one in a token, and
+// a written escape stays six characters.
 class TyJSONTextPool {
  public:
+  static constexpr size_t BlockBytes = 64 * 1024;
   TyJSONTextPool();
   TyJSONTextPool(TyJSONTextPool&& Other) noexcept;
   TyJSONTextPool& operator=(TyJSONTextPool&& Other) noexcept;
   TyJSONTextPool(const TyJSONTextPool&) = delete;
   TyJSONTextPool& operator=(const TyJSONTextPool&) = delete;
   ~TyJSONTextPool();
-  // Appends Count units at P and the end mark; answers the slice's offset.
-  // Raises Exception(JSONXMLDOMTooLargeMessage) when the pool would pass
-  // 2^32 - 1 bytes.
+  // Appends Count units at P and the end mark; answers the slice's offset
+  // (0 for the empty text). Raises Exception(JSONXMLDOMTooLargeMessage)
+  // when the offsets would pass 2^32 - 1.
   uint32_t Add(const Char* P, size_t Count);
   // Gives the room not taken back.
   void ShrinkToFit();
-  bool IsEmptyAt(uint32_t Offset) const { return _P[Offset] == 0; }
+  bool IsEmptyAt(uint32_t Offset) const { return Offset == 0; }
   // Whether the slice at Offset holds the Count units at P (at most
-  // MostComparedUnits of them; a longer text is never equal).
+  // MostComparedUnits of them; a longer text is never equal). A slice of a
+  // closed block is not compared (false): the builder, which asks this to
+  // keep a repeated text once, keeps it again in the open block.
   static constexpr size_t MostComparedUnits = 64;
   bool Holds(uint32_t Offset, const Char* P, size_t Count) const;
   // The slice at Offset as UTF-16.
   String StringAt(uint32_t Offset) const;
-  // Bytes held, end marks included.
-  size_t getCount() const { return _Count; }
+  // The offset the next slice gets: the bytes of every slice, end marks
+  // included.
+  size_t getCount() const { return _OpenStart + _Open.size(); }
+  // Bytes held: the closed blocks as deflated and the open one.
+  size_t getHeldCount() const { return _PackedCount + _Open.size(); }
 
  private:
-  char* _P = nullptr;
-  size_t _Count = 0, _Room = 0;
+  struct TyClosed {
+    size_t Start;  // the offset of its first slice
+    size_t Count;  // its bytes before deflating
+    std::vector<unsigned char> Packed;
+  };
+  struct TyCache;
+  void Close();
+  std::vector<TyClosed> _Closed;
+  std::string _Open;  // the open block's bytes, from _OpenStart on
+  size_t _OpenStart = 0, _PackedCount = 0;
+  std::unique_ptr<TyCache> _Cache;
 };
 
 // The records of a document in blocks of 65,536, so that they never move

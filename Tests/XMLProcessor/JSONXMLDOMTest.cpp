@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "JSONTestSupport.h"
 #include "Support/BytesTestStream.h"
@@ -233,21 +235,26 @@ TEST(JSONXMLDOMTest, RepeatedShortValuesShareTheirSlice) {
   EXPECT_EQ(N.ValueText(9), N[2].Text);
   EXPECT_EQ(Show(D->Get_documentElement()),
             "[]#0(#4('b'#4) #4('c'#4) #4('b'#4) #2('12'#2) #2('12'#2) #4(#4) {}#3(k#4('b'#4)))");
-  // More different values than the cache has slots, twice over.
-  String Many = u"[";
-  for (int Round = 0; Round < 2; ++Round)
-    for (int I = 0; I < 70000; ++I)
-      Many += String(Round || I ? u"," : u"") + u"\"v" + UTF8ToCharStrict(std::to_string(I)) + u"\"";
-  Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
-  auto* BigDoc = dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get());
-  int Wrong = 0, Shared = 0;
-  for (uint32_t R = 2; R < 2 + 140000; ++R) {
-    if (BigDoc->ValueOf(R) != u"v" + UTF8ToCharStrict(std::to_string((R - 2) % 70000))) ++Wrong;
-    if (R >= 2 + 70000 && BigDoc->getNodes()[R].Text == BigDoc->getNodes()[R - 70000].Text) ++Shared;
+  // Different values twice over: more than the cache has slots (their
+  // texts fill several of the pool's blocks), and few enough that both
+  // rounds lie in one block. Every value reads back; in the small case
+  // most of the second round shares the first's slices.
+  for (const int Count : {70000, 3000}) {
+    SCOPED_TRACE(Count);
+    String Many = u"[";
+    for (int Round = 0; Round < 2; ++Round)
+      for (int I = 0; I < Count; ++I)
+        Many += String(Round || I ? u"," : u"") + u"\"v" + UTF8ToCharStrict(std::to_string(I)) + u"\"";
+    Ref<IXMLDOMDocument2> Big = BuildDOM(Many + u"]");
+    auto* BigDoc = dynamic_cast<CyJSONXMLDOMDocument2*>(Big.get());
+    int Wrong = 0, Shared = 0;
+    for (uint32_t R = 2; R < 2 + 2 * uint32_t(Count); ++R) {
+      if (BigDoc->ValueOf(R) != u"v" + UTF8ToCharStrict(std::to_string((R - 2) % Count))) ++Wrong;
+      if (R >= 2 + uint32_t(Count) && BigDoc->getNodes()[R].Text == BigDoc->getNodes()[R - Count].Text) ++Shared;
+    }
+    EXPECT_EQ(Wrong, 0);
+    if (Count == 3000) EXPECT_GT(Shared, 2500);
   }
-  EXPECT_EQ(Wrong, 0);
-  EXPECT_GT(Shared, 10000);
-  EXPECT_LT(Shared, 70000);
 }
 
 TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
@@ -334,6 +341,52 @@ TEST(JSONXMLDOMTest, TextPoolGivesBackEveryUTF16Text) {
     EXPECT_EQ(Pool.StringAt(At[I]), Texts[I]) << I;
     EXPECT_EQ(Pool.IsEmptyAt(At[I]), Texts[I].empty()) << I;
   }
+}
+
+// Texts over several blocks (one longer than a block): each reads back,
+// in any order and from two threads at once, the closed blocks held
+// deflated. A text of the open block is compared, one of a closed block
+// is not.
+TEST(JSONXMLDOMTest, TextPoolReadsBackEveryTextOfItsDeflatedBlocks) {
+  String Long;
+  for (int I = 0; Long.size() < 3 * TyJSONTextPool::BlockBytes / 2; ++I)
+    Long += UTF8ToCharStrict(std::to_string(I)) + u" \u00e9t\u00e9 \U0001F600 ";
+  const String Texts[] = {u"key",
+                          u"\u00e9\u07ff\u0800\uffff",
+                          u"\U0001F600\U0010FFFF",
+                          String(u"a") + Char(0xD800) + u"b" + Char(0xDC00),
+                          String(1, Char(0xDFFF)) + Char(0xD800),
+                          Long};
+  TyJSONTextPool Pool;
+  std::vector<std::pair<uint32_t, size_t>> At;
+  for (int Round = 0; Pool.getCount() < 6 * TyJSONTextPool::BlockBytes; ++Round)
+    for (size_t I = 0; I < std::size(Texts); ++I) {
+      const String T = UTF8ToCharStrict(std::to_string(Round)) + Texts[I];
+      At.emplace_back(Pool.Add(T.data(), T.size()), I);
+    }
+  Pool.ShrinkToFit();
+  EXPECT_EQ(Pool.Add(nullptr, 0), 0u);
+  EXPECT_LT(Pool.getHeldCount(), Pool.getCount() / 2);
+  const auto Expected = [&](size_t K) {
+    return UTF8ToCharStrict(std::to_string(K / std::size(Texts))) + Texts[At[K].second];
+  };
+  std::atomic<int> Wrong{0};
+  const auto Read = [&](bool Backwards) {
+    for (size_t N = 0; N < At.size(); ++N) {
+      const size_t K = Backwards ? At.size() - 1 - N : N;
+      if (Pool.StringAt(At[K].first) != Expected(K) || Pool.IsEmptyAt(At[K].first)) ++Wrong;
+    }
+  };
+  std::thread Other(Read, true);
+  Read(false);
+  Other.join();
+  EXPECT_EQ(Wrong.load(), 0);
+  const String First = Expected(0), Last = u"last";
+  EXPECT_FALSE(Pool.Holds(At[0].first, First.data(), First.size()));
+  const uint32_t LastAt = Pool.Add(Last.data(), Last.size());
+  EXPECT_TRUE(Pool.Holds(LastAt, Last.data(), Last.size()));
+  EXPECT_FALSE(Pool.Holds(LastAt, First.data(), First.size()));
+  EXPECT_EQ(Pool.StringAt(LastAt), Last);
 }
 
 TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {

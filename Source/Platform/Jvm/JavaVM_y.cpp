@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -69,7 +70,7 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
 // The host's process-wide values: written by the start (on the main thread,
 // or on the start's own thread before State says ready) before any other
 // thread uses Java, cleared by the stop after the workers ended.
-enum : int { HostIdle, HostStarting, HostReady };
+enum : int { HostIdle, HostDeferred, HostStarting, HostReady };
 struct TyJavaHost {
   Ref<IyJavaVM> VM;
   Ref<IyJavaObject> ClassLoader;
@@ -83,12 +84,26 @@ struct TyJavaHost {
   std::thread Starter;
   std::thread::id Owner;
   std::atomic<bool> OwnerNeedsAttach{false};
+  // A deferred start: what the first use starts the machine with, and the
+  // helpers' nice value worked out on the registering thread (a worker's
+  // own would push the machine further behind).
+  TyJavaHostSettings DeferredSettings;
+  std::function<void()> DeferredReady, DeferredThen;
+  int DeferredNiceness = 0;
+  // Guards Starter, which a deferred start sets on the thread of the first
+  // use.
+  std::mutex StarterLock;
   TyClassDataArchive Archive;
   CyJavaVM* Machine = nullptr;  // the object VM refers to
 };
 // True on the start's own thread, which uses the machine before it is
 // published to the others.
 thread_local bool IsStarterThread = false;
+// A thread that asked to be attached at its first use of the machine, and
+// the machine that use attached it to: held until the thread detaches, so
+// that a stop meanwhile leaves the machine's destruction to that detach.
+thread_local bool AttachOnUse = false;
+thread_local Ref<IyJavaVM> AttachedOnUse;
 
 TyJavaHost& Host() {
   static TyJavaHost H;
@@ -449,14 +464,13 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   H.State.store(HostReady, std::memory_order_release);
 }
 
-void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<void()> Ready,
-                           std::function<void()> Then) {
+namespace {
+
+// Creates the machine on a thread of its own from the library loaded; the
+// state is HostStarting already.
+void RunStarter(TyHostLoad Load, std::function<void()> Ready, std::function<void()> Then) {
   auto& H = Host();
-  if (H.VM || H.State.load(std::memory_order_acquire) != HostIdle || DesignHost()->IsDesignTime()) return;
-  TyHostLoad Load = LoadHost(Settings);
-  H.Owner = std::this_thread::get_id();
-  H.OwnerNeedsAttach.store(true, std::memory_order_relaxed);
-  H.State.store(HostStarting, std::memory_order_release);
+  std::lock_guard Guard(H.StarterLock);
   H.Starter = std::thread([Load = std::move(Load), Ready = std::move(Ready), Then = std::move(Then)] {
     auto& Host_ = Host();
     IsStarterThread = true;
@@ -475,9 +489,51 @@ void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<voi
   });
 }
 
+// The first use of a deferred start: the one thread that moves the state
+// on loads the library (a failure ends the process here) and starts the
+// machine's thread; every other waits with it in JavaVMInstance.
+void BeginDeferredStart() {
+  auto& H = Host();
+  int Expected = HostDeferred;
+  if (!H.State.compare_exchange_strong(Expected, HostStarting, std::memory_order_acq_rel)) return;
+  TyHostLoad Load = LoadHost(H.DeferredSettings);
+  Load.HelperNiceness = H.DeferredNiceness;
+  RunStarter(std::move(Load), std::move(H.DeferredReady), std::move(H.DeferredThen));
+}
+
+}  // namespace
+
+void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<void()> Ready,
+                           std::function<void()> Then) {
+  auto& H = Host();
+  if (H.VM || H.State.load(std::memory_order_acquire) != HostIdle || DesignHost()->IsDesignTime()) return;
+  TyHostLoad Load = LoadHost(Settings);
+  H.Owner = std::this_thread::get_id();
+  H.OwnerNeedsAttach.store(true, std::memory_order_relaxed);
+  H.State.store(HostStarting, std::memory_order_release);
+  RunStarter(std::move(Load), std::move(Ready), std::move(Then));
+}
+
+void DeferJavaHostStart(const TyJavaHostSettings& Settings, std::function<void()> Ready, std::function<void()> Then) {
+  auto& H = Host();
+  if (H.VM || H.State.load(std::memory_order_acquire) != HostIdle || DesignHost()->IsDesignTime()) return;
+  H.DeferredSettings = Settings;
+  H.DeferredReady = std::move(Ready);
+  H.DeferredThen = std::move(Then);
+  H.DeferredNiceness = JavaHelperNiceness(Settings);
+  H.Owner = std::this_thread::get_id();
+  H.OwnerNeedsAttach.store(true, std::memory_order_relaxed);
+  H.State.store(HostDeferred, std::memory_order_release);
+}
+
 void FinishJavaHostStart() noexcept {
   auto& H = Host();
-  if (H.Starter.joinable()) H.Starter.join();
+  {
+    std::lock_guard Guard(H.StarterLock);
+    if (H.Starter.joinable()) H.Starter.join();
+  }
+  // A start never asked for stays undone.
+  if (H.State.load(std::memory_order_acquire) == HostDeferred) return;
   // The caller's first use attaches it; one that never used Java is
   // attached here, so the stop deletes its references on an attached thread.
   JavaVMInstance();
@@ -486,7 +542,14 @@ void FinishJavaHostStart() noexcept {
 void StopJavaHost() noexcept {
   auto& H = Host();
   FinishJavaHostStart();
-  if (!H.VM) return;
+  if (!H.VM) {
+    // A deferred start that no one used: nothing ran.
+    H.DeferredReady = nullptr;
+    H.DeferredThen = nullptr;
+    H.State.store(HostIdle, std::memory_order_release);
+    H.OwnerNeedsAttach.store(false, std::memory_order_relaxed);
+    return;
+  }
   H.ClassLoader = nullptr;  // deletes its global reference first
   if (auto* Env = static_cast<JNIEnv*>(H.VM->getCurrentJavaEnv())) {
     Env->DeleteGlobalRef(H.ClassClass);
@@ -510,24 +573,59 @@ void StopJavaHost() noexcept {
 
 Ref<IyJavaVM> JavaVMInstance() {
   auto& H = Host();
-  const int State = H.State.load(std::memory_order_acquire);
+  int State = H.State.load(std::memory_order_acquire);
+  if (State == HostDeferred) {
+    BeginDeferredStart();
+    State = H.State.load(std::memory_order_acquire);
+  }
   if (State == HostStarting && !IsStarterThread) {
     // The main thread serves the queue meanwhile: the start's failure
     // message is shown through it.
     WaitServingMainThread([&H] { return H.State.load(std::memory_order_acquire) != HostStarting; });
   }
+  if (H.State.load(std::memory_order_acquire) != HostReady) return H.VM;
   if (H.OwnerNeedsAttach.load(std::memory_order_acquire) && std::this_thread::get_id() == H.Owner &&
-      H.State.load(std::memory_order_acquire) == HostReady && H.OwnerNeedsAttach.exchange(false))
+      H.OwnerNeedsAttach.exchange(false))
     H.VM->AttachCurrentThread();
+  if (AttachOnUse && !AttachedOnUse && H.VM) {
+    AttachedOnUse = H.VM;
+    H.VM->AttachCurrentThread();
+  }
   return H.VM;
 }
 
-bool JavaHostStarting() { return Host().State.load(std::memory_order_acquire) == HostStarting; }
+void BeginJavaHostStart() {
+  if (Host().State.load(std::memory_order_acquire) == HostDeferred) BeginDeferredStart();
+}
+
+void AttachCurrentThreadOnUse() {
+  AttachOnUse = true;
+  // A machine that runs takes the thread at once, as a worker's start did.
+  if (JavaHostStarted() && !JavaHostStarting()) JavaVMInstance();
+}
+
+void DetachCurrentThreadIfAttached() noexcept {
+  const Ref<IyJavaVM> Attached = std::move(AttachedOnUse);
+  AttachedOnUse = nullptr;
+  AttachOnUse = false;
+  if (Attached) Attached->DetachCurrentThread();
+}
+
+bool JavaHostStarting() {
+  const int State = Host().State.load(std::memory_order_acquire);
+  return State == HostDeferred || State == HostStarting;
+}
 
 bool JavaHostRunsOrStarts() {
   const int State = Host().State.load(std::memory_order_acquire);
+  return State == HostDeferred || State == HostStarting || (State == HostReady && Host().VM);
+}
+
+bool JavaHostStarted() {
+  const int State = Host().State.load(std::memory_order_acquire);
   return State == HostStarting || (State == HostReady && Host().VM);
 }
+
 Ref<IyJavaObject> ClassLoaderObject() { return Host().ClassLoader; }
 TJavaMethodID LoadClassMethodID() { return Host().LoadClass; }
 TJavaRef JavaLangClassRef() { return Host().ClassClass; }

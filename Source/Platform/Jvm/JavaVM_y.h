@@ -133,22 +133,53 @@ void StartJavaHost(const TyJavaHostSettings& Settings);
 // afterwards, still attached. The calling thread is attached at its first
 // use of the machine.
 void StartJavaHostOnThread(const TyJavaHostSettings& Settings, std::function<void()> Ready, std::function<void()> Then);
+// Registers the start StartJavaHostOnThread makes, loading nothing yet
+// (unless the host runs already or the program runs at design time): the
+// first use of the machine (JavaVMInstance(), on any thread, from several
+// at once too) loads the library on its own thread and starts the machine
+// as StartJavaHostOnThread does, once, and waits for it with every other
+// user. Until then the host counts as starting (JavaHostRunsOrStarts and
+// JavaHostStarting answer true, JavaHostStarted false), so that the Java
+// processors are listed and named without starting it. A failure of that
+// start ends the process with the crash message, on the thread that used
+// the machine first. The calling thread is the one attached at its first
+// use, as by StartJavaHostOnThread.
+void DeferJavaHostStart(const TyJavaHostSettings& Settings, std::function<void()> Ready, std::function<void()> Then);
+// Begins a deferred start now, without waiting for it (the library is
+// loaded on the calling thread, the machine made on its own); nothing when
+// no start is deferred.
+void BeginJavaHostStart();
 // Waits for the start's thread to end (its Then routine included) and
-// attaches the thread that started the host if it has not used Java yet.
-// StopJavaHost does it first.
+// attaches the thread that started the host if it has not used Java yet; a
+// deferred start that no use began stays undone. StopJavaHost does it
+// first.
 void FinishJavaHostStart() noexcept;
 // Releases the class loader and destroys the virtual machine; nothing when
-// the host never started. A machine that would write the class data archive
+// the host never started (a deferred start is dropped). A machine that would write the class data archive
 // where it cannot (ClassDataArchiveWritable) is left to the process's end.
 void StopJavaHost() noexcept;
 
 // The process-wide virtual machine; nil before the start and after the stop.
-// While the host starts on its thread, waits until it is up.
+// While the host starts on its thread, waits until it is up; a deferred
+// start begins here. A thread marked by AttachCurrentThreadOnUse is
+// attached here once the machine is up.
 Ref<IyJavaVM> JavaVMInstance();
-// True when the host runs or is starting, without waiting for it.
+// For a background thread that may call Java: attaches the calling thread
+// at once when the machine runs, else at its first use of the machine
+// (JavaVMInstance), which a deferred start does not begin here.
+void AttachCurrentThreadOnUse();
+// Detaches the calling thread when AttachCurrentThreadOnUse attached it,
+// and drops the mark. The thread calls it before it ends.
+void DetachCurrentThreadIfAttached() noexcept;
+// True when the host runs or is starting, or its start is deferred, without
+// waiting for it or beginning it.
 bool JavaHostRunsOrStarts();
-// True while the host starts on its thread (JavaVMInstance() would wait).
+// True while the host starts on its thread or its start is deferred
+// (JavaVMInstance() would wait).
 bool JavaHostStarting();
+// True once the machine runs or its start has begun (false while a deferred
+// start waits for its first use).
+bool JavaHostStarted();
 // The global reference to the one TavrixClassLoader; nil when not started.
 Ref<IyJavaObject> ClassLoaderObject();
 // The loader's loadClass method.

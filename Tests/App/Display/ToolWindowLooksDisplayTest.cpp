@@ -2,6 +2,8 @@
 // server and window manager (ProgramDisplayTest.cpp starts both):
 // - the Outline window shows a processing instruction of the document as a
 //   row with its text, not an empty row;
+// - a JSON document's Outline shows its members and a typed one, with no
+//   Java machine loaded; a reopened XML document's Outline starts it;
 // - the Go To Line box ends right below its buttons, in its own colour;
 // - the Files window's add-server button shows its icon, not a caption.
 //
@@ -28,6 +30,20 @@ class ToolWindowLooksDisplay : public TyProgramFixture {
   xcb_window_t WindowTitled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
+  // Starts the program with Doc, shows its Outline window (Ctrl+Alt+O)
+  // once the document's form is steady; the form, 0 when none appeared.
+  xcb_window_t OpenWithOutline(const fs::path& Doc) {
+    Start(Doc);
+    const xcb_window_t Form = DocumentWindow(Doc);
+    if (!Form) return 0;
+    SteadyGrab(Form);
+    Focus(Form);
+    Key("ctrl+alt+o");
+    return Form;
+  }
+  // The Outline's rows of names below its caption and toolbar (64 pixels
+  // high at the test's scale; a selected row's highlight counts as the row).
+  static size_t OutlineRows(const TyGrab& G) { return InkRows(G, 64, G.Width - 20).size(); }
   // The bands of rows that hold a pixel other than the row's right end,
   // left of Right: the rows of a list, the lines of a box.
   static std::vector<std::pair<int, int>> InkRows(const TyGrab& G, int Top, int Right) {
@@ -58,13 +74,8 @@ std::pair<int, int> InkColumns(const TyGrab& G, int Top, int Bottom) {
 }
 
 TEST_F(ToolWindowLooksDisplay, TheOutlineShowsNoEmptyRowsAroundAProcessingInstruction) {
-  const fs::path Doc = WriteDocument("pi.xml", "<r>\n<?tavrix-pi some data?>\n<a/>\n</r>\n");
-  Start(Doc);
-  const xcb_window_t Form = DocumentWindow(Doc);
+  const xcb_window_t Form = OpenWithOutline(WriteDocument("pi.xml", "<r>\n<?tavrix-pi some data?>\n<a/>\n</r>\n"));
   ASSERT_NE(Form, 0u) << "no form";
-  SteadyGrab(Form);
-  Focus(Form);
-  Key("ctrl+alt+o");
   const xcb_window_t Outline = WindowTitled("Outline");
   ASSERT_NE(Outline, 0u) << "no Outline window";
   // Below the caption and the toolbar: the names "r" and "a", one row
@@ -92,6 +103,61 @@ TEST_F(ToolWindowLooksDisplay, TheOutlineShowsNoEmptyRowsAroundAProcessingInstru
   const std::vector<std::pair<int, int>> Names = InkRows(G, RowTop, G.Width - 20);
   ASSERT_EQ(Names.size(), 2u) << "not the two names";
   EXPECT_LT(Names[1].first - Names[0].first, RowHeight * 3 / 2) << "an empty row between r and a";
+  Screen->SendDeleteWindow(Form);
+  WaitChild(60s);
+}
+
+// A JSON document's Outline shows its members and, after the user types a
+// member in, shows that one too; the program never loads the Java machine
+// for it (its start waits for a first use of Java).
+TEST_F(ToolWindowLooksDisplay, AJSONOutlineShowsAndFollowsAnEditWithoutTheJavaMachine) {
+  const xcb_window_t Form = OpenWithOutline(WriteDocument("outline.json", "{\"alpha\": 1,\n \"beta\": \"two\"}\n"));
+  ASSERT_NE(Form, 0u) << "no form";
+  const xcb_window_t Outline = WindowTitled("Outline");
+  ASSERT_NE(Outline, 0u) << "no Outline window";
+  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return OutlineRows(G) >= 3; });
+  const TyGrab Before = SettledGrab(Outline);
+  Keep(Before, "json-outline");
+  const size_t RowsBefore = OutlineRows(Before);
+  ASSERT_GE(RowsBefore, 3u) << "not the root and its two members";
+  Focus(Form);
+  Key("ctrl+Home");
+  Key("Right");
+  Xdotool({"type", "--delay", "40", "\"gamma\": 3, "});
+  GrabUntil(Outline, 20s, [&](const TyGrab& G) { return OutlineRows(G) > RowsBefore; });
+  const TyGrab After = SettledGrab(Outline);
+  Keep(After, "json-outline-edited");
+  EXPECT_EQ(OutlineRows(After), RowsBefore + 1) << "the typed member has no row";
+  const std::string Maps = ReadFile("/proc/" + std::to_string(Child) + "/maps");
+  EXPECT_FALSE(Maps.empty());
+  EXPECT_EQ(Maps.find("libjvm"), std::string::npos) << "the Java machine was loaded for a JSON document";
+  Screen->SendDeleteWindow(Form);
+  AnswerBox("alt+n");
+  WaitChild(60s);
+}
+
+// A run without a command line reopens the last run's XML document: the
+// Java machine, whose start waited for the first use, starts for its
+// Outline, which shows the document's names.
+TEST_F(ToolWindowLooksDisplay, AReopenedXMLDocumentStartsTheJavaMachineForItsOutline) {
+  const fs::path Doc = WriteDocument("reopen.xml", "<r>\n<a/>\n<b/>\n</r>\n");
+  const xcb_window_t First = OpenWithOutline(Doc);
+  ASSERT_NE(First, 0u) << "no form";
+  ASSERT_NE(WindowTitled("Outline"), 0u) << "no Outline window";
+  Screen->SendDeleteWindow(First);
+  ASSERT_EQ(WaitChild(60s), std::optional<int>(0));
+  Ended.reset();
+  StartWith({});
+  const xcb_window_t Form = DocumentWindow(Doc);
+  ASSERT_NE(Form, 0u) << "the document was not reopened";
+  const xcb_window_t Outline = WindowTitled("Outline");
+  ASSERT_NE(Outline, 0u) << "no Outline window";
+  GrabUntil(Outline, 30s, [&](const TyGrab& G) { return OutlineRows(G) >= 3; });
+  const TyGrab G = SettledGrab(Outline);
+  Keep(G, "reopened-xml-outline");
+  EXPECT_GE(OutlineRows(G), 3u) << "not the names r, a and b";
+  EXPECT_NE(ReadFile("/proc/" + std::to_string(Child) + "/maps").find("libjvm"), std::string::npos)
+      << "the Outline showed without the Java machine";
   Screen->SendDeleteWindow(Form);
   WaitChild(60s);
 }

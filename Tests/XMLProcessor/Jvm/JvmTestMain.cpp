@@ -8,6 +8,9 @@
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
 #include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/Jvm/JvmTestMain.h"
+
+std::atomic<int> DeferredStartReadyCount{0};
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -23,8 +26,22 @@ int main(int argc, char** argv) {
     // The class data archive's tests run this binary again with a folder
     // for it; other runs keep none.
     if (const char* Folder = std::getenv("TAVRIX_TEST_CLASS_DATA_FOLDER")) Settings.ClassDataFolder = Folder;
-    StartJavaHost(Settings);
-    RegisterJavaBridge();
+    // The deferred start's tests run this binary again with the start left
+    // to the first use, as the program does (and with a library of their
+    // choice); Ready counts the starts.
+    if (std::getenv("TAVRIX_TEST_DEFERRED_START")) {
+      if (const char* Library = std::getenv("TAVRIX_TEST_JVM_LIBRARY")) Settings.JVMLibrary = Library;
+      DeferJavaHostStart(
+          Settings,
+          [] {
+            DeferredStartReadyCount.fetch_add(1);
+            RegisterJavaBridge();
+          },
+          nullptr);
+    } else {
+      StartJavaHost(Settings);
+      RegisterJavaBridge();
+    }
   }
   const int Result = RUN_ALL_TESTS();
   ReleaseJavaBridge();
