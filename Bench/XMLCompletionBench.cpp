@@ -404,7 +404,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       E = nullptr;
       ReleaseDroppedDocuments();
       T0 = Clock::now();
-      StartTextListPreloads({URL}, CyXMLParserParallel::StateFill());
+      StartTextListPreloads({URL}, CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
       E = BenchEditor(u"<a/>", true, URLText);
       if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
       Loads[Way].push_back(MicrosSince(T0) / 1000);
@@ -417,7 +417,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       E = BenchEditor(u"<a/>", true, URLText);
       const bool Bare = E->LoadURL(URL, Error, nullptr);
       const double BareMs = MicrosSince(T0) / 1000;
-      SetMarkupLoadStateFill(CyXMLParserParallel::StateFill());
+      SetMarkupLoadStateFill(CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
       if (!Bare) return State.SkipWithError("the document did not load");
       E = nullptr;
       ReleaseDroppedDocuments();

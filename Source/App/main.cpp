@@ -134,7 +134,7 @@ void PreloadCommandLineDocuments() {
       // Its own opening says what is wrong with it.
     }
   }
-  StartTextListPreloads(Targets, CyXMLParserParallel::StateFill());
+  StartTextListPreloads(Targets, CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
 }
 
 // Makes the XSLT 1.0 processors, then the XPath processors of the version

@@ -1,5 +1,9 @@
 #include "Coloring/RawXMLParser_y.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The running depth of one line and its extremes.
@@ -13,7 +17,47 @@ struct TyDepth {
   }
 };
 
-bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
+// Control characters (below U+0020, the zero included) other than the tab:
+// a line holding one is left to the full scanner's error handling, and the
+// zero ends the line.
+inline bool IsStopControl(Char C) noexcept { return C < 0x20 && C != u'\t'; }
+
+bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t'; }
+
+// The first code unit at or after P that is A, B or a control character
+// other than the tab (the line's zero is one). Runs are searched eight code
+// units at a time in aligned 16-byte blocks; a block never crosses a page
+// boundary, so reading the block that holds the zero is safe although it
+// may extend a little before P or after the zero.
+#if defined(__SSE2__)
+__attribute__((no_sanitize_address)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+  const __m128i VA = _mm_set1_epi16(static_cast<short>(A));
+  const __m128i VB = _mm_set1_epi16(static_cast<short>(B));
+  const __m128i VTab = _mm_set1_epi16(u'\t');
+  const __m128i VLast = _mm_set1_epi16(0x1F);
+  const __m128i VZ = _mm_setzero_si128();
+  const auto Stops = [&](const char* Block) noexcept {
+    const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Block));
+    // A unit at most 0x1F saturates to zero.
+    const __m128i Control = _mm_andnot_si128(_mm_cmpeq_epi16(V, VTab), _mm_cmpeq_epi16(_mm_subs_epu16(V, VLast), VZ));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
+  };
+  const uintptr_t Address = reinterpret_cast<uintptr_t>(P);
+  const char* Block = reinterpret_cast<const char*>(Address & ~uintptr_t(15));
+  unsigned Mask = Stops(Block) & (0xFFFFu << (Address & 15));
+  while (!Mask) {
+    Block += 16;
+    Mask = Stops(Block);
+  }
+  return reinterpret_cast<const Char*>(Block + __builtin_ctz(Mask));
+}
+#else
+inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+  while (*P != A && *P != B && !IsStopControl(*P)) ++P;
+  return P;
+}
+#endif
 
 // The length of the predefined reference at P ("&amp;" and the like), or 0.
 size_t PredefinedReference(const Char* P) noexcept {
@@ -29,10 +73,8 @@ size_t PredefinedReference(const Char* P) noexcept {
 }  // namespace
 
 bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
-  // Control characters (not allowed in XML) are left to the full scanner's
-  // error handling.
-  for (const Char* C = P; *C; ++C)
-    if (*C < 0x20 && *C != u'\t') return false;
+  // One pass over the line: every loop below stops at a control character,
+  // so a line that holds one anywhere is declined.
   TyDepth Depth;
   const Char* Q = P;
   const Char* Last = P;  // just after the last markup
@@ -42,15 +84,15 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
     const Char C = *Q;
     if (C == 0) break;
     if (C != u'<') {
-      // Character data up to the next markup or reference.
-      while (*Q != u'<' && *Q != u'&') {
-        if (*Q == 0) return false;
-        ++Q;
-      }
+      // Character data up to the next markup or reference; the line must not
+      // end inside it.
+      Q = FindStopOrControl(Q, u'<', u'&');
       if (*Q == u'&') {
         const size_t N = PredefinedReference(Q);
         if (N == 0 || Q[N] == 0) return false;
         Q += N;
+      } else if (*Q != u'<') {
+        return false;
       }
       continue;
     }
@@ -58,8 +100,8 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
     if (N == 0 || N == u'!' || N == u'?') return false;
     // A tag begins with its name: "<" before a blank or a delimiter is left
     // to the full scanner.
-    if (IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
-        (N == u'/' && (Q[2] == 0 || IsBlank(Q[2]) || Q[2] == u'>')))
+    if (IsStopControl(N) || IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
+        (N == u'/' && (IsStopControl(Q[2]) || IsBlank(Q[2]) || Q[2] == u'>')))
       return false;
     if (N == u'/') {
       if (Q > Last) {
@@ -68,8 +110,9 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       }
       Q += 2;
       for (;;) {
+        while (*Q > u'>') ++Q;
         const Char E = *Q;
-        if (E == 0 || E == u'/' || E == u'<') return false;
+        if (IsStopControl(E) || E == u'/' || E == u'<') return false;
         if (E == u'>') break;
         ++Q;
       }
@@ -86,7 +129,7 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
     bool InName = true, AfterEquals = false;
     for (;;) {
       const Char E = *Q;
-      if (E == 0 || E == u'<') return false;
+      if (IsStopControl(E) || E == u'<') return false;
       if (E == u'>') {
         if (AfterEquals) return false;
         ++Q;
@@ -100,11 +143,8 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       }
       if (E == u'"' || E == u'\'') {
         if (InName || !AfterEquals) return false;
-        ++Q;
-        while (*Q != E) {
-          if (*Q == 0) return false;
-          ++Q;
-        }
+        Q = FindStopOrControl(Q + 1, E, E);
+        if (*Q != E) return false;
         AfterEquals = false;
         const Char After = Q[1];
         if (!IsBlank(After) && After != u'>' && After != u'/') return false;
@@ -115,6 +155,10 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
         AfterEquals = true;
       } else if (AfterEquals) {
         return false;  // an unquoted value
+      } else {
+        // The rest of a name: units above ">" are none of the tag's
+        // delimiters and change nothing.
+        while (Q[1] > u'>') ++Q;
       }
       ++Q;
     }

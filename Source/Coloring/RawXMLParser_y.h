@@ -13,8 +13,10 @@
 // tag cut short by "<" or ended by "/>", a "<" inside a tag, a tag name
 // followed by a quote or a "/" that does not close the tag).
 //
-// The parser only reads, up to the zero that follows the line, so the chunk
-// tasks of the parallel scan may run it on their lines at once.
+// The parser makes one pass over the line and only reads (runs of character
+// data and attribute values eight code units at a time, in aligned 16-byte
+// blocks that never leave the page of the line's zero), so the chunk tasks
+// of the parallel scan may run it on their lines at once.
 #pragma once
 
 #include "System/Types_y.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TextBuffer/TextItems_xT.h"
+#include "TextBuffer/TextListLoader_y.h"
 
 // The parameter of one chunk task: its lines and, once the task is done,
 // the sum of their deltas (-1 before).
@@ -93,4 +94,13 @@ class CyXMLParserParallel {
   // a document (one chunk task): stores states and deltas, answers the sum
   // of the deltas and counts the lines the raw parser took.
   static Int64 ScanChunk(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LineCount, Int64& RawCount);
+  // The same over Count contiguous records from First, from (G, S) (left at
+  // the last line's end state; EndsText: the last record is the text's last
+  // line): the raw parser takes the lines that begin between markup and
+  // hold plain markup, the full scanner the rest.
+  static Int64 ScanRecords(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S, Int64& RawCount);
+  // The store's load scan (CyLoadScanScope) on this scan: the
+  // loader's pieces scanned by ScanRecords as they are filled, repaired as
+  // the chunks are.
+  static TyLoadScan LoadScan();
 };

@@ -23,7 +23,39 @@
 
 #include <vector>
 
+#include "TextBuffer/TextItems_xT.h"
 #include "TextBuffer/TextList_xI.h"
+
+// A scan of the lines' scanner states that a load runs while it fills the
+// records, each stretch of lines right after its records were filled, while
+// their text and records are still in the cache. Lines scans Count records
+// from First in order, starting in (G, S) and leaving the last one's end
+// state there (EndsText: the last of them is the text's last line); it
+// writes only their StackG, StackS, Delta, DeltaMin and DeltaMax. Each
+// piece of the load begins in the scanner's start state; once every piece
+// is filled, Repair(Items, FirstLine, Count) is called for each piece after
+// the first, in order, and must leave its lines exactly as a scan from the
+// previous line's end state would. Then the store's scanned mark is raised
+// to the last line. Only a text that begins with a tag (TextBeginsWithTag)
+// is scanned.
+struct TyLoadScan {
+  void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
+  void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
+};
+
+// While one lives, the loads that run on its thread (their fill's workers
+// included) scan with its Scan; the one made last counts, and its end
+// brings back the one before (none at first).
+class CyLoadScanScope {
+ public:
+  explicit CyLoadScanScope(TyLoadScan Scan) noexcept;
+  ~CyLoadScanScope();
+  CyLoadScanScope(const CyLoadScanScope&) = delete;
+  CyLoadScanScope& operator=(const CyLoadScanScope&) = delete;
+
+ private:
+  TyLoadScan _Previous;
+};
 
 struct IyDataPartUTF8 : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{1C7E3A95-4B2D-4F60-8E19-7D5A2C6B3E81}");
@@ -199,6 +231,14 @@ struct IyTextListLoaderPieces : virtual IyObject {
   virtual Ref<IyTextListLoaderPiece> getPieces(Integer Index) = 0;
 };
 Y_REGISTER_INTERFACE(IyTextListLoaderPieces);
+
+// Whether a text begins with a tag: its first character other than blanks
+// (spaces, tabs) and line ends, within its first TextBeginsWithTagLines
+// lines, is "<". Looks at [P, Z) with LinesLeft lines still to look at:
+// 1 yes, 0 no, -1 not decided within the range (LinesLeft counts down, so
+// the next range goes on).
+constexpr Int64 TextBeginsWithTagLines = 64;
+int TextBeginsWithTag(const Char* P, const Char* Z, Int64& LinesLeft) noexcept;
 
 class CyTextListLoaderPieces : public CyObject, public virtual IyTextListLoaderPieces {
  public:
