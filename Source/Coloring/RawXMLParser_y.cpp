@@ -59,6 +59,19 @@ inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
 }
 #endif
 
+// The units that end a name in a tag: control characters (the zero and the
+// tab included), the blank, quotes, "/", "<", "=" and ">".
+constexpr uint64_t NameEnds = 0xFFFFFFFFull | (1ull << u' ') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'/') |
+                              (1ull << u'<') | (1ull << u'=') | (1ull << u'>');
+
+// Just after the run of name units at P (P itself when none is there).
+inline const Char* SkipName(const Char* P) noexcept {
+  for (;; ++P) {
+    const Char C = *P;
+    if (C < 64 && ((NameEnds >> C) & 1)) return P;
+  }
+}
+
 // The length of the predefined reference at P ("&amp;" and the like), or 0.
 size_t PredefinedReference(const Char* P) noexcept {
   static constexpr StringView Names[] = {u"&amp;", u"&apos;", u"&gt;", u"&lt;", u"&quot;"};
@@ -120,46 +133,37 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       Last = ++Q;
       continue;
     }
-    // A start tag or an empty-element tag: the name, then the attributes.
+    // A start tag or an empty-element tag: the name, then plain attributes
+    // only (blanks, a name, "=", a quoted value, then a blank or the tag's
+    // end); anything else (an attribute without a value, blanks around "=")
+    // is left to the full scanner, whose error handling the fast parser does
+    // not repeat.
     Depth.Raise();
-    ++Q;
-    // Only plain attributes are taken (name, "=", quoted value,
-    // then a blank or the tag's end); anything else is left to the full
-    // scanner, whose error handling the fast parser does not repeat.
-    bool InName = true, AfterEquals = false;
+    Q = SkipName(Q + 1);
     for (;;) {
-      const Char E = *Q;
-      if (IsStopControl(E) || E == u'<') return false;
+      Char E = *Q;
       if (E == u'>') {
-        if (AfterEquals) return false;
         ++Q;
         break;
       }
       if (E == u'/') {
-        if (Q[1] != u'>' || AfterEquals) return false;
+        if (Q[1] != u'>') return false;
         Depth.Drop();
         Q += 2;
         break;
       }
-      if (E == u'"' || E == u'\'') {
-        if (InName || !AfterEquals) return false;
-        Q = FindStopOrControl(Q + 1, E, E);
-        if (*Q != E) return false;
-        AfterEquals = false;
-        const Char After = Q[1];
-        if (!IsBlank(After) && After != u'>' && After != u'/') return false;
-      } else if (IsBlank(E)) {
-        InName = false;
-      } else if (E == u'=') {
-        if (InName || AfterEquals) return false;
-        AfterEquals = true;
-      } else if (AfterEquals) {
-        return false;  // an unquoted value
-      } else {
-        // The rest of a name: units above ">" are none of the tag's
-        // delimiters and change nothing.
-        while (Q[1] > u'>') ++Q;
-      }
+      if (!IsBlank(E)) return false;
+      do ++Q;
+      while (IsBlank(*Q));
+      E = *Q;
+      if (E == u'>' || E == u'/') continue;
+      const Char* const Name = Q;
+      Q = SkipName(Q);
+      if (Q == Name || *Q != u'=') return false;
+      const Char Quote = Q[1];
+      if (Quote != u'"' && Quote != u'\'') return false;
+      Q = FindStopOrControl(Q + 2, Quote, Quote);
+      if (*Q != Quote) return false;
       ++Q;
     }
     Last = Q;
