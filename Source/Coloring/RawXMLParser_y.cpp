@@ -22,6 +22,9 @@ struct TyDepth {
 // zero ends the line.
 inline bool IsStopControl(Char C) noexcept { return C < 0x20 && C != u'\t'; }
 
+// Where a line ends that is not terminated in place yet: its zero, CR or LF.
+inline bool IsLineEnd(Char C) noexcept { return C == 0 || C == 10 || C == 13; }
+
 bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t'; }
 
 // The first code unit at or after P that is A, B or a control character
@@ -85,9 +88,10 @@ size_t PredefinedReference(const Char* P) noexcept {
 
 }  // namespace
 
-bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
-  // One pass over the line: every loop below stops at a control character,
-  // so a line that holds one anywhere is declined.
+const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  // One pass over the line: every loop below stops at a control character
+  // (line ends included), so a line that holds one anywhere before its end
+  // is declined.
   TyDepth Depth;
   const Char* Q = P;
   const Char* Last = P;  // just after the last markup
@@ -95,27 +99,27 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
   // full scanner, like every other declaration and instruction.
   for (;;) {
     const Char C = *Q;
-    if (C == 0) break;
+    if (IsLineEnd(C)) break;
     if (C != u'<') {
       // Character data up to the next markup or reference; the line must not
       // end inside it.
       Q = FindStopOrControl(Q, u'<', u'&');
       if (*Q == u'&') {
         const size_t N = PredefinedReference(Q);
-        if (N == 0 || Q[N] == 0) return false;
+        if (N == 0 || IsLineEnd(Q[N])) return nullptr;
         Q += N;
       } else if (*Q != u'<') {
-        return false;
+        return nullptr;
       }
       continue;
     }
     const Char N = Q[1];
-    if (N == 0 || N == u'!' || N == u'?') return false;
+    if (N == 0 || N == u'!' || N == u'?') return nullptr;
     // A tag begins with its name: "<" before a blank or a delimiter is left
     // to the full scanner.
     if (IsStopControl(N) || IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
         (N == u'/' && (IsStopControl(Q[2]) || IsBlank(Q[2]) || Q[2] == u'>')))
-      return false;
+      return nullptr;
     if (N == u'/') {
       if (Q > Last) {
         Depth.Raise();
@@ -125,7 +129,7 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       for (;;) {
         while (*Q > u'>') ++Q;
         const Char E = *Q;
-        if (IsStopControl(E) || E == u'/' || E == u'<') return false;
+        if (IsStopControl(E) || E == u'/' || E == u'<') return nullptr;
         if (E == u'>') break;
         ++Q;
       }
@@ -147,23 +151,23 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
         break;
       }
       if (E == u'/') {
-        if (Q[1] != u'>') return false;
+        if (Q[1] != u'>') return nullptr;
         Depth.Drop();
         Q += 2;
         break;
       }
-      if (!IsBlank(E)) return false;
+      if (!IsBlank(E)) return nullptr;
       do ++Q;
       while (IsBlank(*Q));
       E = *Q;
       if (E == u'>' || E == u'/') continue;
       const Char* const Name = Q;
       Q = SkipName(Q);
-      if (Q == Name || *Q != u'=') return false;
+      if (Q == Name || *Q != u'=') return nullptr;
       const Char Quote = Q[1];
-      if (Quote != u'"' && Quote != u'\'') return false;
+      if (Quote != u'"' && Quote != u'\'') return nullptr;
       Q = FindStopOrControl(Q + 2, Quote, Quote);
-      if (*Q != Quote) return false;
+      if (*Q != Quote) return nullptr;
       ++Q;
     }
     Last = Q;
@@ -171,5 +175,10 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
   Delta = Depth.D;
   DeltaMin = Depth.Min;
   DeltaMax = Depth.Max;
-  return true;
+  return Q;
+}
+
+bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  const Char* const End = ParseLine(P, Delta, DeltaMin, DeltaMax);
+  return End && *End == 0;
 }

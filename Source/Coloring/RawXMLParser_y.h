@@ -26,4 +26,9 @@ class CyRawXMLParser {
   // True when the zero-terminated line P is accepted; its deltas are then
   // in Delta, DeltaMin (<= 0) and DeltaMax (>= 0).
   static bool ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
+  // The same for a line that ends at its first zero, CR or LF (a loader's
+  // line before its end is overwritten by zero): answers where the line
+  // ends when it is accepted, nil when declined. ParseXML accepts exactly
+  // the lines that end at their zero here.
+  static const Char* ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
 };

@@ -26,9 +26,8 @@ Integer ScanLine(TxXMLParser& Parser, PxItem Item, bool EndOfFile, NativeUInt& G
 }  // namespace
 
 Int64 CyXMLParserParallel::ScanRecords(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S,
-                                       Int64& RawCount) {
-  Ref<TxXMLParser> Parser;  // made for the first line the raw parser declines
-  Integer Sum = 0;          // 32-bit, as the store sums deltas
+                                       Int64& RawCount, Ref<TxXMLParser>& Parser) {
+  Integer Sum = 0;  // 32-bit, as the store sums deltas
   RawCount = 0;
   const PxItem End = First + Count;
   for (PxItem Item = First; Item < End; ++Item) {
@@ -59,14 +58,28 @@ Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 Fi
   const PxItem First = TextItems->getItems(static_cast<Integer>(FirstLine));
   TextItems->getItems(static_cast<Integer>(FirstLine + LineCount - 1));
   NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
-  return ScanRecords(First, LineCount, FirstLine + LineCount - 1 == TextItems->getCount(), G, S, RawCount);
+  Ref<TxXMLParser> Parser;
+  return ScanRecords(First, LineCount, FirstLine + LineCount - 1 == TextItems->getCount(), G, S, RawCount, Parser);
 }
 
 TyLoadScan CyXMLParserParallel::LoadScan() {
   TyLoadScan Scan;
+  Scan.Raw = [](const Char* P, PxItem Item) -> const Char* {
+    Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+    const Char* const End = CyRawXMLParser::ParseLine(P, Delta, DeltaMin, DeltaMax);
+    if (!End) return nullptr;
+    Item->StackG = static_cast<Int64>(XMLParserStartStackG);
+    Item->StackS = static_cast<Int64>(XMLParserStartStackS);
+    Item->Delta = Delta;
+    Item->DeltaMin = DeltaMin;
+    Item->DeltaMax = DeltaMax;
+    return End;
+  };
   Scan.Lines = [](PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) {
+    // The loads call this line by line: one scanner per thread serves them.
+    thread_local Ref<TxXMLParser> Parser;
     Int64 RawCount = 0;
-    ScanRecords(First, Count, EndsText, G, S, RawCount);
+    ScanRecords(First, Count, EndsText, G, S, RawCount, Parser);
   };
   Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) {
     Int64 TotalDelta = 0, RepairCount = 0;

@@ -380,11 +380,11 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
   yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", AssertLastOffset);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = Items->getItems(1);
-  // The thread's load scan runs on a text that begins with a tag, in
-  // batches of ScanLines lines as they are filled.
+  // The thread's load scan runs on a text that begins with a tag, each line
+  // as it is filled.
   const TyLoadScan Scan = CurrentLoadScan;
   bool ScanStates = false;
-  if (Scan.Lines && Scan.Repair) {
+  if (Scan.Raw && Scan.Lines && Scan.Repair) {
     Int64 LinesLeft = TextBeginsWithTagLines;
     for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
       const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
@@ -394,7 +394,6 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       break;
     }
   }
-  constexpr Int64 ScanLines = 512;
   // Each piece names its lines as loaded runs of RunLines lines (its last
   // run shorter), so that an edit drops only the run it falls in.
   constexpr Int64 RunLines = 4096;
@@ -418,13 +417,22 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       Run.End = End;
       PieceRuns.push_back(Run);
     };
-    // The piece is scanned as if it began the text; the records filled and
-    // not yet scanned begin at Unscanned.
+    // The piece is scanned as if it began the text, (G, S) being the state
+    // after the lines filled so far. A line that begins between markup goes
+    // to the raw parse first, which finds its end as well; the others are
+    // scanned once their end is found and overwritten by zero.
     NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
-    PxItem Unscanned = R;
+    bool Taken = false;
+    auto TakeRaw = [&](const Char* At) -> Char* {
+      const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
+      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, R) : nullptr;
+      Taken = End != nullptr;
+      return const_cast<Char*>(End);
+    };
     Int64 Line = FirstLine;
     for (;; ++Line) {
-      Char* E = const_cast<Char*>(FindLineEndOrZero(P, Z));
+      Char* E = TakeRaw(P);
+      if (!Taken) E = const_cast<Char*>(FindLineEndOrZero(P, Z));
       if (E == Z) break;
       Char* Next = E + 1;
       if (*E == 13 && Next < Z && *Next == 10) ++Next;
@@ -432,11 +440,8 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       R->RowCount = 1;
       Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(E - P));
       R->UniqueID = ID++;
+      if (ScanStates && !Taken) Scan.Lines(R, 1, false, G, S);
       ++R;
-      if (ScanStates && R - Unscanned == ScanLines) {
-        Scan.Lines(Unscanned, ScanLines, false, G, S);
-        Unscanned = R;
-      }
       if (Line - Run.FirstLine + 1 == RunLines) {
         EndRun(Line, E);
         Run = TyLoadedRun{Line + 1, 0, Next, Next};
@@ -450,13 +455,12 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(Z - P));
       R->UniqueID = ID;
       EndRun(Line, Z);
-      ++R;
+      if (ScanStates && !Taken) Scan.Lines(R, 1, true, G, S);
     } else if (Line > Run.FirstLine) {
       // The run's last line ended before its terminator.
       const PxItem Last = First + (Line - 2);
       EndRun(Line - 1, Last->TextUTF16.P + Last->TextUTF16.Count);
     }
-    if (ScanStates && R > Unscanned) Scan.Lines(Unscanned, R - Unscanned, Piece->getLast(), G, S);
   });
   if (ScanStates) {
     // The pieces after the first began in the start state: each is repaired

@@ -27,18 +27,22 @@
 #include "TextBuffer/TextList_xI.h"
 
 // A scan of the lines' scanner states that a load runs while it fills the
-// records, each stretch of lines right after its records were filled, while
-// their text and records are still in the cache. Lines scans Count records
-// from First in order, starting in (G, S) and leaving the last one's end
-// state there (EndsText: the last of them is the text's last line); it
-// writes only their StackG, StackS, Delta, DeltaMin and DeltaMax. Each
-// piece of the load begins in the scanner's start state; once every piece
-// is filled, Repair(Items, FirstLine, Count) is called for each piece after
-// the first, in order, and must leave its lines exactly as a scan from the
-// previous line's end state would. Then the store's scanned mark is raised
-// to the last line. Only a text that begins with a tag (TextBeginsWithTag)
-// is scanned.
+// records, each line as its record is filled, while its text is in the
+// cache. Raw, called on a line that begins in the scanner's start state
+// before its end is found (its text runs up to its first zero, CR or LF),
+// either takes it and answers where it ends, having stored the record's
+// StackG, StackS, Delta, DeltaMin and DeltaMax (its end state being the
+// start state), or answers nil. Lines scans Count records from First in
+// order, their lines terminated, starting in (G, S) and leaving the last
+// one's end state there (EndsText: the last of them is the text's last
+// line); it writes only those five fields. Each piece of the load begins in
+// the start state; once every piece is filled, Repair(Items, FirstLine,
+// Count) is called for each piece after the first, in order, and must leave
+// its lines exactly as a scan from the previous line's end state would.
+// Then the store's scanned mark is raised to the last line. Only a text
+// that begins with a tag (TextBeginsWithTag) is scanned.
 struct TyLoadScan {
+  const Char* (*Raw)(const Char* P, PxItem Item) = nullptr;
   void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
   void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
 };

@@ -402,6 +402,26 @@ TEST(FastXMLParsers, AgreeWithTheFullScannerOnEveryLineTheyAccept) {
   EXPECT_GT(EOLAccepted, 100);
 }
 
+// A loader's line before its end is overwritten: the raw parse of the line
+// followed by a CR or LF and the next line's text answers what the parse of
+// the terminated line answers, and where the line ends.
+TEST(FastXMLParsers, ALineEndingAtItsLineEndParsesAsTheTerminatedLine) {
+  for (const String& Line : FastParserLines()) {
+    if (Line.find_first_of(u"\r\n") != String::npos) continue;
+    Integer D = 7, Min = 7, Max = 7;
+    const bool Accepted = CyRawXMLParser::ParseXML(Line.c_str(), D, Min, Max);
+    for (const char16_t* After : {u"\n<a>", u"\r\n</b>", u"\r"}) {
+      const String Text = Line + After;
+      Integer LD = 7, LMin = 7, LMax = 7;
+      const Char* End = CyRawXMLParser::ParseLine(Text.c_str(), LD, LMin, LMax);
+      ASSERT_EQ(End != nullptr, Accepted) << CharToUTF8Lenient(Text);
+      if (!End) continue;
+      EXPECT_EQ(End, Text.c_str() + Line.size()) << CharToUTF8Lenient(Text);
+      EXPECT_EQ((std::vector<Integer>{LD, LMin, LMax}), (std::vector<Integer>{D, Min, Max})) << CharToUTF8Lenient(Text);
+    }
+  }
+}
+
 // A text of tricky lines (comments, CDATA sections, instructions, a DOCTYPE
 // with an internal subset, values holding ">" and line ends, non-ASCII with a
 // surrogate pair, every construct split over lines, CR LF and lone CR, long
