@@ -67,12 +67,12 @@ inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
 constexpr uint64_t NameEnds = 0xFFFFFFFFull | (1ull << u' ') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'/') |
                               (1ull << u'<') | (1ull << u'=') | (1ull << u'>');
 
+inline bool IsNameEnd(Char C) noexcept { return C < 64 && ((NameEnds >> C) & 1); }
+
 // Just after the run of name units at P (P itself when none is there).
 inline const Char* SkipName(const Char* P) noexcept {
-  for (;; ++P) {
-    const Char C = *P;
-    if (C < 64 && ((NameEnds >> C) & 1)) return P;
-  }
+  while (!IsNameEnd(*P)) ++P;
+  return P;
 }
 
 // The length of the predefined reference at P ("&amp;" and the like), or 0.
@@ -103,7 +103,9 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& De
     if (C != u'<') {
       // Character data up to the next markup or reference; the line must not
       // end inside it.
-      Q = FindStopOrControl(Q, u'<', u'&');
+      // Blanks first: most lines begin with their indentation.
+      while (*Q == u' ') ++Q;
+      if (*Q != u'<') Q = FindStopOrControl(Q, u'<', u'&');
       if (*Q == u'&') {
         const size_t N = PredefinedReference(Q);
         if (N == 0 || IsLineEnd(Q[N])) return nullptr;
@@ -113,13 +115,11 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& De
       }
       continue;
     }
+    // A tag begins with its name: "<" or "</" before a blank, a delimiter or
+    // a control character, and declarations and instructions ("<!", "<?"),
+    // are left to the full scanner.
     const Char N = Q[1];
-    if (N == 0 || N == u'!' || N == u'?') return nullptr;
-    // A tag begins with its name: "<" before a blank or a delimiter is left
-    // to the full scanner.
-    if (IsStopControl(N) || IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
-        (N == u'/' && (IsStopControl(Q[2]) || IsBlank(Q[2]) || Q[2] == u'>')))
-      return nullptr;
+    if (N == u'/' ? IsNameEnd(Q[2]) : (IsNameEnd(N) || N == u'!' || N == u'?')) return nullptr;
     if (N == u'/') {
       if (Q > Last) {
         Depth.Raise();
