@@ -10,7 +10,8 @@
 //   shown) to the first paint with the caret shown read back from the
 //   server (most of the window's pixels the text background), beside the
 //   text store's bare
-//   load of the same file (a fresh text list) and beside read of the file
+//   load of the same file (a fresh text list), the same load with the XML
+//   line states computed as it fills the records, and read of the file
 //   into a freshly allocated buffer; all three in fresh memory, page cache
 //   warm, real time (the load's workers take part);
 // - input: at the end of the document, a scripted sequence sent through the
@@ -64,6 +65,7 @@
 #include "BenchMainWindow.h"
 #include "BenchTextStore.h"
 #include "BenchWindowDocuments.h"
+#include "Coloring/XMLParserParallel_y.h"
 #include "Controls/Caret_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -140,6 +142,14 @@ void BM_TextStoreBareLoad(benchmark::State& State) {
   BenchTextStore::BareLoadRounds(State, WindowBenchURL("big.xml"), WindowBenchDocuments());
 }
 BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same load with the XML line states computed as it fills the records:
+// the scan's share of the opening beside the bare load.
+void BM_TextStoreLoadScanned(benchmark::State& State) {
+  BenchTextStore::BareLoadRounds(State, WindowBenchURL("big.xml"), WindowBenchDocuments(),
+                                 CyXMLParserParallel::LoadScan());
+}
+BENCHMARK(BM_TextStoreLoadScanned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadIntoFreshBuffer(benchmark::State& State) {
   const Int64 Size = WindowBenchDocuments();

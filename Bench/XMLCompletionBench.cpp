@@ -38,6 +38,11 @@
 //   The File > Open case (arg 3; 1 pinned core, load 16 to 18, five
 //   rounds): first key 0.62 ms (largest 2.2 ms), later keys p99 0.39 ms;
 //   the load 433 ms, of which the scan about 195 ms; beside it arg 2 191 ms.
+//   With the states computed inside the load as it fills the records and
+//   the one-pass raw parser (1 pinned core, load 6 to 9, five rounds):
+//   arg 0 first key 0.58 ms, the preload and load 358 ms; arg 3 first key
+//   0.61 ms (largest 3.5 ms), the load 321 ms, of which the scan about
+//   88 ms (spread 484 %); arg 1 0.60 ms after a 92 ms scan; arg 2 91 ms.
 // - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
 //   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
 //   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
@@ -404,7 +409,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       E = nullptr;
       ReleaseDroppedDocuments();
       T0 = Clock::now();
-      StartTextListPreloads({URL}, CyXMLParserParallel::StateFill());
+      StartTextListPreloads({URL}, CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
       E = BenchEditor(u"<a/>", true, URLText);
       if (!E->LoadURL(URL, Error, nullptr)) return State.SkipWithError("the document did not load");
       Loads[Way].push_back(MicrosSince(T0) / 1000);
@@ -417,7 +422,7 @@ void BM_FirstLessInDTDBoundDocument(benchmark::State& State) {
       E = BenchEditor(u"<a/>", true, URLText);
       const bool Bare = E->LoadURL(URL, Error, nullptr);
       const double BareMs = MicrosSince(T0) / 1000;
-      SetMarkupLoadStateFill(CyXMLParserParallel::StateFill());
+      SetMarkupLoadStateFill(CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
       if (!Bare) return State.SkipWithError("the document did not load");
       E = nullptr;
       ReleaseDroppedDocuments();

@@ -3,7 +3,8 @@
 // between markup; every line the end-of-line parser accepts, from between
 // markup or from inside character data, gives the scanner's deltas and end
 // state; the end-of-line parser leaves the line's terminating zero in place
-// and the line unchanged.
+// and the line unchanged; the raw parser answers a line that ends at a line
+// feed as it answers the terminated line.
 #include <vector>
 
 #include "Coloring/RawXMLParser_y.h"
@@ -27,6 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(D == FD && Min == FMin && Max == FMax);
         FUZZ_CHECK(G == XMLParserStartStackG && S == XMLParserStartStackS);
       }
+    }
+    // The same line before a loader overwrote its line end: the same answer,
+    // ending at the line end.
+    if (Line.find_first_of(u"\r\n") == String::npos) {
+      const bool Accepted = CyRawXMLParser::ParseXML(Line.c_str(), D, Min, Max);
+      const String Unterminated = Line + u"\n<a>";
+      Integer LD = 0, LMin = 0, LMax = 0;
+      const Char* End = CyRawXMLParser::ParseLine(Unterminated.c_str(), LD, LMin, LMax);
+      FUZZ_CHECK((End != nullptr) == Accepted);
+      FUZZ_CHECK(!End || (End == Unterminated.c_str() + Line.size() && LD == D && LMin == Min && LMax == Max));
     }
     const String Before = Line;
     for (auto [StartG, StartS] : {std::pair<Int64, Int64>{1, 5}, {114, 325}}) {

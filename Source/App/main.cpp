@@ -136,7 +136,7 @@ void PreloadCommandLineDocuments() {
       // Its own opening says what is wrong with it.
     }
   }
-  StartTextListPreloads(Targets, CyXMLParserParallel::StateFill());
+  StartTextListPreloads(Targets, CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
 }
 
 // True when a file the command line names is not a JSON document (by its

@@ -1,5 +1,9 @@
 #include "Coloring/RawXMLParser_y.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The running depth of one line and its extremes.
@@ -13,7 +17,63 @@ struct TyDepth {
   }
 };
 
-bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
+// Control characters (below U+0020, the zero included) other than the tab:
+// a line holding one is left to the full scanner's error handling, and the
+// zero ends the line.
+inline bool IsStopControl(Char C) noexcept { return C < 0x20 && C != u'\t'; }
+
+// Where a line ends that is not terminated in place yet: its zero, CR or LF.
+inline bool IsLineEnd(Char C) noexcept { return C == 0 || C == 10 || C == 13; }
+
+bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t'; }
+
+// The first code unit at or after P that is A, B or a control character
+// other than the tab (the line's zero is one). Runs are searched eight code
+// units at a time in aligned 16-byte blocks; a block never crosses a page
+// boundary, so reading the block that holds the zero is safe although it
+// may extend a little before P or after the zero.
+#if defined(__SSE2__)
+__attribute__((no_sanitize_address)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+  const __m128i VA = _mm_set1_epi16(static_cast<short>(A));
+  const __m128i VB = _mm_set1_epi16(static_cast<short>(B));
+  const __m128i VTab = _mm_set1_epi16(u'\t');
+  const __m128i VLast = _mm_set1_epi16(0x1F);
+  const __m128i VZ = _mm_setzero_si128();
+  const auto Stops = [&](const char* Block) noexcept {
+    const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Block));
+    // A unit at most 0x1F saturates to zero.
+    const __m128i Control = _mm_andnot_si128(_mm_cmpeq_epi16(V, VTab), _mm_cmpeq_epi16(_mm_subs_epu16(V, VLast), VZ));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
+  };
+  const uintptr_t Address = reinterpret_cast<uintptr_t>(P);
+  const char* Block = reinterpret_cast<const char*>(Address & ~uintptr_t(15));
+  unsigned Mask = Stops(Block) & (0xFFFFu << (Address & 15));
+  while (!Mask) {
+    Block += 16;
+    Mask = Stops(Block);
+  }
+  return reinterpret_cast<const Char*>(Block + __builtin_ctz(Mask));
+}
+#else
+inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+  while (*P != A && *P != B && !IsStopControl(*P)) ++P;
+  return P;
+}
+#endif
+
+// The units that end a name in a tag: control characters (the zero and the
+// tab included), the blank, quotes, "/", "<", "=" and ">".
+constexpr uint64_t NameEnds = 0xFFFFFFFFull | (1ull << u' ') | (1ull << u'"') | (1ull << u'\'') | (1ull << u'/') |
+                              (1ull << u'<') | (1ull << u'=') | (1ull << u'>');
+
+inline bool IsNameEnd(Char C) noexcept { return C < 64 && ((NameEnds >> C) & 1); }
+
+// Just after the run of name units at P (P itself when none is there).
+inline const Char* SkipName(const Char* P) noexcept {
+  while (!IsNameEnd(*P)) ++P;
+  return P;
+}
 
 // The length of the predefined reference at P ("&amp;" and the like), or 0.
 size_t PredefinedReference(const Char* P) noexcept {
@@ -28,11 +88,10 @@ size_t PredefinedReference(const Char* P) noexcept {
 
 }  // namespace
 
-bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
-  // Control characters (not allowed in XML) are left to the full scanner's
-  // error handling.
-  for (const Char* C = P; *C; ++C)
-    if (*C < 0x20 && *C != u'\t') return false;
+const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  // One pass over the line: every loop below stops at a control character
+  // (line ends included), so a line that holds one anywhere before its end
+  // is declined.
   TyDepth Depth;
   const Char* Q = P;
   const Char* Last = P;  // just after the last markup
@@ -40,27 +99,27 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
   // full scanner, like every other declaration and instruction.
   for (;;) {
     const Char C = *Q;
-    if (C == 0) break;
+    if (IsLineEnd(C)) break;
     if (C != u'<') {
-      // Character data up to the next markup or reference.
-      while (*Q != u'<' && *Q != u'&') {
-        if (*Q == 0) return false;
-        ++Q;
-      }
+      // Character data up to the next markup or reference; the line must not
+      // end inside it.
+      // Blanks first: most lines begin with their indentation.
+      while (*Q == u' ') ++Q;
+      if (*Q != u'<') Q = FindStopOrControl(Q, u'<', u'&');
       if (*Q == u'&') {
         const size_t N = PredefinedReference(Q);
-        if (N == 0 || Q[N] == 0) return false;
+        if (N == 0 || IsLineEnd(Q[N])) return nullptr;
         Q += N;
+      } else if (*Q != u'<') {
+        return nullptr;
       }
       continue;
     }
+    // A tag begins with its name: "<" or "</" before a blank, a delimiter or
+    // a control character, and declarations and instructions ("<!", "<?"),
+    // are left to the full scanner.
     const Char N = Q[1];
-    if (N == 0 || N == u'!' || N == u'?') return false;
-    // A tag begins with its name: "<" before a blank or a delimiter is left
-    // to the full scanner.
-    if (IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
-        (N == u'/' && (Q[2] == 0 || IsBlank(Q[2]) || Q[2] == u'>')))
-      return false;
+    if (N == u'/' ? IsNameEnd(Q[2]) : (IsNameEnd(N) || N == u'!' || N == u'?')) return nullptr;
     if (N == u'/') {
       if (Q > Last) {
         Depth.Raise();
@@ -68,8 +127,9 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       }
       Q += 2;
       for (;;) {
+        while (*Q > u'>') ++Q;
         const Char E = *Q;
-        if (E == 0 || E == u'/' || E == u'<') return false;
+        if (IsStopControl(E) || E == u'/' || E == u'<') return nullptr;
         if (E == u'>') break;
         ++Q;
       }
@@ -77,45 +137,37 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
       Last = ++Q;
       continue;
     }
-    // A start tag or an empty-element tag: the name, then the attributes.
+    // A start tag or an empty-element tag: the name, then plain attributes
+    // only (blanks, a name, "=", a quoted value, then a blank or the tag's
+    // end); anything else (an attribute without a value, blanks around "=")
+    // is left to the full scanner, whose error handling the fast parser does
+    // not repeat.
     Depth.Raise();
-    ++Q;
-    // Only plain attributes are taken (name, "=", quoted value,
-    // then a blank or the tag's end); anything else is left to the full
-    // scanner, whose error handling the fast parser does not repeat.
-    bool InName = true, AfterEquals = false;
+    Q = SkipName(Q + 1);
     for (;;) {
-      const Char E = *Q;
-      if (E == 0 || E == u'<') return false;
+      Char E = *Q;
       if (E == u'>') {
-        if (AfterEquals) return false;
         ++Q;
         break;
       }
       if (E == u'/') {
-        if (Q[1] != u'>' || AfterEquals) return false;
+        if (Q[1] != u'>') return nullptr;
         Depth.Drop();
         Q += 2;
         break;
       }
-      if (E == u'"' || E == u'\'') {
-        if (InName || !AfterEquals) return false;
-        ++Q;
-        while (*Q != E) {
-          if (*Q == 0) return false;
-          ++Q;
-        }
-        AfterEquals = false;
-        const Char After = Q[1];
-        if (!IsBlank(After) && After != u'>' && After != u'/') return false;
-      } else if (IsBlank(E)) {
-        InName = false;
-      } else if (E == u'=') {
-        if (InName || AfterEquals) return false;
-        AfterEquals = true;
-      } else if (AfterEquals) {
-        return false;  // an unquoted value
-      }
+      if (!IsBlank(E)) return nullptr;
+      do ++Q;
+      while (IsBlank(*Q));
+      E = *Q;
+      if (E == u'>' || E == u'/') continue;
+      const Char* const Name = Q;
+      Q = SkipName(Q);
+      if (Q == Name || *Q != u'=') return nullptr;
+      const Char Quote = Q[1];
+      if (Quote != u'"' && Quote != u'\'') return nullptr;
+      Q = FindStopOrControl(Q + 2, Quote, Quote);
+      if (*Q != Quote) return nullptr;
       ++Q;
     }
     Last = Q;
@@ -123,5 +175,10 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
   Delta = Depth.D;
   DeltaMin = Depth.Min;
   DeltaMax = Depth.Max;
-  return true;
+  return Q;
+}
+
+bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  const Char* const End = ParseLine(P, Delta, DeltaMin, DeltaMax);
+  return End && *End == 0;
 }

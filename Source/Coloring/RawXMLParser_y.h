@@ -13,8 +13,10 @@
 // tag cut short by "<" or ended by "/>", a "<" inside a tag, a tag name
 // followed by a quote or a "/" that does not close the tag).
 //
-// The parser only reads, up to the zero that follows the line, so the chunk
-// tasks of the parallel scan may run it on their lines at once.
+// The parser makes one pass over the line and only reads (runs of character
+// data and attribute values eight code units at a time, in aligned 16-byte
+// blocks that never leave the page of the line's zero), so the chunk tasks
+// of the parallel scan may run it on their lines at once.
 #pragma once
 
 #include "System/Types_y.h"
@@ -24,4 +26,9 @@ class CyRawXMLParser {
   // True when the zero-terminated line P is accepted; its deltas are then
   // in Delta, DeltaMin (<= 0) and DeltaMax (>= 0).
   static bool ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
+  // The same for a line that ends at its first zero, CR or LF (a loader's
+  // line before its end is overwritten by zero): answers where the line
+  // ends when it is accepted, nil when declined. ParseXML accepts exactly
+  // the lines that end at their zero here.
+  static const Char* ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
 };

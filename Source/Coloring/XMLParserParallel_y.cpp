@@ -25,15 +25,12 @@ Integer ScanLine(TxXMLParser& Parser, PxItem Item, bool EndOfFile, NativeUInt& G
 
 }  // namespace
 
-Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LineCount,
-                                     Int64& RawCount) {
-  const Int64 Count = TextItems->getCount();
-  const Ref<TxXMLParser> Parser = New<TxXMLParser>();
-  NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+Int64 CyXMLParserParallel::ScanRecords(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S,
+                                       Int64& RawCount, Ref<TxXMLParser>& Parser) {
   Integer Sum = 0;  // 32-bit, as the store sums deltas
   RawCount = 0;
-  for (Int64 L = FirstLine; L < FirstLine + LineCount; ++L) {
-    const PxItem Item = TextItems->getItems(static_cast<Integer>(L));
+  const PxItem End = First + Count;
+  for (PxItem Item = First; Item < End; ++Item) {
     Item->StackG = static_cast<Int64>(G);
     Item->StackS = static_cast<Int64>(S);
     Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
@@ -44,11 +41,51 @@ Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 Fi
       Item->DeltaMax = DeltaMax;
       ++RawCount;
     } else {
-      Delta = ScanLine(*Parser, Item, L == Count, G, S);
+      if (!Parser) Parser = New<TxXMLParser>();
+      Delta = ScanLine(*Parser, Item, EndsText && Item + 1 == End, G, S);
     }
     Sum += Delta;
   }
   return Sum;
+}
+
+Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LineCount,
+                                     Int64& RawCount) {
+  RawCount = 0;
+  if (LineCount <= 0) return 0;
+  // The records are contiguous: the checked look-ups of the first and the
+  // last line cover the rest.
+  const PxItem First = TextItems->getItems(static_cast<Integer>(FirstLine));
+  TextItems->getItems(static_cast<Integer>(FirstLine + LineCount - 1));
+  NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+  Ref<TxXMLParser> Parser;
+  return ScanRecords(First, LineCount, FirstLine + LineCount - 1 == TextItems->getCount(), G, S, RawCount, Parser);
+}
+
+TyLoadScan CyXMLParserParallel::LoadScan() {
+  TyLoadScan Scan;
+  Scan.Raw = [](const Char* P, PxItem Item) -> const Char* {
+    Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+    const Char* const End = CyRawXMLParser::ParseLine(P, Delta, DeltaMin, DeltaMax);
+    if (!End) return nullptr;
+    Item->StackG = static_cast<Int64>(XMLParserStartStackG);
+    Item->StackS = static_cast<Int64>(XMLParserStartStackS);
+    Item->Delta = Delta;
+    Item->DeltaMin = DeltaMin;
+    Item->DeltaMax = DeltaMax;
+    return End;
+  };
+  Scan.Lines = [](PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) {
+    // The loads call this line by line: one scanner per thread serves them.
+    thread_local Ref<TxXMLParser> Parser;
+    Int64 RawCount = 0;
+    ScanRecords(First, Count, EndsText, G, S, RawCount, Parser);
+  };
+  Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) {
+    Int64 TotalDelta = 0, RepairCount = 0;
+    Repair(Ref<IxTextItems>(&Items), FirstLine, Count, TotalDelta, RepairCount);
+  };
+  return Scan;
 }
 
 void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int64& TotalDelta, Int64 NrOfTasks,

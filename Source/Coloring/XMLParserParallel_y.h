@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "TextBuffer/TextItems_xT.h"
+#include "TextBuffer/TextListLoader_y.h"
+#include "XML/XMLParser_xT.h"
 
 // The parameter of one chunk task: its lines and, once the task is done,
 // the sum of their deltas (-1 before).
@@ -93,4 +95,15 @@ class CyXMLParserParallel {
   // a document (one chunk task): stores states and deltas, answers the sum
   // of the deltas and counts the lines the raw parser took.
   static Int64 ScanChunk(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LineCount, Int64& RawCount);
+  // The same over Count contiguous records from First, from (G, S) (left at
+  // the last line's end state; EndsText: the last record is the text's last
+  // line): the raw parser takes the lines that begin between markup and
+  // hold plain markup, the full scanner (Parser, made when first needed)
+  // the rest.
+  static Int64 ScanRecords(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S, Int64& RawCount,
+                           Ref<TxXMLParser>& Parser);
+  // The load scan (CyLoadScanScope) on this scan: each line of the loader's
+  // pieces taken by the raw parser before its end is found or scanned by
+  // ScanRecords once it is, the pieces repaired as the chunks are.
+  static TyLoadScan LoadScan();
 };

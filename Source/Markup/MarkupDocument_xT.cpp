@@ -277,9 +277,10 @@ bool TxMarkupDocument::LoadBufferedInputStream__PARALLEL__(const Ref<IyURL>& Bas
     bool BOM = false, EncodingFixed = false;
     Ref<IyEncoding> Encoding;
     String MIME, NL;
-    _TextList->LoadFromBufferedInputStreamEncoded__PARALLEL__(BaseURL, BufferedInputStream, nullptr, BOM, Encoding,
-                                                              EncodingFixed, MIME, NL);
-    ScanMarkupStatesOfLoad(*_TextList);
+    ScanMarkupStatesOfLoad(*_TextList, [&] {
+      _TextList->LoadFromBufferedInputStreamEncoded__PARALLEL__(BaseURL, BufferedInputStream, nullptr, BOM, Encoding,
+                                                                EncodingFixed, MIME, NL);
+    });
     _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME.clear();
@@ -361,8 +362,9 @@ bool TxMarkupDocument::LoadURL__PARALLEL__(const Ref<IyURL>& URL, String& Error,
     // A text loaded here gets its XML line states as a preload's has them.
     if (ErrorHandler || EncodingFixed ||
         !TakeTextListPreload(URL, *_TextList, BOM, Encoding, EncodingFixed, MIME, NL)) {
-      _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
-      ScanMarkupStatesOfLoad(*_TextList);
+      ScanMarkupStatesOfLoad(*_TextList, [&] {
+        _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
+      });
     }
     _Filetype = RebuildFiletype(URL, true, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;

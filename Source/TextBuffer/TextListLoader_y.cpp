@@ -346,6 +346,26 @@ void CyTextListLoaderPieces::AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount
   Items->InsertAtEnd(static_cast<Integer>(Lines));
 }
 
+namespace {
+thread_local TyLoadScan CurrentLoadScan;
+}  // namespace
+
+CyLoadScanScope::CyLoadScanScope(TyLoadScan Scan) noexcept : _Previous(CurrentLoadScan) { CurrentLoadScan = Scan; }
+
+CyLoadScanScope::~CyLoadScanScope() { CurrentLoadScan = _Previous; }
+
+int TextBeginsWithTag(const Char* P, const Char* Z, Int64& LinesLeft) noexcept {
+  for (; P < Z; ++P) {
+    const Char C = *P;
+    if (C == u' ' || C == u'\t') continue;
+    if (C != 10 && C != 13) return C == u'<' ? 1 : 0;
+    // A line end: CR LF counts once.
+    if (C == 13 && P + 1 < Z && P[1] == 10) ++P;
+    if (--LinesLeft <= 0) return 0;
+  }
+  return -1;
+}
+
 void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& TextList) {
   Int64 Offset = 0;
   for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
@@ -360,6 +380,20 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
   yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", AssertLastOffset);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = Items->getItems(1);
+  // The thread's load scan runs on a text that begins with a tag, each line
+  // as it is filled.
+  const TyLoadScan Scan = CurrentLoadScan;
+  bool ScanStates = false;
+  if (Scan.Raw && Scan.Lines && Scan.Repair) {
+    Int64 LinesLeft = TextBeginsWithTagLines;
+    for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
+      const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
+      const int Begins = TextBeginsWithTag(Part->getP(), Part->getZ(), LinesLeft);
+      if (Begins < 0) continue;
+      ScanStates = Begins == 1;
+      break;
+    }
+  }
   // Each piece names its lines as loaded runs of RunLines lines (its last
   // run shorter), so that an edit drops only the run it falls in.
   constexpr Int64 RunLines = 4096;
@@ -383,9 +417,22 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       Run.End = End;
       PieceRuns.push_back(Run);
     };
+    // The piece is scanned as if it began the text, (G, S) being the state
+    // after the lines filled so far. A line that begins between markup goes
+    // to the raw parse first, which finds its end as well; the others are
+    // scanned once their end is found and overwritten by zero.
+    NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+    bool Taken = false;
+    auto TakeRaw = [&](const Char* At) -> Char* {
+      const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
+      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, R) : nullptr;
+      Taken = End != nullptr;
+      return const_cast<Char*>(End);
+    };
     Int64 Line = FirstLine;
     for (;; ++Line) {
-      Char* E = const_cast<Char*>(FindLineEndOrZero(P, Z));
+      Char* E = TakeRaw(P);
+      if (!Taken) E = const_cast<Char*>(FindLineEndOrZero(P, Z));
       if (E == Z) break;
       Char* Next = E + 1;
       if (*E == 13 && Next < Z && *Next == 10) ++Next;
@@ -393,6 +440,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       R->RowCount = 1;
       Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(E - P));
       R->UniqueID = ID++;
+      if (ScanStates && !Taken) Scan.Lines(R, 1, false, G, S);
       ++R;
       if (Line - Run.FirstLine + 1 == RunLines) {
         EndRun(Line, E);
@@ -407,12 +455,22 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(Z - P));
       R->UniqueID = ID;
       EndRun(Line, Z);
+      if (ScanStates && !Taken) Scan.Lines(R, 1, true, G, S);
     } else if (Line > Run.FirstLine) {
       // The run's last line ended before its terminator.
       const PxItem Last = First + (Line - 2);
       EndRun(Line - 1, Last->TextUTF16.P + Last->TextUTF16.Count);
     }
   });
+  if (ScanStates) {
+    // The pieces after the first began in the start state: each is repaired
+    // from the true end state of the line before it, in order.
+    for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
+      const Int64 Lines = Piece->getNewlineCount() + (Piece->getLast() ? 1 : 0);
+      if (Piece->getTextListOffset() > 0 && Lines > 0) Scan.Repair(*Items, Piece->getTextListOffset() + 1, Lines);
+    }
+    Items->RaiseScannedLine(static_cast<Integer>(Items->getCount()));
+  }
   std::vector<TyLoadedRun> All;
   for (std::vector<TyLoadedRun>& PieceRuns : Runs) All.insert(All.end(), PieceRuns.begin(), PieceRuns.end());
   Items->setLoadedRuns(std::move(All));

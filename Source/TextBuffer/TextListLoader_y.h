@@ -23,7 +23,43 @@
 
 #include <vector>
 
+#include "TextBuffer/TextItems_xT.h"
 #include "TextBuffer/TextList_xI.h"
+
+// A scan of the lines' scanner states that a load runs while it fills the
+// records, each line as its record is filled, while its text is in the
+// cache. Raw, called on a line that begins in the scanner's start state
+// before its end is found (its text runs up to its first zero, CR or LF),
+// either takes it and answers where it ends, having stored the record's
+// StackG, StackS, Delta, DeltaMin and DeltaMax (its end state being the
+// start state), or answers nil. Lines scans Count records from First in
+// order, their lines terminated, starting in (G, S) and leaving the last
+// one's end state there (EndsText: the last of them is the text's last
+// line); it writes only those five fields. Each piece of the load begins in
+// the start state; once every piece is filled, Repair(Items, FirstLine,
+// Count) is called for each piece after the first, in order, and must leave
+// its lines exactly as a scan from the previous line's end state would.
+// Then the store's scanned mark is raised to the last line. Only a text
+// that begins with a tag (TextBeginsWithTag) is scanned.
+struct TyLoadScan {
+  const Char* (*Raw)(const Char* P, PxItem Item) = nullptr;
+  void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
+  void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
+};
+
+// While one lives, the loads that run on its thread (their fill's workers
+// included) scan with its Scan; the one made last counts, and its end
+// brings back the one before (none at first).
+class CyLoadScanScope {
+ public:
+  explicit CyLoadScanScope(TyLoadScan Scan) noexcept;
+  ~CyLoadScanScope();
+  CyLoadScanScope(const CyLoadScanScope&) = delete;
+  CyLoadScanScope& operator=(const CyLoadScanScope&) = delete;
+
+ private:
+  TyLoadScan _Previous;
+};
 
 struct IyDataPartUTF8 : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{1C7E3A95-4B2D-4F60-8E19-7D5A2C6B3E81}");
@@ -199,6 +235,14 @@ struct IyTextListLoaderPieces : virtual IyObject {
   virtual Ref<IyTextListLoaderPiece> getPieces(Integer Index) = 0;
 };
 Y_REGISTER_INTERFACE(IyTextListLoaderPieces);
+
+// Whether a text begins with a tag: its first character other than blanks
+// (spaces, tabs) and line ends, within its first TextBeginsWithTagLines
+// lines, is "<". Looks at [P, Z) with LinesLeft lines still to look at:
+// 1 yes, 0 no, -1 not decided within the range (LinesLeft counts down, so
+// the next range goes on).
+constexpr Int64 TextBeginsWithTagLines = 64;
+int TextBeginsWithTag(const Char* P, const Char* Z, Int64& LinesLeft) noexcept;
 
 class CyTextListLoaderPieces : public CyObject, public virtual IyTextListLoaderPieces {
  public:

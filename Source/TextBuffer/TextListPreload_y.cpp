@@ -39,9 +39,10 @@ void ScanMarkupStates(TxTextList& List, const IxTextItems::TyStateFill& Fill, bo
   Items->NestingBlocksUpTo(Items->getCount());
 }
 
-// The fill of the documents' loads (SetMarkupLoadStateFill).
+// The fill and the load scan of the documents' loads (SetMarkupLoadStateFill).
 std::mutex LoadFillLock;
 IxTextItems::TyStateFill LoadFill;
+TyLoadScan LoadLoadScan;
 
 // One file's preload. The thread writes the results, then sets Done under
 // the registry's lock; the taker reads them only after seeing Done.
@@ -56,6 +57,7 @@ struct TyPreload {
   std::exception_ptr Error;
   bool Done = false;
   IxTextItems::TyStateFill XMLStates;
+  TyLoadScan LoadScan;
   // The list's ID source while it loads: the taker gives the lines IDs of
   // its own document's source.
   Int64 NextID = 1;
@@ -69,7 +71,10 @@ struct TyPreload {
     try {
       const Ref<TxTextList> L = New<TxTextList>();
       L->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TyPreload::CreateIDs>(this));
-      L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, EncodingFixed, MIME, NL);
+      {
+        const CyLoadScanScope Scope(XMLStates ? LoadScan : TyLoadScan{});
+        L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, EncodingFixed, MIME, NL);
+      }
       L->setOnCreateUniqueID(nullptr);
       if (XMLStates) ScanMarkupStates(*L, XMLStates, false);
       List = L;
@@ -126,7 +131,8 @@ class CyTextListPreloadThread final : public CyThread {
 
 }  // namespace
 
-void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates) {
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates,
+                           TyLoadScan LoadScan) {
   DiscardTextListPreloads();
   std::vector<std::shared_ptr<TyPreload>> Work;
   for (const Ref<IyURL>& URL : URLs) {
@@ -145,6 +151,7 @@ void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyS
     P->Key = Key;
     P->Stamp = Stamp;
     P->XMLStates = XMLStates;
+    P->LoadScan = LoadScan;
     Work.push_back(std::move(P));
   }
   if (Work.empty()) return;
@@ -216,16 +223,23 @@ void DiscardTextListPreloads() noexcept {
   // The lists go here, outside the lock (their lines on the crusher's thread).
 }
 
-void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill) {
+void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill, TyLoadScan LoadScan) {
   std::lock_guard<std::mutex> Lock(LoadFillLock);
   LoadFill = std::move(Fill);
+  LoadLoadScan = LoadFill ? LoadScan : TyLoadScan{};
 }
 
-void ScanMarkupStatesOfLoad(TxTextList& List) {
+void ScanMarkupStatesOfLoad(TxTextList& List, const std::function<void()>& Load) {
   IxTextItems::TyStateFill Fill;
+  TyLoadScan Scan;
   {
     std::lock_guard<std::mutex> Lock(LoadFillLock);
     Fill = LoadFill;
+    Scan = LoadLoadScan;
+  }
+  {
+    const CyLoadScanScope Scope(Scan);
+    Load();
   }
   if (Fill) ScanMarkupStates(List, Fill, true);
 }

@@ -25,9 +25,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/TextListLoader_y.h"
 
 // Files smaller than this load faster than a thread starts: they are left
 // to their documents.
@@ -36,8 +38,11 @@ constexpr Int64 TextListPreloadMinBytes = 1 << 20;
 // Begins preloading those of URLs that are local files of at least
 // TextListPreloadMinBytes (each URL once), in order, on a thread of their
 // own. Preloads still pending are discarded first. XMLStates fills the
-// scanner states of a text that begins with a tag (nil: none is scanned).
-void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates = nullptr);
+// scanner states of a text that begins with a tag (nil: none is scanned);
+// with XMLStates, LoadScan (when given) computes them while the load fills
+// the records instead.
+void StartTextListPreloads(const std::vector<Ref<IyURL>>& URLs, IxTextItems::TyStateFill XMLStates = nullptr,
+                           TyLoadScan LoadScan = {});
 
 // Whether a preload of URL (the same URL text) is pending: waits for it to
 // finish and, when it loaded and the file is unchanged, moves its lines into
@@ -57,8 +62,9 @@ bool WaitForTextListPreloads(std::chrono::milliseconds Limit) noexcept;
 void DiscardTextListPreloads() noexcept;
 
 // The fill ScanMarkupStatesOfLoad scans with (the XML colouring's, set by
-// its start-up; nil, the default, scans nothing).
-void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill);
+// its start-up; nil, the default, scans nothing) and the load scan it runs
+// while the load fills the records (none given: the fill scans after it).
+void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill, TyLoadScan LoadScan = {});
 
 // A document's own load of a file or a stream (not a preload; a text from
 // memory keeps the editor's pending scan) scans its lines as a preload
@@ -68,5 +74,7 @@ void SetMarkupLoadStateFill(IxTextItems::TyStateFill Fill);
 // pool), and its store keeps the fill, as the editor's XML colouring sets
 // it. The editor then opens it with no scan pending, so that the first key
 // that needs the whole document's balance (a smart completion) reads it
-// instead of scanning every line. Any other text is left unscanned.
-void ScanMarkupStatesOfLoad(TxTextList& List);
+// instead of scanning every line. Any other text is left unscanned. Load
+// runs the load itself: with a load scan set, the states are computed while
+// it fills the records, their text still in the cache.
+void ScanMarkupStatesOfLoad(TxTextList& List, const std::function<void()>& Load);

@@ -240,8 +240,12 @@ TEST(PendingScan, ALoadedTagFileOpensScanned) {
     const auto Path = Dir / C.Name;
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << CharToUTF8Lenient(Tagged);
     const Ref<IyURL> URL = New<CyURL>(UTF8ToCharStrict("file://" + Path.string()));
-    if (C.Preload) StartTextListPreloads({URL}, C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
-    else SetMarkupLoadStateFill(C.Fill ? CyXMLParserParallel::StateFill() : nullptr);
+    // The program's fill: the states computed while the load fills the
+    // records.
+    if (C.Preload)
+      StartTextListPreloads({URL}, C.Fill ? CyXMLParserParallel::StateFill() : nullptr,
+                            CyXMLParserParallel::LoadScan());
+    else SetMarkupLoadStateFill(C.Fill ? CyXMLParserParallel::StateFill() : nullptr, CyXMLParserParallel::LoadScan());
     const Ref<TxEditor> E = New<TxEditor>();
     String Error;
     const bool Loaded = E->LoadURL(URL, Error, nullptr);

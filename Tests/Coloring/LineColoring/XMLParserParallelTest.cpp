@@ -8,6 +8,9 @@
 #include "Coloring/XMLParserEOL_y.h"
 #include "Coloring/XMLParserParallel_y.h"
 #include "LineColoringTestSupport.h"
+#include "System/Utf_y.h"
+#include "Text/Encodings_y.h"
+#include "TextBuffer/TextListLoader_y.h"
 
 namespace {
 
@@ -117,17 +120,21 @@ TEST(XMLParserEOL, AcceptsTagAndTextLinesAndRestoresTheZero) {
 // A document whose comments, CDATA sections, processing instructions, tags
 // and internal subset span several lines, repeated so that every chunk seam
 // of 1 to 8 tasks falls somewhere inside one of them.
+// Head, Times copies of Body, the root's end tag.
+String RepeatedDocument(StringView Head, StringView Body, int Times) {
+  String S(Head);
+  for (int I = 0; I < Times; ++I) S += Body;
+  return S + u"</r>";
+}
+
 String SpanningDocument() {
-  String S =
+  return RepeatedDocument(
       u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n  <!ELEMENT r ANY>\n  <!-- in\n  the subset -->\n"
-      u"  <!ENTITY e \"v\">\n]>\n<r>\n";
-  for (int I = 0; I < 9; ++I) {
-    S += u"  <a x=\"1\">text &e; more</a>\n  <!-- a comment\n  over <b>three</b>\n  lines -->\n"
-         u"  <![CDATA[ data\n  <not-a-tag>\n  ]]>\n  <?pi one\n  two?>\n  <c\n    y='2'\n    z=\"3\">\n"
-         u"  words over\n  two lines</c>\n  <d/> <e>x</e>\n  \n  <f>&amp;</f>\n";
-  }
-  S += u"</r>";
-  return S;
+      u"  <!ENTITY e \"v\">\n]>\n<r>\n",
+      u"  <a x=\"1\">text &e; more</a>\n  <!-- a comment\n  over <b>three</b>\n  lines -->\n"
+      u"  <![CDATA[ data\n  <not-a-tag>\n  ]]>\n  <?pi one\n  two?>\n  <c\n    y='2'\n    z=\"3\">\n"
+      u"  words over\n  two lines</c>\n  <d/> <e>x</e>\n  \n  <f>&amp;</f>\n",
+      9);
 }
 
 TEST(XMLParserParallel, EqualsTheSerialScanForOneToEightTasks) {
@@ -331,6 +338,24 @@ std::vector<String> FastParserLines() {
     const String S(Seed);
     for (size_t N = 0; N <= S.size(); ++N) Lines.push_back(S.substr(0, N));
   }
+  // Runs of character data and values longer than a block of eight units,
+  // shifted by 0 to 17 leading blanks so that every stop falls at every
+  // place of a block: non-ASCII text (a surrogate pair, units above 0x7FFF),
+  // a tab, and control characters that decline the line.
+  const char16_t* Long[] = {u"<t>alpha beta gamma delta epsilon</t>",
+                            u"<x k=\"a long attribute value here\" j='another long one, too'/>",
+                            u"<p>\u6771\u4eac\u90fd \U0001F600 Gr\u00fc\u00dfe &amp; caf\u00e9\tcr\u00e8me</p>",
+                            u"<p>text with a control \u0001 character</p>",
+                            u"<p>text with a form feed</p>\u000c",
+                            u"<p k=\"a value with a control \u0002 inside\">x</p>",
+                            u"<p>ends inside character data, a long one",
+                            u"<p>a&amp;b&lt;c&gt;d&quot;e&apos;f&nbsp;</p>",
+                            u"<p>\uFFFF\u8000\u7FFF</p>"};
+  for (const char16_t* Seed : Long)
+    for (size_t Blanks = 0; Blanks < 18; ++Blanks) Lines.push_back(String(Blanks, u' ') + Seed);
+  // Lone surrogates in a run of eight.
+  const char16_t Lone[] = {u'<', u'p', u'>', 0xD800, 0xDFFF, 0xDBFF, u'x', u'y', 0xDC00, u'z', u'<', u'/', u'p', u'>'};
+  for (size_t Blanks = 0; Blanks < 18; ++Blanks) Lines.push_back(String(Blanks, u' ') + String(Lone, std::size(Lone)));
   std::mt19937 R(4811);
   const char16_t Alphabet[] = u"<>/?!=\"' \t&;abx-:[]A1";
   for (int I = 0; I < 20000; ++I) {
@@ -375,6 +400,112 @@ TEST(FastXMLParsers, AgreeWithTheFullScannerOnEveryLineTheyAccept) {
   }
   EXPECT_GT(RawAccepted, 100);
   EXPECT_GT(EOLAccepted, 100);
+}
+
+// A loader's line before its end is overwritten: the raw parse of the line
+// followed by a CR or LF and the next line's text answers what the parse of
+// the terminated line answers, and where the line ends.
+TEST(FastXMLParsers, ALineEndingAtItsLineEndParsesAsTheTerminatedLine) {
+  for (const String& Line : FastParserLines()) {
+    if (Line.find_first_of(u"\r\n") != String::npos) continue;
+    Integer D = 7, Min = 7, Max = 7;
+    const bool Accepted = CyRawXMLParser::ParseXML(Line.c_str(), D, Min, Max);
+    for (const char16_t* After : {u"\n<a>", u"\r\n</b>", u"\r"}) {
+      const String Text = Line + After;
+      Integer LD = 7, LMin = 7, LMax = 7;
+      const Char* End = CyRawXMLParser::ParseLine(Text.c_str(), LD, LMin, LMax);
+      ASSERT_EQ(End != nullptr, Accepted) << CharToUTF8Lenient(Text);
+      if (!End) continue;
+      EXPECT_EQ(End, Text.c_str() + Line.size()) << CharToUTF8Lenient(Text);
+      EXPECT_EQ((std::vector<Integer>{LD, LMin, LMax}), (std::vector<Integer>{D, Min, Max})) << CharToUTF8Lenient(Text);
+    }
+  }
+}
+
+// A text of tricky lines (comments, CDATA sections, instructions, a DOCTYPE
+// with an internal subset, values holding ">" and line ends, non-ASCII with a
+// surrogate pair, every construct split over lines, CR LF and lone CR, long
+// runs, a control character), repeated past several of the loader's scan
+// batches.
+String TrickyText() {
+  return RepeatedDocument(
+      u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [\r\n  <!ELEMENT r ANY>\r\n  <!ATTLIST r a CDATA #IMPLIED>\n"
+      u"  <!-- a ] in\n the subset -->\n  <!ENTITY e \"v>w\">\n  <![INCLUDE[\n  <!ENTITY f 'x'>\n  ]]>\n]>\n<r>\n",
+      u"  <a x=\"1 > 0\" y='a\nb'>text &e; more</a>\n  <!-- a comment\n  over <b>three</b>\n  lines -->\n"
+      u"  <![CDATA[ data\r\n  <not-a-tag>\r  ]]>\n  <?pi one\n  two?>\n  <c\n    y='2'\n    z=\"3\">\n"
+      u"  \u6771\u4eac \U0001F600 Gr\u00fc\u00dfe over\n  two lines</c>\n  <d/> <e>x</e>\n  \n"
+      u"  <f>&amp; a long run of character data before the end tag</f>\n  <g>\u0001</g>\n"
+      u"  <h k=\"v\"></h><h/><!-- x --><![CDATA[y]]><?p q?>\n  <open\n  >\n",
+      700);
+}
+
+// Loads Text (UTF-8 or UTF-16LE) in Tasks pieces with the load scan set.
+Ref<TxTextList> LoadScanned(const String& Text, bool UTF8, Int64 Tasks) {
+  const std::string Bytes =
+      UTF8 ? CharToUTF8Lenient(Text) : std::string(reinterpret_cast<const char*>(Text.data()), Text.size() * 2);
+  const Ref<IyData> Data = New<CyData>(static_cast<Int64>(Bytes.size()));
+  std::memcpy(Data->getP(), Bytes.data(), Bytes.size());
+  Data->Trim(static_cast<Int64>(Bytes.size()));  // zeroes the pad after the text
+  const Ref<TxTextList> List = New<TxTextList>();
+  String NL;
+  const CyLoadScanScope Scope(CyXMLParserParallel::LoadScan());
+  CyTextListLoader::LoadTextList__PARALLEL__(Data, UTF8 ? UTF8Encoding() : UTF16LEEncoding(), nullptr, NL,
+                                             Ref<IxTextList>(List), Tasks);
+  return List;
+}
+
+// The states a load scans while it fills the records equal a serial scan
+// with the full scanner on every line, for either decoding path and 1 to 8
+// pieces (their seams fall inside comments, CDATA and multi-line tags); a
+// text that does not begin with a tag is left unscanned, and a load outside
+// the scope scans nothing.
+TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
+  const String Texts[] = {TrickyText(), u"\n \t\r\n  " + TrickyText(), SpanningDocument()};
+  for (const String& Text : Texts) {
+    const std::vector<TyLineState> Serial = SerialStates(LoadColoringDoc(Text).Items);
+    for (bool UTF8 : {true, false})
+      for (Int64 Tasks = 1; Tasks <= 8; ++Tasks) {
+        SCOPED_TRACE((UTF8 ? "UTF-8, " : "UTF-16, ") + std::to_string(Tasks) + " tasks");
+        const Ref<IxTextItems> Items = LoadScanned(Text, UTF8, Tasks)->getTextItems();
+        ASSERT_EQ(Items->getScannedLine(), Items->getCount());
+        const std::vector<TyLineState> Stored = StoredStates(Items);
+        ASSERT_EQ(Stored.size(), Serial.size());
+        for (size_t L = 0; L < Serial.size(); ++L) ASSERT_EQ(Stored[L], Serial[L]) << "line " << L + 1;
+      }
+  }
+  for (const String Text : {u"text <a/>\n<b/>", u"\n\n", u""})
+    EXPECT_EQ(LoadScanned(Text, true, 2)->getTextItems()->getScannedLine(), 0) << CharToUTF8Lenient(Text);
+  // The tag after 64 blank lines is not looked for.
+  EXPECT_EQ(LoadScanned(String(64, u'\n') + u"<a/>", true, 1)->getTextItems()->getScannedLine(), 0);
+  EXPECT_EQ(LoadScanned(String(63, u'\n') + u"<a/>", true, 1)->getTextItems()->getScannedLine(), 64);
+  const Ref<TxTextList> Plain = New<TxTextList>();
+  String NL;
+  Plain->LoadFromText__PARALLEL__(SpanningDocument(), NL);
+  EXPECT_EQ(Plain->getTextItems()->getScannedLine(), 0);
+}
+
+// Random texts of markup pieces behind a start tag, loaded in 1 to 8 pieces
+// with the load scan: every line holds the serial scan's states.
+TEST(XMLParserParallel, RandomTextsLoadScannedEqualTheSerialScan) {
+  // clang-format off
+  const char16_t* const Pieces[] = {
+      u"<a>", u"</a>", u"<b x=\"1\">", u"<c/>", u"text", u" ", u"\n", u"\n", u"\n", u"<!--", u"-->",
+      u"<![CDATA[", u"]]>", u"<?pi ", u"?>", u"&amp;", u"&e;", u"<d\n", u"y='2'", u"\"", u"'", u"=", u">", u"<",
+      u"<!DOCTYPE r [", u"]>", u"\r\n", u"\r", u"\u00e9\U0001F600", u"\t", u"\u0001"};
+  // clang-format on
+  std::mt19937 Random(20261229);
+  for (int Text = 0; Text < 150; ++Text) {
+    String S = u"<r>";
+    for (int K = 20 + int(Random() % 400); K > 0; --K) S += Pieces[Random() % std::size(Pieces)];
+    const std::vector<TyLineState> Serial = SerialStates(LoadColoringDoc(S).Items);
+    for (Int64 Tasks : {1, 3, 8}) {
+      const std::vector<TyLineState> Stored = StoredStates(LoadScanned(S, Text % 2 == 0, Tasks)->getTextItems());
+      ASSERT_EQ(Stored.size(), Serial.size());
+      for (size_t L = 0; L < Serial.size(); ++L)
+        ASSERT_EQ(Stored[L], Serial[L]) << "text " << Text << ", " << Tasks << " tasks, line " << L + 1 << ": "
+                                        << CharToUTF8Lenient(S);
+    }
+  }
 }
 
 }  // namespace

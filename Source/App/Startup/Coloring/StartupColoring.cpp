@@ -42,8 +42,8 @@ void StartupUpToColoring() {
     SetXPathAttributeSchemaSource(nullptr);
   });
   // 15. The XML scanner's state fill of the documents' loads: a loaded text
-  //     that begins with a tag gets its line states on the worker pool, so
-  //     that no key waits for a scan of the whole text.
-  SetMarkupLoadStateFill(CyXMLParserParallel::StateFill());
+  //     that begins with a tag gets its line states while the load fills
+  //     its records, so that no key waits for a scan of the whole text.
+  SetMarkupLoadStateFill(CyXMLParserParallel::StateFill(), CyXMLParserParallel::LoadScan());
   OnShutdown([] { SetMarkupLoadStateFill(nullptr); });
 }
