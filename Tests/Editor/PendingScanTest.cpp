@@ -261,9 +261,10 @@ TEST(PendingScan, ALoadedTagFileOpensScanned) {
     if (!C.XML) continue;
     const Ref<TxEditor> W = WholeScan(E->getFullText());
     EXPECT_EQ(Differences(*E, *W, Items->getScannedLine()), "");
-    if (Scanned)
+    if (Scanned) {
       EXPECT_EQ(E->getMarkupDocument()->getTextList()->getTotalDelta(),
                 W->getMarkupDocument()->getTextList()->getTotalDelta());
+    }
     // The states stay current through an edit after the take.
     E->getMarkupDocument()->setText(E->getMarkupDocument()->CreateMarkupPoint(1, 40),
                                     E->getMarkupDocument()->CreateMarkupPoint(1, 40), u"<!--");
