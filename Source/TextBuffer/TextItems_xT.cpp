@@ -341,6 +341,8 @@ void TxTextItems::Refresh() {
   _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
   _NestingBlocks.resize(static_cast<size_t>(_Count / NestingBlockLines));
   _NestingFresh.resize(_NestingBlocks.size(), 0);
+  _NestingGroups.resize(_NestingBlocks.size() / size_t(NestingGroupBlocks));
+  _GroupFresh.resize(_NestingGroups.size(), 0);
 }
 
 void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const {
@@ -443,6 +445,8 @@ void TxTextItems::Clear() {
     std::lock_guard<std::mutex> Lock(_NestingLock);
     _NestingValid = 0;
     std::fill(_NestingFresh.begin(), _NestingFresh.end(), uint8_t{0});
+    _GroupsValid = 0;
+    std::fill(_GroupFresh.begin(), _GroupFresh.end(), uint8_t{0});
   }
   _Runs.clear();
   _UnscannedFirst = 1;
@@ -464,6 +468,9 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
     std::swap(_NestingBlocks, From._NestingBlocks);
     std::swap(_NestingFresh, From._NestingFresh);
     _NestingValid = std::exchange(From._NestingValid, 0);
+    std::swap(_NestingGroups, From._NestingGroups);
+    std::swap(_GroupFresh, From._GroupFresh);
+    _GroupsValid = std::exchange(From._GroupsValid, 0);
   }
   Refresh();
   From.Refresh();
@@ -577,9 +584,20 @@ void TxTextItems::LowerMark(Integer FirstChangedLine) {
   const Int64 Kept = Mark / NestingBlockLines;
   _NestingValid = std::min<Int64>(_NestingValid, Kept);
   if (Kept < Int64(_NestingFresh.size())) std::fill(_NestingFresh.begin() + Kept, _NestingFresh.end(), uint8_t{0});
+  // A group holds only while all its blocks do: the one that holds the
+  // first dropped block goes with it.
+  const Int64 KeptGroups = Kept / NestingGroupBlocks;
+  _GroupsValid = std::min<Int64>(_GroupsValid, KeptGroups);
+  if (KeptGroups < Int64(_GroupFresh.size()))
+    std::fill(_GroupFresh.begin() + KeptGroups, _GroupFresh.end(), uint8_t{0});
 }
 
 Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
+  Int64 Groups;
+  return NestingBlocksUpTo(Line, Groups);
+}
+
+Int64 TxTextItems::NestingBlocksUpTo(Int64 Line, Int64& Groups) {
   std::lock_guard<std::mutex> Lock(_NestingLock);
   const Int64 Want = std::min<Int64>(std::min<Int64>({Line, Int64(getScannedLine()), _Count}) / NestingBlockLines,
                                      Int64(_NestingBlocks.size()));
@@ -595,6 +613,22 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
     _NestingBlocks[size_t(_NestingValid)] = TyNestingBlock{Sum, DownMin};
     _NestingFresh[size_t(_NestingValid)] = 1;
   }
+  // The groups inside the blocks that hold, composed from the blocks'
+  // summaries as those are from the lines' counts.
+  const Int64 WantGroups = std::min<Int64>(_NestingValid / NestingGroupBlocks, Int64(_NestingGroups.size()));
+  for (; _GroupsValid < WantGroups; ++_GroupsValid) {
+    if (_GroupFresh[size_t(_GroupsValid)]) continue;
+    const Int64 First = _GroupsValid * NestingGroupBlocks;
+    Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
+    for (Int64 B = First; B < First + NestingGroupBlocks; ++B) {
+      const TyNestingBlock& Block = _NestingBlocks[size_t(B)];
+      DownMin = std::min<Int64>(DownMin, Block.DownMin + Sum);
+      Sum += Block.Sum;
+    }
+    _NestingGroups[size_t(_GroupsValid)] = TyNestingBlock{Sum, DownMin};
+    _GroupFresh[size_t(_GroupsValid)] = 1;
+  }
+  Groups = _GroupsValid;
   return _NestingValid;
 }
 
@@ -620,6 +654,7 @@ void TxTextItems::HoldScannedLine() {
   _Hold = TyScanHold{true, getScannedLine(), _Count, _Count + 1};
   std::lock_guard<std::mutex> Lock(_NestingLock);
   _NestingHeld = _NestingFresh;
+  _GroupHeld = _GroupFresh;
 }
 
 void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) {
@@ -647,6 +682,11 @@ void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLi
   const Int64 From = (Int64(RescannedLine) + NestingBlockLines - 1) / NestingBlockLines;
   const Int64 To = std::min<Int64>(Mark / NestingBlockLines, Int64(_NestingFresh.size()));
   for (Int64 B = From; B < To; ++B) _NestingFresh[size_t(B)] |= _NestingHeld[size_t(B)];
+  // The groups whose every block lies in that span likewise.
+  if (_GroupHeld.size() != _GroupFresh.size()) return;
+  const Int64 GroupFrom = (From + NestingGroupBlocks - 1) / NestingGroupBlocks;
+  const Int64 GroupTo = std::min<Int64>(To / NestingGroupBlocks, Int64(_GroupFresh.size()));
+  for (Int64 G = GroupFrom; G < GroupTo; ++G) _GroupFresh[size_t(G)] |= _GroupHeld[size_t(G)];
 }
 
 void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {

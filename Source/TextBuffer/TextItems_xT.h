@@ -404,6 +404,14 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
     Int64 DownMin;
   };
   static constexpr Int64 NestingBlockLines = 256;
+  // A second level over the blocks: group G summarises blocks
+  // G * NestingGroupBlocks .. (G + 1) * NestingGroupBlocks - 1 with the same
+  // two figures (composed from the blocks' as theirs are from the lines'), so
+  // that a walk over a large text passes groups, then blocks, then lines: a
+  // few hundred steps for millions of lines. A group's summary holds while
+  // every one of its blocks' does.
+  static constexpr Int64 NestingGroupBlocks = 64;
+  static constexpr Int64 NestingGroupLines = NestingBlockLines * NestingGroupBlocks;
   // The number of leading blocks whose summaries hold now, after summing
   // those missing among the blocks that end at or before Line and at or
   // below the scanned mark. A summary holds while the mark stays at or above
@@ -415,12 +423,16 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // every block below it.
   // Readers sharing the document's read lock may call it together.
   Int64 NestingBlocksUpTo(Int64 Line);
+  // As above, and Groups: the number of leading groups whose summaries hold
+  // now (summed where missing), all of them inside the blocks answered.
+  Int64 NestingBlocksUpTo(Int64 Line, Int64& Groups);
   // The sum of every line's Delta (the 32-bit wrap of CalcDelta) while the
   // mark is at the last line, from the summaries of the whole blocks
   // (summed where missing) and the records after them: with the summaries
   // at hand, a few thousand additions instead of a pass over every record.
   Integer TotalDeltaOfScannedText();
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
+  const TyNestingBlock& NestingGroup(Int64 Group) const noexcept { return _NestingGroups[size_t(Group)]; }
 
  private:
   void Refresh();
@@ -465,6 +477,11 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // flags the open hold took.
   std::vector<uint8_t> _NestingFresh, _NestingHeld;
   Int64 _NestingValid = 0;
+  // The groups' summaries, kept as the blocks' are (flags, held copy, the
+  // count of leading groups that hold), under the same lock.
+  std::vector<TyNestingBlock> _NestingGroups;
+  std::vector<uint8_t> _GroupFresh, _GroupHeld;
+  Int64 _GroupsValid = 0;
   std::mutex _NestingLock;
   Int64 _Count = 0;
   PyArrayOfItem _Items = nullptr;

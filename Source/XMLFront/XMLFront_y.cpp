@@ -119,10 +119,16 @@ class TyItemReader {
   // formed, never read, when it lies outside the store.
   static constexpr Integer Ahead = 24;
   // The number of leading blocks of lines whose nesting summaries hold, up
-  // to Line (none when the items are not the store's).
-  Int64 NestingBlocksUpTo(Integer Line) const { return _Store ? _Store->NestingBlocksUpTo(Line) : 0; }
+  // to Line, and of leading groups of blocks (none when the items are not
+  // the store's).
+  Int64 NestingBlocksUpTo(Integer Line, Int64& Groups) const {
+    Groups = 0;
+    return _Store ? _Store->NestingBlocksUpTo(Line, Groups) : 0;
+  }
   const TxTextItems::TyNestingBlock& NestingBlock(Int64 Block) const { return _Store->NestingBlock(Block); }
+  const TxTextItems::TyNestingBlock& NestingGroup(Int64 Group) const { return _Store->NestingGroup(Group); }
   static constexpr Integer BlockLines = static_cast<Integer>(TxTextItems::NestingBlockLines);
+  static constexpr Integer GroupLines = static_cast<Integer>(TxTextItems::NestingGroupLines);
   void Prefetch(Integer Line) const {
     if (!_Store) return;
     // Integer arithmetic: the line may lie before the first or after the last.
@@ -615,17 +621,26 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   // The path grows only on a line that is scanned: the stop test runs at
   // the start and after each such line.
   const TyItemReader ItemAt(TextItems);
-  const Int64 Blocks = ItemAt.NestingBlocksUpTo(CurrentLine - 1);
-  constexpr Integer BL = TyItemReader::BlockLines;
-  for (Integer J = CurrentLine - 1; J >= First && !Enough(); --J) {
+  Int64 Groups;
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(CurrentLine - 1, Groups);
+  constexpr Integer BL = TyItemReader::BlockLines, GL = TyItemReader::GroupLines;
+  Integer J = CurrentLine - 1;
+  // Passes the whole group (or block) that ends at line J above First when
+  // its every line passes, by its sums; false when it does not.
+  const auto PassWhole = [&](bool Group) {
+    const Integer Lines = Group ? GL : BL;
+    if (J % Lines != 0 || J - Lines < First || J / Lines - 1 >= (Group ? Groups : Blocks)) return false;
+    const TxTextItems::TyNestingBlock& S =
+        Group ? ItemAt.NestingGroup(J / Lines - 1) : ItemAt.NestingBlock(J / Lines - 1);
+    if (B > S.DownMin - S.Sum) return false;
+    B = static_cast<Integer>(B + S.Sum);
+    J -= Lines;
+    return true;
+  };
+  for (; J >= First && !Enough(); --J) {
     PxItem Item;
     while (true) {
-      // Whole blocks above First whose every line passes, by their sums.
-      while (J % BL == 0 && J - BL >= First && J / BL - 1 < Blocks) {
-        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock(J / BL - 1);
-        if (B > Block.DownMin - Block.Sum) break;
-        B = static_cast<Integer>(B + Block.Sum);
-        J -= BL;
+      while (PassWhole(true) || PassWhole(false)) {
       }
       Item = ItemAt(J);
       B += Item->Delta;
@@ -698,17 +713,26 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
   };
   Integer V = RCountMin - RCount;
   const TyItemReader ItemAt(TextItems);
-  const Int64 Blocks = ItemAt.NestingBlocksUpTo(Last);
-  constexpr Integer BL = TyItemReader::BlockLines;
-  for (Integer I = CurrentLine + 1; I <= Last && !Enough(); ++I) {
+  Int64 Groups;
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(Last, Groups);
+  constexpr Integer BL = TyItemReader::BlockLines, GL = TyItemReader::GroupLines;
+  Integer I = CurrentLine + 1;
+  // Passes the whole group (or block) that starts at line I before Last when
+  // its every line passes, by its sums; false when it does not.
+  const auto PassWhole = [&](bool Group) {
+    const Integer Lines = Group ? GL : BL;
+    if ((I - 1) % Lines != 0 || I + Lines - 1 >= Last || (I - 1) / Lines >= (Group ? Groups : Blocks)) return false;
+    const TxTextItems::TyNestingBlock& S =
+        Group ? ItemAt.NestingGroup((I - 1) / Lines) : ItemAt.NestingBlock((I - 1) / Lines);
+    if (V > S.DownMin) return false;
+    V = static_cast<Integer>(V - S.Sum);
+    I += Lines;
+    return true;
+  };
+  for (; I <= Last && !Enough(); ++I) {
     PxItem Item;
     while (true) {
-      // Whole blocks before Last whose every line passes, by their sums.
-      while ((I - 1) % BL == 0 && I + BL - 1 < Last && (I - 1) / BL < Blocks) {
-        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock((I - 1) / BL);
-        if (V > Block.DownMin) break;
-        V = static_cast<Integer>(V - Block.Sum);
-        I += BL;
+      while (PassWhole(true) || PassWhole(false)) {
       }
       Item = ItemAt(I);
       if (V > Item->DeltaMin || I >= Last) break;

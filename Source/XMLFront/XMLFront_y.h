@@ -14,7 +14,8 @@
 // A head path lists the nodes open at the cursor, outermost first, as their
 // '+' entries; a tail path lists their closes, outermost first. The walks
 // scan the cursor line and only the lines that hold a wanted start or end;
-// every other line is passed over by arithmetic on its counts.
+// every other line is passed over by arithmetic on its counts, or with its
+// whole block or group of blocks by the text store's nesting sums.
 //
 // Positions: lines and char offsets count from 1; the cursor stands in the
 // gap before CurrentCharOffset; -1 marks "not found". The structure while

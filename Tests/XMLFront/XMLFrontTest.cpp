@@ -419,6 +419,139 @@ TEST(XMLFrontWalk, PathsOverManyBlocksEqualAFullRescan) {
   Check("rescanned");
 }
 
+// The head paths at the probes (line, column), sorted by line, in one pass
+// from line First down: the stack over every entry from First up to the
+// cursor, as OracleHead keeps it for each probe alone.
+// Scans: the whole line's entries by line number.
+std::vector<std::string> OracleHeads(const TyFrontDoc& D, const std::vector<std::pair<Integer, Integer>>& Probes,
+                                     const std::vector<G>& Scans, Integer First = 1) {
+  std::vector<std::string> R;
+  G P = EmptyPath();
+  Integer L = First;
+  const auto Apply = [](G& Path, const G& E) {
+    for (Integer I = 0; I < E.Count(); ++I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'+') Push(Path, E, I);
+      else if (Path.Count() > 0) Pop(Path);
+    }
+  };
+  for (const auto& [Line, Col] : Probes) {
+    for (; L < Line; ++L) Apply(P, Scans[static_cast<size_t>(L)]);
+    G Q = EmptyPath();
+    for (Integer I = 0; I < P.Count(); ++I) Push(Q, P, I);
+    Apply(Q, ScanParts(D, Line, Col).FastL);
+    if (TextOrRef(Q)) Pop(Q);
+    Q.Missings = nullptr;
+    R.push_back(Q.Text());
+  }
+  return R;
+}
+
+// The tail paths at the probes, sorted by line, in one pass from line Last
+// up: OracleTail's stack for each.
+std::vector<std::string> OracleTails(const TyFrontDoc& D, const std::vector<std::pair<Integer, Integer>>& Probes,
+                                     const std::vector<G>& Scans, Integer Last) {
+  std::vector<std::string> R(Probes.size());
+  G P = EmptyPath();
+  Integer L = Last;
+  const auto Apply = [](G& Path, const G& E) {
+    for (Integer I = E.Count() - 1; I >= 0; --I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'-') Push(Path, E, I);
+      else if (Path.Count() > 0) Pop(Path);
+    }
+  };
+  for (size_t K = Probes.size(); K-- > 0;) {
+    const auto& [Line, Col] = Probes[K];
+    for (; L > Line; --L) Apply(P, Scans[static_cast<size_t>(L)]);
+    G Q = EmptyPath();
+    for (Integer I = 0; I < P.Count(); ++I) Push(Q, P, I);
+    Apply(Q, ScanParts(D, Line, Col).SlowR);
+    if (TextOrRef(Q)) Pop(Q);
+    R[K] = Q.Text();
+  }
+  return R;
+}
+
+// Over several groups of blocks the walks pass whole groups by their sums
+// where no line of the group holds a wanted start or end, and stop inside
+// the one that does: the paths equal a full rescan at group and block
+// edges, inside regions whose sections stay open and inside balanced ones,
+// after edits that open and close nodes in a group's middle and at its
+// edge, after a partial rescan, and with bounds that cut a group.
+TEST(XMLFrontWalk, PathsOverGroupsOfBlocksEqualAFullRescan) {
+  constexpr Integer GL = TxTextItems::NestingGroupLines;
+  String Doc = u"<root>\n";
+  Integer Open = 0;
+  for (int I = 0; I < 16000; ++I) {
+    Doc += u"  <s n='" + UTF8ToCharStrict(std::to_string(I)) + u"'>\n";
+    if (I % 7 == 0) Doc += u"    <!-- a comment\n    over lines -->\n";
+    Doc += u"    <t\n     a='1'>text</t>\n";
+    // Sections in the first and the last quarter stay open now and then;
+    // those between are balanced over whole groups.
+    if (I % 150 == 149 && (I / 4000) % 3 == 0) ++Open;
+    else Doc += u"  </s>\n";
+  }
+  for (Integer I = 0; I < Open; ++I) Doc += u"  </s>\n";
+  Doc += u"</root>";
+  TyFrontDoc D = LoadFrontDoc(Doc);
+  const Ref<IyXMLFront> F = NewFront();
+  const auto Check = [&](const char* Stage) {
+    const Integer Count = static_cast<Integer>(D.Items->getCount());
+    ASSERT_GT(Count, 4 * GL) << "too few lines for several groups";
+    std::vector<Integer> Lines = {2, 300, Count - 1, Count};
+    for (Integer E = GL; E < Count; E += GL)
+      for (const Integer Near : {-256, -1, 0, 1, 2, 257, GL / 2})
+        if (E + Near <= Count) Lines.push_back(E + Near);
+    std::sort(Lines.begin(), Lines.end());
+    std::vector<std::pair<Integer, Integer>> Probes;
+    for (const Integer Line : Lines) {
+      const Integer Len = D.Items->getItems(Line)->TextUTF16.Count;
+      for (const Integer Col : {Integer(1), Integer(Len / 2 + 1), Integer(Len + 1)}) Probes.emplace_back(Line, Col);
+    }
+    std::vector<G> Scans(static_cast<size_t>(Count) + 1);
+    for (Integer L = 1; L <= Count; ++L) {
+      G& E = Scans[static_cast<size_t>(L)];
+      F->GetLPlusMinusRPlusMinus(D.Items->getItems(L), L == Count, L, E.PlusMinus, E.Chars, E.Lines, E.Missings,
+                                 E.NodeNames, E.NodeTypes, E.NodeValues);
+    }
+    const std::vector<std::string> Heads = OracleHeads(D, Probes, Scans), Tails = OracleTails(D, Probes, Scans, Count);
+    for (size_t K = 0; K < Probes.size(); ++K) {
+      const auto& [Line, Col] = Probes[K];
+      SCOPED_TRACE(std::string(Stage) + " @" + std::to_string(Line) + ":" + std::to_string(Col));
+      ASSERT_EQ(Heads[K], HeadPath(F, D, Line, Col, false).Text());
+      ASSERT_EQ(Tails[K], TailPath(F, D, Line, Col, false).Text());
+    }
+    // Bounds on a group's edges and inside it: the walks read nothing
+    // beyond them.
+    const Integer Low = Count - 10, High = 20, Len = D.Items->getItems(Low)->TextUTF16.Count;
+    for (const Integer Bound : {GL, GL + 1, GL + 2, GL + 5}) {
+      SCOPED_TRACE(std::string(Stage) + " head bound " + std::to_string(Bound));
+      ASSERT_EQ(OracleHeads(D, {{Low, Len + 1}}, Scans, Bound)[0], HeadPath(F, D, Low, Len + 1, false, Bound).Text());
+    }
+    for (const Integer Bound : {2 * GL - 1, 2 * GL, 2 * GL + 1, 3 * GL + 5}) {
+      SCOPED_TRACE(std::string(Stage) + " tail bound " + std::to_string(Bound));
+      ASSERT_EQ(OracleTails(D, {{High, 1}}, Scans, Bound)[0], TailPath(F, D, High, 1, false, Bound).Text());
+    }
+  };
+  Check("loaded");
+  // Nodes opened and closed where the walks passed whole groups: in a
+  // group's middle, on the lines just after a group's first line and at a
+  // group's last line; lines removed across a group edge.
+  D.Document->InsertBefore(GL + GL / 2, u"  <open-here>");
+  D.Document->InsertBefore(GL + 3, u"  <open-too>");
+  D.Document->InsertBefore(2 * GL, u"  </s></s>");
+  D.Document->Remove(3 * GL - 2, 5);
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("edited");
+  // The first edits undone, another one scanned in two steps: the sums never
+  // run ahead of the mark.
+  D.Document->Remove(GL + 3);
+  D.Document->Remove(GL + GL / 2);
+  D.Document->InsertBefore(2 * GL + 7, u"<x>");
+  D.Document->ScanStatesUpTo(2 * GL, New<TxXMLParser>());
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("rescanned");
+}
+
 // A line of thousands of characters is scanned once for the questions asked
 // at places along it: the paths equal those a fresh thread finds (which
 // scans anew), also after the line's text changes at its old length and
