@@ -321,7 +321,14 @@ Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
 
 // --- TxTextItems ---------------------------------------------------------------
 
-TxTextItems::TxTextItems() : _MemoryBlockWithZero(New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)))) {}
+TxTextItems::TxTextItems() : _MemoryBlockWithZero(New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)))) { Touch(); }
+
+void TxTextItems::Touch() noexcept {
+  // One counter for every store: a store made where a dropped one lay
+  // never shows that one's stamps.
+  static std::atomic<uint64_t> Last{0};
+  _ChangeStamp.store(Last.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
 TxTextItems::~TxTextItems() {
   // Counting is off now: the crusher reaches the records through a plain
@@ -439,6 +446,7 @@ PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCo
 }
 
 void TxTextItems::Clear() {
+  Touch();
   _ScannedLine.store(0, std::memory_order_release);
   _Hold = TyScanHold{};
   {
@@ -481,6 +489,7 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
   _BookmarkHint = From._BookmarkHint;
   // From holds the empty block now: Clear resets its marks and spans.
   From.Clear();
+  Touch();
 }
 
 void TxTextItems::ExchangeLines(TxTextItems& Other) noexcept {
@@ -576,6 +585,9 @@ void TxTextItems::LowerScannedLine(Integer FirstChangedLine) {
 }
 
 void TxTextItems::LowerMark(Integer FirstChangedLine) {
+  // Every change of the records comes through here (writers of a line's
+  // text lower the mark for it).
+  Touch();
   const Integer Mark = std::max(0, FirstChangedLine - 1);
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
@@ -644,6 +656,8 @@ Integer TxTextItems::TotalDeltaOfScannedText() {
 }
 
 void TxTextItems::RaiseScannedLine(Integer Line) {
+  // The records below the new mark were just written by the caller.
+  Touch();
   const Integer Mark = static_cast<Integer>(std::min<Int64>(Line, _Count));
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old < Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
@@ -697,6 +711,7 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
   if (Target <= L) return;
   if (_StateFill && Target - L >= StateFillLines) {
     _StateFill(*this, L + 1, Target);
+    Touch();
     _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
     return;
   }
@@ -718,6 +733,7 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
     XMLParser->ScanUntilEOL(Item->TextUTF16.P ? Item->TextUTF16.P : u"", L == _Count, Item->Delta, Item->DeltaMin,
                             Item->DeltaMax, StackG, StackS);
   }
+  Touch();
   _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
 }
 

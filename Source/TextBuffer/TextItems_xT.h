@@ -434,6 +434,15 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
   const TyNestingBlock& NestingGroup(Int64 Group) const noexcept { return _NestingGroups[size_t(Group)]; }
 
+  // A stamp of what readers of the records find: a value new in the process
+  // after every change of the line count or of the records' content that
+  // goes through the store (records inserted, removed, replaced or moved,
+  // a text changed in place, whose writer lowers the mark, the states
+  // scanned, the mark raised or resumed). Equal stamps of one store mean
+  // equal records, so a reader may keep what it derived from them; no two
+  // stores ever show the same stamp.
+  uint64_t getChangeStamp() const noexcept { return _ChangeStamp.load(std::memory_order_acquire); }
+
  private:
   void Refresh();
   // Raises unless FirstLine .. LastLine is empty (LastLine < FirstLine) or
@@ -456,6 +465,10 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void NoteBookmarksInserted(Int64 Index, Int64 Count);
   void NoteBookmarksRemoved(Int64 Index, Int64 Count);
 
+  // Gives the store a new stamp.
+  void Touch() noexcept;
+
+  std::atomic<uint64_t> _ChangeStamp{0};
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
   TyStateFill _StateFill;  // under _ScanLock

@@ -577,11 +577,96 @@ void CyXMLFront::GetPathR2L(StringView RPlusMinus, const Ref<IyFastIntegerList>&
 
 // --- Walks across lines -----------------------------------------------------
 
+namespace {
+
+// A whole head path (no bound, text runs and references kept) at one cursor
+// of one state of a text store.
+struct TyHeadMemo {
+  const TxTextItems* Store = nullptr;
+  uint64_t Stamp = 0;
+  const std::type_info* Kind = nullptr;
+  Integer Line = 0, Offset = 0;
+  TyEntries Path;
+  Int64 Used = 0;
+};
+
+}  // namespace
+
 void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRefCharRefEntity,
                                              const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
                                              Integer CurrentLine, Integer MinPathCount, Ref<IyFastIntegerList>& Chars,
                                              Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
                                              Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
+  // The states up to the cursor's line first: a scan changes the stamp.
+  const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
+  const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
+  // A walk bounded by MinHead reads a few lines only: it is not worth a
+  // whole path.
+  if (!Store || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
+    WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
+                     Chars, Lines, NodeNames, NodeTypes, NodeValues);
+    return;
+  }
+  thread_local std::array<TyHeadMemo, 4> Memos;
+  thread_local Int64 Clock = 0;
+  const uint64_t Stamp = Store->getChangeStamp();
+  const std::type_info* Kind = &typeid(*_XMLParser);
+  const Integer Offset = ClampOffset(TextItems->getItems(CurrentLine), CurrentCharOffset);
+  TyHeadMemo* Memo = nullptr;
+  for (TyHeadMemo& M : Memos)
+    if (M.Store == Store && M.Stamp == Stamp && M.Kind == Kind && M.Line == CurrentLine && M.Offset == Offset)
+      Memo = &M;
+  if (!Memo) {
+    Memo = &Memos[0];
+    for (TyHeadMemo& M : Memos)
+      if (M.Used < Memo->Used) Memo = &M;
+    Memo->Store = nullptr;
+    TyEntries& P = Memo->Path;
+    WalkHeadToCursor(-1, true, TextItems, Offset, CurrentLine, -1, P.Chars, P.Lines, P.NodeNames, P.NodeTypes,
+                     P.NodeValues);
+    Memo->Store = Store;
+    Memo->Stamp = Stamp;
+    Memo->Kind = Kind;
+    Memo->Line = CurrentLine;
+    Memo->Offset = Offset;
+  }
+  Memo->Used = ++Clock;
+  // The cut a walk with these bounds makes: its path grows from the
+  // cursor's line outwards by whole lines (the entries' lines never
+  // decrease along the path) and stops once MinPathCount nodes are known
+  // (one more while a text run or reference would be dropped).
+  const TyEntries& P = Memo->Path;
+  const Integer N = P.Lines->getCount();
+  const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
+  const auto Enough = [&](Integer Taken) {
+    return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
+  };
+  Integer From = N;
+  while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
+  while (From > 0 && !Enough(N - From)) {
+    const Integer Line = P.Lines->getValues(From - 1);
+    while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
+  }
+  const Integer To = DropLast ? N - 1 : N;
+  Chars = New<CyFastIntegerList>();
+  Lines = New<CyFastIntegerList>();
+  NodeNames = New<CyFastStringList>();
+  NodeTypes = New<CyFastIntegerList>();
+  NodeValues = New<CyFastBooleanList>();
+  for (Integer I = From; I < To; ++I) {
+    Chars->InsertAtEnd(P.Chars->getValues(I));
+    Lines->InsertAtEnd(P.Lines->getValues(I));
+    NodeNames->InsertAtEnd(P.NodeNames->getValues(I));
+    NodeTypes->InsertAtEnd(P.NodeTypes->getValues(I));
+    NodeValues->InsertAtEnd(P.NodeValues->getValues(I));
+  }
+}
+
+void CyXMLFront::WalkHeadToCursor(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
+                                  Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount,
+                                  Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
+                                  Ref<IyFastStringList>& NodeNames, Ref<IyFastIntegerList>& NodeTypes,
+                                  Ref<IyFastBooleanList>& NodeValues) {
   const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   if (CurrentLine < 1 || CurrentLine > Count) {
     GetPathL2R_FASTER_(StringView(), nullptr, nullptr, nullptr, nullptr, nullptr, Chars, Lines, NodeNames, NodeTypes,
