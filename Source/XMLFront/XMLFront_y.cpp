@@ -602,7 +602,7 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
   // A walk bounded by MinHead reads a few lines only: it is not worth a
   // whole path.
-  if (!Store || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
+  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
     WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
                      Chars, Lines, NodeNames, NodeTypes, NodeValues);
     return;
