@@ -19,6 +19,11 @@
 // without the first round (settled_...) and that round's time
 // (first_round_ms). What the recording device logs is dropped after each
 // round, untimed (a window's device keeps no log).
+// A letter in character data: the tag-name rule first reads the caret's
+// line (a caret whose nearest "<" or ">" before it is a ">" stands in no
+// name), so the walk back to the element's head is gone from it (1 pinned
+// core, load 10 to 16, five rounds of 200): settled smart over none 1.05
+// and 1.03 (spreads 6.0 / 5.2 %) in two runs, before 1.57: within 1.5 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

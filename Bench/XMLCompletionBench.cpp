@@ -113,6 +113,19 @@
 // third of the keys' samples), the edit and its repaint (about a fifth),
 // and accepting a name with its generated attributes and end tag (">",
 // the slowest key).
+// With a second level of nesting sums (groups of 64 blocks: about 120 group
+// steps from the end to the root's head instead of 7,800 block steps), the
+// head path at the caret kept per text state and caret (one walk for the
+// engines of a key) and the smart completion's tag-name rule skipped on a
+// caret after a ">" (1 pinned core, load 10 to 14, five rounds): keys on
+// 100 MB p99 240 us against 142 us without the engines (1.69; spreads 17 /
+// 30 %; processor time 238 / 141 us, 1.69), p50 103 / 43 us; 1.12 of the
+// same keys on 100 KB (214 us). Further runs of the final build: 1.96,
+// 2.19 and 2.66 (spread 83 %, a disturbed run): about 2 times, not reliably
+// within. The walk is about 7 % of the keys' samples now; the rest is the
+// element list's update while the name is typed (21 %), the smart
+// completion's rename of the partner tag (14 %), the edit and its repaint,
+// the attribute lists and the expert's ancestors.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

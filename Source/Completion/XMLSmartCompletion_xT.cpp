@@ -42,6 +42,14 @@ String SmartWithoutLineBreaks(String S) {
 
 }  // namespace
 
+bool SmartCaretMayBeInTagName(const Ref<IxTextItems>& Items, Integer C, Integer L) {
+  if (!Items || L < 1 || L > Items->getCount()) return true;
+  const StringView T = Items->getItems(L)->TextUTF16.getAsView();
+  const size_t Before = std::min(T.size(), static_cast<size_t>(std::max<Integer>(C - 1, 0)));
+  const size_t At = T.substr(0, Before).find_last_of(u"<>");
+  return At == StringView::npos || T[At] == u'<';
+}
+
 bool TxXMLSmartCompletion::Usable_PRIVATE_ONLY_() { return !_Editor.getPanic() && _Editor.getXMLParser(); }
 
 bool TxXMLSmartCompletion::Balanced_PRIVATE_ONLY_() {
@@ -155,6 +163,7 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
 
 void TxXMLSmartCompletion::After() {
   if (!Usable_PRIVATE_ONLY_()) return;
+  if (!SmartCaretMayBeInTagName(_Editor.getTextItems(), _Editor.getCharOffset(), _Editor.getLine())) return;
   if (AfterTagName_PRIVATE_ONLY_(true)) return;
   AfterTagName_PRIVATE_ONLY_(false);
 }

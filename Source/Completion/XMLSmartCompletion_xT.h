@@ -20,6 +20,14 @@
 #include "Editor/Editor_xT.h"
 #include "Editor/XMLCompletion_xI.h"
 
+// Whether the caret at (C, L) may stand in a tag's name, read from the
+// caret's line alone: false when the nearest "<" or ">" before the caret
+// on its line is a ">". A name follows its "<" (or "</") at once and holds
+// no ">", so a caret in one always finds its "<" first; true where the line
+// holds neither (the front decides). A letter typed in character data thus
+// skips the walk to the element's head.
+bool SmartCaretMayBeInTagName(const Ref<IxTextItems>& Items, Integer C, Integer L);
+
 class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCompletion {
  public:
   explicit TxXMLSmartCompletion(TxEditor& Editor) : _Editor(Editor) {}

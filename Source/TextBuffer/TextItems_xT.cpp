@@ -321,7 +321,14 @@ Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
 
 // --- TxTextItems ---------------------------------------------------------------
 
-TxTextItems::TxTextItems() : _MemoryBlockWithZero(New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)))) {}
+TxTextItems::TxTextItems() : _MemoryBlockWithZero(New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)))) { Touch(); }
+
+void TxTextItems::Touch() noexcept {
+  // One counter for every store: a store made where a dropped one lay
+  // never shows that one's stamps.
+  static std::atomic<uint64_t> Last{0};
+  _ChangeStamp.store(Last.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
 TxTextItems::~TxTextItems() {
   // Counting is off now: the crusher reaches the records through a plain
@@ -341,6 +348,8 @@ void TxTextItems::Refresh() {
   _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
   _NestingBlocks.resize(static_cast<size_t>(_Count / NestingBlockLines));
   _NestingFresh.resize(_NestingBlocks.size(), 0);
+  _NestingGroups.resize(_NestingBlocks.size() / size_t(NestingGroupBlocks));
+  _GroupFresh.resize(_NestingGroups.size(), 0);
 }
 
 void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const {
@@ -437,12 +446,15 @@ PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCo
 }
 
 void TxTextItems::Clear() {
+  Touch();
   _ScannedLine.store(0, std::memory_order_release);
   _Hold = TyScanHold{};
   {
     std::lock_guard<std::mutex> Lock(_NestingLock);
     _NestingValid = 0;
     std::fill(_NestingFresh.begin(), _NestingFresh.end(), uint8_t{0});
+    _GroupsValid = 0;
+    std::fill(_GroupFresh.begin(), _GroupFresh.end(), uint8_t{0});
   }
   _Runs.clear();
   _UnscannedFirst = 1;
@@ -464,6 +476,9 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
     std::swap(_NestingBlocks, From._NestingBlocks);
     std::swap(_NestingFresh, From._NestingFresh);
     _NestingValid = std::exchange(From._NestingValid, 0);
+    std::swap(_NestingGroups, From._NestingGroups);
+    std::swap(_GroupFresh, From._GroupFresh);
+    _GroupsValid = std::exchange(From._GroupsValid, 0);
   }
   Refresh();
   From.Refresh();
@@ -474,6 +489,7 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
   _BookmarkHint = From._BookmarkHint;
   // From holds the empty block now: Clear resets its marks and spans.
   From.Clear();
+  Touch();
 }
 
 void TxTextItems::ExchangeLines(TxTextItems& Other) noexcept {
@@ -569,6 +585,9 @@ void TxTextItems::LowerScannedLine(Integer FirstChangedLine) {
 }
 
 void TxTextItems::LowerMark(Integer FirstChangedLine) {
+  // Every change of the records comes through here (writers of a line's
+  // text lower the mark for it).
+  Touch();
   const Integer Mark = std::max(0, FirstChangedLine - 1);
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
@@ -577,9 +596,20 @@ void TxTextItems::LowerMark(Integer FirstChangedLine) {
   const Int64 Kept = Mark / NestingBlockLines;
   _NestingValid = std::min<Int64>(_NestingValid, Kept);
   if (Kept < Int64(_NestingFresh.size())) std::fill(_NestingFresh.begin() + Kept, _NestingFresh.end(), uint8_t{0});
+  // A group holds only while all its blocks do: the one that holds the
+  // first dropped block goes with it.
+  const Int64 KeptGroups = Kept / NestingGroupBlocks;
+  _GroupsValid = std::min<Int64>(_GroupsValid, KeptGroups);
+  if (KeptGroups < Int64(_GroupFresh.size()))
+    std::fill(_GroupFresh.begin() + KeptGroups, _GroupFresh.end(), uint8_t{0});
 }
 
 Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
+  Int64 Groups;
+  return NestingBlocksUpTo(Line, Groups);
+}
+
+Int64 TxTextItems::NestingBlocksUpTo(Int64 Line, Int64& Groups) {
   std::lock_guard<std::mutex> Lock(_NestingLock);
   const Int64 Want = std::min<Int64>(std::min<Int64>({Line, Int64(getScannedLine()), _Count}) / NestingBlockLines,
                                      Int64(_NestingBlocks.size()));
@@ -595,6 +625,22 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
     _NestingBlocks[size_t(_NestingValid)] = TyNestingBlock{Sum, DownMin};
     _NestingFresh[size_t(_NestingValid)] = 1;
   }
+  // The groups inside the blocks that hold, composed from the blocks'
+  // summaries as those are from the lines' counts.
+  const Int64 WantGroups = std::min<Int64>(_NestingValid / NestingGroupBlocks, Int64(_NestingGroups.size()));
+  for (; _GroupsValid < WantGroups; ++_GroupsValid) {
+    if (_GroupFresh[size_t(_GroupsValid)]) continue;
+    const Int64 First = _GroupsValid * NestingGroupBlocks;
+    Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
+    for (Int64 B = First; B < First + NestingGroupBlocks; ++B) {
+      const TyNestingBlock& Block = _NestingBlocks[size_t(B)];
+      DownMin = std::min<Int64>(DownMin, Block.DownMin + Sum);
+      Sum += Block.Sum;
+    }
+    _NestingGroups[size_t(_GroupsValid)] = TyNestingBlock{Sum, DownMin};
+    _GroupFresh[size_t(_GroupsValid)] = 1;
+  }
+  Groups = _GroupsValid;
   return _NestingValid;
 }
 
@@ -610,6 +656,8 @@ Integer TxTextItems::TotalDeltaOfScannedText() {
 }
 
 void TxTextItems::RaiseScannedLine(Integer Line) {
+  // The records below the new mark were just written by the caller.
+  Touch();
   const Integer Mark = static_cast<Integer>(std::min<Int64>(Line, _Count));
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old < Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
@@ -620,6 +668,7 @@ void TxTextItems::HoldScannedLine() {
   _Hold = TyScanHold{true, getScannedLine(), _Count, _Count + 1};
   std::lock_guard<std::mutex> Lock(_NestingLock);
   _NestingHeld = _NestingFresh;
+  _GroupHeld = _GroupFresh;
 }
 
 void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) {
@@ -647,6 +696,11 @@ void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLi
   const Int64 From = (Int64(RescannedLine) + NestingBlockLines - 1) / NestingBlockLines;
   const Int64 To = std::min<Int64>(Mark / NestingBlockLines, Int64(_NestingFresh.size()));
   for (Int64 B = From; B < To; ++B) _NestingFresh[size_t(B)] |= _NestingHeld[size_t(B)];
+  // The groups whose every block lies in that span likewise.
+  if (_GroupHeld.size() != _GroupFresh.size()) return;
+  const Int64 GroupFrom = (From + NestingGroupBlocks - 1) / NestingGroupBlocks;
+  const Int64 GroupTo = std::min<Int64>(To / NestingGroupBlocks, Int64(_GroupFresh.size()));
+  for (Int64 G = GroupFrom; G < GroupTo; ++G) _GroupFresh[size_t(G)] |= _GroupHeld[size_t(G)];
 }
 
 void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {
@@ -657,6 +711,7 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
   if (Target <= L) return;
   if (_StateFill && Target - L >= StateFillLines) {
     _StateFill(*this, L + 1, Target);
+    Touch();
     _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
     return;
   }
@@ -678,6 +733,7 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
     XMLParser->ScanUntilEOL(Item->TextUTF16.P ? Item->TextUTF16.P : u"", L == _Count, Item->Delta, Item->DeltaMin,
                             Item->DeltaMax, StackG, StackS);
   }
+  Touch();
   _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
 }
 

@@ -404,6 +404,14 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
     Int64 DownMin;
   };
   static constexpr Int64 NestingBlockLines = 256;
+  // A second level over the blocks: group G summarises blocks
+  // G * NestingGroupBlocks .. (G + 1) * NestingGroupBlocks - 1 with the same
+  // two figures (composed from the blocks' as theirs are from the lines'), so
+  // that a walk over a large text passes groups, then blocks, then lines: a
+  // few hundred steps for millions of lines. A group's summary holds while
+  // every one of its blocks' does.
+  static constexpr Int64 NestingGroupBlocks = 64;
+  static constexpr Int64 NestingGroupLines = NestingBlockLines * NestingGroupBlocks;
   // The number of leading blocks whose summaries hold now, after summing
   // those missing among the blocks that end at or before Line and at or
   // below the scanned mark. A summary holds while the mark stays at or above
@@ -415,12 +423,25 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // every block below it.
   // Readers sharing the document's read lock may call it together.
   Int64 NestingBlocksUpTo(Int64 Line);
+  // As above, and Groups: the number of leading groups whose summaries hold
+  // now (summed where missing), all of them inside the blocks answered.
+  Int64 NestingBlocksUpTo(Int64 Line, Int64& Groups);
   // The sum of every line's Delta (the 32-bit wrap of CalcDelta) while the
   // mark is at the last line, from the summaries of the whole blocks
   // (summed where missing) and the records after them: with the summaries
   // at hand, a few thousand additions instead of a pass over every record.
   Integer TotalDeltaOfScannedText();
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
+  const TyNestingBlock& NestingGroup(Int64 Group) const noexcept { return _NestingGroups[size_t(Group)]; }
+
+  // A stamp of what readers of the records find: a value new in the process
+  // after every change of the line count or of the records' content that
+  // goes through the store (records inserted, removed, replaced or moved,
+  // a text changed in place, whose writer lowers the mark, the states
+  // scanned, the mark raised or resumed). Equal stamps of one store mean
+  // equal records, so a reader may keep what it derived from them; no two
+  // stores ever show the same stamp.
+  uint64_t getChangeStamp() const noexcept { return _ChangeStamp.load(std::memory_order_acquire); }
 
  private:
   void Refresh();
@@ -444,6 +465,10 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void NoteBookmarksInserted(Int64 Index, Int64 Count);
   void NoteBookmarksRemoved(Int64 Index, Int64 Count);
 
+  // Gives the store a new stamp.
+  void Touch() noexcept;
+
+  std::atomic<uint64_t> _ChangeStamp{0};
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
   TyStateFill _StateFill;  // under _ScanLock
@@ -465,6 +490,11 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // flags the open hold took.
   std::vector<uint8_t> _NestingFresh, _NestingHeld;
   Int64 _NestingValid = 0;
+  // The groups' summaries, kept as the blocks' are (flags, held copy, the
+  // count of leading groups that hold), under the same lock.
+  std::vector<TyNestingBlock> _NestingGroups;
+  std::vector<uint8_t> _GroupFresh, _GroupHeld;
+  Int64 _GroupsValid = 0;
   std::mutex _NestingLock;
   Int64 _Count = 0;
   PyArrayOfItem _Items = nullptr;

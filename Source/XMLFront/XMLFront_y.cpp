@@ -119,10 +119,16 @@ class TyItemReader {
   // formed, never read, when it lies outside the store.
   static constexpr Integer Ahead = 24;
   // The number of leading blocks of lines whose nesting summaries hold, up
-  // to Line (none when the items are not the store's).
-  Int64 NestingBlocksUpTo(Integer Line) const { return _Store ? _Store->NestingBlocksUpTo(Line) : 0; }
+  // to Line, and of leading groups of blocks (none when the items are not
+  // the store's).
+  Int64 NestingBlocksUpTo(Integer Line, Int64& Groups) const {
+    Groups = 0;
+    return _Store ? _Store->NestingBlocksUpTo(Line, Groups) : 0;
+  }
   const TxTextItems::TyNestingBlock& NestingBlock(Int64 Block) const { return _Store->NestingBlock(Block); }
+  const TxTextItems::TyNestingBlock& NestingGroup(Int64 Group) const { return _Store->NestingGroup(Group); }
   static constexpr Integer BlockLines = static_cast<Integer>(TxTextItems::NestingBlockLines);
+  static constexpr Integer GroupLines = static_cast<Integer>(TxTextItems::NestingGroupLines);
   void Prefetch(Integer Line) const {
     if (!_Store) return;
     // Integer arithmetic: the line may lie before the first or after the last.
@@ -571,11 +577,96 @@ void CyXMLFront::GetPathR2L(StringView RPlusMinus, const Ref<IyFastIntegerList>&
 
 // --- Walks across lines -----------------------------------------------------
 
+namespace {
+
+// A whole head path (no bound, text runs and references kept) at one cursor
+// of one state of a text store.
+struct TyHeadMemo {
+  const TxTextItems* Store = nullptr;
+  uint64_t Stamp = 0;
+  const std::type_info* Kind = nullptr;
+  Integer Line = 0, Offset = 0;
+  TyEntries Path;
+  Int64 Used = 0;
+};
+
+}  // namespace
+
 void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRefCharRefEntity,
                                              const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
                                              Integer CurrentLine, Integer MinPathCount, Ref<IyFastIntegerList>& Chars,
                                              Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
                                              Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
+  // The states up to the cursor's line first: a scan changes the stamp.
+  const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
+  const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
+  // A walk bounded by MinHead reads a few lines only: it is not worth a
+  // whole path.
+  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
+    WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
+                     Chars, Lines, NodeNames, NodeTypes, NodeValues);
+    return;
+  }
+  thread_local std::array<TyHeadMemo, 4> Memos;
+  thread_local Int64 Clock = 0;
+  const uint64_t Stamp = Store->getChangeStamp();
+  const std::type_info* Kind = &typeid(*_XMLParser);
+  const Integer Offset = ClampOffset(TextItems->getItems(CurrentLine), CurrentCharOffset);
+  TyHeadMemo* Memo = nullptr;
+  for (TyHeadMemo& M : Memos)
+    if (M.Store == Store && M.Stamp == Stamp && M.Kind == Kind && M.Line == CurrentLine && M.Offset == Offset)
+      Memo = &M;
+  if (!Memo) {
+    Memo = &Memos[0];
+    for (TyHeadMemo& M : Memos)
+      if (M.Used < Memo->Used) Memo = &M;
+    Memo->Store = nullptr;
+    TyEntries& P = Memo->Path;
+    WalkHeadToCursor(-1, true, TextItems, Offset, CurrentLine, -1, P.Chars, P.Lines, P.NodeNames, P.NodeTypes,
+                     P.NodeValues);
+    Memo->Store = Store;
+    Memo->Stamp = Stamp;
+    Memo->Kind = Kind;
+    Memo->Line = CurrentLine;
+    Memo->Offset = Offset;
+  }
+  Memo->Used = ++Clock;
+  // The cut a walk with these bounds makes: its path grows from the
+  // cursor's line outwards by whole lines (the entries' lines never
+  // decrease along the path) and stops once MinPathCount nodes are known
+  // (one more while a text run or reference would be dropped).
+  const TyEntries& P = Memo->Path;
+  const Integer N = P.Lines->getCount();
+  const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
+  const auto Enough = [&](Integer Taken) {
+    return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
+  };
+  Integer From = N;
+  while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
+  while (From > 0 && !Enough(N - From)) {
+    const Integer Line = P.Lines->getValues(From - 1);
+    while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
+  }
+  const Integer To = DropLast ? N - 1 : N;
+  Chars = New<CyFastIntegerList>();
+  Lines = New<CyFastIntegerList>();
+  NodeNames = New<CyFastStringList>();
+  NodeTypes = New<CyFastIntegerList>();
+  NodeValues = New<CyFastBooleanList>();
+  for (Integer I = From; I < To; ++I) {
+    Chars->InsertAtEnd(P.Chars->getValues(I));
+    Lines->InsertAtEnd(P.Lines->getValues(I));
+    NodeNames->InsertAtEnd(P.NodeNames->getValues(I));
+    NodeTypes->InsertAtEnd(P.NodeTypes->getValues(I));
+    NodeValues->InsertAtEnd(P.NodeValues->getValues(I));
+  }
+}
+
+void CyXMLFront::WalkHeadToCursor(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
+                                  Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount,
+                                  Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
+                                  Ref<IyFastStringList>& NodeNames, Ref<IyFastIntegerList>& NodeTypes,
+                                  Ref<IyFastBooleanList>& NodeValues) {
   const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   if (CurrentLine < 1 || CurrentLine > Count) {
     GetPathL2R_FASTER_(StringView(), nullptr, nullptr, nullptr, nullptr, nullptr, Chars, Lines, NodeNames, NodeTypes,
@@ -615,17 +706,26 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   // The path grows only on a line that is scanned: the stop test runs at
   // the start and after each such line.
   const TyItemReader ItemAt(TextItems);
-  const Int64 Blocks = ItemAt.NestingBlocksUpTo(CurrentLine - 1);
-  constexpr Integer BL = TyItemReader::BlockLines;
-  for (Integer J = CurrentLine - 1; J >= First && !Enough(); --J) {
+  Int64 Groups;
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(CurrentLine - 1, Groups);
+  constexpr Integer BL = TyItemReader::BlockLines, GL = TyItemReader::GroupLines;
+  Integer J = CurrentLine - 1;
+  // Passes the whole group (or block) that ends at line J above First when
+  // its every line passes, by its sums; false when it does not.
+  const auto PassWhole = [&](bool Group) {
+    const Integer Lines = Group ? GL : BL;
+    if (J % Lines != 0 || J - Lines < First || J / Lines - 1 >= (Group ? Groups : Blocks)) return false;
+    const TxTextItems::TyNestingBlock& S =
+        Group ? ItemAt.NestingGroup(J / Lines - 1) : ItemAt.NestingBlock(J / Lines - 1);
+    if (B > S.DownMin - S.Sum) return false;
+    B = static_cast<Integer>(B + S.Sum);
+    J -= Lines;
+    return true;
+  };
+  for (; J >= First && !Enough(); --J) {
     PxItem Item;
     while (true) {
-      // Whole blocks above First whose every line passes, by their sums.
-      while (J % BL == 0 && J - BL >= First && J / BL - 1 < Blocks) {
-        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock(J / BL - 1);
-        if (B > Block.DownMin - Block.Sum) break;
-        B = static_cast<Integer>(B + Block.Sum);
-        J -= BL;
+      while (PassWhole(true) || PassWhole(false)) {
       }
       Item = ItemAt(J);
       B += Item->Delta;
@@ -698,17 +798,26 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
   };
   Integer V = RCountMin - RCount;
   const TyItemReader ItemAt(TextItems);
-  const Int64 Blocks = ItemAt.NestingBlocksUpTo(Last);
-  constexpr Integer BL = TyItemReader::BlockLines;
-  for (Integer I = CurrentLine + 1; I <= Last && !Enough(); ++I) {
+  Int64 Groups;
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(Last, Groups);
+  constexpr Integer BL = TyItemReader::BlockLines, GL = TyItemReader::GroupLines;
+  Integer I = CurrentLine + 1;
+  // Passes the whole group (or block) that starts at line I before Last when
+  // its every line passes, by its sums; false when it does not.
+  const auto PassWhole = [&](bool Group) {
+    const Integer Lines = Group ? GL : BL;
+    if ((I - 1) % Lines != 0 || I + Lines - 1 >= Last || (I - 1) / Lines >= (Group ? Groups : Blocks)) return false;
+    const TxTextItems::TyNestingBlock& S =
+        Group ? ItemAt.NestingGroup((I - 1) / Lines) : ItemAt.NestingBlock((I - 1) / Lines);
+    if (V > S.DownMin) return false;
+    V = static_cast<Integer>(V - S.Sum);
+    I += Lines;
+    return true;
+  };
+  for (; I <= Last && !Enough(); ++I) {
     PxItem Item;
     while (true) {
-      // Whole blocks before Last whose every line passes, by their sums.
-      while ((I - 1) % BL == 0 && I + BL - 1 < Last && (I - 1) / BL < Blocks) {
-        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock((I - 1) / BL);
-        if (V > Block.DownMin) break;
-        V = static_cast<Integer>(V - Block.Sum);
-        I += BL;
+      while (PassWhole(true) || PassWhole(false)) {
       }
       Item = ItemAt(I);
       if (V > Item->DeltaMin || I >= Last) break;

@@ -14,7 +14,8 @@
 // A head path lists the nodes open at the cursor, outermost first, as their
 // '+' entries; a tail path lists their closes, outermost first. The walks
 // scan the cursor line and only the lines that hold a wanted start or end;
-// every other line is passed over by arithmetic on its counts.
+// every other line is passed over by arithmetic on its counts, or with its
+// whole block or group of blocks by the text store's nesting sums.
 //
 // Positions: lines and char offsets count from 1; the cursor stands in the
 // gap before CurrentCharOffset; -1 marks "not found". The structure while
@@ -26,6 +27,14 @@
 //
 // Entry lists handed back are new objects owned by the caller. One object is
 // used by one thread at a time; every scan restarts the scanner it holds.
+//
+// The whole head path at a cursor in the text store's lines is kept per
+// thread (the last four cursors), keyed on the store's change stamp, the
+// scanner's kind and the cursor: the engines that ask for the node at the
+// caret within one key share one walk, and every request without MinHead
+// (any MinPathCount and AcceptTextRefCharRefEntity) is cut from it as its
+// own walk would have found it, the innermost nodes taken line by line up
+// to MinPathCount. A walk bounded by MinHead reads its few lines itself.
 //
 // The entries of a line of 4096 units or more are kept per thread (the last two
 // such lines, keyed on the scanner's kind, the text, the start state, the line
@@ -282,6 +291,11 @@ class CyXMLFront : public CyObject, public virtual IyXMLFront {
   TyEntry PathEntry(bool Tail, Integer Limit, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
                     Integer CurrentCharOffset, Integer CurrentLine, Integer Need);
   static void Put(const TyEntry& E, Integer& Char, Integer& Line, String& NodeName, Integer& NodeType, bool& NodeValue);
+  // The walk of GetPathHeadToCursor_FASTER_ itself, without the memo.
+  void WalkHeadToCursor(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
+                        Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount,
+                        Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
+                        Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues);
   // The entries at and before the cursor of an already scanned line: the
   // index of the last one (-1 for none).
   static Integer CutIndex(const Ref<IyFastIntegerList>& Chars, const Ref<IyFastBooleanList>& Missings,

@@ -102,14 +102,21 @@ class GrammarElementLists : public ::testing::Test {
   }
 
   // Opens Text as the file Name of this test's folder, its grammar
-  // preloaded, and checks the lists at Positions in three orders.
-  void Check(const std::string& Name, const std::string& Text, const std::vector<TyPosition>& Positions) {
+  // preloaded.
+  Ref<TxEditor> Open(const std::string& Name, const std::string& Text) {
     const std::filesystem::path Path = _Folder / Name;
     std::ofstream(Path) << Text;
     const Ref<TxEditor> E = MakeCompletionEditor(
         UTF8ToCharLenient(Text), New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path.string()))));
     PreloadXMLSyntax(*NewSyntaxPreloader(), E->getMarkupDocument()->getFiletype(), false,
                      E->getMarkupDocument()->getTextList()->getCount());
+    return E;
+  }
+
+  // Opens Text as Check does and checks the lists at Positions in three
+  // orders.
+  void Check(const std::string& Name, const std::string& Text, const std::vector<TyPosition>& Positions) {
+    const Ref<TxEditor> E = Open(Name, Text);
     std::vector<size_t> Forward, Backward, Twice;
     for (size_t I = 0; I < Positions.size(); ++I) {
       Forward.push_back(I);
@@ -187,22 +194,26 @@ TEST_F(GrammarElementLists, DocBook5) {
         DocBookPositions);
 }
 
+const char* const CatalogDTD =
+    "<!ELEMENT catalog (entry*)>\n"
+    "<!ELEMENT entry (title, body, code?, meta?)>\n"
+    "<!ATTLIST entry id ID #REQUIRED>\n"
+    "<!ELEMENT title (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n"
+    "<!ELEMENT code (#PCDATA)>\n<!ELEMENT meta (note)>\n"
+    "<!ELEMENT note (#PCDATA)>\n";
+const char* const Catalog =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE catalog SYSTEM \"catalog.dtd\">\n"
+    "<catalog>\n"
+    "  <entry id=\"e1\"><title>T</title><body>B</body></entry>\n"
+    "  \n"
+    "  <entry id=\"e2\"><title>T</title></entry>\n"
+    "  <entry id=\"e3\"></entry>\n"
+    "</catalog>\n";
+
 TEST_F(GrammarElementLists, DTDBoundCatalog) {
-  std::ofstream(_Folder / "catalog.dtd") << "<!ELEMENT catalog (entry*)>\n"
-                                            "<!ELEMENT entry (title, body, code?, meta?)>\n"
-                                            "<!ATTLIST entry id ID #REQUIRED>\n"
-                                            "<!ELEMENT title (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n"
-                                            "<!ELEMENT code (#PCDATA)>\n<!ELEMENT meta (note)>\n"
-                                            "<!ELEMENT note (#PCDATA)>\n";
-  Check("catalog.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE catalog SYSTEM \"catalog.dtd\">\n"
-        "<catalog>\n"
-        "  <entry id=\"e1\"><title>T</title><body>B</body></entry>\n"
-        "  \n"
-        "  <entry id=\"e2\"><title>T</title></entry>\n"
-        "  <entry id=\"e3\"></entry>\n"
-        "</catalog>\n",
+  std::ofstream(_Folder / "catalog.dtd") << CatalogDTD;
+  Check("catalog.xml", Catalog,
         {
             // After a body: code or meta; after a title: body; in an empty
             // entry: title; before and after an entry: entry.
@@ -212,6 +223,29 @@ TEST_F(GrammarElementLists, DTDBoundCatalog) {
             {5, 3, u"<", 4, "entry", "title"},
             {7, 26, u"<", 4, "entry", "title"},
         });
+}
+
+// The list at one caret follows an edit above it that changes the element
+// around the caret, and the undo of that edit: the caret's line and column
+// stay, the path to it does not.
+TEST_F(GrammarElementLists, TheListAtACaretFollowsAnEditAboveItAndItsUndo) {
+  std::ofstream(_Folder / "catalog.dtd") << CatalogDTD;
+  const Ref<TxEditor> E = Open("catalog.xml", Catalog);
+  const std::vector<TyPosition> Blank = {{5, 3, u"<", 0, "", ""}};
+  const std::string Before = Lists(E, Blank, {0})[0];
+  EXPECT_TRUE(HasRow(Before, "entry") && !HasRow(Before, "code")) << Before;
+  // The first entry's end tag deleted: the blank line now lies in it, after
+  // its body.
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveSelectionTo, {Int64(48), Int64(4), Int64(56), Int64(4)}));
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(), true}));
+  ASSERT_EQ(CompletionLineText(E, 4), u"  <entry id=\"e1\"><title>T</title><body>B</body>");
+  const std::string Edited = Lists(E, Blank, {0})[0];
+  EXPECT_TRUE(HasRow(Edited, "code") && !HasRow(Edited, "entry")) << Edited;
+  // Undone, with the "<" the list was asked with before it.
+  for (int I = 0; I < 3; ++I) E->Exec(NewEditorCMD(TxEditorCommand::cmdUndo));
+  ASSERT_EQ(CompletionLineText(E, 4), u"  <entry id=\"e1\"><title>T</title><body>B</body></entry>");
+  ASSERT_EQ(CompletionLineText(E, 5), u"  ");
+  EXPECT_EQ(Lists(E, Blank, {0})[0], Before);
 }
 
 }  // namespace

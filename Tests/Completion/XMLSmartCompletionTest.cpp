@@ -7,6 +7,7 @@
 #include "Completion/XMLSmartCompletion_xT.h"
 #include "CompletionSupport.h"
 #include "Controls/Clipboard_y.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 
@@ -120,6 +121,53 @@ TEST(XMLSmartCompletion, EditingATagNameRenamesItsPartner) {
       // Not a name: the partner stays.
       {u"<r><it^em>t</item></r>", u" ", "<r><it ^em>t</item></r>"},
       {u"<r><a^>t</a></r>", u"*", "<r><a*^>t</a></r>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+}
+
+// The line gate before the tag-name rule never turns away a caret that the
+// front places in a start or end tag's name (the rule's own question, on
+// the caret's line), at every position of documents with comments, CDATA,
+// instructions, references, multi-line tags, a ">" inside an attribute value
+// and a name cut from its "<" by a line break; it turns away the carets in
+// character data after a tag. A letter there leaves the rest alone.
+TEST(XMLSmartCompletion, TheLineGateKeepsEveryCaretTheFrontPlacesInAName) {
+  const char16_t* Docs[] = {
+      u"<?xml version=\"1.0\"?>\n<!DOCTYPE book SYSTEM \"docbookx.dtd\">\n<book id=\"b\"><title>T &amp; "
+      u"u</title>\n<chapter><para>text <emphasis>x</emphasis> y</para>\n</chapter></book>",
+      u"<r><!-- <a> c --><![CDATA[<b>x]]><?pi <c>?>\n<d:e\n  f=\">\" g='1'\n>text</d:e\n><h/></r>",
+      u"<r><\nname>x</name>< x>\n</\nr>",
+  };
+  int Gated = 0, Named = 0;
+  for (const char16_t* Doc : Docs) {
+    const Ref<TxEditor> E = MakeCompletionEditor(Doc);
+    const Ref<IxTextItems> Items = E->getTextItems();
+    for (Integer L = 1; L <= Items->getCount(); ++L) {
+      const Integer Len = Items->getItems(L)->TextUTF16.Count;
+      for (Integer C = 1; C <= Len + 1; ++C) {
+        bool InName = false;
+        for (const bool StartTag : {true, false}) {
+          const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(E->getXMLParser(), Items, C, L);
+          Ref<IxXMLNode> N;
+          Front->GetAxisCurrent(false, StartTag ? hiDetailed : hiBrief, StartTag ? tiNone : tiDetailed, L, L, N);
+          Ref<IxXMLNode> Attribute;
+          if (N && N->Analyse(C, L, Attribute) == (StartTag ? xmlOpenTagName : xmlCloseTagName)) InName = true;
+        }
+        const bool May = SmartCaretMayBeInTagName(Items, C, L);
+        Named += InName ? 1 : 0;
+        if (InName) {
+          EXPECT_TRUE(May) << CharToUTF8Lenient(Doc) << " @" << L << ":" << C;
+        }
+        Gated += May ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(Named, 40) << "the documents hold names of start and end tags";
+  EXPECT_GT(Gated, 40) << "carets in character data after a tag are turned away";
+  const TySmartRow Rows[] = {
+      {u"<r><a>x^</a></r>", u"s", "<r><a>xs^</a></r>"},
+      {u"<r><a>^</a></r>", u"BS", "<r><a^</a></r>"},
+      {u"<r><a><!-- <b^ --></a></r>", u"s", "<r><a><!-- <bs^ --></a></r>"},
   };
   CheckSmartRows(Rows, std::size(Rows));
 }

@@ -238,4 +238,65 @@ TEST(ScanStates, ResumeKeepsTheNestingSumsOfUntouchedBlocksOnlyForTheSameCount) 
   }
 }
 
+// The second level: the groups of blocks hold their summaries as the blocks
+// do. After a retyped line the groups wholly after the rescanned lines come
+// back with the mark (a record of group 3 changed behind the store's back
+// stays unseen), the edited group is summed again (the retyped line opens
+// one node more) and those before it are kept; after an inserted line every
+// group from the edited one on is summed again. Without a hold the mark
+// stays at the rescanned lines and only the group before them holds.
+TEST(ScanStates, GroupSumsFollowTheBlocksThroughEditsAndResumes) {
+  constexpr Integer GL = TxTextItems::NestingGroupLines;
+  const auto Groups = [](const Ref<TxTextList>& L) {
+    auto* Items = dynamic_cast<TxTextItems*>(L->getTextItems().get());
+    Int64 N = 0;
+    Items->NestingBlocksUpTo(L->getCount(), N);
+    std::vector<std::pair<Int64, Int64>> R;
+    for (Int64 G = 0; G < N; ++G) R.emplace_back(Items->NestingGroup(G).Sum, Items->NestingGroup(G).DownMin);
+    return R;
+  };
+  struct TyCase {
+    const char* Name;
+    std::function<void(TxTextList&)> Edit;
+    bool Hold;
+    size_t Held;   // groups that hold right after the resume
+    Int64 Tamper;  // what group 3 shows of the record changed behind the store's back
+  };
+  const auto Retype = [&](TxTextList& L) {
+    L.LowerScannedLine(GL + 100);
+    L.MarkEdited(GL + 100, GL + 100);
+    L.getItems(GL + 100)->TextUTF16.Replace(u"<e>");
+  };
+  const TyCase Cases[] = {
+      {"a line retyped", Retype, true, 4, 0},
+      {"a line inserted", [&](TxTextList& L) { L.InsertBefore(GL + 100, u"<e>"); }, true, 4, 5},
+      {"a line retyped without a hold", Retype, false, 1, 0},
+  };
+  Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  const String Text = LongDoc(4 * GL + 3000);
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<TxTextList> L = Load(Text);
+    L->ScanStatesUpTo(static_cast<Integer>(L->getCount()), Parser);
+    const auto Before = Groups(L);
+    ASSERT_EQ(Before.size(), 4u);
+    L->getItems(3 * GL + 50)->Delta += 5;
+    if (C.Hold) L->getTextItems()->HoldScannedLine();
+    C.Edit(*L);
+    const Integer Rescanned = Rescan(*L, GL + 100, GL + 100, Parser);
+    L->getTextItems()->ResumeScannedLine(GL + 100, Rescanned);
+    auto After = Groups(L);
+    ASSERT_EQ(After.size(), C.Held);
+    EXPECT_EQ(After[0], Before[0]);
+    // The rest of the text scanned (the scan rewrites the records after
+    // the mark, the changed one with them).
+    L->ScanStatesUpTo(static_cast<Integer>(L->getCount()), Parser);
+    After = Groups(L);
+    ASSERT_EQ(After.size(), 4u);
+    EXPECT_EQ(After[1].first, Before[1].first + 1);
+    EXPECT_EQ(After[2], Before[2]);
+    EXPECT_EQ(After[3].first, Before[3].first + C.Tamper);
+  }
+}
+
 }  // namespace

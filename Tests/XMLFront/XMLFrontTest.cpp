@@ -419,6 +419,261 @@ TEST(XMLFrontWalk, PathsOverManyBlocksEqualAFullRescan) {
   Check("rescanned");
 }
 
+// The head paths at the probes (line, column), sorted by line, in one pass
+// from line First down: the stack over every entry from First up to the
+// cursor, as OracleHead keeps it for each probe alone.
+// Scans: the whole line's entries by line number.
+std::vector<std::string> OracleHeads(const TyFrontDoc& D, const std::vector<std::pair<Integer, Integer>>& Probes,
+                                     const std::vector<G>& Scans, Integer First = 1) {
+  std::vector<std::string> R;
+  G P = EmptyPath();
+  Integer L = First;
+  const auto Apply = [](G& Path, const G& E) {
+    for (Integer I = 0; I < E.Count(); ++I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'+') Push(Path, E, I);
+      else if (Path.Count() > 0) Pop(Path);
+    }
+  };
+  for (const auto& [Line, Col] : Probes) {
+    for (; L < Line; ++L) Apply(P, Scans[static_cast<size_t>(L)]);
+    G Q = EmptyPath();
+    for (Integer I = 0; I < P.Count(); ++I) Push(Q, P, I);
+    Apply(Q, ScanParts(D, Line, Col).FastL);
+    if (TextOrRef(Q)) Pop(Q);
+    Q.Missings = nullptr;
+    R.push_back(Q.Text());
+  }
+  return R;
+}
+
+// The tail paths at the probes, sorted by line, in one pass from line Last
+// up: OracleTail's stack for each.
+std::vector<std::string> OracleTails(const TyFrontDoc& D, const std::vector<std::pair<Integer, Integer>>& Probes,
+                                     const std::vector<G>& Scans, Integer Last) {
+  std::vector<std::string> R(Probes.size());
+  G P = EmptyPath();
+  Integer L = Last;
+  const auto Apply = [](G& Path, const G& E) {
+    for (Integer I = E.Count() - 1; I >= 0; --I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'-') Push(Path, E, I);
+      else if (Path.Count() > 0) Pop(Path);
+    }
+  };
+  for (size_t K = Probes.size(); K-- > 0;) {
+    const auto& [Line, Col] = Probes[K];
+    for (; L > Line; --L) Apply(P, Scans[static_cast<size_t>(L)]);
+    G Q = EmptyPath();
+    for (Integer I = 0; I < P.Count(); ++I) Push(Q, P, I);
+    Apply(Q, ScanParts(D, Line, Col).SlowR);
+    if (TextOrRef(Q)) Pop(Q);
+    R[K] = Q.Text();
+  }
+  return R;
+}
+
+// Over several groups of blocks the walks pass whole groups by their sums
+// where no line of the group holds a wanted start or end, and stop inside
+// the one that does: the paths equal a full rescan at group and block
+// edges, inside regions whose sections stay open and inside balanced ones,
+// after edits that open and close nodes in a group's middle and at its
+// edge, after a partial rescan, and with bounds that cut a group.
+TEST(XMLFrontWalk, PathsOverGroupsOfBlocksEqualAFullRescan) {
+  constexpr Integer GL = TxTextItems::NestingGroupLines;
+  String Doc = u"<root>\n";
+  Integer Open = 0;
+  for (int I = 0; I < 16000; ++I) {
+    Doc += u"  <s n='" + UTF8ToCharStrict(std::to_string(I)) + u"'>\n";
+    if (I % 7 == 0) Doc += u"    <!-- a comment\n    over lines -->\n";
+    Doc += u"    <t\n     a='1'>text</t>\n";
+    // Sections in the first and the last quarter stay open now and then;
+    // those between are balanced over whole groups.
+    if (I % 150 == 149 && (I / 4000) % 3 == 0) ++Open;
+    else Doc += u"  </s>\n";
+  }
+  for (Integer I = 0; I < Open; ++I) Doc += u"  </s>\n";
+  Doc += u"</root>";
+  TyFrontDoc D = LoadFrontDoc(Doc);
+  const Ref<IyXMLFront> F = NewFront();
+  const auto Check = [&](const char* Stage) {
+    const Integer Count = static_cast<Integer>(D.Items->getCount());
+    ASSERT_GT(Count, 4 * GL) << "too few lines for several groups";
+    std::vector<Integer> Lines = {2, 300, Count - 1, Count};
+    for (Integer E = GL; E < Count; E += GL)
+      for (const Integer Near : {-256, -1, 0, 1, 2, 257, GL / 2})
+        if (E + Near <= Count) Lines.push_back(E + Near);
+    std::sort(Lines.begin(), Lines.end());
+    std::vector<std::pair<Integer, Integer>> Probes;
+    for (const Integer Line : Lines) {
+      const Integer Len = D.Items->getItems(Line)->TextUTF16.Count;
+      for (const Integer Col : {Integer(1), Integer(Len / 2 + 1), Integer(Len + 1)}) Probes.emplace_back(Line, Col);
+    }
+    std::vector<G> Scans(static_cast<size_t>(Count) + 1);
+    for (Integer L = 1; L <= Count; ++L) {
+      G& E = Scans[static_cast<size_t>(L)];
+      F->GetLPlusMinusRPlusMinus(D.Items->getItems(L), L == Count, L, E.PlusMinus, E.Chars, E.Lines, E.Missings,
+                                 E.NodeNames, E.NodeTypes, E.NodeValues);
+    }
+    const std::vector<std::string> Heads = OracleHeads(D, Probes, Scans), Tails = OracleTails(D, Probes, Scans, Count);
+    for (size_t K = 0; K < Probes.size(); ++K) {
+      const auto& [Line, Col] = Probes[K];
+      SCOPED_TRACE(std::string(Stage) + " @" + std::to_string(Line) + ":" + std::to_string(Col));
+      ASSERT_EQ(Heads[K], HeadPath(F, D, Line, Col, false).Text());
+      ASSERT_EQ(Tails[K], TailPath(F, D, Line, Col, false).Text());
+    }
+    // Bounds on a group's edges and inside it: the walks read nothing
+    // beyond them.
+    const Integer Low = Count - 10, High = 20, Len = D.Items->getItems(Low)->TextUTF16.Count;
+    for (const Integer Bound : {GL, GL + 1, GL + 2, GL + 5}) {
+      SCOPED_TRACE(std::string(Stage) + " head bound " + std::to_string(Bound));
+      ASSERT_EQ(OracleHeads(D, {{Low, Len + 1}}, Scans, Bound)[0], HeadPath(F, D, Low, Len + 1, false, Bound).Text());
+    }
+    for (const Integer Bound : {2 * GL - 1, 2 * GL, 2 * GL + 1, 3 * GL + 5}) {
+      SCOPED_TRACE(std::string(Stage) + " tail bound " + std::to_string(Bound));
+      ASSERT_EQ(OracleTails(D, {{High, 1}}, Scans, Bound)[0], TailPath(F, D, High, 1, false, Bound).Text());
+    }
+  };
+  Check("loaded");
+  // Nodes opened and closed where the walks passed whole groups: in a
+  // group's middle, on the lines just after a group's first line and at a
+  // group's last line; lines removed across a group edge.
+  D.Document->InsertBefore(GL + GL / 2, u"  <open-here>");
+  D.Document->InsertBefore(GL + 3, u"  <open-too>");
+  D.Document->InsertBefore(2 * GL, u"  </s></s>");
+  D.Document->Remove(3 * GL - 2, 5);
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("edited");
+  // The first edits undone, another one scanned in two steps: the sums never
+  // run ahead of the mark.
+  D.Document->Remove(GL + 3);
+  D.Document->Remove(GL + GL / 2);
+  D.Document->InsertBefore(2 * GL + 7, u"<x>");
+  D.Document->ScanStatesUpTo(2 * GL, New<TxXMLParser>());
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("rescanned");
+}
+
+// The head path kept per cursor never outlives the text it was walked on:
+// at cursors asked just before a change (in an element, after a text run,
+// in a comment, CDATA, an instruction and a reference), every head question
+// after it (any bound, count and text flag) equals a full rescan. The
+// changes: a line retyped in place (as typing does), a line inserted above
+// and one removed, an edit and its undo, a reload, an exchange of every
+// line with another store, the states rescanned after a lowering; and
+// another store at the same cursor.
+TEST(XMLFrontWalk, AKeptPathNeverOutlivesTheText) {
+  const String Doc =
+      u"<?xml version=\"1.0\"?>\n<book>\n<chapter id=\"c\">\n<para>text <emphasis>x</emphasis>\n"
+      u"y <!-- a <b> comment --> <![CDATA[<c>]]> <?pi <d>?> &ent; z</para>\n</chapter>\n</book>";
+  const String Other =
+      u"<?xml version=\"1.0\"?>\n<article>\n<section>\n<para>tex <quote>x</quote>\n"
+      u"y <!-- a <b> comment --> <![CDATA[<c>]]> <?pi <d>?> &ent; z</para>\n</section>\n</article>";
+  // Line 5: in the text run, in the comment, in the CDATA, in the
+  // instruction, in the reference; line 4: after the emphasis' start.
+  const std::pair<Integer, Integer> Cursors[] = {{5, 2}, {5, 12}, {5, 34}, {5, 45}, {5, 52}, {4, 22}};
+  const auto Ask = [](const Ref<IyXMLFront>& F, const TyFrontDoc& D, Integer Line, Integer Col) {
+    std::string R;
+    for (const bool Accept : {false, true})
+      for (const Integer MinHead : {-1, 3, 5})
+        for (const Integer Need : {-1, 0, 1, 2}) R += HeadPath(F, D, Line, Col, Accept, MinHead, Need).Text() + "|";
+    return R;
+  };
+  const auto Retype = [](Integer Line, const char16_t* Text) {
+    return [Line, Text](TyFrontDoc& D) {
+      D.Document->LowerScannedLine(Line);
+      D.Document->MarkEdited(Line, Line);
+      D.Items->getItems(Line)->TextUTF16.Replace(Text);
+    };
+  };
+  struct TyCase {
+    const char* Name;
+    std::function<void(TyFrontDoc&)> Change;
+  };
+  const TyCase Cases[] = {
+      {"a line retyped", Retype(3, u"<chapter id=\"c\"><sect1>")},
+      {"the line of the cursor retyped", Retype(5, u"y <!-- a <b> comment -->< ![CDATA[<c>]]> <?pi <d>?> z</para>")},
+      {"a line inserted", [](TyFrontDoc& D) { D.Document->InsertBefore(4, u"<sect1><title>"); }},
+      {"a line removed", [](TyFrontDoc& D) { D.Document->Remove(3); }},
+      {"an edit and its undo",
+       [&](TyFrontDoc& D) {
+         // The paths of the edited text kept at the same cursors.
+         D.Document->InsertBefore(4, u"<sect1>");
+         for (const auto& [Line, Col] : Cursors) Ask(NewFront(), D, Line, Col);
+         D.Document->Remove(4);
+       }},
+      {"a reload",
+       [&](TyFrontDoc& D) {
+         String NL;
+         D.Document->LoadFromText__PARALLEL__(Other, NL);
+       }},
+      {"every line exchanged",
+       [&](TyFrontDoc& D) {
+         const TyFrontDoc O = LoadFrontDoc(Other);
+         dynamic_cast<TxTextList&>(*D.Document).ExchangeLines(dynamic_cast<TxTextList&>(*O.Document));
+       }},
+      {"the states rescanned",
+       [](TyFrontDoc& D) {
+         D.Items->getItems(3)->TextUTF16.Replace(u"<chapter><sect1>");
+         D.Document->LowerScannedLine(2);
+       }},
+  };
+  // What a walk without the kept path finds: from lines MinHead on, and
+  // with MinPathCount the innermost nodes line by line until that many.
+  const auto Oracle = [](const TyFrontDoc& D, Integer Line, Integer Col) {
+    std::string R;
+    for (const bool Accept : {false, true}) {
+      const G Full = OracleHead(D, Line, Col, true);
+      for (const Integer MinHead : {-1, 3, 5}) {
+        const Integer First = std::min<Integer>(std::max<Integer>(MinHead, 1), Line);
+        const Integer N = Full.Count();
+        const bool Drop = !Accept && TextOrRef(Full);
+        Integer From = N;
+        const auto LineOf = [&](Integer I) { return Full.Lines->getValues(I); };
+        for (const Integer Need : {-1, 0, 1, 2}) {
+          From = N;
+          while (From > 0 && LineOf(From - 1) >= Line) --From;
+          while (From > 0 && LineOf(From - 1) >= First &&
+                 (Need == -1 || N - From < Need + (Drop && N - From > 0 ? 1 : 0))) {
+            const Integer At = LineOf(From - 1);
+            while (From > 0 && LineOf(From - 1) == At) --From;
+          }
+          G P = EmptyPath();
+          for (Integer I = From; I < (Drop ? N - 1 : N); ++I) Push(P, Full, I);
+          P.Missings = nullptr;
+          R += P.Text() + "|";
+        }
+      }
+    }
+    return R;
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TyFrontDoc D = LoadFrontDoc(Doc);
+    const Ref<IyXMLFront> F = NewFront();
+    for (const auto& [Line, Col] : Cursors) ASSERT_EQ(Oracle(D, Line, Col), Ask(F, D, Line, Col)) << "before";
+    // The last cursors asked are kept; the change comes right after them.
+    for (size_t K = 0; K < std::size(Cursors); ++K) {
+      TyFrontDoc E = LoadFrontDoc(Doc);
+      for (size_t J = 0; J < 4; ++J) {
+        const auto& [Line, Col] = Cursors[(K + J) % std::size(Cursors)];
+        Ask(F, E, Line, Col);
+      }
+      C.Change(E);
+      E.Document->ScanStatesUpTo(static_cast<Integer>(E.Document->getCount()), New<TxXMLParser>());
+      for (size_t J = 0; J < 4; ++J) {
+        const auto& [Line, Col] = Cursors[(K + J) % std::size(Cursors)];
+        if (Line > E.Items->getCount()) continue;
+        ASSERT_EQ(Oracle(E, Line, Col), Ask(F, E, Line, Col)) << "after, @" << Line << ":" << Col;
+      }
+    }
+  }
+  // Another store at the same cursor: its own path.
+  const TyFrontDoc A = LoadFrontDoc(Doc), B = LoadFrontDoc(Other);
+  const Ref<IyXMLFront> F = NewFront();
+  EXPECT_EQ(Oracle(A, 4, 22), Ask(F, A, 4, 22));
+  EXPECT_EQ(Oracle(B, 4, 22), Ask(F, B, 4, 22));
+  EXPECT_NE(Ask(F, A, 4, 22), Ask(F, B, 4, 22));
+}
+
 // A line of thousands of characters is scanned once for the questions asked
 // at places along it: the paths equal those a fresh thread finds (which
 // scans anew), also after the line's text changes at its old length and
@@ -465,7 +720,9 @@ TEST(XMLFrontWalk, PathsOnALongLineFollowItsText) {
 }
 
 // The walk reads the cursor line and the lines of the wanted start or end
-// only: the counts of the lines between decide alone.
+// only: the counts of the lines between decide alone. The head path at a
+// cursor is walked whole once per state of the text: every further head
+// question there reads no line.
 TEST(XMLFrontWalk, SkipsTheLinesBetween) {
   String Doc = u"<root>\n";
   for (int I = 0; I < 400; ++I) Doc += u"  <x a='1'>t<!-- c --></x>\n  <y\n   b='2'/>\n";
@@ -480,28 +737,35 @@ TEST(XMLFrontWalk, SkipsTheLinesBetween) {
   Integer C, L, T;
   String N;
   bool V;
-  // Parent of the text: m, on the cursor line only.
+  // Parent of the text: m; the whole path read from the cursor line and
+  // line 1, the root's, 1201 lines above.
   F->GetHeadOfCurrentParentElement(true, D.Items, 8, Line, C, L, N, T, V);
   EXPECT_EQ("1202:3 m/13", EntryText(C, L, N, T));
-  EXPECT_EQ(1, P->Starts);
-  // Parent of m: the root, 1201 lines above; the cursor line and line 1.
+  EXPECT_EQ(2, P->Starts);
+  // Parent of m and the whole path: no line read.
   P->Starts = 0;
   F->GetHeadOfCurrentParentElement(false, D.Items, 8, Line, C, L, N, T, V);
   EXPECT_EQ("1:1 root/13", EntryText(C, L, N, T));
-  EXPECT_EQ(2, P->Starts);
+  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 8, false).Text());
+  EXPECT_EQ(0, P->Starts);
   // The root's end, 401 lines below; again two lines.
   P->Starts = 0;
   F->GetTailOfCurrentParentElement(false, D.Items, 8, Line, C, L, N, T, V);
   EXPECT_EQ(std::to_string(Count) + ":8 /14", EntryText(C, L, N, T));
   EXPECT_EQ(2, P->Starts);
-  // The whole path with no limit still reads only those two lines.
-  P->Starts = 0;
-  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 8, false).Text());
-  EXPECT_EQ(2, P->Starts);
   // Bounds: nothing above MinHead and nothing below MaxTail is read or found.
   P->Starts = 0;
   EXPECT_EQ("m/13@1202:3", HeadPath(F, D, Line, 8, false, 2).Text());
   EXPECT_EQ("/14@1202:16", TailPath(F, D, Line, 8, false, Count - 1).Text());
+  EXPECT_EQ(2, P->Starts);
+  // Another cursor is walked anew, as is the same one once the text changed.
+  P->Starts = 0;
+  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 9, false).Text());
+  EXPECT_EQ(2, P->Starts);
+  D.Document->LowerScannedLine(Line);
+  D.Document->ScanStatesUpTo(Line, New<TxXMLParser>());
+  P->Starts = 0;
+  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 8, false).Text());
   EXPECT_EQ(2, P->Starts);
 }
 
