@@ -169,16 +169,117 @@ bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
   if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
   Ref<IxXMLNode> Attribute;
   if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
-  if (!Balanced_PRIVATE_ONLY_()) return false;
-  Ref<IxXMLNode> E;
-  Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
-  if (!E) return false;
-  for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
-    if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
-      return false;
-  String Name = _Editor.getText(E->getIDCHead(From), E->getIDLHead(From), E->getIDCTail(From), E->getIDLTail(From));
+  // The name on the caret's line, and the partner's name: kept from the
+  // last key in this name, else found by the walk to the partner.
+  Integer H1 = N->getIDCHead(From), HL1 = N->getIDLHead(From), H2 = N->getIDCTail(From), HL2 = N->getIDLTail(From);
+  Integer P1, PL1, P2, PL2;
+  const bool Kept = HL1 == L && HL2 == L && PairHolds_PRIVATE_ONLY_(StartTag, L, H1, H2);
+  if (Kept) {
+    P1 = _Pair.PartnerHead, PL1 = PL2 = _Pair.PartnerLine;
+    P2 = P1 + static_cast<Integer>(_Pair.PartnerName.size());
+  } else {
+    _Pair.Valid = false;
+    if (!Balanced_PRIVATE_ONLY_()) return false;
+    Ref<IxXMLNode> E;
+    Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
+    if (!E) return false;
+    for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
+      if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
+        return false;
+    H1 = E->getIDCHead(From), HL1 = E->getIDLHead(From), H2 = E->getIDCTail(From), HL2 = E->getIDLTail(From);
+    P1 = E->getIDCHead(To), PL1 = E->getIDLHead(To), P2 = E->getIDCTail(To), PL2 = E->getIDLTail(To);
+  }
+  String Name = _Editor.getText(H1, HL1, H2, HL2);
   if (StartTag) Name = SmartWithoutLineBreaks(std::move(Name));
   if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
-  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(To), E->getIDLHead(To), E->getIDCTail(To), E->getIDLTail(To), Name);
+  // A pair of one-line names on different lines is kept; its partner's
+  // edit is the rule's own.
+  const bool Keep = HL1 == L && HL2 == L && PL1 == PL2 && PL1 != L && !Name.empty();
+  {
+    const bool Was = _Writing;
+    _Writing = Keep;
+    try {
+      ReplaceArea_PRIVATE_ONLY_(P1, PL1, P2, PL2, Name);
+    } catch (...) {
+      _Writing = Was;
+      _Pair.Valid = false;
+      throw;
+    }
+    _Writing = Was;
+  }
+  if (Keep) KeepPair_PRIVATE_ONLY_(StartTag, L, H1, H2, PL1, P1, Name);
+  else _Pair.Valid = false;
   return true;
+}
+
+TxXMLSmartCompletion::~TxXMLSmartCompletion() {
+  // The document may outlive this object: its watch must call nothing here.
+  if (_Watch) {
+    _Watch->setOnText(nullptr);
+    _Watch->setOnLoadBinary(nullptr);
+    _Watch->setOnLoadBufferedInputStream(nullptr);
+    _Watch->setOnLoadTemplate(nullptr);
+    _Watch->setOnLoadText(nullptr);
+    _Watch->setOnLoadURL(nullptr);
+  }
+}
+
+bool TxXMLSmartCompletion::PairHolds_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail) {
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || P.StartTag != StartTag || P.Line != Line || P.Head != Head || P.Tail != Tail) return false;
+  if (!_Watch || _Watch->getMarkupDocument().get() != _Editor.getMarkupDocument().get()) return false;
+  // Besides the watch, the cheap facts every foreign edit of the partner
+  // would change: the line count, the partner line's identity, its text.
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  if (Items->getCount() != P.LineCount || P.PartnerLine < 1 || P.PartnerLine > P.LineCount) return false;
+  const PxItem Item = Items->getItems(P.PartnerLine);
+  if (Item->UniqueID != P.PartnerID) return false;
+  const StringView T = Item->TextUTF16.getAsView();
+  const auto At = static_cast<size_t>(P.PartnerHead - 1);
+  return P.PartnerHead >= 1 && At + P.PartnerName.size() <= T.size() &&
+         T.substr(At, P.PartnerName.size()) == StringView(P.PartnerName);
+}
+
+void TxXMLSmartCompletion::KeepPair_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail,
+                                                  Integer PartnerLine, Integer PartnerHead, StringView PartnerName) {
+  const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
+  if (!_Watch || _Watch->getMarkupDocument().get() != D.get()) {
+    _Watch = D->CreateMarkupSelection();
+    auto Drop = [this](IxObject*) { _Pair.Valid = false; };
+    _Watch->setOnText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                             const Ref<IxMarkupPoint>& NewMPMax,
+                             Int64) { WatchText_PRIVATE_ONLY_(MPMin, OldMPMax, NewMPMax); });
+    _Watch->setOnLoadBinary(Drop);
+    _Watch->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>&) { _Pair.Valid = false; });
+    _Watch->setOnLoadTemplate([this](IxObject*, const Ref<IyURL>&, bool, bool, TyXMLFormattingOptions,
+                                     TyXMLLayoutOptions, bool) { _Pair.Valid = false; });
+    _Watch->setOnLoadText(Drop);
+    _Watch->setOnLoadURL(Drop);
+  }
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  TyTagPair& P = _Pair;
+  P.StartTag = StartTag;
+  P.Line = Line, P.Head = Head, P.Tail = Tail;
+  P.PartnerLine = PartnerLine, P.PartnerHead = PartnerHead, P.PartnerName = String(PartnerName);
+  P.LineCount = Items->getCount();
+  P.PartnerID = Items->getItems(PartnerLine)->UniqueID;
+  P.Valid = true;
+}
+
+void TxXMLSmartCompletion::WatchText_PRIVATE_ONLY_(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                                                   const Ref<IxMarkupPoint>& NewMPMax) {
+  if (_Writing || !_Pair.Valid) return;
+  TyTagPair& P = _Pair;
+  const Int64 L = P.Line;
+  if (MPMin->getL() != L || OldMPMax->getL() != L || NewMPMax->getL() != L || MPMin->getC() < P.Head ||
+      OldMPMax->getC() > P.Tail) {
+    P.Valid = false;
+    return;
+  }
+  // The name grows or shrinks by the edit; it must still be a name, so
+  // that the scanner's tokens around it stay the same.
+  P.Tail += static_cast<Integer>(NewMPMax->getC() - OldMPMax->getC());
+  const StringView T = _Editor.getTextItems()->getItems(P.Line)->TextUTF16.getAsView();
+  const auto From = static_cast<size_t>(P.Head - 1), To = static_cast<size_t>(P.Tail - 1);
+  P.Valid = P.Tail > P.Head && To <= T.size() && CyXMLNames::IsName(T.substr(From, To - From));
 }

@@ -135,6 +135,52 @@ TEST(XMLSmartCompletion, TheEndTagFollowsEveryKeyDownToAnEmptyName) {
   EXPECT_EQ(SmartText(E), "<r><xy^>t</xy></r>");
 }
 
+// The partner kept from the last key in a name is dropped by every other
+// edit: here one that gives the start tag another end tag on a line of its
+// own, neither the line count nor the old partner's line changing; an undo;
+// a reload.
+TEST(XMLSmartCompletion, TheKeptPartnerGoesWithEveryOtherEdit) {
+  Ref<TxEditor> E = OpenSmart(u"<r>\n<a^>\n<b>t</b>\n</a>\n</r>");
+  SmartKey(E, u"s");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<as>\n<b>t</b>\n</as>\n</r>");
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, 3), E->CreateMarkupPoint(9, 3));
+  E->setSelectedText(u"</as><c>");
+  MoveCompletionCaret(E, 4, 2);
+  SmartKey(E, u"x");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asx>\n</asx><c>\n</as>\n</r>");
+  // The key undone, the next key in the same name: its partner again.
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  EXPECT_EQ(SmartPlain(E), "<r>\n<as>\n</as><c>\n</as>\n</r>");
+  MoveCompletionCaret(E, 4, 2);
+  SmartKey(E, u"y");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asy>\n</asy><c>\n</as>\n</r>");
+  // A reload with the same line count and the old partner's text where it
+  // was, which now closes another element: the new text's own partner.
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, u"<r>\n<asy><g>\n</asy>\n</asy>\n</r>");
+  MoveCompletionCaret(E, 5, 2);
+  SmartKey(E, u"z");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asyz><g>\n</asy>\n</asyz>\n</r>");
+}
+
+// Keys that keep the name a name keep the partner; a key that makes it no
+// name ("<1") or leaves it (a blank) stops the renaming, and the keys after
+// find the partner afresh.
+TEST(XMLSmartCompletion, TheKeptPartnerFollowsEveryKeyInTheName) {
+  Ref<TxEditor> E = OpenSmart(u"<r>\n<ab^ k=\"1\">\n<b>t</b>\n</ab>\n</r>");
+  for (const char16_t* K : {u"c", u"BS", u"BS", u"x", u":"}) SmartKey(E, K);
+  EXPECT_EQ(SmartPlain(E), "<r>\n<ax: k=\"1\">\n<b>t</b>\n</ax:>\n</r>");
+  MoveCompletionCaret(E, 2, 2);
+  SmartKey(E, u"1");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<1ax: k=\"1\">\n<b>t</b>\n</ax:>\n</r>");
+  SmartKey(E, u"BS");
+  SmartKey(E, u"y");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<yax: k=\"1\">\n<b>t</b>\n</yax:>\n</r>");
+  MoveCompletionCaret(E, 6, 2);
+  SmartKey(E, u" ");
+  SmartKey(E, u"q");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<yax: q k=\"1\">\n<b>t</b>\n</yax:>\n</r>");
+}
+
 TEST(XMLSmartCompletion, PastingANameRenamesTheEndTag) {
   Ref<TxEditor> E = OpenSmart(u"<r><[item]>t</item></r>");
   ClipboardCopyText(u"entry");
