@@ -53,12 +53,14 @@ bool TxXMLSmartCompletion::Balanced_PRIVATE_ONLY_() {
 void TxXMLSmartCompletion::ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text) {
   const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
   const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
-  // The clone follows the change, so the user's selection comes back where
-  // its text went.
-  const Ref<IxMarkupSelection> Saved = S->Clone();
+  // The kept copy follows the change, so the user's selection comes back
+  // where its text went. One copy serves every edit: a new selection per
+  // key would cost its identity (a random GUID) each time.
+  if (!_Saved || _Saved->getMarkupDocument().get() != D.get()) _Saved = D->CreateMarkupSelection();
+  _Saved->MoveTo(S);
   S->MoveTo(D->CreateMarkupPoint(C1, L1), D->CreateMarkupPoint(C2, L2));
   S->setText(Text);
-  S->MoveTo(Saved);
+  S->MoveTo(_Saved);
   _Editor.UpdateAnchor();
 }
 

@@ -76,6 +76,8 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
     Int64 PartnerID = 0, LineCount = 0;
   } _Pair;
   Ref<IxMarkupSelection> _Watch;
+  // Where the user's selection goes back after a rule's edit.
+  Ref<IxMarkupSelection> _Saved;
   // Set while the rule writes the partner it keeps: that edit is its own.
   bool _Writing = false;
 };
