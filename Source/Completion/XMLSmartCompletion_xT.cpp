@@ -157,8 +157,41 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
 
 void TxXMLSmartCompletion::After() {
   if (!Usable_PRIVATE_ONLY_()) return;
+  if (AfterKeptName_PRIVATE_ONLY_()) return;
   if (AfterTagName_PRIVATE_ONLY_(true)) return;
   AfterTagName_PRIVATE_ONLY_(false);
+}
+
+bool TxXMLSmartCompletion::AfterKeptName_PRIVATE_ONLY_() {
+  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || L != P.Line || C < P.Head || C > P.Tail || !PairHolds_PRIVATE_ONLY_(P.StartTag, L, P.Head, P.Tail))
+    return false;
+  // Every edit since the pair was kept changed only characters of this
+  // name and left a name: the tag around it is the one the pair was kept
+  // for, and the caret inside the name (its ends included) is in the tag's
+  // name, as the parse of the caret's line would find.
+  const StringView T = _Editor.getTextItems()->getItems(L)->TextUTF16.getAsView();
+  const String Name(T.substr(static_cast<size_t>(P.Head - 1), static_cast<size_t>(P.Tail - P.Head)));
+  const bool StartTag = P.StartTag;
+  const Integer Head = P.Head, Tail = P.Tail, PartnerLine = P.PartnerLine, PartnerHead = P.PartnerHead;
+  const Integer PartnerTail = PartnerHead + static_cast<Integer>(P.PartnerName.size());
+  WritePartner_PRIVATE_ONLY_(PartnerHead, PartnerLine, PartnerTail, Name);
+  KeepPair_PRIVATE_ONLY_(StartTag, L, Head, Tail, PartnerLine, PartnerHead, Name);
+  return true;
+}
+
+void TxXMLSmartCompletion::WritePartner_PRIVATE_ONLY_(Integer C1, Integer L, Integer C2, StringView Name) {
+  const bool Was = _Writing;
+  _Writing = true;
+  try {
+    ReplaceArea_PRIVATE_ONLY_(C1, L, C2, L, Name);
+  } catch (...) {
+    _Writing = Was;
+    _Pair.Valid = false;
+    throw;
+  }
+  _Writing = Was;
 }
 
 bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
@@ -171,46 +204,31 @@ bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
   if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
   Ref<IxXMLNode> Attribute;
   if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
-  // The name on the caret's line, and the partner's name: kept from the
-  // last key in this name, else found by the walk to the partner.
-  Integer H1 = N->getIDCHead(From), HL1 = N->getIDLHead(From), H2 = N->getIDCTail(From), HL2 = N->getIDLTail(From);
-  Integer P1, PL1, P2, PL2;
-  const bool Kept = HL1 == L && HL2 == L && PairHolds_PRIVATE_ONLY_(StartTag, L, H1, H2);
-  if (Kept) {
-    P1 = _Pair.PartnerHead, PL1 = PL2 = _Pair.PartnerLine;
-    P2 = P1 + static_cast<Integer>(_Pair.PartnerName.size());
-  } else {
-    _Pair.Valid = false;
-    if (!Balanced_PRIVATE_ONLY_()) return false;
-    Ref<IxXMLNode> E;
-    Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
-    if (!E) return false;
-    for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
-      if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
-        return false;
-    H1 = E->getIDCHead(From), HL1 = E->getIDLHead(From), H2 = E->getIDCTail(From), HL2 = E->getIDLTail(From);
-    P1 = E->getIDCHead(To), PL1 = E->getIDLHead(To), P2 = E->getIDCTail(To), PL2 = E->getIDLTail(To);
-  }
+  // The partner, found by the walk to it (a kept pair was tried before).
+  _Pair.Valid = false;
+  if (!Balanced_PRIVATE_ONLY_()) return false;
+  Ref<IxXMLNode> E;
+  Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
+  if (!E) return false;
+  for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
+    if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
+      return false;
+  const Integer H1 = E->getIDCHead(From), HL1 = E->getIDLHead(From), H2 = E->getIDCTail(From),
+                HL2 = E->getIDLTail(From);
+  const Integer P1 = E->getIDCHead(To), PL1 = E->getIDLHead(To), P2 = E->getIDCTail(To), PL2 = E->getIDLTail(To);
   String Name = _Editor.getText(H1, HL1, H2, HL2);
   if (StartTag) Name = SmartWithoutLineBreaks(std::move(Name));
   if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
   // A pair of one-line names on different lines is kept; its partner's
   // edit is the rule's own.
   const bool Keep = HL1 == L && HL2 == L && PL1 == PL2 && PL1 != L && !Name.empty();
-  {
-    const bool Was = _Writing;
-    _Writing = Keep;
-    try {
-      ReplaceArea_PRIVATE_ONLY_(P1, PL1, P2, PL2, Name);
-    } catch (...) {
-      _Writing = Was;
-      _Pair.Valid = false;
-      throw;
-    }
-    _Writing = Was;
+  if (!Keep) {
+    _Pair.Valid = false;
+    ReplaceArea_PRIVATE_ONLY_(P1, PL1, P2, PL2, Name);
+    return true;
   }
-  if (Keep) KeepPair_PRIVATE_ONLY_(StartTag, L, H1, H2, PL1, P1, Name);
-  else _Pair.Valid = false;
+  WritePartner_PRIVATE_ONLY_(P1, PL1, P2, Name);
+  KeepPair_PRIVATE_ONLY_(StartTag, L, H1, H2, PL1, P1, Name);
   return true;
 }
 

@@ -52,6 +52,12 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
   // Replaces the text from (C1, L1) to (C2, L2) through the editor's
   // selection and puts the selection back.
   void ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text);
+  // With a kept pair and the caret in its edited name: writes the name
+  // into the partner without parsing or walking; false otherwise.
+  bool AfterKeptName_PRIVATE_ONLY_();
+  // Writes Name over the partner's name (C1 .. C2 on line L) as the kept
+  // pair's own edit, which the watch does not count.
+  void WritePartner_PRIVATE_ONLY_(Integer C1, Integer L, Integer C2, StringView Name);
   // The kept pair, when it is one for the name (Line, Head .. Tail) of a
   // start tag (StartTag) or an end tag and still holds.
   bool PairHolds_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail);
