@@ -162,6 +162,21 @@ void TxXMLSmartCompletion::After() {
   AfterTagName_PRIVATE_ONLY_(false);
 }
 
+bool TxXMLSmartCompletion::FindKeptNames(Integer Line, Integer Linepos, TyKeptNames& Names) {
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || Line != P.Line || Linepos < P.Head || Linepos > P.Tail || !Usable_PRIVATE_ONLY_() ||
+      !PairHolds_PRIVATE_ONLY_(P.StartTag, P.Line, P.Head, P.Tail))
+    return false;
+  Names = TyKeptNames{P.StartTag,
+                      P.Line,
+                      P.Head,
+                      P.Tail,
+                      P.PartnerLine,
+                      P.PartnerHead,
+                      P.PartnerHead + static_cast<Integer>(P.PartnerName.size())};
+  return true;
+}
+
 bool TxXMLSmartCompletion::AfterKeptName_PRIVATE_ONLY_() {
   const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
   const TyTagPair& P = _Pair;

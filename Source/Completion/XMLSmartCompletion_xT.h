@@ -35,6 +35,7 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
   ~TxXMLSmartCompletion() override;
   void Before(StringView NewText) override;
   void After() override;
+  bool FindKeptNames(Integer Line, Integer Linepos, TyKeptNames& Names) override;
 
  private:
   // Not in panic and with a scanner: the rules may look at the text.

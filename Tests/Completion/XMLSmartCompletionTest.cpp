@@ -4,9 +4,12 @@
 // what it changed one undo step.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "Completion/XMLSmartCompletion_xT.h"
 #include "CompletionSupport.h"
 #include "Controls/Clipboard_y.h"
+#include "Editor/EditorXMLExpert_xT.h"
 
 namespace {
 
@@ -179,6 +182,43 @@ TEST(XMLSmartCompletion, TheKeptPartnerFollowsEveryKeyInTheName) {
   SmartKey(E, u" ");
   SmartKey(E, u"q");
   EXPECT_EQ(SmartPlain(E), "<r>\n<yax: q k=\"1\">\n<b>t</b>\n</yax:>\n</r>");
+}
+
+// The tag-name underline of a kept pair stands where the walk over the
+// shown lines puts it in an editor that keeps nothing: under both names,
+// from either tag, and under the caret's name alone while its partner lies
+// below the shown lines.
+TEST(XMLSmartCompletion, TheUnderlineOfAKeptPairIsTheWalksOne) {
+  auto Points = [](const Ref<TxEditor>& E) {
+    auto& X = dynamic_cast<TxEditorXMLExpert&>(*E->getXMLExpert());
+    return std::array<TPoint, 4>{X.getHeadPoint1(), X.getHeadPoint2(), X.getTailPoint1(), X.getTailPoint2()};
+  };
+  String Many;
+  for (int I = 0; I < 20; ++I) Many += u"<b>t</b>\n";
+  const struct {
+    String Before;
+    Integer C, L;
+    String After;
+    Integer AfterC;
+    bool PartnerShown;
+  } Rows[] = {
+      {u"<r>\n<a>\n<b>t</b>\n</a>\n</r>", 3, 2, u"<r>\n<as>\n<b>t</b>\n</as>\n</r>", 4, true},
+      {u"<r>\n<a>\n<b>t</b>\n</a>\n</r>", 4, 4, u"<r>\n<as>\n<b>t</b>\n</as>\n</r>", 5, true},
+      {u"<r>\n<a>\n" + Many + u"</a>\n</r>", 3, 2, u"<r>\n<as>\n" + Many + u"</as>\n</r>", 4, false},
+  };
+  for (const auto& R : Rows) {
+    Ref<TxEditor> E = MakeCompletionEditor(R.Before);
+    MoveCompletionCaret(E, R.C, R.L);
+    SmartKey(E, u"s");
+    SmartKey(E, u"BS");
+    SmartKey(E, u"s");
+    ASSERT_EQ(CompletionPlainText(E), CharToUTF8Lenient(R.After));
+    Ref<TxEditor> F = MakeCompletionEditor(R.After);
+    MoveCompletionCaret(F, R.AfterC, R.L);
+    EXPECT_EQ(Points(E), Points(F)) << CharToUTF8Lenient(R.Before);
+    EXPECT_NE(Points(E)[0].X, -1);
+    EXPECT_EQ(Points(E)[2].X != -1, R.PartnerShown) << CharToUTF8Lenient(R.Before);
+  }
 }
 
 TEST(XMLSmartCompletion, PastingANameRenamesTheEndTag) {
