@@ -17,7 +17,8 @@
 // them (the smart completion reads the whole document's nesting total)
 // scans the rest. The typing benchmarks therefore also give their figure
 // without the first round (settled_...) and that round's time
-// (first_round_ms). What the recording device logs is dropped after each
+// (first_round_ms). The settled pairs of the root's name are a few hundred
+// microseconds each: 200 of them make the settled figure steady. What the recording device logs is dropped after each
 // round, untimed (a window's device keeps no log).
 // A letter in character data: the tag-name rule first reads the caret's
 // line (a caret whose nearest "<" or ">" before it is a ">" stands in no
@@ -184,7 +185,7 @@ void BM_RenameAndUndo(benchmark::State& State) {
   State.counters["renamed"] = Renamed;
 }
 
-BENCHMARK(BM_TypingInTheRootsName)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypingInTheRootsName)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TypingInText)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenameAndUndo)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -61,12 +61,14 @@ bool TxXMLSmartCompletion::Balanced_PRIVATE_ONLY_() {
 void TxXMLSmartCompletion::ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text) {
   const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
   const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
-  // The clone follows the change, so the user's selection comes back where
-  // its text went.
-  const Ref<IxMarkupSelection> Saved = S->Clone();
+  // The kept copy follows the change, so the user's selection comes back
+  // where its text went. One copy serves every edit: a new selection per
+  // key would cost its identity (a random GUID) each time.
+  if (!_Saved || _Saved->getMarkupDocument().get() != D.get()) _Saved = D->CreateMarkupSelection();
+  _Saved->MoveTo(S);
   S->MoveTo(D->CreateMarkupPoint(C1, L1), D->CreateMarkupPoint(C2, L2));
   S->setText(Text);
-  S->MoveTo(Saved);
+  S->MoveTo(_Saved);
   _Editor.UpdateAnchor();
 }
 
@@ -163,9 +165,57 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
 
 void TxXMLSmartCompletion::After() {
   if (!Usable_PRIVATE_ONLY_()) return;
+  if (AfterKeptName_PRIVATE_ONLY_()) return;
   if (!SmartCaretMayBeInTagName(_Editor.getTextItems(), _Editor.getCharOffset(), _Editor.getLine())) return;
   if (AfterTagName_PRIVATE_ONLY_(true)) return;
   AfterTagName_PRIVATE_ONLY_(false);
+}
+
+bool TxXMLSmartCompletion::FindKeptNames(Integer Line, Integer Linepos, TyKeptNames& Names) {
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || Line != P.Line || Linepos < P.Head || Linepos > P.Tail || !Usable_PRIVATE_ONLY_() ||
+      !PairHolds_PRIVATE_ONLY_(P.StartTag, P.Line, P.Head, P.Tail))
+    return false;
+  Names = TyKeptNames{P.StartTag,
+                      P.Line,
+                      P.Head,
+                      P.Tail,
+                      P.PartnerLine,
+                      P.PartnerHead,
+                      P.PartnerHead + static_cast<Integer>(P.PartnerName.size())};
+  return true;
+}
+
+bool TxXMLSmartCompletion::AfterKeptName_PRIVATE_ONLY_() {
+  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || L != P.Line || C < P.Head || C > P.Tail || !PairHolds_PRIVATE_ONLY_(P.StartTag, L, P.Head, P.Tail))
+    return false;
+  // Every edit since the pair was kept changed only characters of this
+  // name and left a name: the tag around it is the one the pair was kept
+  // for, and the caret inside the name (its ends included) is in the tag's
+  // name, as the parse of the caret's line would find.
+  const StringView T = _Editor.getTextItems()->getItems(L)->TextUTF16.getAsView();
+  const String Name(T.substr(static_cast<size_t>(P.Head - 1), static_cast<size_t>(P.Tail - P.Head)));
+  const bool StartTag = P.StartTag;
+  const Integer Head = P.Head, Tail = P.Tail, PartnerLine = P.PartnerLine, PartnerHead = P.PartnerHead;
+  const Integer PartnerTail = PartnerHead + static_cast<Integer>(P.PartnerName.size());
+  WritePartner_PRIVATE_ONLY_(PartnerHead, PartnerLine, PartnerTail, Name);
+  KeepPair_PRIVATE_ONLY_(StartTag, L, Head, Tail, PartnerLine, PartnerHead, Name);
+  return true;
+}
+
+void TxXMLSmartCompletion::WritePartner_PRIVATE_ONLY_(Integer C1, Integer L, Integer C2, StringView Name) {
+  const bool Was = _Writing;
+  _Writing = true;
+  try {
+    ReplaceArea_PRIVATE_ONLY_(C1, L, C2, L, Name);
+  } catch (...) {
+    _Writing = Was;
+    _Pair.Valid = false;
+    throw;
+  }
+  _Writing = Was;
 }
 
 bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
@@ -178,6 +228,8 @@ bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
   if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
   Ref<IxXMLNode> Attribute;
   if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
+  // The partner, found by the walk to it (a kept pair was tried before).
+  _Pair.Valid = false;
   if (!Balanced_PRIVATE_ONLY_()) return false;
   Ref<IxXMLNode> E;
   Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
@@ -185,9 +237,93 @@ bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
   for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
     if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
       return false;
-  String Name = _Editor.getText(E->getIDCHead(From), E->getIDLHead(From), E->getIDCTail(From), E->getIDLTail(From));
+  const Integer H1 = E->getIDCHead(From), HL1 = E->getIDLHead(From), H2 = E->getIDCTail(From),
+                HL2 = E->getIDLTail(From);
+  const Integer P1 = E->getIDCHead(To), PL1 = E->getIDLHead(To), P2 = E->getIDCTail(To), PL2 = E->getIDLTail(To);
+  String Name = _Editor.getText(H1, HL1, H2, HL2);
   if (StartTag) Name = SmartWithoutLineBreaks(std::move(Name));
   if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
-  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(To), E->getIDLHead(To), E->getIDCTail(To), E->getIDLTail(To), Name);
+  // A pair of one-line names on different lines is kept; its partner's
+  // edit is the rule's own.
+  const bool Keep = HL1 == L && HL2 == L && PL1 == PL2 && PL1 != L && !Name.empty();
+  if (!Keep) {
+    _Pair.Valid = false;
+    ReplaceArea_PRIVATE_ONLY_(P1, PL1, P2, PL2, Name);
+    return true;
+  }
+  WritePartner_PRIVATE_ONLY_(P1, PL1, P2, Name);
+  KeepPair_PRIVATE_ONLY_(StartTag, L, H1, H2, PL1, P1, Name);
   return true;
+}
+
+TxXMLSmartCompletion::~TxXMLSmartCompletion() {
+  // The document may outlive this object: its watch must call nothing here.
+  if (_Watch) {
+    _Watch->setOnText(nullptr);
+    _Watch->setOnLoadBinary(nullptr);
+    _Watch->setOnLoadBufferedInputStream(nullptr);
+    _Watch->setOnLoadTemplate(nullptr);
+    _Watch->setOnLoadText(nullptr);
+    _Watch->setOnLoadURL(nullptr);
+  }
+}
+
+bool TxXMLSmartCompletion::PairHolds_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail) {
+  const TyTagPair& P = _Pair;
+  if (!P.Valid || P.StartTag != StartTag || P.Line != Line || P.Head != Head || P.Tail != Tail) return false;
+  if (!_Watch || _Watch->getMarkupDocument().get() != _Editor.getMarkupDocument().get()) return false;
+  // Besides the watch, the cheap facts every foreign edit of the partner
+  // would change: the line count, the partner line's identity, its text.
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  if (Items->getCount() != P.LineCount || P.PartnerLine < 1 || P.PartnerLine > P.LineCount) return false;
+  const PxItem Item = Items->getItems(P.PartnerLine);
+  if (Item->UniqueID != P.PartnerID) return false;
+  const StringView T = Item->TextUTF16.getAsView();
+  const auto At = static_cast<size_t>(P.PartnerHead - 1);
+  return P.PartnerHead >= 1 && At + P.PartnerName.size() <= T.size() &&
+         T.substr(At, P.PartnerName.size()) == StringView(P.PartnerName);
+}
+
+void TxXMLSmartCompletion::KeepPair_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail,
+                                                  Integer PartnerLine, Integer PartnerHead, StringView PartnerName) {
+  const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
+  if (!_Watch || _Watch->getMarkupDocument().get() != D.get()) {
+    _Watch = D->CreateMarkupSelection();
+    auto Drop = [this](IxObject*) { _Pair.Valid = false; };
+    _Watch->setOnText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                             const Ref<IxMarkupPoint>& NewMPMax,
+                             Int64) { WatchText_PRIVATE_ONLY_(MPMin, OldMPMax, NewMPMax); });
+    _Watch->setOnLoadBinary(Drop);
+    _Watch->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>&) { _Pair.Valid = false; });
+    _Watch->setOnLoadTemplate([this](IxObject*, const Ref<IyURL>&, bool, bool, TyXMLFormattingOptions,
+                                     TyXMLLayoutOptions, bool) { _Pair.Valid = false; });
+    _Watch->setOnLoadText(Drop);
+    _Watch->setOnLoadURL(Drop);
+  }
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  TyTagPair& P = _Pair;
+  P.StartTag = StartTag;
+  P.Line = Line, P.Head = Head, P.Tail = Tail;
+  P.PartnerLine = PartnerLine, P.PartnerHead = PartnerHead, P.PartnerName = String(PartnerName);
+  P.LineCount = Items->getCount();
+  P.PartnerID = Items->getItems(PartnerLine)->UniqueID;
+  P.Valid = true;
+}
+
+void TxXMLSmartCompletion::WatchText_PRIVATE_ONLY_(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                                                   const Ref<IxMarkupPoint>& NewMPMax) {
+  if (_Writing || !_Pair.Valid) return;
+  TyTagPair& P = _Pair;
+  const Int64 L = P.Line;
+  if (MPMin->getL() != L || OldMPMax->getL() != L || NewMPMax->getL() != L || MPMin->getC() < P.Head ||
+      OldMPMax->getC() > P.Tail) {
+    P.Valid = false;
+    return;
+  }
+  // The name grows or shrinks by the edit; it must still be a name, so
+  // that the scanner's tokens around it stay the same.
+  P.Tail += static_cast<Integer>(NewMPMax->getC() - OldMPMax->getC());
+  const StringView T = _Editor.getTextItems()->getItems(P.Line)->TextUTF16.getAsView();
+  const auto From = static_cast<size_t>(P.Head - 1), To = static_cast<size_t>(P.Tail - 1);
+  P.Valid = P.Tail > P.Head && To <= T.size() && CyXMLNames::IsName(T.substr(From, To - From));
 }

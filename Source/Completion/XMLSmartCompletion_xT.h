@@ -13,8 +13,17 @@
 // Nothing happens while the document is in panic or its tags do not
 // balance (the lines' nesting deltas do not sum to zero). Every edit goes
 // through the editor's selection, which is put back where it was; a node or
-// position the analysis does not find ends the rule silently. Nothing is
-// kept between calls. Main thread only.
+// position the analysis does not find ends the rule silently. Main thread
+// only.
+//
+// The pair of names the last rename wrote is kept: the next key in the same
+// name writes the partner without walking to it again (a root's end tag is
+// the whole document away). A watch selection on the document sees every
+// edit; the pair holds only while each edit since lay on the edited name's
+// line inside that name (its ends included) and left a valid XML name there,
+// which changes no other tag, so the partner stays where it was. Any other
+// edit, an undo, a load, a change of the line count or of the partner's line
+// drops it, and the next key walks again.
 #pragma once
 
 #include "Editor/Editor_xT.h"
@@ -31,8 +40,10 @@ bool SmartCaretMayBeInTagName(const Ref<IxTextItems>& Items, Integer C, Integer 
 class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCompletion {
  public:
   explicit TxXMLSmartCompletion(TxEditor& Editor) : _Editor(Editor) {}
+  ~TxXMLSmartCompletion() override;
   void Before(StringView NewText) override;
   void After() override;
+  bool FindKeptNames(Integer Line, Integer Linepos, TyKeptNames& Names) override;
 
  private:
   // Not in panic and with a scanner: the rules may look at the text.
@@ -50,6 +61,38 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
   // Replaces the text from (C1, L1) to (C2, L2) through the editor's
   // selection and puts the selection back.
   void ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text);
+  // With a kept pair and the caret in its edited name: writes the name
+  // into the partner without parsing or walking; false otherwise.
+  bool AfterKeptName_PRIVATE_ONLY_();
+  // Writes Name over the partner's name (C1 .. C2 on line L) as the kept
+  // pair's own edit, which the watch does not count.
+  void WritePartner_PRIVATE_ONLY_(Integer C1, Integer L, Integer C2, StringView Name);
+  // The kept pair, when it is one for the name (Line, Head .. Tail) of a
+  // start tag (StartTag) or an end tag and still holds.
+  bool PairHolds_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail);
+  // Keeps the pair just written: the edited name and the partner's name.
+  void KeepPair_PRIVATE_ONLY_(bool StartTag, Integer Line, Integer Head, Integer Tail, Integer PartnerLine,
+                              Integer PartnerHead, StringView PartnerName);
+  // The watch's view of an edit (old positions of the replaced range, the
+  // new end).
+  void WatchText_PRIVATE_ONLY_(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                               const Ref<IxMarkupPoint>& NewMPMax);
 
   TxEditor& _Editor;
+  // The pair: the edited name on Line from column Head up to Tail
+  // (exclusive), the partner's name PartnerName from PartnerHead on line
+  // PartnerLine, whose identity was PartnerID, in a text of LineCount lines.
+  struct TyTagPair {
+    bool Valid = false;
+    bool StartTag = false;
+    Integer Line = 0, Head = 0, Tail = 0;
+    Integer PartnerLine = 0, PartnerHead = 0;
+    String PartnerName;
+    Int64 PartnerID = 0, LineCount = 0;
+  } _Pair;
+  Ref<IxMarkupSelection> _Watch;
+  // Where the user's selection goes back after a rule's edit.
+  Ref<IxMarkupSelection> _Saved;
+  // Set while the rule writes the partner it keeps: that edit is its own.
+  bool _Writing = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Editor/EditorPrivate_xT.h"
+#include "Editor/XMLCompletion_xI.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLFront/XMLUAEditorElementParser_y.h"
@@ -64,6 +65,22 @@ void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   for (Integer L = First; L <= Last; ++L)
     if (Items->getItems(L)->TextUTF16.Count > MaxVisibleLineLength) return;
   if (!Short && XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
+  // A pair of names the smart completion keeps in step (the caret in one
+  // of them) needs no walk: the names are where it keeps them, and each is
+  // shown as the walk over the visible lines would find it, a start tag
+  // from the first visible line on, an end tag up to the last.
+  IxXMLSmartCompletion::TyKeptNames K;
+  if (Line >= First && Line <= Last && _Editor.getXMLSmartCompletion()->FindKeptNames(Line, Linepos, K)) {
+    const bool OtherShown = K.StartTag ? K.PartnerLine <= Last : K.PartnerLine >= First;
+    const TPoint Own1{K.Head, K.Line}, Own2{K.Tail, K.Line};
+    const TPoint Other1 = OtherShown ? TPoint{K.PartnerHead, K.PartnerLine} : TPoint{-1, -1};
+    const TPoint Other2 = OtherShown ? TPoint{K.PartnerTail, K.PartnerLine} : TPoint{-1, -1};
+    const StringView Name =
+        Items->getItems(Line)->TextUTF16.getAsView().substr(size_t(K.Head - 1), size_t(K.Tail - K.Head));
+    if (K.StartTag) ShowNames(Name, Own1, Own2, Other1, Other2, Line);
+    else ShowNames(Name, Other1, Other2, Own1, Own2, Line);
+    return;
+  }
   Ref<IxXMLNode> Node;
   New<CyXMLUAEditorFront>(Parser, Items, Linepos, Line)
       ->GetAxisCurrent(false, hiDetailed, tiDetailed, First, Last, Node);
@@ -71,15 +88,19 @@ void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   Ref<IxXMLNode> Attribute;
   const TxXMLPart Part = Node->Analyse(Linepos, Line, Attribute);
   if (Part != xmlOpenTagName && Part != xmlCloseTagName) return;
+  ShowNames(Node->getName(), Node->getIDHead(hitStructureOpenTag), Node->getIDTail(hitStructureOpenTag),
+            Node->getIDHead(hitStructureCloseTag), Node->getIDTail(hitStructureCloseTag), Line);
+}
+
+void TxEditorXMLExpert::ShowNames(StringView Name, const TPoint& OpenHead, const TPoint& OpenTail,
+                                  const TPoint& CloseHead, const TPoint& CloseTail, Integer CaretLine) {
   const Ref<IyXMLColoring> XC = GetXMLColoring();
-  _ColorForeground = (Node->getName().find(u':') != String::npos ? XC->getStartTagNameWithPrefix()
-                                                                 : XC->getStartTagNameWithoutPrefix())
-                         ->getForegroundColor();
+  _ColorForeground =
+      (Name.find(u':') != StringView::npos ? XC->getStartTagNameWithPrefix() : XC->getStartTagNameWithoutPrefix())
+          ->getForegroundColor();
   _ColorBackground = _Editor.getEditorColoring()->getTextNormal()->getBackgroundColor();
-  ShowName(Node->getIDHead(hitStructureOpenTag), Node->getIDTail(hitStructureOpenTag), Line, _HeadPoint1, _HeadPoint2,
-           _WavyAllow1);
-  ShowName(Node->getIDHead(hitStructureCloseTag), Node->getIDTail(hitStructureCloseTag), Line, _TailPoint1, _TailPoint2,
-           _WavyAllow2);
+  ShowName(OpenHead, OpenTail, CaretLine, _HeadPoint1, _HeadPoint2, _WavyAllow1);
+  ShowName(CloseHead, CloseTail, CaretLine, _TailPoint1, _TailPoint2, _WavyAllow2);
 }
 
 void TxEditorXMLExpert::ShowName(const TPoint& Head, const TPoint& Tail, Integer CaretLine, TPoint& Point1,

@@ -4,7 +4,9 @@
 //
 // Show looks at the caret's position in an XML document (never in column 1,
 // never while a visible line is longer than 1000 characters), finds the
-// element there through the cursor front over the visible lines, and draws
+// element there through the cursor front over the visible lines (or takes
+// the pair of names the smart completion keeps, when the caret is in one),
+// and draws
 // under each tag name whose line is not folded away, two pixels above the
 // row's bottom, in the start-tag-name colour (the prefixed variant for a
 // name with ":"). A caret that its own line shows to be in content or past
@@ -60,6 +62,10 @@ class TxEditorXMLExpert final : public CyObject, public virtual IxEditorXMLExper
   // unset or a line is folded away.
   void ShowName(const TPoint& Head, const TPoint& Tail, Integer CaretLine, TPoint& Point1, TPoint& Point2,
                 bool& WavyAllow);
+  // Both underlines of the element named Name (its colour follows the
+  // name's prefix), from the name points of its tags.
+  void ShowNames(StringView Name, const TPoint& OpenHead, const TPoint& OpenTail, const TPoint& CloseHead,
+                 const TPoint& CloseTail, Integer CaretLine);
   void Draw(const TPoint& Point1, const TPoint& Point2, TColor Color);
 
   TColor _ColorBackground = 0;

@@ -42,6 +42,20 @@ struct IxXMLSmartCompletion : virtual IxObject {
   virtual void Before(StringView NewText) = 0;
   // Just after the replacement.
   virtual void After() = 0;
+  // The tag names it keeps in step, when (Linepos, Line) lies in one of them
+  // (its ends included) and the pair still holds: the name under the caret
+  // (Head .. Tail on Line, StartTag when a start tag's) and its partner's
+  // (PartnerHead .. PartnerTail on PartnerLine); columns are 1-based, tails
+  // exclusive. Readers that would walk to the partner ask first.
+  struct TyKeptNames {
+    bool StartTag = false;
+    Integer Line = 0, Head = 0, Tail = 0;
+    Integer PartnerLine = 0, PartnerHead = 0, PartnerTail = 0;
+  };
+  virtual bool FindKeptNames(Integer Line, Integer Linepos, TyKeptNames& Names) {
+    (void)Line, (void)Linepos, (void)Names;
+    return false;
+  }
 };
 Y_REGISTER_INTERFACE(IxXMLSmartCompletion);
 

@@ -1,6 +1,7 @@
 #include "XML/Frameworks_y.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "IO/Folders_y.h"
@@ -120,8 +121,6 @@ void CyFrameworks::GetSchema(StringView Namespace, StringView NamespaceVersion, 
   if (!Namespace.empty() && RootLocalName.empty() &&
       BuiltInNamespaceSchema(Namespace, SchemaURL, IsRelaxNCSchema, IsRelaxNGSchema, IsXMLSchema))
     return;
-  std::vector<TyFrameworkRow> Rows = CurrentRows();
-  std::sort(Rows.begin(), Rows.end(), [](const TyFrameworkRow& L, const TyFrameworkRow& R) { return L.Key < R.Key; });
   const bool N = !Namespace.empty(), V = !NamespaceVersion.empty(), L = !RootLocalName.empty();
   const struct {
     bool Applies;
@@ -134,6 +133,11 @@ void CyFrameworks::GetSchema(StringView Namespace, StringView NamespaceVersion, 
       {V && L, u"", NamespaceVersion, RootLocalName},
       {L, u"", u"", RootLocalName},
   };
+  // A request that names nothing (no namespace, no root: an unqualified
+  // namespace's own lookup) matches no key: the list is not read.
+  if (std::none_of(std::begin(Keys), std::end(Keys), [](const auto& K) { return K.Applies; })) return;
+  std::vector<TyFrameworkRow> Rows = CurrentRows();
+  std::sort(Rows.begin(), Rows.end(), [](const TyFrameworkRow& L, const TyFrameworkRow& R) { return L.Key < R.Key; });
   for (const auto& K : Keys) {
     if (!K.Applies) continue;
     const String Key = EncodeFrameworkKey(K.Namespace, K.Version, K.Root);

@@ -4,9 +4,12 @@
 // what it changed one undo step.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "Completion/XMLSmartCompletion_xT.h"
 #include "CompletionSupport.h"
 #include "Controls/Clipboard_y.h"
+#include "Editor/EditorXMLExpert_xT.h"
 #include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
@@ -181,6 +184,89 @@ TEST(XMLSmartCompletion, TheEndTagFollowsEveryKeyDownToAnEmptyName) {
   SmartKey(E, u"x");
   SmartKey(E, u"y");
   EXPECT_EQ(SmartText(E), "<r><xy^>t</xy></r>");
+}
+
+// The partner kept from the last key in a name is dropped by every other
+// edit: here one that gives the start tag another end tag on a line of its
+// own, neither the line count nor the old partner's line changing; an undo;
+// a reload.
+TEST(XMLSmartCompletion, TheKeptPartnerGoesWithEveryOtherEdit) {
+  Ref<TxEditor> E = OpenSmart(u"<r>\n<a^>\n<b>t</b>\n</a>\n</r>");
+  SmartKey(E, u"s");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<as>\n<b>t</b>\n</as>\n</r>");
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, 3), E->CreateMarkupPoint(9, 3));
+  E->setSelectedText(u"</as><c>");
+  MoveCompletionCaret(E, 4, 2);
+  SmartKey(E, u"x");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asx>\n</asx><c>\n</as>\n</r>");
+  // The key undone, the next key in the same name: its partner again.
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  EXPECT_EQ(SmartPlain(E), "<r>\n<as>\n</as><c>\n</as>\n</r>");
+  MoveCompletionCaret(E, 4, 2);
+  SmartKey(E, u"y");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asy>\n</asy><c>\n</as>\n</r>");
+  // A reload with the same line count and the old partner's text where it
+  // was, which now closes another element: the new text's own partner.
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, u"<r>\n<asy><g>\n</asy>\n</asy>\n</r>");
+  MoveCompletionCaret(E, 5, 2);
+  SmartKey(E, u"z");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<asyz><g>\n</asy>\n</asyz>\n</r>");
+}
+
+// Keys that keep the name a name keep the partner; a key that makes it no
+// name ("<1") or leaves it (a blank) stops the renaming, and the keys after
+// find the partner afresh.
+TEST(XMLSmartCompletion, TheKeptPartnerFollowsEveryKeyInTheName) {
+  Ref<TxEditor> E = OpenSmart(u"<r>\n<ab^ k=\"1\">\n<b>t</b>\n</ab>\n</r>");
+  for (const char16_t* K : {u"c", u"BS", u"BS", u"x", u":"}) SmartKey(E, K);
+  EXPECT_EQ(SmartPlain(E), "<r>\n<ax: k=\"1\">\n<b>t</b>\n</ax:>\n</r>");
+  MoveCompletionCaret(E, 2, 2);
+  SmartKey(E, u"1");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<1ax: k=\"1\">\n<b>t</b>\n</ax:>\n</r>");
+  SmartKey(E, u"BS");
+  SmartKey(E, u"y");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<yax: k=\"1\">\n<b>t</b>\n</yax:>\n</r>");
+  MoveCompletionCaret(E, 6, 2);
+  SmartKey(E, u" ");
+  SmartKey(E, u"q");
+  EXPECT_EQ(SmartPlain(E), "<r>\n<yax: q k=\"1\">\n<b>t</b>\n</yax:>\n</r>");
+}
+
+// The tag-name underline of a kept pair stands where the walk over the
+// shown lines puts it in an editor that keeps nothing: under both names,
+// from either tag, and under the caret's name alone while its partner lies
+// below the shown lines.
+TEST(XMLSmartCompletion, TheUnderlineOfAKeptPairIsTheWalksOne) {
+  auto Points = [](const Ref<TxEditor>& E) {
+    auto& X = dynamic_cast<TxEditorXMLExpert&>(*E->getXMLExpert());
+    return std::array<TPoint, 4>{X.getHeadPoint1(), X.getHeadPoint2(), X.getTailPoint1(), X.getTailPoint2()};
+  };
+  String Many;
+  for (int I = 0; I < 20; ++I) Many += u"<b>t</b>\n";
+  const struct {
+    String Before;
+    Integer C, L;
+    String After;
+    Integer AfterC;
+    bool PartnerShown;
+  } Rows[] = {
+      {u"<r>\n<a>\n<b>t</b>\n</a>\n</r>", 3, 2, u"<r>\n<as>\n<b>t</b>\n</as>\n</r>", 4, true},
+      {u"<r>\n<a>\n<b>t</b>\n</a>\n</r>", 4, 4, u"<r>\n<as>\n<b>t</b>\n</as>\n</r>", 5, true},
+      {u"<r>\n<a>\n" + Many + u"</a>\n</r>", 3, 2, u"<r>\n<as>\n" + Many + u"</as>\n</r>", 4, false},
+  };
+  for (const auto& R : Rows) {
+    Ref<TxEditor> E = MakeCompletionEditor(R.Before);
+    MoveCompletionCaret(E, R.C, R.L);
+    SmartKey(E, u"s");
+    SmartKey(E, u"BS");
+    SmartKey(E, u"s");
+    ASSERT_EQ(CompletionPlainText(E), CharToUTF8Lenient(R.After));
+    Ref<TxEditor> F = MakeCompletionEditor(R.After);
+    MoveCompletionCaret(F, R.AfterC, R.L);
+    EXPECT_EQ(Points(E), Points(F)) << CharToUTF8Lenient(R.Before);
+    EXPECT_NE(Points(E)[0].X, -1);
+    EXPECT_EQ(Points(E)[2].X != -1, R.PartnerShown) << CharToUTF8Lenient(R.Before);
+  }
 }
 
 TEST(XMLSmartCompletion, PastingANameRenamesTheEndTag) {
