@@ -91,7 +91,10 @@ class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStr
   String _Path;
   String _TempPath;
   // The path form starts the disk's writeback of every WritebackStep bytes
-  // written (sync_file_range), so that Commit's fsync waits for less.
+  // written (sync_file_range), so that Commit's fsync waits for less. Steps
+  // of 2 MiB, or waiting for the step before the last to reach the disk
+  // (bounding the dirty pages), saved 100 MB no faster; in a model of the
+  // save, neither did writing around the page cache (O_DIRECT).
   static constexpr Int64 WritebackStep = 8 << 20;
   Int64 _Written = 0, _WritebackFrom = 0;
   int _TempHandle = -1;             // the path form's temporary file

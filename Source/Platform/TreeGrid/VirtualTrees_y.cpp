@@ -238,20 +238,27 @@ void TVirtualStringTree::SetColors(TVTColorEnum Index, TColor Value) {
 // --- Node records -------------------------------------------------------------------
 
 namespace {
+inline void PrefetchLine(const void* P) {
+#if defined(__x86_64__)
+  // The compiler drops the built-in in these loops; the instruction stays.
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(P)));
+#else
+  __builtin_prefetch(P);
+#endif
+}
+
 // Asks for the node a few places ahead in Nodes to be loaded: the nodes of
 // a large list lie in the order they were made, not in the order a pass
 // takes them, so a pass over 100,000 of them otherwise waits on memory at
-// each node.
+// each node. A record mostly spans two cache lines (the heap aligns it to
+// 16 bytes): the line of its data is asked for too.
 constexpr size_t PrefetchDistance = 12;
 inline void PrefetchAhead(const std::vector<PVirtualNode>& Nodes, size_t I) {
   if (I + PrefetchDistance >= Nodes.size()) return;
   const PVirtualNode Ahead = Nodes[I + PrefetchDistance];
-#if defined(__x86_64__)
-  // The compiler drops the built-in in these loops; the instruction stays.
-  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(Ahead)));
-#else
-  __builtin_prefetch(Ahead);
-#endif
+  if (!Ahead) return;
+  PrefetchLine(Ahead);
+  PrefetchLine(reinterpret_cast<const char*>(Ahead) + DataOffset());
 }
 }  // namespace
 
@@ -457,25 +464,36 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
 }
 
 void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
-  // The nodes given are marked in their states (no set of them: a list of
-  // 100,000 nodes costs no table that outgrows the caches). One pass marks
-  // them, takes each once in the order given and counts the selected ones;
-  // where every node given is a child of the root (a list) none covers
-  // another, so that pass gives the nodes that go.
-  std::vector<PVirtualNode> Tops;
-  Tops.reserve(Nodes.size());
+  // Given the whole selection of a list in its order (Select All, then
+  // Remove: the nodes distinct children of the root, in index order), the
+  // nodes go as given, with no pass that marks them first: each node of a
+  // large list is read once, not twice (its nodes lie in the order they
+  // were made, not in index order, so every pass over them waits on the
+  // memory). The vectors are compared, not the nodes.
+  if (&Nodes == &_OrderedSelection) return DeleteNodes(std::vector<PVirtualNode>(Nodes));
+  const bool GivenSelection = _OrderedSelectionValid && _OrderedSelectionFlat && !Nodes.empty() &&
+                              Nodes.size() == _Selection.size() && Nodes == _OrderedSelection;
+  // Otherwise the nodes given are marked in their states (no set of them: a
+  // list of 100,000 nodes costs no table that outgrows the caches). One
+  // pass marks them, takes each once in the order given and counts the
+  // selected ones; where every node given is a child of the root (a list)
+  // none covers another, so that pass gives the nodes that go.
+  std::vector<PVirtualNode> Marked;
   bool Flat = true;
-  size_t SelectedGiven = 0;
-  for (size_t K = 0; K < Nodes.size(); ++K) {
-    PrefetchAhead(Nodes, K);
-    PVirtualNode N = Nodes[K];
-    if (!N || N == _Root || (N->States & vsDeleteGiven)) continue;
-    N->States |= vsDeleteGiven | vsDeleteTaken;
-    if (N->States & vsSelected) ++SelectedGiven;
-    if (N->Parent != _Root) Flat = false;
-    Tops.push_back(N);
+  size_t SelectedGiven = Nodes.size();
+  if (!GivenSelection) {
+    Marked.reserve(Nodes.size());
+    SelectedGiven = 0;
+    for (size_t K = 0; K < Nodes.size(); ++K) {
+      PrefetchAhead(Nodes, K);
+      PVirtualNode N = Nodes[K];
+      if (!N || N == _Root || (N->States & vsDeleteGiven)) continue;
+      N->States |= vsDeleteGiven | vsDeleteTaken;
+      if (N->States & vsSelected) ++SelectedGiven;
+      if (N->Parent != _Root) Flat = false;
+      Marked.push_back(N);
+    }
   }
-  if (Tops.empty()) return;
   auto Covered = [&](PVirtualNode N) {
     for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
       if (P->States & vsDeleteGiven) return true;
@@ -483,8 +501,10 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
   };
   if (!Flat) {
     // In a tree only the nodes no other given node covers go themselves.
-    std::erase_if(Tops, Covered);
+    std::erase_if(Marked, Covered);
   }
+  const std::vector<PVirtualNode>& Tops = GivenSelection ? Nodes : Marked;
+  if (Tops.empty()) return;
   try {
     if (_EditLink && _EditNode)
       for (PVirtualNode N : Tops)
@@ -979,12 +999,28 @@ void TVirtualStringTree::ClearSelection() {
 
 void TVirtualStringTree::SelectAll() {
   if (!(SelectionOptions & toMultiSelect)) return;
-  for (PVirtualNode N = GetFirstVisible(); N; N = GetNextVisible(N))
+  // The walk goes in tree order, and every node it walks is selected:
+  // where it walked as many nodes as are selected (none selected before was
+  // hidden), those are the whole selection in order, kept as such, so no
+  // later pass reads the nodes again to order them.
+  bool Flat = true;
+  std::vector<PVirtualNode> Walked;
+  Walked.reserve(std::max<size_t>(_Selection.size(), _Root->ChildCount));
+  for (PVirtualNode N = GetFirstVisible(); N; N = GetNextVisible(N)) {
+    // The walk goes on to the node's next siblings.
+    PrefetchAhead(N->Parent->Children->Nodes, N->Index);
     if (!(N->States & vsSelected)) {
       N->States |= vsSelected;
-      _OrderedSelectionValid = false;
       _Selection.push_back(N);
     }
+    Flat = Flat && N->Parent == _Root;
+    Walked.push_back(N);
+  }
+  _OrderedSelectionValid = Walked.size() == _Selection.size();
+  if (_OrderedSelectionValid) {
+    _OrderedSelection = std::move(Walked);
+    _OrderedSelectionFlat = Flat;
+  }
   Invalidate();
   if (OnChange) OnChange(this, nullptr);
 }
@@ -1009,6 +1045,7 @@ const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() cons
     _OrderedSelection.reserve(ByIndex.size());
     for (const auto& K : ByIndex) _OrderedSelection.push_back(K.second);
     _OrderedSelectionValid = true;
+    _OrderedSelectionFlat = true;
     return _OrderedSelection;
   }
   // Each node's index path is taken once, not per comparison.
@@ -1025,6 +1062,7 @@ const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() cons
   _OrderedSelection.reserve(Keyed.size());
   for (const auto& K : Keyed) _OrderedSelection.push_back(K.second);
   _OrderedSelectionValid = true;
+  _OrderedSelectionFlat = false;
   return _OrderedSelection;
 }
 

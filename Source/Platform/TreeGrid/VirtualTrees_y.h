@@ -224,6 +224,9 @@ class TVirtualStringTree : public TWinControl {
   // Deletes many nodes at once (a node below another one in the list goes
   // with that one): each child list is rebuilt once and the selection is
   // walked once, so the cost is linear in the nodes and their siblings.
+  // The whole selection of a list in its order (GetSelectedNodes after
+  // Select All) goes without a pass that marks the nodes first. Nodes must
+  // not change while they go.
   void DeleteNodes(const std::vector<PVirtualNode>& Nodes);
   // While set, the memory of every node the grid frees (its record already
   // destroyed) goes here instead of back to the heap, as long as the room
@@ -463,9 +466,11 @@ class TVirtualStringTree : public TWinControl {
   TColumnIndex _FocusedColumn = NoColumn;
   bool _HotButton = false;
   std::vector<PVirtualNode> _Selection;
-  // _Selection in tree order while _OrderedSelectionValid.
+  // _Selection in tree order while _OrderedSelectionValid; flat when every
+  // node of it is a child of the root.
   mutable std::vector<PVirtualNode> _OrderedSelection;
   mutable bool _OrderedSelectionValid = false;
+  mutable bool _OrderedSelectionFlat = false;
   Integer _OffsetX = 0;
   Int64 _OffsetY = 0;
   TVTHeader _Header{this};

@@ -296,6 +296,66 @@ TEST(TreeGrid, TheSelectionInTreeOrderFollowsEveryChange) {
   EXPECT_TRUE(F.Tree->SelectedNodesInOrder().empty());
 }
 
+// Select All, then the selection deleted as GetSelectedNodes gives it: in
+// a list the nodes go in index order, each free event seeing the index one
+// deletion at a time gives, the hidden node staying; in a tree a node
+// selected under a collapsed parent stays in the selection's order, and
+// every node goes once with the node that covers it.
+TEST(TreeGrid, SelectAllThenDeletingTheSelectionTakesEveryNodeOnce) {
+  using Nodes = std::vector<PVirtualNode>;
+  {
+    TyGridForm F;
+    F.Tree->SelectionOptions |= toMultiSelect;
+    F.Tree->SetRootNodeCount(6);
+    F.Paint();
+    PVirtualNode Hidden = F.Tree->ChildAt(nullptr, 4), Focused = F.Tree->ChildAt(nullptr, 2);
+    F.Tree->SetIsVisible(Hidden, false);
+    F.Tree->SetFocusedNode(Focused);
+    F.Tree->SelectAll();
+    ASSERT_EQ(F.Tree->SelectedCount(), 5);
+    std::vector<std::string> Freed;
+    F.Tree->OnFreeNode = [&](TVirtualStringTree* T, PVirtualNode N) {
+      Freed.push_back(std::to_string(F.ValueOf(N)) + "@" + std::to_string(N->Index) +
+                      (N->States & vsSelected ? "s" : "") + (T->FocusedNode() == N ? "f" : ""));
+    };
+    F.Tree->DeleteNodes(F.Tree->GetSelectedNodes());
+    EXPECT_EQ(Freed, (std::vector<std::string>{"0@0", "1@0", "2@0f", "3@0", "5@1"}));
+    F.Tree->OnFreeNode = nullptr;
+    EXPECT_EQ(F.Tree->RootNodeCount(), 1u);
+    EXPECT_EQ(F.Tree->ChildAt(nullptr, 0), Hidden);
+    EXPECT_EQ(Hidden->Index, 0u);
+    EXPECT_EQ(F.Tree->SelectedCount(), 0);
+    EXPECT_TRUE(F.Tree->GetSelectedNodes().empty());
+    EXPECT_EQ(F.Tree->FocusedNode(), nullptr);
+    EXPECT_EQ(F.Tree->RootTotalHeight(), 0) << "the hidden node takes no room";
+  }
+  {
+    TyGridForm F;
+    F.Tree->SelectionOptions |= toMultiSelect;
+    F.Tree->SetRootNodeCount(3);
+    PVirtualNode R[3];
+    for (Cardinal I = 0; I < 3; ++I) F.Tree->ValidateNode(R[I] = F.Tree->ChildAt(nullptr, I));
+    F.Tree->SetChildCount(R[0], 2);
+    F.Tree->SetChildCount(R[1], 1);
+    F.Tree->SetExpanded(R[0], true);
+    F.Tree->SetExpanded(R[1], true);
+    PVirtualNode Under = F.Tree->ChildAt(R[1], 0);
+    F.Tree->ValidateNode(Under);
+    F.Tree->SetSelected(Under, true);
+    F.Tree->SetExpanded(R[1], false);
+    F.Tree->SelectAll();
+    EXPECT_EQ(F.Tree->GetSelectedNodes(),
+              (Nodes{R[0], F.Tree->ChildAt(R[0], 0), F.Tree->ChildAt(R[0], 1), R[1], Under, R[2]}));
+    Integer Freed = 0;
+    F.Tree->OnFreeNode = [&](TVirtualStringTree*, PVirtualNode) { ++Freed; };
+    F.Tree->DeleteNodes(F.Tree->GetSelectedNodes());
+    F.Tree->OnFreeNode = nullptr;
+    EXPECT_EQ(Freed, 6);
+    EXPECT_EQ(F.Tree->RootNodeCount(), 0u);
+    EXPECT_EQ(F.Tree->SelectedCount(), 0);
+  }
+}
+
 TEST(TreeGrid, WithoutFullRowSelectOnlyTheLabelSelects) {
   TyGridForm F;
   F.Tree->SetRootNodeCount(5);
