@@ -115,6 +115,10 @@ void BM_TypingInTheRootsName(benchmark::State& State) {
   State.counters["settled_keys_over_walks"] =
       SmartBenchSeconds(Ours - FirstOurs) / SmartBenchSeconds(Reference - FirstReference);
   State.counters["first_round_ms"] = 1000 * SmartBenchSeconds(FirstOurs);
+  // The settled figure's two sides, each a pair, in milliseconds.
+  const double Settled = std::max(1.0, double(State.iterations()) - 1);
+  State.counters["settled_pair_ms"] = 1000 * SmartBenchSeconds(Ours - FirstOurs) / Settled;
+  State.counters["settled_walks_ms"] = 1000 * SmartBenchSeconds(Reference - FirstReference) / Settled;
 }
 
 void BM_TypingInText(benchmark::State& State) {

@@ -133,6 +133,23 @@ class TyBlockTable {
   uint32_t _FreeHead = 0;
 };
 
+// Into[B] |= From[B] for B in [Begin, End), eight flags a step: a resume
+// after a key merges thousands of block flags of a large text, which the
+// byte loop did one at a time.
+void MergeFlags(std::vector<uint8_t>& Into, const std::vector<uint8_t>& From, size_t Begin, size_t End) noexcept {
+  uint8_t* D = Into.data();
+  const uint8_t* S = From.data();
+  size_t I = Begin;
+  for (; I + 8 <= End; I += 8) {
+    uint64_t A, B;
+    std::memcpy(&A, D + I, 8);
+    std::memcpy(&B, S + I, 8);
+    A |= B;
+    std::memcpy(D + I, &A, 8);
+  }
+  for (; I < End; ++I) D[I] |= S[I];
+}
+
 }  // namespace
 
 uint32_t TyTextBlocks::Acquire(IyData* Data, Int64 Records) { return TyBlockTable::Get().Acquire(Data, Records); }
@@ -695,12 +712,12 @@ void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLi
   if (_NestingHeld.size() != _NestingFresh.size()) return;
   const Int64 From = (Int64(RescannedLine) + NestingBlockLines - 1) / NestingBlockLines;
   const Int64 To = std::min<Int64>(Mark / NestingBlockLines, Int64(_NestingFresh.size()));
-  for (Int64 B = From; B < To; ++B) _NestingFresh[size_t(B)] |= _NestingHeld[size_t(B)];
+  if (From < To) MergeFlags(_NestingFresh, _NestingHeld, size_t(From), size_t(To));
   // The groups whose every block lies in that span likewise.
   if (_GroupHeld.size() != _GroupFresh.size()) return;
   const Int64 GroupFrom = (From + NestingGroupBlocks - 1) / NestingGroupBlocks;
   const Int64 GroupTo = std::min<Int64>(To / NestingGroupBlocks, Int64(_GroupFresh.size()));
-  for (Int64 G = GroupFrom; G < GroupTo; ++G) _GroupFresh[size_t(G)] |= _GroupHeld[size_t(G)];
+  if (GroupFrom < GroupTo) MergeFlags(_GroupFresh, _GroupHeld, size_t(GroupFrom), size_t(GroupTo));
 }
 
 void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {
