@@ -520,6 +520,19 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // tree's release aside (27 ms of the release thread at the lowest
 // priority, after the run) and the result shown on the main thread (6.6 ms)
 // add to the real time on one core.
+// With the walk's start tags in one pass over their attributes, one pinned
+// core, nine runs of five rounds at load 6-14: real 1.313 times the
+// reference (runs 1.23-1.39; spreads 15-53 %) against 1.34 before (eight
+// runs, 1.33-1.40); the worker's processor time 1.26 against 1.29. Holding
+// the tree's release until the result was shown changed nothing measurable
+// (1.362 / 1.363 held against 1.337 / 1.354): the release begins after the
+// run's last steps and at the main thread's display takes a tenth of the
+// processor. Of the run (perf, call graphs): the parse into the tree 53 %,
+// the walk 29 % (the validator's start-tag handling in it 20 %, its copies
+// of texts and values 6 %), reading the editor's text into the snapshot
+// 8.5 % (of which encoding 4.5 %), page faults 8 % (the snapshot's fresh
+// block, given up after each run, and the tree), the errors' collection and
+// naming 3 %, the display 1.8 %.
 void BM_ValidationWholeRun(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
   const TyProcessorChoice Processor(State.range(1));

@@ -1,10 +1,12 @@
 #include "XMLProcessor/FileInMemory_y.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
@@ -44,6 +46,8 @@ Ref<IyFileInMemory> Load(const Ref<IyURL>& URL, const Ref<IyURL>& OpenURL) {
 namespace {
 // From this size on a snapshot's block is a mapping of its own (see Grow).
 constexpr Int64 MappedFrom = Int64(2) << 20;
+// The pages of a fresh mapping made ahead of a read at a time.
+constexpr Int64 PopulatePiece = Int64(1) << 20;
 
 void* MapBlock(Int64 Size) {
   void* P = mmap(nullptr, static_cast<size_t>(Size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -222,8 +226,26 @@ void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
   Free();
   _Count = 0;
   _Size = 0;
+  // The bytes of a fresh mapping whose pages were made.
+  Int64 Made = 0;
   for (;;) {
     if (_Count == _Size) Grow();
+    // A fresh mapping's pages are made a piece ahead of each read, in one
+    // call for the piece rather than one fault for each page, which costs
+    // about twice as much (10 MB on one core: 6.4-8 ms of faults against
+    // 3.7-4.4 ms). A piece of 1 MB is about one block of the editor's text
+    // and keeps the time between two looks at the stop short. Where the
+    // system cannot, the pages fault as they are written. (A mapping moved
+    // by its growth keeps its pages; the spare's are made already.)
+    if (_Mapped && !_FromSpare) {
+      static const Int64 PageBytes = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+      const Int64 From = std::max(Made, _Count) & ~(PageBytes - 1);
+      const Int64 To = std::min(_Size, _Count + PopulatePiece);
+      if (To > From) {
+        madvise(static_cast<uint8_t*>(_P) + From, static_cast<size_t>(To - From), MADV_POPULATE_WRITE);
+        Made = To;
+      }
+    }
     const Int64 N = InputStream->Read(static_cast<uint8_t*>(_P) + _Count, _Size - _Count);
     if (N <= 0) break;
     _Count += N;

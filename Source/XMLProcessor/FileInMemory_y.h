@@ -60,8 +60,9 @@ Y_REGISTER_INTERFACE(IyEditorInMemory);
 
 // The bytes of one snapshot: owned, never written after construction. A
 // block of 2 MB or more is a mapping of its own, grown by moving its pages
-// (never by copying its bytes); a smaller one comes from the C library's
-// heap. A mapping that goes is kept as the process's one spare (the larger
+// (never by copying its bytes), whose fresh pages are made 1 MB ahead of
+// each read in one call (not one fault each); a smaller one comes from the
+// C library's heap. A mapping that goes is kept as the process's one spare (the larger
 // of it and the spare before, the other unmapped aside), which the next
 // snapshot that needs a mapping of at most its size fills instead of fresh
 // pages, giving back aside the part beyond what doubling would have made.

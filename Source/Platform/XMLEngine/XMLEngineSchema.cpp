@@ -463,9 +463,10 @@ constexpr int ElementsPerStopCheck = 16;
 std::pair<const xmlChar*, const xmlChar*> EventAttributeValue(xmlAttrPtr A, std::string& Out) {
   const bool OneText = A->children && !A->children->next && A->children->type == XML_TEXT_NODE;
   if (OneText && A->children->content) {
+    // One pass finds the end and any "&".
     const xmlChar* V = A->children->content;
-    const size_t Length = std::strlen(reinterpret_cast<const char*>(V));
-    if (!std::memchr(V, '&', Length)) return {V, V + Length};
+    const char* Stop = strchrnul(reinterpret_cast<const char*>(V), '&');
+    if (!*Stop) return {V, reinterpret_cast<const xmlChar*>(Stop)};
   }
   Out.clear();
   xmlChar* Copy = OneText ? nullptr : xmlNodeListGetString(A->doc, A->children, 1);
@@ -512,23 +513,25 @@ class TyValidationWalk {
       _Ns.push_back(D->prefix);
       _Ns.push_back(D->href);
     }
-    // The values are taken first: a value written out lives in _Values,
-    // which may grow (and move its strings) until every one is taken.
+    // One pass over the attributes. A value written out lives in _Values,
+    // which may grow (and move its strings) until every one is taken: its
+    // place is left nil and filled in after the pass.
     size_t Count = 0;
-    _Spans.clear();
+    bool Written = false;
+    _Attributes.clear();
     for (xmlAttrPtr A = N->properties; A; A = A->next, ++Count) {
       if (_Values.size() == Count) _Values.emplace_back();
-      _Spans.push_back(EventAttributeValue(A, _Values[Count]));
-    }
-    _Attributes.clear();
-    size_t I = 0;
-    for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
-      const bool Written = !_Spans[I].first;
-      const auto* V = Written ? reinterpret_cast<const xmlChar*>(_Values[I].data()) : _Spans[I].first;
-      const auto* End = Written ? V + _Values[I].size() : _Spans[I].second;
+      const auto [V, End] = EventAttributeValue(A, _Values[Count]);
+      Written |= !V;
       _Attributes.insert(_Attributes.end(),
                          {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V, End});
     }
+    for (size_t I = 0; Written && I < Count; ++I)
+      if (!_Attributes[5 * I + 3]) {
+        const auto* V = reinterpret_cast<const xmlChar*>(_Values[I].data());
+        _Attributes[5 * I + 3] = V;
+        _Attributes[5 * I + 4] = V + _Values[I].size();
+      }
     _Node.Set(N);
     _Sax->startElementNs(_Ctx, N->name, N->ns ? N->ns->prefix : nullptr, N->ns ? N->ns->href : nullptr,
                          static_cast<int>(_Ns.size() / 2), _Ns.data(), static_cast<int>(Count), 0, _Attributes.data());
@@ -550,11 +553,13 @@ class TyValidationWalk {
         // Character content is the element's that holds it (also after a
         // child of that element).
         _Node.Set(N->parent);
-        if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
+        if (_Sax->characters && N->content)
+          _Sax->characters(_Ctx, N->content, static_cast<int>(std::strlen(reinterpret_cast<const char*>(N->content))));
         return true;
       case XML_CDATA_SECTION_NODE:
         _Node.Set(N->parent);
-        if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
+        if (_Sax->cdataBlock && N->content)
+          _Sax->cdataBlock(_Ctx, N->content, static_cast<int>(std::strlen(reinterpret_cast<const char*>(N->content))));
         return true;
       case XML_ENTITY_REF_NODE:
         // Content an API put into the tree: its replacement text counts.
@@ -572,7 +577,6 @@ class TyValidationWalk {
   TyRunStopPoll _Poll;
   std::vector<const xmlChar*> _Ns, _Attributes;
   std::vector<std::string> _Values;
-  std::vector<std::pair<const xmlChar*, const xmlChar*>> _Spans;
 };
 
 }  // namespace

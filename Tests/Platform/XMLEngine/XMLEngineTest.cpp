@@ -929,8 +929,10 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   Long += "<g>t<h/><i/></g>\n<g><h/></g>\n</r>";
   const std::vector<std::pair<Ref<IXMLDOMSchemaCollection2>, std::string>> Cases = {
       // An attribute's value, on a start tag over two lines, and a valid
-      // "&" in an enumerated value beside an invalid one.
-      {S, Head + "<a n='1'>1</a>\n<a\n n='x'>2</a>\n<a k='a&amp;b'>3</a><a k='a&amp;c'>4</a>\n</r>"},
+      // "&" in an enumerated value beside an invalid one; values with "&"
+      // before and after others of one start tag.
+      {S, Head + "<a n='1'>1</a>\n<a\n n='x'>2</a>\n<a k='a&amp;b'>3</a><a k='a&amp;c'>4</a>\n"
+                 "<a n='y' k='a&amp;c'>5</a><a k='a&amp;d' n='z'>6</a><a n='2' k='a&amp;b'>7</a>\n</r>"},
       // Element content: a missing child at the content's end, a child out
       // of place, text where none is allowed, a CDATA value.
       {S, Head + "<g><h/></g>\n<g><i/><h/></g>\n<g>t<h/><i/></g>\n<a><![CDATA[x]]></a>\n</r>"},
