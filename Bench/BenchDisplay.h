@@ -4,6 +4,7 @@
 // with), then the server stopped.
 #pragma once
 
+#include <sched.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -72,12 +73,25 @@ class TyFakeInput {
   }
   // The window's pixels as the server holds them (empty when unreadable).
   std::vector<uint8_t> Grab(xcb_window_t W) {
-    std::vector<uint8_t> Pixels;
     xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
-    if (!G) return Pixels;
-    xcb_get_image_reply_t* I = xcb_get_image_reply(
-        _C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G->width, G->height, ~0u), nullptr);
+    if (!G) return {};
+    const uint16_t Width = G->width, Height = G->height;
     free(G);
+    return Grab(W, 0, 0, Width, Height);
+  }
+  // The window's width in pixels (0 when unreadable).
+  uint16_t Width(xcb_window_t W) {
+    xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
+    const uint16_t Result = G ? G->width : 0;
+    free(G);
+    return Result;
+  }
+  // The pixels of a rectangle of the window (32 bits each, rows of Width;
+  // empty when unreadable, a rectangle outside the window among them).
+  std::vector<uint8_t> Grab(xcb_window_t W, int16_t X, int16_t Y, uint16_t Width, uint16_t Height) {
+    std::vector<uint8_t> Pixels;
+    xcb_get_image_reply_t* I =
+        xcb_get_image_reply(_C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, X, Y, Width, Height, ~0u), nullptr);
     if (!I) return Pixels;
     const uint8_t* Data = xcb_get_image_data(I);
     Pixels.assign(Data, Data + xcb_get_image_data_length(I));
@@ -135,6 +149,16 @@ inline int Run(int argc, char** argv, const char* Program) {
   if (!Server().Start("1024x768x24")) {
     std::fprintf(stderr, "%s: Xvfb did not start\n", Program);
     return 1;
+  }
+  // TAVRIX_BENCH_XCORE=N runs the server on core N, as a display server
+  // runs beside the program on a machine of several cores; without it the
+  // server inherits the benchmark's cores.
+  if (const char* Core = std::getenv("TAVRIX_BENCH_XCORE")) {
+    cpu_set_t Set;
+    CPU_ZERO(&Set);
+    CPU_SET(std::atoi(Core), &Set);
+    if (sched_setaffinity(Server().Pid(), sizeof Set, &Set) != 0)
+      std::fprintf(stderr, "%s: the X server could not be moved to core %s\n", Program, Core);
   }
   setenv("DISPLAY", Server().Display().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);

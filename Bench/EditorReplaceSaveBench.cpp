@@ -52,6 +52,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -172,13 +174,19 @@ bool OutlineShown() {
   }
 }
 
-// Serves the main thread until a time or for a while, sleeping between
-// passes as the program's event loop sleeps between events.
+// Serves the main thread until a time or for a while as the program's
+// event loop does: waiting for events between passes, with the idle work
+// (the actions' update) run when the loop is about to wait. Polling passes
+// that never wait ran no idle work, which then fell to the next measured
+// key's wait.
 void ServeWhileBefore(TyWallClock::time_point Until) {
-  while (TyWallClock::now() < Until) {
-    ProcessGuiEvents();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Until - TyWallClock::now());
+  if (Left.count() <= 0) return ProcessGuiEvents();
+  QTimer Wake;
+  Wake.setSingleShot(true);
+  Wake.setTimerType(Qt::PreciseTimer);
+  Wake.start(int(Left.count()));
+  RunLoopUntil([&] { return TyWallClock::now() >= Until; });
 }
 void ServeFor(std::chrono::milliseconds Period) { ServeWhileBefore(TyWallClock::now() + Period); }
 
@@ -394,20 +402,26 @@ constexpr int BurstKeys = 20;
 constexpr std::chrono::milliseconds KeyPeriod(100);
 
 // Types a burst of letters at the key period, each timed from its send to
-// its pixels on the server (into Times; those without a change on the
-// screen counted in Unseen); a key that is late is sent at once.
-void TypeBurst(TxEditor& E, BenchDisplay::TyFakeInput& In, std::vector<double>& Times, int& Unseen) {
+// its pixels on the server (into Times, and to the editor's changed state
+// into States; those without a change on the screen counted in Unseen); a
+// key that is late is sent at once.
+void TypeBurst(TxEditor& E, BenchDisplay::TyFakeInput& In, std::vector<double>& Times, std::vector<double>& States,
+               int& Unseen) {
   const xcb_window_t Window = BenchWindowDocuments::Native(Main());
   const auto Begin = TyWallClock::now();
   for (int I = 0; I < BurstKeys; ++I) {
     ServeWhileBefore(Begin + I * KeyPeriod);
     const uint8_t Code = In.Code(xcb_keysym_t('a' + I % 26));
-    const double Ms = BenchKeyLatency::Latency(E, In, Window, [&] {
-      In.Key(Code, true);
-      In.Key(Code, false);
-    });
+    double StateMs = 0;
+    const double Ms = BenchKeyLatency::Latency(
+        E, In, Window,
+        [&] {
+          In.Key(Code, true);
+          In.Key(Code, false);
+        },
+        &StateMs);
     if (Ms < 0) ++Unseen;
-    else Times.push_back(Ms);
+    else Times.push_back(Ms), States.push_back(StateMs);
   }
 }
 
@@ -433,7 +447,8 @@ double SettleAfterTyping() {
 // is taken off for the shares). The first key of a fill burst stops the
 // pass and the run; the others meet what the stop leaves running (the
 // release of the dropped data, the Java host's collector). Counters:
-// idle_p50/p99/max_ms, fill_p50/p99/max_ms, p99_over_idle, first_max_ms
+// idle_p50/p99/max_ms, fill_p50/p99/max_ms, idle/fill_state_p50_ms (the
+// key's first part: to the editor's changed state), p99_over_idle, first_max_ms
 // (the slowest first key of a fill burst), busy_before (of the fill bursts,
 // those whose fill was using at least a fifth of a core just before),
 // fill_s, unseen (keys without a change on the screen), outline_shown.
@@ -466,20 +481,21 @@ void BM_KeysWhileViewsFill(benchmark::State& State) {
     In.Key(End, true);
     In.Key(End, false);
     ServeFor(std::chrono::milliseconds(100));
-    std::vector<double> Idle, Fill, Firsts;
+    std::vector<double> Idle, Fill, Firsts, IdleStates, FillStates;
     int Unseen = 0, BusyBefore = 0;
-    TypeBurst(E, In, Idle, Unseen);
+    TypeBurst(E, In, Idle, IdleStates, Unseen);
     const double FillS = SettleAfterTyping();
     Idle.clear();
+    IdleStates.clear();
     State.ResumeTiming();
     for (const double Share : FillShares) {
-      TypeBurst(E, In, Idle, Unseen);
+      TypeBurst(E, In, Idle, IdleStates, Unseen);
       ServeFor(TypingQuietPeriod + std::chrono::milliseconds(int(std::max(0.0, Share * (FillS - 0.5) * 1000 - 200))));
       const double CPUBefore = ProcessCPU();
       ServeFor(std::chrono::milliseconds(200));
       BusyBefore += ProcessCPU() - CPUBefore >= 0.04;
       const size_t First = Fill.size();
-      TypeBurst(E, In, Fill, Unseen);
+      TypeBurst(E, In, Fill, FillStates, Unseen);
       if (Fill.size() > First) Firsts.push_back(Fill[First]);
       State.PauseTiming();
       SettleAfterTyping();
@@ -499,6 +515,8 @@ void BM_KeysWhileViewsFill(benchmark::State& State) {
     State.counters["fill_p50_ms"] = Percentile(Fill, 0.50);
     State.counters["fill_p99_ms"] = Percentile(Fill, 0.99);
     State.counters["fill_max_ms"] = *std::max_element(Fill.begin(), Fill.end());
+    State.counters["idle_state_p50_ms"] = Percentile(IdleStates, 0.50);
+    State.counters["fill_state_p50_ms"] = Percentile(FillStates, 0.50);
     State.counters["p99_over_idle"] = Percentile(Fill, 0.99) / Percentile(Idle, 0.99);
     State.counters["first_max_ms"] = *std::max_element(Firsts.begin(), Firsts.end());
     State.counters["busy_before"] = BusyBefore;

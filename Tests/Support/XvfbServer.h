@@ -34,6 +34,8 @@ class TyXServerProcess {
   }
   // ":N", empty before a start that succeeded.
   const std::string& Display() const { return _Display; }
+  // The server's process id, 0 when none runs.
+  pid_t Pid() const { return _Pid; }
 
  protected:
   // Runs the server at Path with "-displayfd <fd>" and Args; Quiet sends its

@@ -2,6 +2,7 @@
 // dispatcher.
 #include "Platform/Gui/EventLoop_y.h"
 
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <map>
 #include <QAbstractEventDispatcher>
@@ -112,8 +113,18 @@ std::function<void(bool&)> IdleHandler;
 bool InIdle = false;
 Integer IdleCount = 0;
 
+// Sends what the pass queued for the display server (a paint's image among
+// it) before the idle work, so that the pixels the pass painted (a typed
+// letter's line) do not wait in the connection's queue while the actions
+// update.
+void SendQueuedToDisplay() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (X11 && X11->connection()) xcb_flush(X11->connection());
+}
+
 void RunIdle() {
   if (InIdle || !IdleHandler || !IdleWanted) return;
+  SendQueuedToDisplay();
   IdleWanted = false;
   InIdle = true;
   bool Done = true;
