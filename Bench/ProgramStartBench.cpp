@@ -245,12 +245,16 @@ void BM_StartWithDocument(benchmark::State& State) {
   }
   double Ours = 0, Reference = 0;
   for (auto _ : State) {
+    // The order turns every round, so that the machine's load and the
+    // page cache's state fall on both alike.
+    const bool OursFirst = (Runs / 2) % 2 == 0;
+    double R = OursFirst ? 0 : ReferenceOnce(File, ++Runs);
     const double O = OursOnce(Screen, File, ++Runs);
     if (O < 0) {
       State.SkipWithError("the X server reports no drawing (no DAMAGE extension)");
       return;
     }
-    const double R = ReferenceOnce(File, ++Runs);
+    if (OursFirst) R = ReferenceOnce(File, ++Runs);
     State.SetIterationTime(O);
     Ours += O;
     Reference += R;
