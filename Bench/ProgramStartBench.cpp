@@ -245,16 +245,16 @@ void BM_StartWithDocument(benchmark::State& State) {
   }
   double Ours = 0, Reference = 0;
   for (auto _ : State) {
-    // The order turns every round, so that the machine's load and the
-    // page cache's state fall on both alike.
-    const bool OursFirst = (Runs / 2) % 2 == 0;
-    double R = OursFirst ? 0 : ReferenceOnce(File, ++Runs);
     const double O = OursOnce(Screen, File, ++Runs);
     if (O < 0) {
       State.SkipWithError("the X server reports no drawing (no DAMAGE extension)");
       return;
     }
-    if (OursFirst) R = ReferenceOnce(File, ++Runs);
+    // Ours, then the reference, every round: each start follows one of the
+    // other side. Turning the order puts two of a side one after the other,
+    // and the second start of the reference in a row runs about 120 ms
+    // slower (one core, 100 MB), which would favour ours.
+    const double R = ReferenceOnce(File, ++Runs);
     State.SetIterationTime(O);
     Ours += O;
     Reference += R;
