@@ -42,8 +42,8 @@ struct TyBounds {
 // the bounds is read unit by unit instead (the line's end lies inside them,
 // or on the zero just after them).
 #if defined(__SSE2__)
-__attribute__((no_sanitize_address)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B,
-                                                                          const TyBounds& Bounds) noexcept {
+__attribute__((no_sanitize_address, always_inline)) inline const Char* FindStopOrControl(
+    const Char* P, Char A, Char B, const TyBounds& Bounds) noexcept {
   const auto Scalar = [&](const Char* Q) noexcept {
     while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
     return Q;
