@@ -200,7 +200,7 @@ BENCHMARK(BM_IdleQuestions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_TextStoreBareLoad(benchmark::State& State) {
   BenchTextStore::BareLoadRounds(State, New<CyURL>(CommandsBenchURL()), CommandsBenchDocument());
 }
-BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 //   load of the same file (a fresh text list), the same load with the XML
 //   line states computed as it fills the records, and read of the file
 //   into a freshly allocated buffer; all three in fresh memory, page cache
-//   warm, real time (the load's workers take part);
+//   warm, real time (the load's workers take part); BM_OpenBesideBareLoad
+//   times the open and the bare load in the same round, in turns, for the
+//   ratio of each round's pair;
 // - input: at the end of the document, a scripted sequence sent through the
 //   X server with XTest (Ctrl+End, 200 typed characters, Enter, 20
 //   Backspaces, 50 wheel notches, Page Up, Page Down). Each event's latency
@@ -141,7 +143,7 @@ BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_TextStoreBareLoad(benchmark::State& State) {
   BenchTextStore::BareLoadRounds(State, WindowBenchURL("big.xml"), WindowBenchDocuments());
 }
-BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same load with the XML line states computed as it fills the records:
 // the scan's share of the opening beside the bare load.
@@ -149,7 +151,68 @@ void BM_TextStoreLoadScanned(benchmark::State& State) {
   BenchTextStore::BareLoadRounds(State, WindowBenchURL("big.xml"), WindowBenchDocuments(),
                                  CyXMLParserParallel::LoadScan());
 }
-BENCHMARK(BM_TextStoreLoadScanned)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextStoreLoadScanned)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The open to the first paint beside its reference, the bare load, in the
+// same round: each iteration times both, the order turning every round, so
+// that the machine's load falls on both alike. The iteration's time is the
+// open's; the counters give both means and the ratio of each round's pair
+// (its median over repetitions is the figure).
+void BM_OpenBesideBareLoad(benchmark::State& State) {
+  const Int64 Size = WindowBenchDocuments();
+  const Ref<IyURL> URL = WindowBenchURL("big.xml");
+  BenchDisplay::TyFakeInput In;
+  static int Rounds = 0;
+  double Ours = 0, Reference = 0, Ratios = 0, OursCPU = 0, ReferenceCPU = 0;
+  const auto Open = [&]() -> double {
+    // The process's processor time (the load's workers included).
+    const double C0 = BenchTextStore::ProcessorSeconds();
+    const auto T0 = TyWallClock::now();
+    TyBenchDocument W = OpenAndPaint(URL, In);
+    const double Seconds = std::chrono::duration<double>(TyWallClock::now() - T0).count();
+    OursCPU += BenchTextStore::ProcessorSeconds() - C0;
+    const bool Opened =
+        W && W.Editor->getCaret() != nullptr && W.Editor->getMarkupDocument()->getTextList()->getCount() >= 1000000;
+    FreeNow(W);
+    // The closed document's lines are released before the next timed span.
+    ReleaseDroppedDocuments();
+    Integer Index = 0;
+    return Opened && !FilesInstance()->Find(URL, Index) ? Seconds : -1;
+  };
+  // The warm-up: the window's first open builds what later opens reuse.
+  if (Rounds == 0 && Open() < 0) {
+    State.SkipWithError("the document did not open with its caret");
+    return;
+  }
+  OursCPU = 0;
+  const auto Bare = [&] { return BenchTextStore::BareLoadOnce(URL, {}, &ReferenceCPU); };
+  for (auto _ : State) {
+    double O = 0, R = 0;
+    if (++Rounds % 2) {
+      O = Open();
+      R = Bare();
+    } else {
+      R = Bare();
+      O = Open();
+    }
+    if (O < 0 || R < 0) {
+      State.SkipWithError("the document did not open with its caret, or the bare load came out short");
+      break;
+    }
+    State.SetIterationTime(O);
+    Ours += O;
+    Reference += R;
+    Ratios += O / R;
+  }
+  const double N = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
+  State.counters["ours_ms"] = 1000 * Ours / N;
+  State.counters["reference_ms"] = 1000 * Reference / N;
+  State.counters["ours_cpu_ms"] = 1000 * OursCPU / N;
+  State.counters["reference_cpu_ms"] = 1000 * ReferenceCPU / N;
+  State.counters["ratio"] = Ratios / N;
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_OpenBesideBareLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadIntoFreshBuffer(benchmark::State& State) {
   const Int64 Size = WindowBenchDocuments();

@@ -250,6 +250,10 @@ void BM_StartWithDocument(benchmark::State& State) {
       State.SkipWithError("the X server reports no drawing (no DAMAGE extension)");
       return;
     }
+    // Ours, then the reference, every round: each start follows one of the
+    // other side. Turning the order puts two of a side one after the other,
+    // and the second start of the reference in a row runs about 120 ms
+    // slower (one core, 100 MB), which would favour ours.
     const double R = ReferenceOnce(File, ++Runs);
     State.SetIterationTime(O);
     Ours += O;

@@ -27,36 +27,65 @@ inline bool IsLineEnd(Char C) noexcept { return C == 0 || C == 10 || C == 13; }
 
 bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t'; }
 
+// The units the parser may read in blocks: [Lo, Hi). A loader's piece
+// gives its own units, so that no block reaches into the units of a
+// neighbouring piece that another worker overwrites meanwhile.
+struct TyBounds {
+  uintptr_t Lo = 0, Hi = UINTPTR_MAX;
+};
+
 // The first code unit at or after P that is A, B or a control character
 // other than the tab (the line's zero is one). Runs are searched eight code
 // units at a time in aligned 16-byte blocks; a block never crosses a page
 // boundary, so reading the block that holds the zero is safe although it
-// may extend a little before P or after the zero.
+// may extend a little before P or after the zero. A block that would leave
+// the bounds is read unit by unit instead (the line's end lies inside them,
+// or on the zero just after them).
 #if defined(__SSE2__)
-__attribute__((no_sanitize_address)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+__attribute__((no_sanitize_address, always_inline)) inline const Char* FindStopOrControl(
+    const Char* P, Char A, Char B, const TyBounds& Bounds) noexcept {
+  const auto Scalar = [&](const Char* Q) noexcept {
+    while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
+    return Q;
+  };
   const __m128i VA = _mm_set1_epi16(static_cast<short>(A));
   const __m128i VB = _mm_set1_epi16(static_cast<short>(B));
   const __m128i VTab = _mm_set1_epi16(u'\t');
   const __m128i VLast = _mm_set1_epi16(0x1F);
   const __m128i VZ = _mm_setzero_si128();
-  const auto Stops = [&](const char* Block) noexcept {
+  const auto Stops = [&](uintptr_t Block) noexcept {
     const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Block));
     // A unit at most 0x1F saturates to zero.
     const __m128i Control = _mm_andnot_si128(_mm_cmpeq_epi16(V, VTab), _mm_cmpeq_epi16(_mm_subs_epu16(V, VLast), VZ));
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
   };
+  const auto Leaves = [&](uintptr_t Block) noexcept { return Block + 16 > Bounds.Hi; };
   const uintptr_t Address = reinterpret_cast<uintptr_t>(P);
-  const char* Block = reinterpret_cast<const char*>(Address & ~uintptr_t(15));
-  unsigned Mask = Stops(Block) & (0xFFFFu << (Address & 15));
-  while (!Mask) {
+  uintptr_t Block = Address & ~uintptr_t(15);
+  if (Block < Bounds.Lo || Leaves(Block)) {
+    // The block begins before the bounds (a piece's first line) or leaves
+    // them: its units from P on are read one by one, up to the next block.
+    const Char* const Next = reinterpret_cast<const Char*>(Block + 16);
+    for (; P < Next; ++P)
+      if (*P == A || *P == B || IsStopControl(*P)) return P;
     Block += 16;
-    Mask = Stops(Block);
+    if (Leaves(Block)) return Scalar(P);
+  } else if (const unsigned First = Stops(Block) & (0xFFFFu << (Address & 15))) {
+    return reinterpret_cast<const Char*>(Block + __builtin_ctz(First));
+  } else {
+    Block += 16;
+    if (Leaves(Block)) return Scalar(reinterpret_cast<const Char*>(Block));
+  }
+  unsigned Mask;
+  while (!(Mask = Stops(Block))) {
+    Block += 16;
+    if (Leaves(Block)) return Scalar(reinterpret_cast<const Char*>(Block));
   }
   return reinterpret_cast<const Char*>(Block + __builtin_ctz(Mask));
 }
 #else
-inline const Char* FindStopOrControl(const Char* P, Char A, Char B) noexcept {
+inline const Char* FindStopOrControl(const Char* P, Char A, Char B, const TyBounds&) noexcept {
   while (*P != A && *P != B && !IsStopControl(*P)) ++P;
   return P;
 }
@@ -88,7 +117,10 @@ size_t PredefinedReference(const Char* P) noexcept {
 
 }  // namespace
 
-const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+namespace {
+
+const Char* ParseBounded(const Char* P, const TyBounds& Bounds, Integer& Delta, Integer& DeltaMin,
+                         Integer& DeltaMax) noexcept {
   // One pass over the line: every loop below stops at a control character
   // (line ends included), so a line that holds one anywhere before its end
   // is declined.
@@ -105,7 +137,7 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& De
       // end inside it.
       // Blanks first: most lines begin with their indentation.
       while (*Q == u' ') ++Q;
-      if (*Q != u'<') Q = FindStopOrControl(Q, u'<', u'&');
+      if (*Q != u'<') Q = FindStopOrControl(Q, u'<', u'&', Bounds);
       if (*Q == u'&') {
         const size_t N = PredefinedReference(Q);
         if (N == 0 || IsLineEnd(Q[N])) return nullptr;
@@ -166,7 +198,7 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& De
       if (Q == Name || *Q != u'=') return nullptr;
       const Char Quote = Q[1];
       if (Quote != u'"' && Quote != u'\'') return nullptr;
-      Q = FindStopOrControl(Q + 2, Quote, Quote);
+      Q = FindStopOrControl(Q + 2, Quote, Quote, Bounds);
       if (*Q != Quote) return nullptr;
       ++Q;
     }
@@ -176,6 +208,18 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& De
   DeltaMin = Depth.Min;
   DeltaMax = Depth.Max;
   return Q;
+}
+
+}  // namespace
+
+const Char* CyRawXMLParser::ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  return ParseBounded(P, TyBounds{}, Delta, DeltaMin, DeltaMax);
+}
+
+const Char* CyRawXMLParser::ParseLine(const Char* P, const Char* Begin, const Char* End, Integer& Delta,
+                                      Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  return ParseBounded(P, TyBounds{reinterpret_cast<uintptr_t>(Begin), reinterpret_cast<uintptr_t>(End)}, Delta,
+                      DeltaMin, DeltaMax);
 }
 
 bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {

@@ -15,8 +15,9 @@
 //
 // The parser makes one pass over the line and only reads (runs of character
 // data and attribute values eight code units at a time, in aligned 16-byte
-// blocks that never leave the page of the line's zero), so the chunk tasks
-// of the parallel scan may run it on their lines at once.
+// blocks that never leave the page of the line's zero, nor the bounds it is
+// given), so the chunk tasks of the parallel scan may run it on their lines
+// at once.
 #pragma once
 
 #include "System/Types_y.h"
@@ -31,4 +32,10 @@ class CyRawXMLParser {
   // ends when it is accepted, nil when declined. ParseXML accepts exactly
   // the lines that end at their zero here.
   static const Char* ParseLine(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
+  // The same within the units [Begin, End) that hold the line (its end lies
+  // before End, or on a zero at End): no block is read outside them, so
+  // that a loader's worker never reads the units of a neighbouring piece
+  // that another worker writes.
+  static const Char* ParseLine(const Char* P, const Char* Begin, const Char* End, Integer& Delta, Integer& DeltaMin,
+                               Integer& DeltaMax) noexcept;
 };

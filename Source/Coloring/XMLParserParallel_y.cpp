@@ -64,9 +64,9 @@ Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 Fi
 
 TyLoadScan CyXMLParserParallel::LoadScan() {
   TyLoadScan Scan;
-  Scan.Raw = [](const Char* P, PxItem Item) -> const Char* {
+  Scan.Raw = [](const Char* P, const Char* Begin, const Char* PieceEnd, PxItem Item) -> const Char* {
     Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
-    const Char* const End = CyRawXMLParser::ParseLine(P, Delta, DeltaMin, DeltaMax);
+    const Char* const End = CyRawXMLParser::ParseLine(P, Begin, PieceEnd, Delta, DeltaMin, DeltaMax);
     if (!End) return nullptr;
     Item->StackG = static_cast<Int64>(XMLParserStartStackG);
     Item->StackS = static_cast<Int64>(XMLParserStartStackS);

@@ -408,6 +408,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     Int64 ID = Piece->getTextListUniqueID();
     Char* P = Part->getP();
     Char* const Z = Part->getZ();
+    const Char* const PieceBegin = P;
     TyLoadedRun Run{FirstLine, 0, P, P};
     // The piece's lines all share its block: their references are taken
     // in one step when the batch goes.
@@ -425,7 +426,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     bool Taken = false;
     auto TakeRaw = [&](const Char* At) -> Char* {
       const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
-      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, R) : nullptr;
+      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, PieceBegin, Z, R) : nullptr;
       Taken = End != nullptr;
       return const_cast<Char*>(End);
     };

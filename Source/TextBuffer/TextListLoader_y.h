@@ -29,8 +29,9 @@
 // A scan of the lines' scanner states that a load runs while it fills the
 // records, each line as its record is filled, while its text is in the
 // cache. Raw, called on a line that begins in the scanner's start state
-// before its end is found (its text runs up to its first zero, CR or LF),
-// either takes it and answers where it ends, having stored the record's
+// before its end is found (its text runs up to its first zero, CR or LF;
+// it reads nothing of the units outside its piece [Begin, End), but for a
+// zero at End), either takes it and answers where it ends, having stored the record's
 // StackG, StackS, Delta, DeltaMin and DeltaMax (its end state being the
 // start state), or answers nil. Lines scans Count records from First in
 // order, their lines terminated, starting in (G, S) and leaving the last
@@ -42,7 +43,7 @@
 // Then the store's scanned mark is raised to the last line. Only a text
 // that begins with a tag (TextBeginsWithTag) is scanned.
 struct TyLoadScan {
-  const Char* (*Raw)(const Char* P, PxItem Item) = nullptr;
+  const Char* (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Item) = nullptr;
   void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
   void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
 };

@@ -422,6 +422,39 @@ TEST(FastXMLParsers, ALineEndingAtItsLineEndParsesAsTheTerminatedLine) {
   }
 }
 
+// A loader's piece bounds the blocks the raw parse reads: the line placed at
+// every alignment as a piece's first line, its end just before the piece's
+// end (or, for the text's last piece, on the zero at its end) and the next
+// piece's units after it, parses as the unbounded line does.
+TEST(FastXMLParsers, ALineInsideAPieceParsesAsTheUnboundedLine) {
+  for (const String& Line : FastParserLines()) {
+    if (Line.find_first_of(u"\r\n") != String::npos) continue;
+    Integer D = 7, Min = 7, Max = 7;
+    const bool Accepted = CyRawXMLParser::ParseXML(Line.c_str(), D, Min, Max);
+    for (const char16_t* After : {u"\n", u"\r\n", u""}) {
+      const String Piece = Line + After;
+      for (size_t Shift = 0; Shift < 8; ++Shift) {
+        // The previous piece's units, this piece, then the next piece's.
+        String Buffer(Shift + 16 + Piece.size() + 24, u'<');
+        Char* Aligned = Buffer.data();
+        while (reinterpret_cast<uintptr_t>(Aligned) % 16) ++Aligned;
+        Char* const Begin = Aligned + 8 + Shift;
+        std::copy(Piece.begin(), Piece.end(), Begin);
+        Char* const End = Begin + Piece.size();
+        // The last piece ends on the zero after its units.
+        if (*After == 0) *End = 0;
+        Integer LD = 7, LMin = 7, LMax = 7;
+        const Char* const Found = CyRawXMLParser::ParseLine(Begin, Begin, End, LD, LMin, LMax);
+        const std::string Shown = CharToUTF8Lenient(Piece) + " at " + std::to_string(Shift);
+        ASSERT_EQ(Found != nullptr, Accepted) << Shown;
+        if (!Found) continue;
+        EXPECT_EQ(Found, Begin + Line.size()) << Shown;
+        EXPECT_EQ((std::vector<Integer>{LD, LMin, LMax}), (std::vector<Integer>{D, Min, Max})) << Shown;
+      }
+    }
+  }
+}
+
 // A text of tricky lines (comments, CDATA sections, instructions, a DOCTYPE
 // with an internal subset, values holding ">" and line ends, non-ASCII with a
 // surrogate pair, every construct split over lines, CR LF and lone CR, long
