@@ -17,10 +17,17 @@
 //                   every event, nlohmann's own tree (the reference of Tree),
 //                   and rapidjson::Reader with its null handler.
 // Bytes per second are bytes of the UTF-8 document in every figure.
+// The outline's DOM of the same document, built once before the rounds:
+//   OutlineSelect   the path to the caret at 1/4, 1/2 and the end of the
+//                   text (what the outline asks when it follows the caret);
+//   OutlineScroll   every entry of the records array read as the outline's
+//                   rows read it (name, head line), from the first to the
+//                   last (a scroll over the whole document).
 #include <benchmark/benchmark.h>
 #include "BenchMain.h"
 
 #include <rapidjson/reader.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,6 +38,7 @@
 #include "Text/StreamWrappers_y.h"
 #include "XMLProcessor/JSONParser_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
+#include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 
 namespace {
 
@@ -193,6 +201,32 @@ void Reference_RapidJSONReader(benchmark::State& State) {
   Finish(State, Ok);
 }
 
+const Ref<IXMLDOMDocument2>& OutlineDOM() {
+  static const Ref<IXMLDOMDocument2> D = New<CyJSONXMLDOMDocumentBuilder>()->Build(DocumentUTF16());
+  return D;
+}
+
+void OutlineSelect(benchmark::State& State) {
+  Ref<IXMLDOMDocument2Extra> D = QueryOrRaise<IXMLDOMDocument2Extra>(OutlineDOM());
+  const auto Lines = Integer(std::count(Document().begin(), Document().end(), '\n'));
+  const Integer Line = std::max<Integer>(1, Integer(Int64(Lines) * State.range(0) / 4));
+  Integer Depth = 0;
+  for (auto _ : State) Depth = D->select(Line, 6)->getCount();
+  State.counters["depth"] = Depth;
+}
+
+void OutlineScroll(benchmark::State& State) {
+  Ref<IXMLDOMNode> Records = OutlineDOM()->Get_documentElement()->Get_firstChild();
+  Int64 Rows = 0, Sum = 0;
+  for (auto _ : State)
+    for (Ref<IXMLDOMNode> C = Records->Get_firstChild(); C; C = C->Get_nextSibling()) {
+      Sum += Int64(C->Get_nodeName().size()) + QueryOrRaise<IXMLDOMNodeExtra>(C)->Get_headLine();
+      ++Rows;
+    }
+  benchmark::DoNotOptimize(Sum);
+  State.counters["rows"] = double(Rows) / double(State.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(Scan)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -201,4 +235,6 @@ BENCHMARK(Tree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_NlohmannSAX)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_NlohmannDOM)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_RapidJSONReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OutlineSelect)->ArgName("quarters")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OutlineScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 TAVRIX_BENCH_MAIN()

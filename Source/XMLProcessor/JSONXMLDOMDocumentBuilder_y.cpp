@@ -162,15 +162,13 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     const uint32_t Head = Offset(HeadLocation);
     TyOpen& Parent = _Stack.back();
     const uint32_t R = Append(Parent);
-    TyJSONNode& N = _Nodes[R];
     if (Parent.IsObject) {
       // A member: named after it, from the name's quote (code 4).
       _Nodes.SetKind(R, jsonNKMember, IsObject ? jsonNKKeyObject : jsonNKKeyArray, 0);
-      N.Text = _NameText;
-      N.Head = _NameHead;
+      _Nodes.SetTextAndHead(R, _NameText, _NameHead);
     } else {
       _Nodes.SetKind(R, IsObject ? jsonNKObject : jsonNKArray, jsonNKNone, 0);
-      N.Head = Head;
+      _Nodes.SetTextAndHead(R, 0, Head);
     }
     _Stack.push_back({R, 0, IsObject});
   }
@@ -178,9 +176,9 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
   // The container ends: its subtree's records are all written, so the
   // next record, if any, is its next sibling or one of a later ancestor.
   void Close(PyJSONLocation TailLocation) {
-    TyJSONNode& N = _Nodes[_Stack.back().Record];
-    N.Tail = Offset(TailLocation);
-    N.Down = _Nodes.getCount();
+    const uint32_t R = _Stack.back().Record;
+    _Nodes.SetTail(R, Offset(TailLocation));
+    _Nodes.SetLink(R, _Nodes.getCount());
     _Stack.pop_back();
   }
 
@@ -196,19 +194,16 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
     const uint32_t Value = DataType == DataTypeLiteral ? KeptOnce(Token) : ShortValueKept(Token);
     TyOpen& Parent = _Stack.back();
     const uint32_t R = Append(Parent);
-    TyJSONNode& N = _Nodes[R];
-    N.Tail = Tail;
+    _Nodes.SetTail(R, Tail);
     if (Parent.IsObject) {
       // Named after its member (code 4), its value's code on its text node.
       _Nodes.SetKind(R, jsonNKScalarMember, jsonNKNone, DataType);
-      N.Text = _NameText;
-      N.Down = Value;
-      N.Head = _NameHead;
+      _Nodes.SetTextAndHead(R, _NameText, _NameHead);
+      _Nodes.SetLink(R, Value);
       return;
     }
     _Nodes.SetKind(R, Unkeyed, jsonNKNone, DataType);
-    N.Text = Value;
-    N.Head = Head;
+    _Nodes.SetTextAndHead(R, Value, Head);
   }
 
   const CyJSONMemoryWithBase& _Memory;

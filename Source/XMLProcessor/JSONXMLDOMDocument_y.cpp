@@ -167,11 +167,144 @@ void TyJSONTextPool::ShrinkToFit() {
   _Closed.shrink_to_fit();
 }
 
+// The closed blocks of places read back last, each inflated whole.
+struct TyJSONNodeStore::TyCache {
+  static constexpr size_t Kept = 4;
+  struct TyEntry {
+    size_t Block = SIZE_MAX;
+    uint64_t Used = 0;
+    std::unique_ptr<TyPlaces> Places = std::make_unique<TyPlaces>();
+  };
+  std::mutex Lock;
+  TyEntry Entries[Kept];
+  uint64_t Clock = 0;
+};
+
+TyJSONNodeStore::TyJSONNodeStore() : _Open(std::make_unique<TyPlaces>()), _Cache(std::make_unique<TyCache>()) {}
+TyJSONNodeStore::TyJSONNodeStore(TyJSONNodeStore&& Other) noexcept = default;
+TyJSONNodeStore& TyJSONNodeStore::operator=(TyJSONNodeStore&& Other) noexcept = default;
+TyJSONNodeStore::~TyJSONNodeStore() = default;
+
 uint32_t TyJSONNodeStore::Add() {
   // Value-initialised: fresh records and flags are zero (a member without
   // key, children or next sibling).
   if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyBlock>());
+  // The record before was the open block's last: its places are complete
+  // but for the tails of containers still open.
+  if (_Count && (_Count & (PlaceBlockSize - 1)) == 0) ClosePlaces();
+  const uint32_t Slot = _Count & (PlaceBlockSize - 1);
+  _Open->Text[Slot] = _Open->Head[Slot] = _Open->Tail[Slot] = 0;
   return _Count++;
+}
+
+std::vector<unsigned char> TyJSONNodeStore::Pack(const TyPlaces& P) {
+  // Columns, each head less the one before (document order: small) and
+  // each tail less its head (a scalar's length), so that they deflate well.
+  TyPlaces Columns;
+  uint32_t Before = P.Head[0];
+  for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
+    Columns.Text[I] = P.Text[I];
+    Columns.Head[I] = P.Head[I] - Before;
+    Columns.Tail[I] = P.Tail[I] - P.Head[I];
+    Before = P.Head[I];
+  }
+  return DeflateBlock(&Columns, sizeof Columns);
+}
+
+void TyJSONNodeStore::Unpack(const TyClosed& B, TyPlaces& P) {
+  InflateBlock(B.Packed, &P, sizeof P);
+  uint32_t Head = B.FirstHead;
+  for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
+    Head += P.Head[I];
+    P.Head[I] = Head;
+    P.Tail[I] += Head;
+  }
+}
+
+void TyJSONNodeStore::ClosePlaces() { _Closed.push_back({_Open->Head[0], Pack(*_Open)}); }
+
+void TyJSONNodeStore::SetTextAndHead(uint32_t Index, uint32_t Text, uint32_t Head) {
+  const uint32_t Slot = Index & (PlaceBlockSize - 1);
+  _Open->Text[Slot] = Text;
+  _Open->Head[Slot] = Head;
+}
+
+void TyJSONNodeStore::SetTail(uint32_t Index, uint32_t Tail) {
+  if ((Index >> PlaceBlockBits) < _Closed.size()) _LateTails.push_back({Index, Tail});
+  else _Open->Tail[Index & (PlaceBlockSize - 1)] = Tail;
+}
+
+void TyJSONNodeStore::Finish() {
+  // Block by block: each closed block that waits for tails is inflated,
+  // given them and deflated again (a few blocks per level of nesting).
+  std::sort(_LateTails.begin(), _LateTails.end());
+  auto Places = std::make_unique<TyPlaces>();
+  for (size_t I = 0; I < _LateTails.size();) {
+    const uint32_t Block = _LateTails[I].first >> PlaceBlockBits;
+    TyClosed& B = _Closed[Block];
+    Unpack(B, *Places);
+    for (; I < _LateTails.size() && (_LateTails[I].first >> PlaceBlockBits) == Block; ++I)
+      Places->Tail[_LateTails[I].first & (PlaceBlockSize - 1)] = _LateTails[I].second;
+    B.Packed = Pack(*Places);
+  }
+  _LateTails.clear();
+  _LateTails.shrink_to_fit();
+  _Closed.shrink_to_fit();
+  for (auto& E : _Cache->Entries) E.Block = SIZE_MAX;
+}
+
+const TyJSONNodeStore::TyPlaces& TyJSONNodeStore::PlacesOf(uint32_t Index, std::unique_lock<std::mutex>& Guard) const {
+  const size_t Block = Index >> PlaceBlockBits;
+  if (Block >= _Closed.size()) return *_Open;
+  Guard = std::unique_lock(_Cache->Lock);
+  TyCache::TyEntry* Entry = nullptr;
+  for (auto& E : _Cache->Entries)
+    if (E.Block == Block) Entry = &E;
+  if (!Entry) {
+    // The entry used longest ago takes the block.
+    Entry = &_Cache->Entries[0];
+    for (auto& E : _Cache->Entries)
+      if (E.Used < Entry->Used) Entry = &E;
+    Entry->Block = SIZE_MAX;
+    Unpack(_Closed[Block], *Entry->Places);
+    Entry->Block = Block;
+  }
+  Entry->Used = ++_Cache->Clock;
+  return *Entry->Places;
+}
+
+uint32_t TyJSONNodeStore::TextOf(uint32_t Index) const {
+  std::unique_lock<std::mutex> Guard;
+  return PlacesOf(Index, Guard).Text[Index & (PlaceBlockSize - 1)];
+}
+
+uint32_t TyJSONNodeStore::HeadOf(uint32_t Index) const {
+  std::unique_lock<std::mutex> Guard;
+  return PlacesOf(Index, Guard).Head[Index & (PlaceBlockSize - 1)];
+}
+
+uint32_t TyJSONNodeStore::TailOf(uint32_t Index) const {
+  std::unique_lock<std::mutex> Guard;
+  return PlacesOf(Index, Guard).Tail[Index & (PlaceBlockSize - 1)];
+}
+
+uint32_t TyJSONNodeStore::LastAtOrBefore(uint32_t Offset) const {
+  // Heads never fall in document order: the last block whose first head is
+  // at or before the offset, then the last record of it that is.
+  const auto Closed = size_t(std::upper_bound(_Closed.begin(), _Closed.end(), Offset,
+                                              [](uint32_t O, const TyClosed& B) { return O < B.FirstHead; }) -
+                             _Closed.begin());
+  // The open block when it holds a record at or before the offset, else
+  // the closed one before the first that starts after it.
+  size_t Block = Closed - 1;
+  if (Closed == _Closed.size() && _Count > Closed * PlaceBlockSize && _Open->Head[0] <= Offset) Block = Closed;
+  if (Block == SIZE_MAX) return 0;
+  const uint32_t First = uint32_t(Block) << PlaceBlockBits;
+  const uint32_t Count = std::min(PlaceBlockSize, _Count - First);
+  std::unique_lock<std::mutex> Guard;
+  const TyPlaces& P = PlacesOf(First, Guard);
+  const auto It = std::upper_bound(P.Head, P.Head + Count, Offset);
+  return It == P.Head ? 0 : First + uint32_t(It - P.Head) - 1;
 }
 
 void TyJSONNodeStore::SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey Key, uint8_t ValueDataType) {
@@ -231,13 +364,15 @@ int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
 
 CyJSONXMLDOMDocument2::CyJSONXMLDOMDocument2(TyJSONTextPool&& Texts, TyJSONNodeStore&& Nodes, TyJSONLines&& Lines,
                                              const Ref<IXMLDOMParseError>& ParseError)
-    : _Texts(std::move(Texts)), _Nodes(std::move(Nodes)), _Lines(std::move(Lines)), _ParseError(ParseError) {}
+    : _Texts(std::move(Texts)), _Nodes(std::move(Nodes)), _Lines(std::move(Lines)), _ParseError(ParseError) {
+  _Nodes.Finish();
+}
 
 String CyJSONXMLDOMDocument2::NameOf(uint32_t Index) const {
   switch (_Nodes.Kind(Index)) {
     case jsonNKMember:
     case jsonNKScalarMember:
-      return _Texts.StringAt(_Nodes[Index].Text);
+      return _Texts.StringAt(_Nodes.TextOf(Index));
     case jsonNKArray:
       return u"[]";
     case jsonNKObject:
@@ -261,7 +396,7 @@ bool CyJSONXMLDOMDocument2::HasValue(uint32_t Index) const {
       return false;
     case jsonNKScalarMember:
       // Without the quotes of a string, more than nothing.
-      return !_Texts.IsEmptyAt(_Nodes[Index].Down);
+      return !_Texts.IsEmptyAt(_Nodes.ValueText(Index));
     default:
       return true;
   }
@@ -272,8 +407,14 @@ String CyJSONXMLDOMDocument2::ValueOf(uint32_t Index) const { return _Texts.Stri
 Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linepos) {
   Ref<IyFastIntegerList> Path = New<CyFastIntegerList>();
   Path->InsertAtEnd(1);
-  // Heads and tails compare as twice their offsets.
+  // Heads and tails compare as twice their offsets. The last record that
+  // begins at or before the position lies in the subtree of the child that
+  // holds it, if one does (siblings' spans are apart, a comma between), so
+  // the walk along the siblings reads only their links, and the places of
+  // the one child whose subtree holds that record.
   const int64_t At = _Lines.OrderOf(Line, Linepos);
+  const uint32_t Last =
+      At < 0 ? 0 : _Nodes.LastAtOrBefore(uint32_t(std::min<int64_t>(At / 2, std::numeric_limits<uint32_t>::max())));
   uint32_t Current = _Nodes.FirstChild(0);
   while (Current) {
     uint32_t Found = 0;
@@ -283,10 +424,10 @@ Ref<IyFastIntegerList> CyJSONXMLDOMDocument2::select(Integer Line, Integer Linep
       Path->InsertAtEnd(1);
       break;
     }
-    for (uint32_t Child = _Nodes.FirstChild(Current); Child; Child = _Nodes.NextSibling(Child)) {
+    for (uint32_t Child = _Nodes.FirstChild(Current); Child && Child <= Last; Child = _Nodes.NextSibling(Child)) {
       ++Index;
-      if (2 * int64_t(HeadOf(Child)) <= At && At <= 2 * int64_t(TailOf(Child))) {
-        Found = Child;
+      if (Last < _Nodes.SubtreeEnd(Child)) {
+        if (2 * int64_t(HeadOf(Child)) <= At && At <= 2 * int64_t(TailOf(Child))) Found = Child;
         break;
       }
     }

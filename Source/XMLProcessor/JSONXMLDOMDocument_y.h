@@ -16,14 +16,15 @@
 // scalar's next sibling the record after it: only a container keeps a
 // link, to the record after its subtree. A scalar and its text node share
 // one record: the text node is the element's only child, served from the
-// same record. So a record takes 16 bytes and a byte of flags whatever its
-// text, and a scalar takes one.
+// same record. A record's flags and link take five plain bytes; its slice
+// and places are kept deflated a block at a time (see TyJSONNodeStore).
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,24 +50,6 @@ enum TyJSONNodeKind : uint8_t {
 
 // The attribute "key" of a member whose value is an array or an object.
 enum TyJSONNodeKey : uint8_t { jsonNKNone, jsonNKKeyArray, jsonNKKeyObject };
-
-// One node record's texts and places; what it is lies in the store's flags
-// beside it. A fresh record has the empty slices (pool offset 0) and both
-// positions at offset 0. An element begins at Head (a member at its name's
-// quote) and ends just before Tail. A scalar member's value is the pool
-// text at Down (without the quotes of a string); it has a text node when
-// that value is not empty. A scalar without key always has one, empty or
-// not (an empty one shows as an element with the empty name). Scalars have
-// no subtree, so one field serves a container's link past its subtree and
-// a scalar member's value.
-struct TyJSONNode {
-  uint32_t Down = 0;  // a container: the record after its subtree; a scalar member's value: its pool offset
-  uint32_t Text = 0;  // the slice: the pool offset of the name, or of an unnamed scalar's value
-  uint32_t Head = 0;  // offset where the element begins
-  uint32_t Tail = 0;  // offset just after where it ends
-};
-static_assert(sizeof(TyJSONNode) == 16, "a record stays 16 bytes");
-using PyJSONNode = TyJSONNode*;
 
 // The texts the records show: zero-terminated slices one after the other,
 // offset 0 the empty text (every empty text is there). A slice is stored in
@@ -125,22 +108,44 @@ class TyJSONTextPool {
   std::unique_ptr<TyCache> _Cache;
 };
 
-// The records of a document in blocks of 65,536, so that they never move
-// and growing never copies them, each record with its byte of flags: its
-// kind, its key or its value's code, and whether it has children and a
-// next sibling. Records are numbered in document order; record 0 is the
-// root, never a child, so 0 stands for none.
+// The records of a document, numbered in document order; record 0 is the
+// root, never a child, so 0 stands for none. Each record has a byte of
+// flags (its kind, its key or its value's code, and whether it has
+// children and a next sibling), a link (a container: the record after its
+// subtree; a scalar member: its value's pool offset), its slice (the pool
+// offset of the name, or of an unnamed scalar's value) and its places: an
+// element begins at Head (a member at its name's quote) and ends just
+// before Tail. A fresh record has the empty slice, offset 0 for both places
+// and no link. A scalar member's value is the pool text at its link
+// (without the quotes of a string); it has a text node when that value is
+// not empty. A scalar without key always has one, empty or not (an empty
+// one shows as an element with the empty name).
+//
+// The flags and links, which the walks along children and siblings read,
+// stay plain in blocks of 65,536 that never move. The slices and places lie
+// in blocks of 4,096 records: the last one open and plain, every full one
+// kept deflated as three columns (slices, each head less the one before,
+// each tail less its head), beside its first head, so that the record at a
+// position is found by inflating one block. Reading a closed block inflates
+// it into a small cache of the blocks read last; readers may be on several
+// threads. A container ends after its block may have closed: its tail waits
+// beside the blocks until Finish writes it in.
 class TyJSONNodeStore {
  public:
   static constexpr uint32_t BlockBits = 16;
   static constexpr uint32_t BlockSize = uint32_t(1) << BlockBits;
+  static constexpr uint32_t PlaceBlockBits = 12;
+  static constexpr uint32_t PlaceBlockSize = uint32_t(1) << PlaceBlockBits;
+  TyJSONNodeStore();
+  TyJSONNodeStore(TyJSONNodeStore&& Other) noexcept;
+  TyJSONNodeStore& operator=(TyJSONNodeStore&& Other) noexcept;
+  TyJSONNodeStore(const TyJSONNodeStore&) = delete;
+  TyJSONNodeStore& operator=(const TyJSONNodeStore&) = delete;
+  ~TyJSONNodeStore();
   // A fresh record at the end, a member without key, children or next
-  // sibling; answers its number.
+  // sibling; answers its number. Records are written in order: the slice
+  // and head of a record come before the next record is added.
   uint32_t Add();
-  TyJSONNode& operator[](uint32_t Index) { return _Blocks[Index >> BlockBits]->Nodes[Index & (BlockSize - 1)]; }
-  const TyJSONNode& operator[](uint32_t Index) const {
-    return _Blocks[Index >> BlockBits]->Nodes[Index & (BlockSize - 1)];
-  }
   uint32_t getCount() const { return _Count; }
 
   TyJSONNodeKind Kind(uint32_t Index) const { return TyJSONNodeKind(Flags(Index) & KindMask); }
@@ -163,31 +168,72 @@ class TyJSONNodeStore {
   // The next sibling's record, 0 for none.
   uint32_t NextSibling(uint32_t Index) const {
     if (!(Flags(Index) & HasNextBit)) return 0;
-    return IsContainer(Index) ? (*this)[Index].Down : Index + 1;
+    return IsContainer(Index) ? Link(Index) : Index + 1;
   }
+  // The record after a record's subtree.
+  uint32_t SubtreeEnd(uint32_t Index) const { return IsContainer(Index) ? Link(Index) : Index + 1; }
   // The pool offset of a scalar's value (the empty text for a container).
   uint32_t ValueText(uint32_t Index) const {
     const TyJSONNodeKind K = Kind(Index);
-    return K == jsonNKScalarMember ? (*this)[Index].Down : IsContainer(Index) ? 0 : (*this)[Index].Text;
+    return K == jsonNKScalarMember ? Link(Index) : IsContainer(Index) ? 0 : TextOf(Index);
   }
+  // A record's slice and places.
+  uint32_t TextOf(uint32_t Index) const;
+  uint32_t HeadOf(uint32_t Index) const;
+  uint32_t TailOf(uint32_t Index) const;
+  // The last record whose head is at or before Offset (0 when none is).
+  uint32_t LastAtOrBefore(uint32_t Offset) const;
+  // A place that tells the records apart: four bytes of its own for each.
+  const char* IdentityOf(uint32_t Index) const { return reinterpret_cast<const char*>(&LinkRef(Index)); }
 
   // Writing a document in order: what a record is (a member's Key; a
   // scalar's ValueDataType, 1, 2 or 4), that its first child came (the
-  // record after it), and that a next sibling came (a container's Down
+  // record after it), and that a next sibling came (a container's link
   // then holds the record after its subtree).
   void SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey Key, uint8_t ValueDataType);
   void NoteFirstChild(uint32_t Index) { FlagsRef(Index) |= HasChildrenBit; }
   void NoteNextSibling(uint32_t Index) { FlagsRef(Index) |= HasNextBit; }
+  void SetLink(uint32_t Index, uint32_t Link) { LinkRef(Index) = Link; }
+  // The slice and head of the last record added.
+  void SetTextAndHead(uint32_t Index, uint32_t Text, uint32_t Head);
+  // Any record's tail: the last one's, or a container's as it ends.
+  void SetTail(uint32_t Index, uint32_t Tail);
+  // The tails that came after their blocks closed written in; the store is
+  // then read only.
+  void Finish();
 
  private:
   static constexpr uint8_t KindMask = 0x07, SubMask = 0x18, SubShift = 3, HasChildrenBit = 0x20, HasNextBit = 0x40;
   struct TyBlock {
-    TyJSONNode Nodes[BlockSize];
+    uint32_t Links[BlockSize];
     uint8_t Flags[BlockSize];
   };
+  // A block of places as read: its records' slices, heads and tails.
+  struct TyPlaces {
+    uint32_t Text[PlaceBlockSize];
+    uint32_t Head[PlaceBlockSize];
+    uint32_t Tail[PlaceBlockSize];
+  };
+  struct TyClosed {
+    uint32_t FirstHead;
+    std::vector<unsigned char> Packed;
+  };
+  struct TyCache;
   uint8_t Flags(uint32_t Index) const { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
   uint8_t& FlagsRef(uint32_t Index) { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
+  uint32_t Link(uint32_t Index) const { return LinkRef(Index); }
+  uint32_t& LinkRef(uint32_t Index) const { return _Blocks[Index >> BlockBits]->Links[Index & (BlockSize - 1)]; }
+  // The places of the block that holds Index, open or closed (then through
+  // the cache, whose entry the caller reads under Guard).
+  const TyPlaces& PlacesOf(uint32_t Index, std::unique_lock<std::mutex>& Guard) const;
+  void ClosePlaces();
+  static std::vector<unsigned char> Pack(const TyPlaces& P);
+  static void Unpack(const TyClosed& B, TyPlaces& P);
   std::vector<std::unique_ptr<TyBlock>> _Blocks;
+  std::vector<TyClosed> _Closed;
+  std::unique_ptr<TyPlaces> _Open;
+  std::vector<std::pair<uint32_t, uint32_t>> _LateTails;
+  std::unique_ptr<TyCache> _Cache;
   uint32_t _Count = 0;
 };
 
@@ -241,8 +287,8 @@ class CyJSONXMLDOMDocument2 final : public CyXMLDOMDocument2, public virtual IyX
   // A record's element name.
   String NameOf(uint32_t Index) const;
   // Where a record's element begins and where it ends.
-  uint32_t HeadOf(uint32_t Index) const { return _Nodes[Index].Head; }
-  uint32_t TailOf(uint32_t Index) const { return _Nodes[Index].Tail; }
+  uint32_t HeadOf(uint32_t Index) const { return _Nodes.HeadOf(Index); }
+  uint32_t TailOf(uint32_t Index) const { return _Nodes.TailOf(Index); }
   // Whether a record's element has a text node, and that node's value.
   bool HasValue(uint32_t Index) const;
   String ValueOf(uint32_t Index) const;
@@ -269,7 +315,7 @@ struct TyJSONNodeHandle {
   bool IsValue = false;
   const TyJSONNodeStore& Nodes() const { return Document->getNodes(); }
   // The record's place, which tells the nodes apart.
-  const char* Identity() const { return reinterpret_cast<const char*>(&Document->getNodes()[Index]); }
+  const char* Identity() const { return Document->getNodes().IdentityOf(Index); }
 };
 
 // The text node of a scalar's record (an element when the value is empty).

@@ -229,10 +229,10 @@ TEST(JSONXMLDOMTest, RepeatedShortValuesShareTheirSlice) {
   auto* Doc = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get());
   TyJSONNodeStore& N = Doc->getNodes();
   // Record 1 is the array, 2 to 7 its scalars, 8 the object, 9 its member.
-  EXPECT_EQ(N[2].Text, N[4].Text);
-  EXPECT_NE(N[2].Text, N[3].Text);
-  EXPECT_EQ(N[5].Text, N[6].Text);
-  EXPECT_EQ(N.ValueText(9), N[2].Text);
+  EXPECT_EQ(N.TextOf(2), N.TextOf(4));
+  EXPECT_NE(N.TextOf(2), N.TextOf(3));
+  EXPECT_EQ(N.TextOf(5), N.TextOf(6));
+  EXPECT_EQ(N.ValueText(9), N.TextOf(2));
   EXPECT_EQ(Show(D->Get_documentElement()),
             "[]#0(#4('b'#4) #4('c'#4) #4('b'#4) #2('12'#2) #2('12'#2) #4(#4) {}#3(k#4('b'#4)))");
   // Different values twice over: more than the cache has slots (their
@@ -250,10 +250,12 @@ TEST(JSONXMLDOMTest, RepeatedShortValuesShareTheirSlice) {
     int Wrong = 0, Shared = 0;
     for (uint32_t R = 2; R < 2 + 2 * uint32_t(Count); ++R) {
       if (BigDoc->ValueOf(R) != u"v" + UTF8ToCharStrict(std::to_string((R - 2) % Count))) ++Wrong;
-      if (R >= 2 + uint32_t(Count) && BigDoc->getNodes()[R].Text == BigDoc->getNodes()[R - Count].Text) ++Shared;
+      if (R >= 2 + uint32_t(Count) && BigDoc->getNodes().TextOf(R) == BigDoc->getNodes().TextOf(R - Count)) ++Shared;
     }
     EXPECT_EQ(Wrong, 0);
-    if (Count == 3000) EXPECT_GT(Shared, 2500);
+    if (Count == 3000) {
+      EXPECT_GT(Shared, 2500);
+    }
   }
 }
 
@@ -298,9 +300,9 @@ TEST(JSONXMLDOMTest, InputDataIsReadInPiecesAndKeepsOnlyTheShownTexts) {
   TyJSONNodeStore& N = Doc->getNodes();
   // Records 4 and 11: the first member of the first two rows.
   EXPECT_EQ(Doc->NameOf(11), u"n\u00e4me");
-  EXPECT_EQ(N[4].Text, N[11].Text);
+  EXPECT_EQ(N.TextOf(4), N.TextOf(11));
   EXPECT_EQ(Doc->ValueOf(14), u"true");
-  EXPECT_EQ(N[7].Text, N[14].Text);
+  EXPECT_EQ(N.TextOf(7), N.TextOf(14));
   EXPECT_LT(Doc->getTexts().getCount(), Text.size() / 2);
 }
 
@@ -407,3 +409,64 @@ TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {
 }
 
 }  // namespace
+
+// The store's slices and places read back from closed and open blocks: the
+// first and last records of blocks, containers whose tails came after their
+// blocks closed, the last partial block, the record at or before a place,
+// and two threads reading through the one cache at once.
+TEST(JSONXMLDOMTest, NodeStoreReadsBackPlacesAcrossItsBlocks) {
+  constexpr uint32_t B = TyJSONNodeStore::PlaceBlockSize, Count = 3 * B + 100;
+  TyJSONNodeStore S;
+  // Heads three apart; a scalar's tail a few past its head. Record 1 spans
+  // the whole document, record B - 6 crosses into the next block.
+  auto Head = [](uint32_t I) { return 3 * I + 1; };
+  auto Tail = [&](uint32_t I) { return I == 1 ? Head(Count) : I == B - 6 ? Head(B + 20) : Head(I) + I % 3; };
+  for (uint32_t I = 0; I < Count; ++I) {
+    ASSERT_EQ(S.Add(), I);
+    S.SetKind(I, I == 1 || I == B - 6 ? jsonNKArray : jsonNKUnnamed, jsonNKNone, 2);
+    S.SetTextAndHead(I, 7 * I, Head(I));
+    if (I != 1 && I != B - 6) S.SetTail(I, Tail(I));
+    if (I == B + 20) S.SetTail(B - 6, Tail(B - 6));
+  }
+  S.SetTail(1, Tail(1));
+  S.Finish();
+  auto Check = [&](uint32_t I) {
+    return S.TextOf(I) == 7 * I && S.HeadOf(I) == Head(I) && S.TailOf(I) == Tail(I) && S.LastAtOrBefore(Head(I)) == I &&
+           S.LastAtOrBefore(Head(I) + 2) == I && S.LastAtOrBefore(Head(I) - 1) == I - 1;
+  };
+  for (uint32_t I : {1u, B - 6, B - 1, B, 2 * B - 1, 2 * B, 3 * B - 1, 3 * B, Count - 1}) EXPECT_TRUE(Check(I)) << I;
+  EXPECT_EQ(S.LastAtOrBefore(0), 0u);
+  EXPECT_EQ(S.LastAtOrBefore(UINT32_MAX), Count - 1);
+  // Forward and backward at once, so that each thread's blocks push the
+  // other's out of the cache.
+  std::atomic<int> Wrong = 0;
+  std::thread Back([&] {
+    for (uint32_t I = Count - 1; I > 0; --I) Wrong += !Check(I);
+  });
+  for (uint32_t I = 1; I < Count; ++I) Wrong += !Check(I);
+  Back.join();
+  EXPECT_EQ(Wrong, 0);
+}
+
+// The path to a position deep in a document whose records fill several
+// blocks: the walk finds the child whose subtree holds the position, and
+// a place between two children selects neither.
+TEST(JSONXMLDOMTest, SelectFindsPathsAcrossBlocks) {
+  String Nested = u"[";
+  for (int I = 0; I < 30000; ++I) Nested += I ? u",{\"a\":[1]}" : u"{\"a\":[1]}";
+  Ref<IXMLDOMDocument2Extra> D = QueryOrRaise<IXMLDOMDocument2Extra>(BuildDOM(Nested + u"]"));
+  auto Path = [&](Integer Linepos) {
+    Ref<IyFastIntegerList> L = D->select(1, Linepos);
+    std::string S;
+    for (Integer I = 0; I < L->getCount(); ++I) S += (I ? ", " : "") + std::to_string(L->getValues(I));
+    return S;
+  };
+  // The last item lies at 299992-300001: "{", the name, "[", the 1.
+  EXPECT_EQ(Path(299992), "1, 30000");
+  EXPECT_EQ(Path(299994), "1, 30000, 1");
+  EXPECT_EQ(Path(299998), "1, 30000, 1, 1, 1");
+  // The first item of a later block and the one before it.
+  EXPECT_EQ(Path(1 + 10 * 4000 + 7), "1, 4001, 1, 1, 1");
+  EXPECT_EQ(Path(10 * 4000 + 1), "1, 4000");
+  EXPECT_EQ(Path(300002), "1");
+}
