@@ -66,7 +66,9 @@ TyXMLOutline::TyXMLOutline(TWinControl* Owner) : TVirtualStringTreeEx(Owner) {
   _XMLOutlineSink = New<TyXMLOutlineSink>();
   NodeDataSize = sizeof(TyNodeData*);
   SetIndent(20);
-  AutoOptions = toAutoFreeOnCollapse;
+  // The focused node is scrolled into view: the selection that follows the
+  // caret is shown, not left below the visible rows.
+  AutoOptions = toAutoFreeOnCollapse | toAutoScroll;
   MiscOptions = 0;
   SelectionOptions = toExtendedFocus | toFullRowSelect | toRightClickSelect;
   PaintOptions = toHideFocusRect | toHotTrack | toShowButtons | toAlwaysHideSelection;

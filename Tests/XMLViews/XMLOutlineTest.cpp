@@ -205,6 +205,10 @@ TEST_F(XMLOutline, SelectionFarDownALongListMakesOnlyThatRow) {
   EXPECT_EQ(Outline->getXPathOfSelectedXMLDOMNode(), u"/r/e");
   EXPECT_EQ(Outline->getSelectedXMLDOMNode()->selectSingleNode(u"@n")->Get_text(), u"2500");
   EXPECT_EQ(Outline->MadeChildAt(Root, 3000), nullptr) << "the rows before it were not made";
+  // The selection that follows the caret is scrolled into the visible rows.
+  const TRect Shown = Outline->GetDisplayRect(Outline->getSelectedVirtualNode(), NoColumn, false);
+  EXPECT_GE(Shown.Top, 0);
+  EXPECT_LE(Shown.Bottom, Outline->ClientRect().Bottom);
   // Its neighbour, bound later from the other side, still gets its own node.
   Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress({1, 2499}));
   EXPECT_EQ(Outline->getSelectedXMLDOMNode()->selectSingleNode(u"@n")->Get_text(), u"2499");
