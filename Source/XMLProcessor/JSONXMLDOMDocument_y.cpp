@@ -22,6 +22,25 @@ StringView KeyText(TyJSONNodeKey Key) {
   }
 }
 
+// The cache entry holding Block, or, when none does, the entry used longest
+// ago marked as holding nothing (the caller fills it, then names its block,
+// so a fill that raises leaves no entry claiming a block it lacks). The
+// caller holds the cache's lock.
+template <class TyEntries>
+auto* CacheEntryFor(TyEntries& Entries, size_t Block, bool& Held) {
+  for (auto& E : Entries)
+    if (E.Block == Block) {
+      Held = true;
+      return &E;
+    }
+  Held = false;
+  auto* Entry = &Entries[0];
+  for (auto& E : Entries)
+    if (E.Used < Entry->Used) Entry = &E;
+  Entry->Block = SIZE_MAX;
+  return Entry;
+}
+
 }  // namespace
 
 // --- texts, records and lines -----------------------------------------------
@@ -145,15 +164,9 @@ String TyJSONTextPool::StringAt(uint32_t Offset) const {
                             _Closed.begin() - 1);
   const TyClosed& B = _Closed[Block];
   std::lock_guard Guard(_Cache->Lock);
-  TyCache::TyEntry* Entry = nullptr;
-  for (auto& E : _Cache->Entries)
-    if (E.Block == Block) Entry = &E;
-  if (!Entry) {
-    // The entry used longest ago takes the block.
-    Entry = &_Cache->Entries[0];
-    for (auto& E : _Cache->Entries)
-      if (E.Used < Entry->Used) Entry = &E;
-    Entry->Block = SIZE_MAX;
+  bool Held = false;
+  auto* Entry = CacheEntryFor(_Cache->Entries, Block, Held);
+  if (!Held) {
     Entry->Bytes.resize(B.Count);
     InflateBlock(B.Packed, Entry->Bytes.data(), B.Count);
     Entry->Block = Block;
@@ -257,15 +270,9 @@ const TyJSONNodeStore::TyPlaces& TyJSONNodeStore::PlacesOf(uint32_t Index, std::
   const size_t Block = Index >> PlaceBlockBits;
   if (Block >= _Closed.size()) return *_Open;
   Guard = std::unique_lock(_Cache->Lock);
-  TyCache::TyEntry* Entry = nullptr;
-  for (auto& E : _Cache->Entries)
-    if (E.Block == Block) Entry = &E;
-  if (!Entry) {
-    // The entry used longest ago takes the block.
-    Entry = &_Cache->Entries[0];
-    for (auto& E : _Cache->Entries)
-      if (E.Used < Entry->Used) Entry = &E;
-    Entry->Block = SIZE_MAX;
+  bool Held = false;
+  auto* Entry = CacheEntryFor(_Cache->Entries, Block, Held);
+  if (!Held) {
     Unpack(_Closed[Block], *Entry->Places);
     Entry->Block = Block;
   }
