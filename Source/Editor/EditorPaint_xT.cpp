@@ -767,8 +767,9 @@ void TxEditor::PaintEvent() {
   }
   // Disabled: the button face over the whole window, gutter included.
   _Canvas->setVisible(true);
-  FillCanvasRect(_Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
-                 _Canvas->Window2Canvas(TRect{0, 0, static_cast<Integer>(_XGutter + getClientWidth()), getClientHeight()}));
+  FillCanvasRect(
+      _Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
+      _Canvas->Window2Canvas(TRect{0, 0, static_cast<Integer>(_XGutter + getClientWidth()), getClientHeight()}));
 }
 
 void TxEditor::SizeEvent() {
