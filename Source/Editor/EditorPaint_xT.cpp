@@ -291,7 +291,7 @@ void TxEditor::PaintLine(Integer L) {
     Now.Canvas = _Canvas.get(), Now.Coloring = EC.get();
     Now.XOffset = _Canvas->getXOffset(), Now.YOffset = _Canvas->getYOffset();
     Now.Line = L, Now.Top = T, Now.First = First, Now.Last = Last, Now.Count = Item->TextUTF16.Count;
-    Now.XTail = W->getXTails()[0], Now.ClientWidth = EditorPaintI32(_ClientWidth), Now.CharHeight = H;
+    Now.XTail = W->getXTails()[0], Now.ClientWidth = getClientWidth(), Now.CharHeight = H;
     Now.Invalidations = _InvalidateCount;
     Now.Margin = LC->getMarginColor();
     Now.HotLine = _MarkupSelection->getIsEmpty() && !_HideHotHighlight && getLine() == L;
@@ -767,8 +767,9 @@ void TxEditor::PaintEvent() {
   }
   // Disabled: the button face over the whole window, gutter included.
   _Canvas->setVisible(true);
-  FillCanvasRect(_Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
-                 _Canvas->Window2Canvas(TRect{0, 0, static_cast<Integer>(_XGutter + _ClientWidth), _ClientHeight}));
+  FillCanvasRect(
+      _Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
+      _Canvas->Window2Canvas(TRect{0, 0, static_cast<Integer>(_XGutter + getClientWidth()), getClientHeight()}));
 }
 
 void TxEditor::SizeEvent() {

@@ -923,6 +923,8 @@ class TxEditor : public CyObject,
   // The window side (the canvas and the gutters are the window base's).
   Ref<IyCaret> _Caret;
   TyWindowHandle _Window = nullptr;
+  // The size setClientSize gave a headless editor; an editor with a window
+  // has its window's: read getClientWidth and getClientHeight.
   Integer _ClientWidth = 0, _ClientHeight = 0;
   Ref<IyDropTarget> _DropTarget;
   void CreateWnd() override;

@@ -1,10 +1,11 @@
 // Editing as a user sees it on a real display: every check grabs the
 // window's pixels from the server right after the input (xdotool), with
 // nothing else asked to repaint. Typed characters on the screen after each
-// key; a resized and a maximised window filled with the editor; the
-// vertical thumb at the bottom at the end of a million lines; End on a line
-// of megabytes showing the line's end and the caret; a caret that stops
-// blinking while its window is not the active one.
+// key, in a small document and in one of some megabytes; a resized and a
+// maximised window filled with the editor; the vertical thumb at the bottom
+// at the end of a million lines; End on a line of megabytes showing the
+// line's end and the caret; a caret that stops blinking while its window is
+// not the active one.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -152,6 +154,32 @@ class EditingDisplay : public TyProgramFixture {
   TyGrab EditorUntil(xcb_window_t W, std::chrono::milliseconds Limit, TyDone Done) {
     return Editor(GrabUntil(W, Limit, [&](const TyGrab& G) { return Done(Editor(G)); }));
   }
+  // A document of Items items opened with the caret at the end of its
+  // second line: the window, the editor's grab then, the line's whole row
+  // (from just above its glyphs to just above the third line's) and the
+  // last tag-coloured column of it ("item" of the end tag). Empty when the
+  // window or its lines do not show.
+  struct TySecondLine {
+    xcb_window_t W = 0;
+    TyGrab Before;
+    TyBand Line;
+    int End = 0;
+  };
+  std::optional<TySecondLine> OpenAtSecondLinesEnd(const std::string& Name, int Items) {
+    const std::filesystem::path File = WriteDocument(Name, ItemsDocument(Items));
+    TySecondLine S;
+    S.W = OpenAndFocus(File);
+    if (!S.W) return std::nullopt;
+    Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "End"});
+    S.Before = SteadyEditor(S.W);
+    const std::vector<TyBand> Bands = TagBands(S.Before, S.Before.Width - 30);
+    if (Bands.size() < 3) return std::nullopt;
+    S.Line = TyBand{Bands[1].Top - 2, Bands[2].Top - 4};
+    for (int Y = S.Line.Top; Y <= S.Line.Bottom; ++Y)
+      for (int X = 0; X < S.Before.Width - 30; ++X)
+        if (S.Before.At(X, Y) == TagColor) S.End = std::max(S.End, X);
+    return S;
+  }
   bool Maximised(xcb_window_t W) { return Screen->Maximised(W); }
   bool Unmaximise(xcb_window_t W) { return Screen->Unmaximise(W); }
 };
@@ -160,20 +188,12 @@ class EditingDisplay : public TyProgramFixture {
 // taken: the ink right of the line's old end grows with every key, while
 // nothing else repaints the window.
 TEST_F(EditingDisplay, TypedCharactersAreOnTheScreenRightAfterEachKey) {
-  const std::filesystem::path File = WriteDocument("typing.xml", ItemsDocument(60));
-  const xcb_window_t W = OpenAndFocus(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "End"});
-  const TyGrab Before = SteadyEditor(W);
-  const std::vector<TyBand> Bands = TagBands(Before, Before.Width - 30);
-  ASSERT_GE(Bands.size(), 3u) << "no lines in the tag colour";
-  // The second line's whole row: from just above its glyphs to just above
-  // the third line's.
-  const TyBand Line2{Bands[1].Top - 2, Bands[2].Top - 4};
-  int End = 0;
-  for (int Y = Line2.Top; Y <= Line2.Bottom; ++Y)
-    for (int X = 0; X < Before.Width - 30; ++X)
-      if (Before.At(X, Y) == TagColor) End = std::max(End, X);
+  const std::optional<TySecondLine> S = OpenAtSecondLinesEnd("typing.xml", 60);
+  ASSERT_TRUE(S) << "the document window or its lines did not show";
+  const xcb_window_t W = S->W;
+  const TyGrab& Before = S->Before;
+  const TyBand Line2 = S->Line;
+  const int End = S->End;
   // Right of the last tag-coloured cell ("item" of the end tag) and its '>'.
   const int From = End + 10;
   int Ink = InkIn(Before, Line2, From, Before.Width - 30);
@@ -185,6 +205,54 @@ TEST_F(EditingDisplay, TypedCharactersAreOnTheScreenRightAfterEachKey) {
     EXPECT_GT(Now, Ink + 12) << "the character of " << Key << " is not on the screen after its key";
     Keep(After, std::string("typed-") + Key);
     Ink = Now;
+  }
+}
+
+// In a document of some megabytes the checks that follow a key do not
+// repaint the window between keys, so each typed character shows only
+// through its own key's paint of the line (an expose shows the window's
+// picture again, not a new paint of it). Grabbed right after the keys, the
+// line's ink reaches the caret after each of five keys.
+TEST_F(EditingDisplay, TypedCharactersInALargeDocumentReachTheCaret) {
+  const std::optional<TySecondLine> S = OpenAtSecondLinesEnd("large-typing.xml", 1500000);
+  ASSERT_TRUE(S) << "the document window or its lines did not show";
+  const xcb_window_t W = S->W;
+  const TyBand Line2 = S->Line;
+  const int Right = S->Before.Width - 30, End = S->End;
+  // The caret's bar right of End and the rightmost ink column of the line
+  // between them (-1 while the bar is off in its blink); the band's rows
+  // below the highlighted line show the text background, which is no ink.
+  auto CaretAndInk = [&](const TyGrab& G) {
+    const uint32_t Paper = PaperOf(G, Line2);
+    std::vector<int> Bars = BarColumns(G, Line2, Paper, Right);
+    std::erase_if(Bars, [&](int X) { return X <= End; });
+    if (Bars.empty()) return std::pair{-1, -1};
+    int Last = -1;
+    for (int X = End; X < Bars.front(); ++X)
+      for (int Y = Line2.Top; Y <= Line2.Bottom; ++Y)
+        if (G.At(X, Y) != Paper && G.At(X, Y) != TextBackground) Last = X;
+    return std::pair{Bars.front(), Last};
+  };
+  const TyGrab Ready = EditorUntil(W, 2s, [&](const TyGrab& G) { return CaretAndInk(G).first >= 0; });
+  const int Start = CaretAndInk(Ready).first;
+  ASSERT_GE(Start, 0) << "no caret on the line";
+  // Each key moves the caret a cell; its letter's ink ends within a cell of
+  // the caret (a missing letter leaves a cell of paper or more) in a grab
+  // taken shortly after that key.
+  int Caret = Start;
+  for (const char* Key : {"t", "y", "p", "e", "d"}) {
+    Xdotool({"key", Key});
+    std::pair<int, int> Seen{-1, -1};
+    const TyGrab Shown = EditorUntil(W, 600ms, [&](const TyGrab& G) {
+      const auto Now = CaretAndInk(G);
+      if (Now.first >= 0) Seen = Now;
+      return Seen.first > Caret && Seen.second >= Seen.first - 6;
+    });
+    Keep(Shown, std::string("large-typed-") + Key);
+    ASSERT_GT(Seen.first, Caret) << "the caret did not move with " << Key;
+    EXPECT_GE(Seen.second, Seen.first - 6) << "the ink of the line ends at column " << Seen.second
+                                           << ", left of the caret at " << Seen.first << " after " << Key;
+    Caret = Seen.first;
   }
 }
 
