@@ -42,24 +42,42 @@ struct TyBounds {
 // the bounds is read unit by unit instead (the line's end lies inside them,
 // or on the zero just after them).
 #if defined(__SSE2__)
-__attribute__((no_sanitize_address, always_inline)) inline const Char* FindStopOrControl(
-    const Char* P, Char A, Char B, const TyBounds& Bounds) noexcept {
-  const auto Scalar = [&](const Char* Q) noexcept {
-    while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
-    return Q;
-  };
+// The block reads run uninstrumented under the address checker: an inlined
+// function takes its caller's instrumentation, so there each is a call of
+// its own that keeps the checker off.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_BLOCK_READ __attribute__((no_sanitize_address, noinline))
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_BLOCK_READ __attribute__((no_sanitize_address, noinline))
+#endif
+#endif
+#ifndef TAVRIX_BLOCK_READ
+#define TAVRIX_BLOCK_READ __attribute__((always_inline)) inline
+#endif
+
+// The mask of the units of the aligned block at Block that are A, B or a
+// control character other than the tab, two bits a unit.
+TAVRIX_BLOCK_READ unsigned StopsInBlock(uintptr_t Block, Char A, Char B) noexcept {
+  const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Block));
   const __m128i VA = _mm_set1_epi16(static_cast<short>(A));
   const __m128i VB = _mm_set1_epi16(static_cast<short>(B));
   const __m128i VTab = _mm_set1_epi16(u'\t');
   const __m128i VLast = _mm_set1_epi16(0x1F);
   const __m128i VZ = _mm_setzero_si128();
-  const auto Stops = [&](uintptr_t Block) noexcept {
-    const __m128i V = _mm_load_si128(reinterpret_cast<const __m128i*>(Block));
-    // A unit at most 0x1F saturates to zero.
-    const __m128i Control = _mm_andnot_si128(_mm_cmpeq_epi16(V, VTab), _mm_cmpeq_epi16(_mm_subs_epu16(V, VLast), VZ));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
+  // A unit at most 0x1F saturates to zero.
+  const __m128i Control = _mm_andnot_si128(_mm_cmpeq_epi16(V, VTab), _mm_cmpeq_epi16(_mm_subs_epu16(V, VLast), VZ));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
+}
+
+__attribute__((always_inline)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B,
+                                                                    const TyBounds& Bounds) noexcept {
+  const auto Scalar = [&](const Char* Q) noexcept {
+    while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
+    return Q;
   };
+  const auto Stops = [&](uintptr_t Block) noexcept { return StopsInBlock(Block, A, B); };
   const auto Leaves = [&](uintptr_t Block) noexcept { return Block + 16 > Bounds.Hi; };
   const uintptr_t Address = reinterpret_cast<uintptr_t>(P);
   uintptr_t Block = Address & ~uintptr_t(15);
