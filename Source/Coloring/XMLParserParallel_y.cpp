@@ -81,9 +81,10 @@ TyLoadScan CyXMLParserParallel::LoadScan() {
     Int64 RawCount = 0;
     ScanRecords(First, Count, EndsText, G, S, RawCount, Parser);
   };
-  Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) {
+  Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) -> Int64 {
     Int64 TotalDelta = 0, RepairCount = 0;
     Repair(Ref<IxTextItems>(&Items), FirstLine, Count, TotalDelta, RepairCount);
+    return RepairCount;
   };
   return Scan;
 }

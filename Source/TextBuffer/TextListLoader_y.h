@@ -39,13 +39,18 @@
 // line); it writes only those five fields. Each piece of the load begins in
 // the start state; once every piece is filled, Repair(Items, FirstLine,
 // Count) is called for each piece after the first, in order, and must leave
-// its lines exactly as a scan from the previous line's end state would.
-// Then the store's scanned mark is raised to the last line. Only a text
-// that begins with a tag (TextBeginsWithTag) is scanned.
+// its lines exactly as a scan from the previous line's end state would,
+// answering how many of its first lines it rescanned (only those may have
+// changed). Then the store's scanned mark is raised to the last line. Only
+// a text that begins with a tag (TextBeginsWithTag) is scanned. A store of
+// the text buffer's own (TxTextItems) also gets the nesting sums of its
+// whole blocks: each piece sums its blocks as it fills their records, the
+// blocks that straddle a seam or hold a repaired line are summed again
+// after the repairs.
 struct TyLoadScan {
   const Char* (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Item) = nullptr;
   void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
-  void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
+  Int64 (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
 };
 
 // While one lives, the loads that run on its thread (their fill's workers

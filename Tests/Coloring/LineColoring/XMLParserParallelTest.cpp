@@ -487,6 +487,39 @@ Ref<TxTextList> LoadScanned(const String& Text, bool UTF8, Int64 Tasks) {
   return List;
 }
 
+// The nesting sums of the whole blocks and groups that Serial's deltas give.
+std::vector<std::pair<Int64, Int64>> SummariesOf(const std::vector<TyLineState>& Serial, size_t Lines) {
+  std::vector<std::pair<Int64, Int64>> R;
+  for (size_t B = 0; B + Lines <= Serial.size(); B += Lines) {
+    Int64 Sum = 0, DownMin = INT64_MAX;
+    for (size_t L = B; L < B + Lines; ++L) {
+      DownMin = std::min<Int64>(DownMin, Sum + Serial[L].DeltaMin);
+      Sum += Serial[L].Delta;
+    }
+    R.emplace_back(Sum, DownMin);
+  }
+  return R;
+}
+
+// The load left the store holding the nesting sums of all its whole blocks
+// and groups, equal to those of the serial scan's deltas.
+void ExpectLoadedNestingSums(const Ref<IxTextItems>& Items, const std::vector<TyLineState>& Serial) {
+  auto* const Store = dynamic_cast<TxTextItems*>(Items.get());
+  ASSERT_NE(Store, nullptr);
+  Int64 Groups = 0;
+  const Int64 Blocks = Store->NestingBlocksUpTo(Store->getCount(), Groups);
+  const auto BlockSums = SummariesOf(Serial, TxTextItems::NestingBlockLines);
+  const auto GroupSums = SummariesOf(Serial, TxTextItems::NestingGroupLines);
+  ASSERT_EQ(Blocks, Int64(BlockSums.size()));
+  ASSERT_EQ(Groups, Int64(GroupSums.size()));
+  for (Int64 B = 0; B < Blocks; ++B)
+    ASSERT_EQ(std::make_pair(Store->NestingBlock(B).Sum, Store->NestingBlock(B).DownMin), BlockSums[size_t(B)])
+        << "block " << B;
+  for (Int64 G = 0; G < Groups; ++G)
+    ASSERT_EQ(std::make_pair(Store->NestingGroup(G).Sum, Store->NestingGroup(G).DownMin), GroupSums[size_t(G)])
+        << "group " << G;
+}
+
 // The states a load scans while it fills the records equal a serial scan
 // with the full scanner on every line, for either decoding path and 1 to 8
 // pieces (their seams fall inside comments, CDATA and multi-line tags); a
@@ -504,6 +537,7 @@ TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
         const std::vector<TyLineState> Stored = StoredStates(Items);
         ASSERT_EQ(Stored.size(), Serial.size());
         for (size_t L = 0; L < Serial.size(); ++L) ASSERT_EQ(Stored[L], Serial[L]) << "line " << L + 1;
+        ExpectLoadedNestingSums(Items, Serial);
       }
   }
   for (const String Text : {u"text <a/>\n<b/>", u"\n\n", u""})
@@ -515,6 +549,42 @@ TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
   String NL;
   Plain->LoadFromText__PARALLEL__(SpanningDocument(), NL);
   EXPECT_EQ(Plain->getTextItems()->getScannedLine(), 0);
+}
+
+// The nesting sums a load fills piece by piece equal those of a serial
+// scan where a piece's repair runs over many blocks (a seam inside a comment
+// of thousands of lines whose lines read as start tags outside it), where
+// pieces are shorter than a block (a block over several seams), with CR LF
+// line ends, a line count that is a whole number of blocks, and a text of
+// one line or none.
+TEST(XMLParserParallel, TheLoadFillsTheNestingSumsOfAFullScan) {
+  String Comment = u"<r>\n<!--\n";
+  for (int I = 0; I < 3000; ++I) Comment += u"x <a>\n";
+  Comment += u"-->\n";
+  for (int I = 0; I < 3000; ++I) Comment += I % 3 ? u"<a>\n" : u"</a></a>\n";
+  Comment += u"</r>";
+  String CRLF = u"<r>\r\n";
+  for (int I = 0; I < 20000; ++I) CRLF += I % 2 ? u"<a x='1'>\r\n" : u"</a>\r\n";
+  // 2 * 16,384 lines: the last line is the last of a group.
+  String Whole = u"<r>\n";
+  for (Int64 I = 2; I < 2 * TxTextItems::NestingGroupLines; ++I) Whole += I % 5 ? u"<a/>\n" : u"<b>\n";
+  Whole += u"</r>";
+  const struct {
+    String Text;
+    std::vector<Int64> Tasks;
+  } Cases[] = {{Comment, {1, 2, 3, 7}},     {CRLF, {1, 3, 300}}, {Whole, {1, 4, 9}},
+               {SpanningDocument(), {200}}, {u"<r/>", {1, 3}},   {u"<r>\n</r>\n", {2, 3}}};
+  for (const auto& Case : Cases) {
+    const std::vector<TyLineState> Serial = SerialStates(LoadColoringDoc(Case.Text).Items);
+    for (Int64 Tasks : Case.Tasks)
+      for (bool UTF8 : {true, false}) {
+        SCOPED_TRACE(std::to_string(Serial.size()) + " lines, " + std::to_string(Tasks) + " tasks");
+        const Ref<IxTextItems> Items = LoadScanned(Case.Text, UTF8, Tasks)->getTextItems();
+        ASSERT_EQ(Items->getScannedLine(), Items->getCount());
+        ASSERT_EQ(StoredStates(Items), Serial);
+        ExpectLoadedNestingSums(Items, Serial);
+      }
+  }
 }
 
 // Random texts of markup pieces behind a start tag, loaded in 1 to 8 pieces
