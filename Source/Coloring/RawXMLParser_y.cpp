@@ -137,8 +137,9 @@ size_t PredefinedReference(const Char* P) noexcept {
 
 namespace {
 
-const Char* ParseBounded(const Char* P, const TyBounds& Bounds, Integer& Delta, Integer& DeltaMin,
-                         Integer& DeltaMax) noexcept {
+// Inlined into each caller: the run of lines parses without a call per line.
+__attribute__((always_inline)) inline const Char* ParseBounded(const Char* P, const TyBounds& Bounds, Integer& Delta,
+                                                               Integer& DeltaMin, Integer& DeltaMax) noexcept {
   // One pass over the line: every loop below stops at a control character
   // (line ends included), so a line that holds one anywhere before its end
   // is declined.
@@ -238,6 +239,23 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, const Char* Begin, const Ch
                                       Integer& DeltaMin, Integer& DeltaMax) noexcept {
   return ParseBounded(P, TyBounds{reinterpret_cast<uintptr_t>(Begin), reinterpret_cast<uintptr_t>(End)}, Delta,
                       DeltaMin, DeltaMax);
+}
+
+Int64 CyRawXMLParser::ParseLines(const Char* P, const Char* Begin, const Char* End, TyRunLine* Lines,
+                                 Int64 Count) noexcept {
+  const TyBounds Bounds{reinterpret_cast<uintptr_t>(Begin), reinterpret_cast<uintptr_t>(End)};
+  Int64 N = 0;
+  while (N < Count && P < End) {
+    TyRunLine& Line = Lines[N];
+    const Char* const E = ParseBounded(P, Bounds, Line.Delta, Line.DeltaMin, Line.DeltaMax);
+    if (!E) break;
+    Line.End = E;
+    ++N;
+    if (E == End) break;
+    P = E + 1;
+    if (*E == 13 && P < End && *P == 10) ++P;
+  }
+  return N;
 }
 
 bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {

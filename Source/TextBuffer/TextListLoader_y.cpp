@@ -425,15 +425,22 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     };
     // The piece is scanned as if it began the text, (G, S) being the state
     // after the lines filled so far. A line that begins between markup goes
-    // to the raw parse first, which finds its end as well; the others are
-    // scanned once their end is found and overwritten by zero.
+    // to the raw parse first, which takes a run of lines from there and
+    // finds their ends as well (a taken line ends between markup); the
+    // others are scanned once their end is found and overwritten by zero.
     NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
     bool Taken = false;
+    constexpr Int64 RawRunLines = 64;
+    const Char* RawEnds[RawRunLines];
+    Int64 RawTaken = 0, RawNext = 0;  // the run's lines, and the next one's index
     auto TakeRaw = [&](const Char* At) -> Char* {
-      const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
-      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, PieceBegin, Z, R) : nullptr;
-      Taken = End != nullptr;
-      return const_cast<Char*>(End);
+      if (RawNext == RawTaken) {
+        const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
+        RawNext = 0;
+        RawTaken = ScanStates && Between && At < Z ? Scan.Raw(At, PieceBegin, Z, R, RawRunLines, RawEnds) : 0;
+      }
+      Taken = RawNext < RawTaken;
+      return Taken ? const_cast<Char*>(RawEnds[RawNext++]) : nullptr;
     };
     // The summary of the current block's lines filled so far, stored once
     // its last line is filled when its first one lies in this piece.

@@ -31,9 +31,13 @@
 // cache. Raw, called on a line that begins in the scanner's start state
 // before its end is found (its text runs up to its first zero, CR or LF;
 // it reads nothing of the units outside its piece [Begin, End), but for a
-// zero at End), either takes it and answers where it ends, having stored the record's
-// StackG, StackS, Delta, DeltaMin and DeltaMax (its end state being the
-// start state), or answers nil. Lines scans Count records from First in
+// zero at End), takes the lines from P on one after the other while it
+// can (a line it takes ends in the start state, where the next begins; CR
+// LF ends one line), at most Count of them, and answers how many: for
+// each taken line I it stores the record Items + I's StackG, StackS,
+// Delta, DeltaMin and DeltaMax and where the line ends in Ends[I]; it
+// stops after a line that ends at End or where the next would begin at
+// End. Lines scans Count records from First in
 // order, their lines terminated, starting in (G, S) and leaving the last
 // one's end state there (EndsText: the last of them is the text's last
 // line); it writes only those five fields. Each piece of the load begins in
@@ -48,7 +52,8 @@
 // blocks that straddle a seam or hold a repaired line are summed again
 // after the repairs.
 struct TyLoadScan {
-  const Char* (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Item) = nullptr;
+  Int64 (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Items, Int64 Count,
+               const Char** Ends) = nullptr;
   void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
   Int64 (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
 };

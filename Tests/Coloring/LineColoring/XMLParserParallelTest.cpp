@@ -455,6 +455,41 @@ TEST(FastXMLParsers, ALineInsideAPieceParsesAsTheUnboundedLine) {
   }
 }
 
+// A run of lines parses as its lines one by one: it stops before the first
+// declined line, at the count asked for, after a line that ends at the end
+// of its units, and where the next line would begin there.
+TEST(FastXMLParsers, ARunOfLinesStopsWhereTheLinesDoNot) {
+  const struct {
+    String Text;
+    Int64 Count;
+    std::vector<size_t> Ends;  // each taken line's end, as an offset
+  } Cases[] = {
+      {u"<a>\r\n<b/>\r</a>\ntext\n<c/>", 9, {3, 9, 14}},
+      {u"<a>\r\n<b/>\r</a>\ntext\n<c/>", 2, {3, 9}},
+      {u"<a>\n</a>", 9, {3, 8}},
+      {u"<a>\n", 9, {3}},
+      {u"<!-- x -->\n<a>", 9, {}},
+      {u"", 9, {}},
+  };
+  for (const auto& Case : Cases) {
+    const String Text = Case.Text;  // zero-terminated at its end
+    CyRawXMLParser::TyRunLine Lines[16];
+    const Char* const Begin = Text.c_str();
+    const Int64 N = CyRawXMLParser::ParseLines(Begin, Begin, Begin + Text.size(), Lines, Case.Count);
+    std::vector<size_t> Ends;
+    for (Int64 I = 0; I < N; ++I) Ends.push_back(size_t(Lines[I].End - Begin));
+    EXPECT_EQ(Ends, Case.Ends) << CharToUTF8Lenient(Text) << ", " << Case.Count;
+  }
+  // Each line's deltas are its own.
+  const String Text = u"<a><b>\n</b></a>";
+  CyRawXMLParser::TyRunLine Lines[2];
+  ASSERT_EQ(CyRawXMLParser::ParseLines(Text.c_str(), Text.c_str(), Text.c_str() + Text.size(), Lines, 2), 2);
+  EXPECT_EQ((std::vector<Integer>{Lines[0].Delta, Lines[0].DeltaMin, Lines[0].DeltaMax}),
+            (std::vector<Integer>{2, 0, 2}));
+  EXPECT_EQ((std::vector<Integer>{Lines[1].Delta, Lines[1].DeltaMin, Lines[1].DeltaMax}),
+            (std::vector<Integer>{-2, -2, 0}));
+}
+
 // A text of tricky lines (comments, CDATA sections, instructions, a DOCTYPE
 // with an internal subset, values holding ">" and line ends, non-ASCII with a
 // surrogate pair, every construct split over lines, CR LF and lone CR, long
