@@ -589,7 +589,8 @@ TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
 // The nesting sums a load fills piece by piece equal those of a serial
 // scan where a piece's repair runs over many blocks (a seam inside a comment
 // of thousands of lines whose lines read as start tags outside it), where
-// pieces are shorter than a block (a block over several seams), with CR LF
+// pieces are shorter than a block (a block over several seams, pieces of
+// a line or two), with CR LF
 // line ends, a line count that is a whole number of blocks, and a text of
 // one line or none.
 TEST(XMLParserParallel, TheLoadFillsTheNestingSumsOfAFullScan) {
@@ -604,11 +605,16 @@ TEST(XMLParserParallel, TheLoadFillsTheNestingSumsOfAFullScan) {
   String Whole = u"<r>\n";
   for (Int64 I = 2; I < 2 * TxTextItems::NestingGroupLines; ++I) Whole += I % 5 ? u"<a/>\n" : u"<b>\n";
   Whole += u"</r>";
+  // 604 lines in as many pieces asked for: pieces of a line or two.
+  String OneLinePieces = u"<r>\n<!--\n";
+  for (int I = 0; I < 300; ++I) OneLinePieces += u"x <a>\n";
+  OneLinePieces += u"-->\n";
+  for (int I = 0; I < 300; ++I) OneLinePieces += u"<a>\n";
   const struct {
     String Text;
     std::vector<Int64> Tasks;
-  } Cases[] = {{Comment, {1, 2, 3, 7}},     {CRLF, {1, 3, 300}}, {Whole, {1, 4, 9}},
-               {SpanningDocument(), {200}}, {u"<r/>", {1, 3}},   {u"<r>\n</r>\n", {2, 3}}};
+  } Cases[] = {{Comment, {1, 2, 3, 7}}, {CRLF, {1, 3, 300}}, {Whole, {1, 4, 9}},      {SpanningDocument(), {200}},
+               {OneLinePieces, {604}},  {u"<r/>", {1, 3}},   {u"<r>\n</r>\n", {2, 3}}};
   for (const auto& Case : Cases) {
     const std::vector<TyLineState> Serial = SerialStates(LoadColoringDoc(Case.Text).Items);
     for (Int64 Tasks : Case.Tasks)
