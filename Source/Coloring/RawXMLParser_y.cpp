@@ -71,34 +71,37 @@ TAVRIX_BLOCK_READ unsigned StopsInBlock(uintptr_t Block, Char A, Char B) noexcep
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, VA), _mm_cmpeq_epi16(V, VB)), Control)));
 }
 
+// The first unit at or after Q that is A, B or a control character other
+// than the tab, read one by one.
+__attribute__((always_inline)) inline const Char* FindStopUnitByUnit(const Char* Q, Char A, Char B) noexcept {
+  while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
+  return Q;
+}
+
+// Plain calls and expressions only, no lambdas: a large caller (the run of
+// lines) inlines this whole, where it left a lambda as a call per block.
 __attribute__((always_inline)) inline const Char* FindStopOrControl(const Char* P, Char A, Char B,
                                                                     const TyBounds& Bounds) noexcept {
-  const auto Scalar = [&](const Char* Q) noexcept {
-    while (*Q != A && *Q != B && !IsStopControl(*Q)) ++Q;
-    return Q;
-  };
-  const auto Stops = [&](uintptr_t Block) noexcept { return StopsInBlock(Block, A, B); };
-  const auto Leaves = [&](uintptr_t Block) noexcept { return Block + 16 > Bounds.Hi; };
   const uintptr_t Address = reinterpret_cast<uintptr_t>(P);
   uintptr_t Block = Address & ~uintptr_t(15);
-  if (Block < Bounds.Lo || Leaves(Block)) {
+  if (Block < Bounds.Lo || Block + 16 > Bounds.Hi) {
     // The block begins before the bounds (a piece's first line) or leaves
     // them: its units from P on are read one by one, up to the next block.
     const Char* const Next = reinterpret_cast<const Char*>(Block + 16);
     for (; P < Next; ++P)
       if (*P == A || *P == B || IsStopControl(*P)) return P;
     Block += 16;
-    if (Leaves(Block)) return Scalar(P);
-  } else if (const unsigned First = Stops(Block) & (0xFFFFu << (Address & 15))) {
+    if (Block + 16 > Bounds.Hi) return FindStopUnitByUnit(P, A, B);
+  } else if (const unsigned First = StopsInBlock(Block, A, B) & (0xFFFFu << (Address & 15))) {
     return reinterpret_cast<const Char*>(Block + __builtin_ctz(First));
   } else {
     Block += 16;
-    if (Leaves(Block)) return Scalar(reinterpret_cast<const Char*>(Block));
+    if (Block + 16 > Bounds.Hi) return FindStopUnitByUnit(reinterpret_cast<const Char*>(Block), A, B);
   }
   unsigned Mask;
-  while (!(Mask = Stops(Block))) {
+  while (!(Mask = StopsInBlock(Block, A, B))) {
     Block += 16;
-    if (Leaves(Block)) return Scalar(reinterpret_cast<const Char*>(Block));
+    if (Block + 16 > Bounds.Hi) return FindStopUnitByUnit(reinterpret_cast<const Char*>(Block), A, B);
   }
   return reinterpret_cast<const Char*>(Block + __builtin_ctz(Mask));
 }
@@ -137,8 +140,9 @@ size_t PredefinedReference(const Char* P) noexcept {
 
 namespace {
 
-const Char* ParseBounded(const Char* P, const TyBounds& Bounds, Integer& Delta, Integer& DeltaMin,
-                         Integer& DeltaMax) noexcept {
+// Inlined into each caller: the run of lines parses without a call per line.
+__attribute__((always_inline)) inline const Char* ParseBounded(const Char* P, const TyBounds& Bounds, Integer& Delta,
+                                                               Integer& DeltaMin, Integer& DeltaMax) noexcept {
   // One pass over the line: every loop below stops at a control character
   // (line ends included), so a line that holds one anywhere before its end
   // is declined.
@@ -238,6 +242,23 @@ const Char* CyRawXMLParser::ParseLine(const Char* P, const Char* Begin, const Ch
                                       Integer& DeltaMin, Integer& DeltaMax) noexcept {
   return ParseBounded(P, TyBounds{reinterpret_cast<uintptr_t>(Begin), reinterpret_cast<uintptr_t>(End)}, Delta,
                       DeltaMin, DeltaMax);
+}
+
+Int64 CyRawXMLParser::ParseLines(const Char* P, const Char* Begin, const Char* End, TyRunLine* Lines,
+                                 Int64 Count) noexcept {
+  const TyBounds Bounds{reinterpret_cast<uintptr_t>(Begin), reinterpret_cast<uintptr_t>(End)};
+  Int64 N = 0;
+  while (N < Count && P < End) {
+    TyRunLine& Line = Lines[N];
+    const Char* const E = ParseBounded(P, Bounds, Line.Delta, Line.DeltaMin, Line.DeltaMax);
+    if (!E) break;
+    Line.End = E;
+    ++N;
+    if (E == End) break;
+    P = E + 1;
+    if (*E == 13 && P < End && *P == 10) ++P;
+  }
+  return N;
 }
 
 bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {

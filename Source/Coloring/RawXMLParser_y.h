@@ -38,4 +38,15 @@ class CyRawXMLParser {
   // that another worker writes.
   static const Char* ParseLine(const Char* P, const Char* Begin, const Char* End, Integer& Delta, Integer& DeltaMin,
                                Integer& DeltaMax) noexcept;
+  // One accepted line of a run: its deltas and where it ends.
+  struct TyRunLine {
+    Integer Delta, DeltaMin, DeltaMax;
+    const Char* End;
+  };
+  // ParseLine within [Begin, End) over the lines from P on, one after the
+  // other (an accepted line ends between markup, where the next begins; CR
+  // LF ends one line): fills Lines with at most Count accepted lines and
+  // answers how many, stopping before the first line it declines, after a
+  // line that ends at End, or where the next line would begin at End.
+  static Int64 ParseLines(const Char* P, const Char* Begin, const Char* End, TyRunLine* Lines, Int64 Count) noexcept;
 };

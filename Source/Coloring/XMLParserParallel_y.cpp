@@ -64,16 +64,22 @@ Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 Fi
 
 TyLoadScan CyXMLParserParallel::LoadScan() {
   TyLoadScan Scan;
-  Scan.Raw = [](const Char* P, const Char* Begin, const Char* PieceEnd, PxItem Item) -> const Char* {
-    Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
-    const Char* const End = CyRawXMLParser::ParseLine(P, Begin, PieceEnd, Delta, DeltaMin, DeltaMax);
-    if (!End) return nullptr;
-    Item->StackG = static_cast<Int64>(XMLParserStartStackG);
-    Item->StackS = static_cast<Int64>(XMLParserStartStackS);
-    Item->Delta = Delta;
-    Item->DeltaMin = DeltaMin;
-    Item->DeltaMax = DeltaMax;
-    return End;
+  Scan.Raw = [](const Char* P, const Char* Begin, const Char* End, PxItem Items, Int64 Count,
+                const Char** Ends) -> Int64 {
+    // The loader asks for runs of a few dozen lines at most.
+    constexpr Int64 Most = 64;
+    CyRawXMLParser::TyRunLine Lines[Most];
+    const Int64 N = CyRawXMLParser::ParseLines(P, Begin, End, Lines, std::min(Count, Most));
+    for (Int64 I = 0; I < N; ++I) {
+      const PxItem Item = Items + I;
+      Item->StackG = static_cast<Int64>(XMLParserStartStackG);
+      Item->StackS = static_cast<Int64>(XMLParserStartStackS);
+      Item->Delta = Lines[I].Delta;
+      Item->DeltaMin = Lines[I].DeltaMin;
+      Item->DeltaMax = Lines[I].DeltaMax;
+      Ends[I] = Lines[I].End;
+    }
+    return N;
   };
   Scan.Lines = [](PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) {
     // The loads call this line by line: one scanner per thread serves them.
@@ -81,9 +87,10 @@ TyLoadScan CyXMLParserParallel::LoadScan() {
     Int64 RawCount = 0;
     ScanRecords(First, Count, EndsText, G, S, RawCount, Parser);
   };
-  Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) {
+  Scan.Repair = [](IxTextItems& Items, Int64 FirstLine, Int64 Count) -> Int64 {
     Int64 TotalDelta = 0, RepairCount = 0;
     Repair(Ref<IxTextItems>(&Items), FirstLine, Count, TotalDelta, RepairCount);
+    return RepairCount;
   };
   return Scan;
 }

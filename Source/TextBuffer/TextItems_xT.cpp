@@ -632,14 +632,7 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line, Int64& Groups) {
                                      Int64(_NestingBlocks.size()));
   for (; _NestingValid < Want; ++_NestingValid) {
     if (_NestingFresh[size_t(_NestingValid)]) continue;
-    const Int64 First = _NestingValid * NestingBlockLines + 1;
-    Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
-    for (Int64 L = First; L < First + NestingBlockLines; ++L) {
-      const PxItem Item = Unchecked(L);
-      DownMin = std::min<Int64>(DownMin, Int64(Item->DeltaMin) + Sum);
-      Sum += Item->Delta;
-    }
-    _NestingBlocks[size_t(_NestingValid)] = TyNestingBlock{Sum, DownMin};
+    _NestingBlocks[size_t(_NestingValid)] = SumNestingBlock(Unchecked(_NestingValid * NestingBlockLines + 1));
     _NestingFresh[size_t(_NestingValid)] = 1;
   }
   // The groups inside the blocks that hold, composed from the blocks'
@@ -648,17 +641,34 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line, Int64& Groups) {
   for (; _GroupsValid < WantGroups; ++_GroupsValid) {
     if (_GroupFresh[size_t(_GroupsValid)]) continue;
     const Int64 First = _GroupsValid * NestingGroupBlocks;
-    Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
+    TyNestingSum Group;
     for (Int64 B = First; B < First + NestingGroupBlocks; ++B) {
       const TyNestingBlock& Block = _NestingBlocks[size_t(B)];
-      DownMin = std::min<Int64>(DownMin, Block.DownMin + Sum);
-      Sum += Block.Sum;
+      Group.Add(Block.Sum, Block.DownMin);
     }
-    _NestingGroups[size_t(_GroupsValid)] = TyNestingBlock{Sum, DownMin};
+    _NestingGroups[size_t(_GroupsValid)] = Group.Block();
     _GroupFresh[size_t(_GroupsValid)] = 1;
   }
   Groups = _GroupsValid;
   return _NestingValid;
+}
+
+TxTextItems::TyNestingBlock TxTextItems::SumNestingBlock(const TxItem* First) noexcept {
+  TyNestingSum Block;
+  for (const TxItem* Item = First; Item < First + NestingBlockLines; ++Item) Block.Add(Item->Delta, Item->DeltaMin);
+  return Block.Block();
+}
+
+void TxTextItems::setLoadedNestingBlocks(std::vector<TyNestingBlock> Blocks) {
+  constexpr Integer AssertLoadedBlocks = 122;
+  yAssert(getScannedLine() >= _Count && Blocks.size() == _NestingBlocks.size(), Unit, AssertLoadedBlocks);
+  std::lock_guard<std::mutex> Lock(_NestingLock);
+  _NestingBlocks = std::move(Blocks);
+  std::fill(_NestingFresh.begin(), _NestingFresh.end(), uint8_t{1});
+  _NestingValid = Int64(_NestingBlocks.size());
+  // The groups are composed from the new blocks on the next walk.
+  std::fill(_GroupFresh.begin(), _GroupFresh.end(), uint8_t{0});
+  _GroupsValid = 0;
 }
 
 Integer TxTextItems::TotalDeltaOfScannedText() {

@@ -32,8 +32,10 @@
 // texts on the worker pool (CyTextItemsCrusher).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -404,6 +406,17 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
     Int64 DownMin;
   };
   static constexpr Int64 NestingBlockLines = 256;
+  // The running summary of lines (or blocks) taken in order: Add each one's
+  // Delta and DeltaMin (a block's Sum and DownMin compose the same way).
+  struct TyNestingSum {
+    Int64 Sum = 0;
+    Int64 DownMin = std::numeric_limits<Int64>::max();
+    void Add(Int64 Delta, Int64 DeltaMin) noexcept {
+      DownMin = std::min<Int64>(DownMin, DeltaMin + Sum);
+      Sum += Delta;
+    }
+    TyNestingBlock Block() const noexcept { return TyNestingBlock{Sum, DownMin}; }
+  };
   // A second level over the blocks: group G summarises blocks
   // G * NestingGroupBlocks .. (G + 1) * NestingGroupBlocks - 1 with the same
   // two figures (composed from the blocks' as theirs are from the lines'), so
@@ -432,6 +445,13 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // at hand, a few thousand additions instead of a pass over every record.
   Integer TotalDeltaOfScannedText();
   const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
+  // The summary of the NestingBlockLines contiguous records from First.
+  static TyNestingBlock SumNestingBlock(const TxItem* First) noexcept;
+  // For a load that scanned every line as it filled the records: Blocks,
+  // one for each whole block of lines, summed from the records as they are
+  // now, become the summaries that hold (the mark must be at the last
+  // line; the groups are composed when first asked for).
+  void setLoadedNestingBlocks(std::vector<TyNestingBlock> Blocks);
   const TyNestingBlock& NestingGroup(Int64 Group) const noexcept { return _NestingGroups[size_t(Group)]; }
 
   // A stamp of what readers of the records find: a value new in the process

@@ -394,6 +394,11 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       break;
     }
   }
+  // The nesting sums of the whole blocks, when the store keeps them: each
+  // piece writes the blocks that lie inside it.
+  constexpr Int64 BlockLines = TxTextItems::NestingBlockLines;
+  auto* const Store = ScanStates ? dynamic_cast<TxTextItems*>(Items.get()) : nullptr;
+  std::vector<TxTextItems::TyNestingBlock> Blocks(Store ? size_t(Items->getCount() / BlockLines) : 0);
   // Each piece names its lines as loaded runs of RunLines lines (its last
   // run shorter), so that an edit drops only the run it falls in.
   constexpr Int64 RunLines = 4096;
@@ -420,15 +425,32 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
     };
     // The piece is scanned as if it began the text, (G, S) being the state
     // after the lines filled so far. A line that begins between markup goes
-    // to the raw parse first, which finds its end as well; the others are
-    // scanned once their end is found and overwritten by zero.
+    // to the raw parse first, which takes a run of lines from there and
+    // finds their ends as well (a taken line ends between markup); the
+    // others are scanned once their end is found and overwritten by zero.
     NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
     bool Taken = false;
+    constexpr Int64 RawRunLines = 64;
+    const Char* RawEnds[RawRunLines];
+    Int64 RawTaken = 0, RawNext = 0;  // the run's lines, and the next one's index
     auto TakeRaw = [&](const Char* At) -> Char* {
-      const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
-      const Char* const End = ScanStates && Between && At < Z ? Scan.Raw(At, PieceBegin, Z, R) : nullptr;
-      Taken = End != nullptr;
-      return const_cast<Char*>(End);
+      if (RawNext == RawTaken) {
+        const bool Between = G == XMLParserStartStackG && S == XMLParserStartStackS;
+        RawNext = 0;
+        RawTaken = ScanStates && Between && At < Z ? Scan.Raw(At, PieceBegin, Z, R, RawRunLines, RawEnds) : 0;
+      }
+      Taken = RawNext < RawTaken;
+      return Taken ? const_cast<Char*>(RawEnds[RawNext++]) : nullptr;
+    };
+    // The summary of the current block's lines filled so far, stored once
+    // its last line is filled when its first one lies in this piece.
+    TxTextItems::TyNestingSum Sum;
+    auto SumLine = [&](Int64 Line) {
+      if (!Store) return;
+      Sum.Add(R->Delta, R->DeltaMin);
+      if (Line % BlockLines) return;
+      if (Line - BlockLines >= FirstLine - 1) Blocks[size_t(Line / BlockLines - 1)] = Sum.Block();
+      Sum = {};
     };
     Int64 Line = FirstLine;
     for (;; ++Line) {
@@ -442,6 +464,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       Share.Share(R->TextUTF16, Block.get(), P, static_cast<Integer>(E - P));
       R->UniqueID = ID++;
       if (ScanStates && !Taken) Scan.Lines(R, 1, false, G, S);
+      SumLine(Line);
       ++R;
       if (Line - Run.FirstLine + 1 == RunLines) {
         EndRun(Line, E);
@@ -457,6 +480,7 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       R->UniqueID = ID;
       EndRun(Line, Z);
       if (ScanStates && !Taken) Scan.Lines(R, 1, true, G, S);
+      SumLine(Line);
     } else if (Line > Run.FirstLine) {
       // The run's last line ended before its terminator.
       const PxItem Last = First + (Line - 2);
@@ -466,11 +490,20 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
   if (ScanStates) {
     // The pieces after the first began in the start state: each is repaired
     // from the true end state of the line before it, in order.
+    // The blocks from the one that holds a piece's first line to the one
+    // that holds its last repaired line are summed again.
     for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
       const Int64 Lines = Piece->getNewlineCount() + (Piece->getLast() ? 1 : 0);
-      if (Piece->getTextListOffset() > 0 && Lines > 0) Scan.Repair(*Items, Piece->getTextListOffset() + 1, Lines);
+      const Int64 FirstLine = Piece->getTextListOffset() + 1;
+      if (FirstLine == 1 || Lines <= 0) continue;
+      const Int64 Repaired = Scan.Repair(*Items, FirstLine, Lines);
+      const Int64 Last =
+          std::min<Int64>((FirstLine + std::max<Int64>(Repaired, 1) - 2) / BlockLines, Int64(Blocks.size()) - 1);
+      for (Int64 B = (FirstLine - 1) / BlockLines; B <= Last; ++B)
+        Blocks[size_t(B)] = TxTextItems::SumNestingBlock(First + B * BlockLines);
     }
     Items->RaiseScannedLine(static_cast<Integer>(Items->getCount()));
+    if (Store) Store->setLoadedNestingBlocks(std::move(Blocks));
   }
   std::vector<TyLoadedRun> All;
   for (std::vector<TyLoadedRun>& PieceRuns : Runs) All.insert(All.end(), PieceRuns.begin(), PieceRuns.end());

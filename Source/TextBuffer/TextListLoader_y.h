@@ -31,21 +31,31 @@
 // cache. Raw, called on a line that begins in the scanner's start state
 // before its end is found (its text runs up to its first zero, CR or LF;
 // it reads nothing of the units outside its piece [Begin, End), but for a
-// zero at End), either takes it and answers where it ends, having stored the record's
-// StackG, StackS, Delta, DeltaMin and DeltaMax (its end state being the
-// start state), or answers nil. Lines scans Count records from First in
+// zero at End), takes the lines from P on one after the other while it
+// can (a line it takes ends in the start state, where the next begins; CR
+// LF ends one line), at most Count of them, and answers how many: for
+// each taken line I it stores the record Items + I's StackG, StackS,
+// Delta, DeltaMin and DeltaMax and where the line ends in Ends[I]; it
+// stops after a line that ends at End or where the next would begin at
+// End. Lines scans Count records from First in
 // order, their lines terminated, starting in (G, S) and leaving the last
 // one's end state there (EndsText: the last of them is the text's last
 // line); it writes only those five fields. Each piece of the load begins in
 // the start state; once every piece is filled, Repair(Items, FirstLine,
 // Count) is called for each piece after the first, in order, and must leave
-// its lines exactly as a scan from the previous line's end state would.
-// Then the store's scanned mark is raised to the last line. Only a text
-// that begins with a tag (TextBeginsWithTag) is scanned.
+// its lines exactly as a scan from the previous line's end state would,
+// answering how many of its first lines it rescanned (only those may have
+// changed). Then the store's scanned mark is raised to the last line. Only
+// a text that begins with a tag (TextBeginsWithTag) is scanned. A store of
+// the text buffer's own (TxTextItems) also gets the nesting sums of its
+// whole blocks: each piece sums its blocks as it fills their records, the
+// blocks that straddle a seam or hold a repaired line are summed again
+// after the repairs.
 struct TyLoadScan {
-  const Char* (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Item) = nullptr;
+  Int64 (*Raw)(const Char* P, const Char* Begin, const Char* End, PxItem Items, Int64 Count,
+               const Char** Ends) = nullptr;
   void (*Lines)(PxItem First, Int64 Count, bool EndsText, NativeUInt& G, NativeUInt& S) = nullptr;
-  void (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
+  Int64 (*Repair)(IxTextItems& Items, Int64 FirstLine, Int64 Count) = nullptr;
 };
 
 // While one lives, the loads that run on its thread (their fill's workers

@@ -455,6 +455,41 @@ TEST(FastXMLParsers, ALineInsideAPieceParsesAsTheUnboundedLine) {
   }
 }
 
+// A run of lines parses as its lines one by one: it stops before the first
+// declined line, at the count asked for, after a line that ends at the end
+// of its units, and where the next line would begin there.
+TEST(FastXMLParsers, ARunOfLinesStopsWhereTheLinesDoNot) {
+  const struct {
+    String Text;
+    Int64 Count;
+    std::vector<size_t> Ends;  // each taken line's end, as an offset
+  } Cases[] = {
+      {u"<a>\r\n<b/>\r</a>\ntext\n<c/>", 9, {3, 9, 14}},
+      {u"<a>\r\n<b/>\r</a>\ntext\n<c/>", 2, {3, 9}},
+      {u"<a>\n</a>", 9, {3, 8}},
+      {u"<a>\n", 9, {3}},
+      {u"<!-- x -->\n<a>", 9, {}},
+      {u"", 9, {}},
+  };
+  for (const auto& Case : Cases) {
+    const String Text = Case.Text;  // zero-terminated at its end
+    CyRawXMLParser::TyRunLine Lines[16];
+    const Char* const Begin = Text.c_str();
+    const Int64 N = CyRawXMLParser::ParseLines(Begin, Begin, Begin + Text.size(), Lines, Case.Count);
+    std::vector<size_t> Ends;
+    for (Int64 I = 0; I < N; ++I) Ends.push_back(size_t(Lines[I].End - Begin));
+    EXPECT_EQ(Ends, Case.Ends) << CharToUTF8Lenient(Text) << ", " << Case.Count;
+  }
+  // Each line's deltas are its own.
+  const String Text = u"<a><b>\n</b></a>";
+  CyRawXMLParser::TyRunLine Lines[2];
+  ASSERT_EQ(CyRawXMLParser::ParseLines(Text.c_str(), Text.c_str(), Text.c_str() + Text.size(), Lines, 2), 2);
+  EXPECT_EQ((std::vector<Integer>{Lines[0].Delta, Lines[0].DeltaMin, Lines[0].DeltaMax}),
+            (std::vector<Integer>{2, 0, 2}));
+  EXPECT_EQ((std::vector<Integer>{Lines[1].Delta, Lines[1].DeltaMin, Lines[1].DeltaMax}),
+            (std::vector<Integer>{-2, -2, 0}));
+}
+
 // A text of tricky lines (comments, CDATA sections, instructions, a DOCTYPE
 // with an internal subset, values holding ">" and line ends, non-ASCII with a
 // surrogate pair, every construct split over lines, CR LF and lone CR, long
@@ -487,6 +522,39 @@ Ref<TxTextList> LoadScanned(const String& Text, bool UTF8, Int64 Tasks) {
   return List;
 }
 
+// The nesting sums of the whole blocks and groups that Serial's deltas give.
+std::vector<std::pair<Int64, Int64>> SummariesOf(const std::vector<TyLineState>& Serial, size_t Lines) {
+  std::vector<std::pair<Int64, Int64>> R;
+  for (size_t B = 0; B + Lines <= Serial.size(); B += Lines) {
+    Int64 Sum = 0, DownMin = INT64_MAX;
+    for (size_t L = B; L < B + Lines; ++L) {
+      DownMin = std::min<Int64>(DownMin, Sum + Serial[L].DeltaMin);
+      Sum += Serial[L].Delta;
+    }
+    R.emplace_back(Sum, DownMin);
+  }
+  return R;
+}
+
+// The load left the store holding the nesting sums of all its whole blocks
+// and groups, equal to those of the serial scan's deltas.
+void ExpectLoadedNestingSums(const Ref<IxTextItems>& Items, const std::vector<TyLineState>& Serial) {
+  auto* const Store = dynamic_cast<TxTextItems*>(Items.get());
+  ASSERT_NE(Store, nullptr);
+  Int64 Groups = 0;
+  const Int64 Blocks = Store->NestingBlocksUpTo(Store->getCount(), Groups);
+  const auto BlockSums = SummariesOf(Serial, TxTextItems::NestingBlockLines);
+  const auto GroupSums = SummariesOf(Serial, TxTextItems::NestingGroupLines);
+  ASSERT_EQ(Blocks, Int64(BlockSums.size()));
+  ASSERT_EQ(Groups, Int64(GroupSums.size()));
+  for (Int64 B = 0; B < Blocks; ++B)
+    ASSERT_EQ(std::make_pair(Store->NestingBlock(B).Sum, Store->NestingBlock(B).DownMin), BlockSums[size_t(B)])
+        << "block " << B;
+  for (Int64 G = 0; G < Groups; ++G)
+    ASSERT_EQ(std::make_pair(Store->NestingGroup(G).Sum, Store->NestingGroup(G).DownMin), GroupSums[size_t(G)])
+        << "group " << G;
+}
+
 // The states a load scans while it fills the records equal a serial scan
 // with the full scanner on every line, for either decoding path and 1 to 8
 // pieces (their seams fall inside comments, CDATA and multi-line tags); a
@@ -504,6 +572,7 @@ TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
         const std::vector<TyLineState> Stored = StoredStates(Items);
         ASSERT_EQ(Stored.size(), Serial.size());
         for (size_t L = 0; L < Serial.size(); ++L) ASSERT_EQ(Stored[L], Serial[L]) << "line " << L + 1;
+        ExpectLoadedNestingSums(Items, Serial);
       }
   }
   for (const String Text : {u"text <a/>\n<b/>", u"\n\n", u""})
@@ -515,6 +584,48 @@ TEST(XMLParserParallel, TheLoadScanEqualsTheSerialScan) {
   String NL;
   Plain->LoadFromText__PARALLEL__(SpanningDocument(), NL);
   EXPECT_EQ(Plain->getTextItems()->getScannedLine(), 0);
+}
+
+// The nesting sums a load fills piece by piece equal those of a serial
+// scan where a piece's repair runs over many blocks (a seam inside a comment
+// of thousands of lines whose lines read as start tags outside it), where
+// pieces are shorter than a block (a block over several seams, pieces of
+// a line or two), with CR LF
+// line ends, a line count that is a whole number of blocks, and a text of
+// one line or none.
+TEST(XMLParserParallel, TheLoadFillsTheNestingSumsOfAFullScan) {
+  String Comment = u"<r>\n<!--\n";
+  for (int I = 0; I < 3000; ++I) Comment += u"x <a>\n";
+  Comment += u"-->\n";
+  for (int I = 0; I < 3000; ++I) Comment += I % 3 ? u"<a>\n" : u"</a></a>\n";
+  Comment += u"</r>";
+  String CRLF = u"<r>\r\n";
+  for (int I = 0; I < 20000; ++I) CRLF += I % 2 ? u"<a x='1'>\r\n" : u"</a>\r\n";
+  // 2 * 16,384 lines: the last line is the last of a group.
+  String Whole = u"<r>\n";
+  for (Int64 I = 2; I < 2 * TxTextItems::NestingGroupLines; ++I) Whole += I % 5 ? u"<a/>\n" : u"<b>\n";
+  Whole += u"</r>";
+  // 604 lines in as many pieces asked for: pieces of a line or two.
+  String OneLinePieces = u"<r>\n<!--\n";
+  for (int I = 0; I < 300; ++I) OneLinePieces += u"x <a>\n";
+  OneLinePieces += u"-->\n";
+  for (int I = 0; I < 300; ++I) OneLinePieces += u"<a>\n";
+  const struct {
+    String Text;
+    std::vector<Int64> Tasks;
+  } Cases[] = {{Comment, {1, 2, 3, 7}}, {CRLF, {1, 3, 300}}, {Whole, {1, 4, 9}},      {SpanningDocument(), {200}},
+               {OneLinePieces, {604}},  {u"<r/>", {1, 3}},   {u"<r>\n</r>\n", {2, 3}}};
+  for (const auto& Case : Cases) {
+    const std::vector<TyLineState> Serial = SerialStates(LoadColoringDoc(Case.Text).Items);
+    for (Int64 Tasks : Case.Tasks)
+      for (bool UTF8 : {true, false}) {
+        SCOPED_TRACE(std::to_string(Serial.size()) + " lines, " + std::to_string(Tasks) + " tasks");
+        const Ref<IxTextItems> Items = LoadScanned(Case.Text, UTF8, Tasks)->getTextItems();
+        ASSERT_EQ(Items->getScannedLine(), Items->getCount());
+        ASSERT_EQ(StoredStates(Items), Serial);
+        ExpectLoadedNestingSums(Items, Serial);
+      }
+  }
 }
 
 // Random texts of markup pieces behind a start tag, loaded in 1 to 8 pieces
