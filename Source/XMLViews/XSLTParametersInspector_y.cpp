@@ -21,7 +21,7 @@ constexpr TColor InspectorErrorRed = static_cast<TColor>(0x0000FFu);
 // range (drawn by the wavy-underline painter).
 class CyXSLTParameterXPathPainter final : public CyObject, public virtual IyTextPainter {
  public:
-  void PaintText(StringView Text, TyArrayOfColor& BGColors, TyArrayOfColor& FGColors,
+  void PaintText(StringView Text, TyArrayOfColor& /*BGColors*/, TyArrayOfColor& FGColors,
                  TyArrayOfFontStyles& Styles) override {
     std::vector<TColor> BG, FG;
     std::vector<TFontStyles> S;

@@ -100,8 +100,9 @@ TEST(XMLFocusPath, NeverRaisesOverTheTestSuitesExpressions) {
       ++Asked;
       if (!Ok) continue;
       ++Found;
-      if (Left.find(u"NAMETEST") == String::npos)
+      if (Left.find(u"NAMETEST") == String::npos) {
         EXPECT_EQ(Path.find(u"NAMETEST"), String::npos) << C.Name << " @" << At;
+      }
       EXPECT_LE(Path.size(), Left.size() + 1) << C.Name << " @" << At;
     }
   }

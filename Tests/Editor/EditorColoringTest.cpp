@@ -183,7 +183,9 @@ TEST(EditorColoring, TheScannedMarkComesBackAfterAnEdit) {
     SCOPED_TRACE(Ed.Name);
     D->setText(D->CreateMarkupPoint(Ed.C1, Ed.L1), D->CreateMarkupPoint(Ed.C2, Ed.L2), Ed.With);
     const Integer Count = static_cast<Integer>(Items->getCount());
-    if (Ed.Resumed) EXPECT_EQ(Items->getScannedLine(), Count);
+    if (Ed.Resumed) {
+      EXPECT_EQ(Items->getScannedLine(), Count);
+    }
     Ref<TxEditor> Fresh = MakeTestEditor(E->getFullText());
     EXPECT_EQ(FrontPaths(*E), FrontPaths(*Fresh));
     EXPECT_EQ(StatesOf(*E), StatesOf(*Fresh));

@@ -227,8 +227,12 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
     const Int64 Drawn = E->getGuideLinesDrawn(), GutterDrawn = E->getGutterLinesDrawn();
     const Int64 CellsDrawn = E->getGutterCellsDrawn(), InPart = E->getRowsPaintedInPart();
     T.Do();
-    if (T.LineCells >= 0) EXPECT_EQ(E->getGutterCellsDrawn() - CellsDrawn, T.LineCells) << T.Name;
-    if (T.InPart >= 0) EXPECT_EQ(E->getRowsPaintedInPart() - InPart, T.InPart) << T.Name;
+    if (T.LineCells >= 0) {
+      EXPECT_EQ(E->getGutterCellsDrawn() - CellsDrawn, T.LineCells) << T.Name;
+    }
+    if (T.InPart >= 0) {
+      EXPECT_EQ(E->getRowsPaintedInPart() - InPart, T.InPart) << T.Name;
+    }
     if (T.GuideLines < 0) EXPECT_GE(E->getGuideLinesDrawn() - Drawn, Visible) << T.Name;
     else EXPECT_EQ(E->getGuideLinesDrawn() - Drawn, T.GuideLines) << T.Name;
     EXPECT_EQ(E->getGutterLinesDrawn() - GutterDrawn, T.GutterLines) << T.Name;

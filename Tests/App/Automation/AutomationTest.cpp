@@ -136,11 +136,13 @@ TEST_F(AutomationTest, MembersMatchByExactNameAndUnknownOnesAreTheBussOwnErrors)
 TEST_F(AutomationTest, APropertyIsReadWithoutArgumentsAndWrittenWithOne) {
   std::vector<bool> Shown;
   bool Visible = false;
-  SetProgramWindowAccess({[] {}, [&] { return Visible; },
+  SetProgramWindowAccess({[] {},
+                          [&] { return Visible; },
                           [&](bool V) {
                             Visible = V;
                             Shown.push_back(V);
-                          }});
+                          },
+                          {}});
   EXPECT_EQ(Text(Call("/Application", "Visible")), "false");
   EXPECT_FALSE(Call("/Application", "Visible", {true}).Failed());
   EXPECT_EQ(Text(Call("/Application", "Visible")), "true");
