@@ -25,6 +25,15 @@
 // name), so the walk back to the element's head is gone from it (1 pinned
 // core, load 10 to 16, five rounds of 200): settled smart over none 1.05
 // and 1.03 (spreads 6.0 / 5.2 %) in two runs, before 1.57: within 1.5 times.
+// A letter in the root's name (1 pinned core, load 12 to 14, five rounds of
+// 200, two runs): settled pair 0.144 ms beside walks of 0.026 ms, 5.49 and
+// 5.49 (spreads 9.0 / 7.5 %); not within 2 times (the walks gain from the
+// same head path as the keys). Of a settled pair (DWARF call graphs): the
+// kind check at each key 21 % (the footprint's walk 15: its two iterators
+// over the head 5.5, the schema lookups 5.3; the encoding detection 3.0),
+// the code completion after the Backspace 15.5 (the five variants' walks
+// 7.0, the attribute-value check 5.2), repaint 10, the partner's write 8.0,
+// the tag-name underline 8.0 (its dots 5.3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

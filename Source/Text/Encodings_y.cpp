@@ -57,7 +57,10 @@ Ref<IyEncoder> CyUnsupportedEncoding::CreateEncoder() { RaiseUnsupportedEncoding
 
 // --- The table ----------------------------------------------------------------
 
-void CyEncodings::Insert(const Ref<IyEncoding>& Encoding) { _Encodings.push_back(Encoding); }
+void CyEncodings::Insert(const Ref<IyEncoding>& Encoding) {
+  _Encodings.push_back(Encoding);
+  _Names.push_back(Encoding->getName());
+}
 
 void CyEncodings::Insert(StringView Name, Cardinal CodePage, StringView Group, Integer Max) {
   Ref<IyEncoding> E;
@@ -67,6 +70,7 @@ void CyEncodings::Insert(StringView Name, Cardinal CodePage, StringView Group, I
     E = New<CyUnsupportedEncoding>(Name);
   }
   _Encodings.push_back(E);
+  _Names.push_back(E->getName());
 }
 
 Ref<IyDecoder> CyEncodings::CreateDecoder(Cardinal CodePage) {
@@ -110,8 +114,8 @@ Ref<IyEncoding> CyEncodings::getEncodingByCodePage(Cardinal CodePage) {
 }
 
 Ref<IyEncoding> CyEncodings::getEncodingByName(StringView Name) {
-  for (const auto& E : _Encodings)
-    if (CyStringCompare::SameTextIgnoreCase(E->getName(), Name)) return E;
+  for (size_t I = 0; I < _Names.size(); ++I)
+    if (CyStringCompare::SameTextIgnoreCase(_Names[I], Name)) return _Encodings[I];
   return New<CyUnsupportedEncoding>(Name);
 }
 

@@ -240,6 +240,9 @@ class CyEncodings : public CyObject, public virtual IyEncodings {
 
  private:
   std::vector<Ref<IyEncoding>> _Encodings;
+  // Each entry's name, read once when it was inserted: the lookup by name
+  // runs at every key in a document's head.
+  std::vector<String> _Names;
 };
 
 // The process-wide table and the six Unicode and ASCII entries it holds

@@ -137,6 +137,8 @@ void CyFrameworks::GetSchema(StringView Namespace, StringView NamespaceVersion, 
   // namespace's own lookup) matches no key: the list is not read.
   if (std::none_of(std::begin(Keys), std::end(Keys), [](const auto& K) { return K.Applies; })) return;
   std::vector<TyFrameworkRow> Rows = CurrentRows();
+  // No framework (the shipped list is empty): no key to make and look up.
+  if (Rows.empty()) return;
   std::sort(Rows.begin(), Rows.end(), [](const TyFrameworkRow& L, const TyFrameworkRow& R) { return L.Key < R.Key; });
   for (const auto& K : Keys) {
     if (!K.Applies) continue;

@@ -592,33 +592,54 @@ struct TyHeadMemo {
 
 }  // namespace
 
-void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRefCharRefEntity,
-                                             const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
-                                             Integer CurrentLine, Integer MinPathCount, Ref<IyFastIntegerList>& Chars,
-                                             Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
-                                             Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
+namespace {
+
+thread_local std::array<TyHeadMemo, 4> HeadMemos;
+thread_local Int64 HeadMemoClock = 0;
+
+// The part [From, To) of a whole head path P that a walk with these bounds
+// answers: its path grows from the cursor's line outwards by whole lines
+// (the entries' lines never decrease along the path) and stops once
+// MinPathCount nodes are known (one more while a text run or reference
+// would be dropped).
+void HeadCut(const TyEntries& P, bool AcceptTextRefCharRefEntity, Integer CurrentLine, Integer MinPathCount,
+             Integer& From, Integer& To) {
+  const Integer N = P.Lines->getCount();
+  const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
+  const auto Enough = [&](Integer Taken) {
+    return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
+  };
+  From = N;
+  while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
+  while (From > 0 && !Enough(N - From)) {
+    const Integer Line = P.Lines->getValues(From - 1);
+    while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
+  }
+  To = DropLast ? N - 1 : N;
+}
+
+}  // namespace
+
+template <class FVisit>
+bool CyXMLFront::VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRefEntity,
+                                       const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
+                                       Integer CurrentLine, Integer MinPathCount, FVisit Visit) {
   // The states up to the cursor's line first: a scan changes the stamp.
   const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
   // A walk bounded by MinHead reads a few lines only: it is not worth a
   // whole path.
-  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
-    WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
-                     Chars, Lines, NodeNames, NodeTypes, NodeValues);
-    return;
-  }
-  thread_local std::array<TyHeadMemo, 4> Memos;
-  thread_local Int64 Clock = 0;
+  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) return false;
   const uint64_t Stamp = Store->getChangeStamp();
   const std::type_info* Kind = &typeid(*_XMLParser);
   const Integer Offset = ClampOffset(TextItems->getItems(CurrentLine), CurrentCharOffset);
   TyHeadMemo* Memo = nullptr;
-  for (TyHeadMemo& M : Memos)
+  for (TyHeadMemo& M : HeadMemos)
     if (M.Store == Store && M.Stamp == Stamp && M.Kind == Kind && M.Line == CurrentLine && M.Offset == Offset)
       Memo = &M;
   if (!Memo) {
-    Memo = &Memos[0];
-    for (TyHeadMemo& M : Memos)
+    Memo = &HeadMemos[0];
+    for (TyHeadMemo& M : HeadMemos)
       if (M.Used < Memo->Used) Memo = &M;
     Memo->Store = nullptr;
     TyEntries& P = Memo->Path;
@@ -630,36 +651,36 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
     Memo->Line = CurrentLine;
     Memo->Offset = Offset;
   }
-  Memo->Used = ++Clock;
-  // The cut a walk with these bounds makes: its path grows from the
-  // cursor's line outwards by whole lines (the entries' lines never
-  // decrease along the path) and stops once MinPathCount nodes are known
-  // (one more while a text run or reference would be dropped).
-  const TyEntries& P = Memo->Path;
-  const Integer N = P.Lines->getCount();
-  const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
-  const auto Enough = [&](Integer Taken) {
-    return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
+  Memo->Used = ++HeadMemoClock;
+  Integer From = 0, To = 0;
+  HeadCut(Memo->Path, AcceptTextRefCharRefEntity, CurrentLine, MinPathCount, From, To);
+  Visit(Memo->Path, From, To);
+  return true;
+}
+
+void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRefCharRefEntity,
+                                             const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
+                                             Integer CurrentLine, Integer MinPathCount, Ref<IyFastIntegerList>& Chars,
+                                             Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
+                                             Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
+  const auto Copy = [&](const TyEntries& P, Integer From, Integer To) {
+    Chars = New<CyFastIntegerList>();
+    Lines = New<CyFastIntegerList>();
+    NodeNames = New<CyFastStringList>();
+    NodeTypes = New<CyFastIntegerList>();
+    NodeValues = New<CyFastBooleanList>();
+    for (Integer I = From; I < To; ++I) {
+      Chars->InsertAtEnd(P.Chars->getValues(I));
+      Lines->InsertAtEnd(P.Lines->getValues(I));
+      NodeNames->InsertAtEnd(P.NodeNames->getValues(I));
+      NodeTypes->InsertAtEnd(P.NodeTypes->getValues(I));
+      NodeValues->InsertAtEnd(P.NodeValues->getValues(I));
+    }
   };
-  Integer From = N;
-  while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
-  while (From > 0 && !Enough(N - From)) {
-    const Integer Line = P.Lines->getValues(From - 1);
-    while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
-  }
-  const Integer To = DropLast ? N - 1 : N;
-  Chars = New<CyFastIntegerList>();
-  Lines = New<CyFastIntegerList>();
-  NodeNames = New<CyFastStringList>();
-  NodeTypes = New<CyFastIntegerList>();
-  NodeValues = New<CyFastBooleanList>();
-  for (Integer I = From; I < To; ++I) {
-    Chars->InsertAtEnd(P.Chars->getValues(I));
-    Lines->InsertAtEnd(P.Lines->getValues(I));
-    NodeNames->InsertAtEnd(P.NodeNames->getValues(I));
-    NodeTypes->InsertAtEnd(P.NodeTypes->getValues(I));
-    NodeValues->InsertAtEnd(P.NodeValues->getValues(I));
-  }
+  if (!VisitMemoisedHeadPath(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine,
+                             MinPathCount, Copy))
+    WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
+                     Chars, Lines, NodeNames, NodeTypes, NodeValues);
 }
 
 void CyXMLFront::WalkHeadToCursor(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
@@ -848,14 +869,28 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
 CyXMLFront::TyEntry CyXMLFront::PathEntry(bool Tail, Integer Limit, bool AcceptTextRefCharRefEntity,
                                           const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
                                           Integer CurrentLine, Integer Need) {
+  TyEntry R;
+  // A head entry is read from the memoised path in place, without copying
+  // the path out first (every key asks several of them).
+  const auto Read = [&](const TyEntries& Path, Integer From, Integer To) {
+    const Integer I = To - Need;
+    if (I < From) return;
+    R.Char = Path.Chars->getValues(I);
+    R.Line = Path.Lines->getValues(I);
+    R.NodeName = Path.NodeNames->getValues(I);
+    R.NodeType = Path.NodeTypes->getValues(I);
+    R.NodeValue = Path.NodeValues->getValues(I);
+  };
+  if (!Tail &&
+      VisitMemoisedHeadPath(Limit, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, Need, Read))
+    return R;
   TyEntries P;
   if (Tail)
     GetPathCursorToTail(Limit, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, Need, P.Chars,
                         P.Lines, P.Missings, P.NodeNames, P.NodeTypes, P.NodeValues);
   else
-    GetPathHeadToCursor_FASTER_(Limit, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, Need,
-                                P.Chars, P.Lines, P.NodeNames, P.NodeTypes, P.NodeValues);
-  TyEntry R;
+    WalkHeadToCursor(Limit, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, Need, P.Chars,
+                     P.Lines, P.NodeNames, P.NodeTypes, P.NodeValues);
   const Integer I = P.Chars->getCount() - Need;
   if (I < 0) return R;
   R.Char = P.Chars->getValues(I);

@@ -291,6 +291,14 @@ class CyXMLFront : public CyObject, public virtual IyXMLFront {
   TyEntry PathEntry(bool Tail, Integer Limit, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
                     Integer CurrentCharOffset, Integer CurrentLine, Integer Need);
   static void Put(const TyEntry& E, Integer& Char, Integer& Line, String& NodeName, Integer& NodeType, bool& NodeValue);
+  // The head path at the cursor from the thread's memo of whole paths (one
+  // per text store state, parser kind and cursor), without a copy:
+  // Visit(Path, From, To) sees the entries [From, To) that a walk with these
+  // bounds answers. False, and nothing visited, where no path is memoised
+  // (another text list, a bounded walk, a cursor off the text).
+  template <class FVisit>
+  bool VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
+                             Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount, FVisit Visit);
   // The walk of GetPathHeadToCursor_FASTER_ itself, without the memo.
   void WalkHeadToCursor(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
                         Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount,

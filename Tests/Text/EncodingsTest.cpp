@@ -174,6 +174,23 @@ TEST(EncodingsTable, SupportedEncodingsText) {
   EXPECT_NE(String::npos, S.find(u"Romance Languages: windows-1252.\r\n"));
 }
 
+// Entries added either way are found by name in any case, each the object
+// inserted, the first of two with one name winning.
+TEST(EncodingsTable, ByNameFindsTheFirstInsertedEntryOfTheName) {
+  auto T = New<CyEncodings>();
+  const Ref<IyEncoding> Odd = New<CyUnsupportedEncoding>(u"x-odd");
+  T->Insert(Odd);
+  T->Insert(u"windows-1252", 1252, u"Romance Languages", 1);
+  const Ref<IyEncoding> Second = New<CyUnsupportedEncoding>(u"X-ODD");
+  T->Insert(Second);
+  EXPECT_TRUE(T->getEncodingByName(u"X-Odd") == Odd);
+  EXPECT_TRUE(T->getEncodingByName(u"WINDOWS-1252") == T->getEncodings(1));
+  EXPECT_EQ(1252u, T->getEncodingByName(u"windows-1252")->getCodePage());
+  const Ref<IyEncoding> Unknown = T->getEncodingByName(u"x-none");
+  EXPECT_FALSE(Unknown == Odd || Unknown == Second);
+  EXPECT_EQ(u"x-none", Unknown->getName());
+}
+
 TEST(EncodingsTable, BinaryAndUTF16PassUnitsThrough) {
   auto Bin = New<CyBinaryEncoding>();
   EXPECT_EQ(1302u, Bin->getCodePage());
