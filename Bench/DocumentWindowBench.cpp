@@ -596,6 +596,21 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // 8.5 % (of which encoding 4.5 %), page faults 8 % (the snapshot's fresh
 // block, given up after each run, and the tree), the errors' collection and
 // naming 3 %, the display 1.8 %.
+// With the errors' URL converted once for a list, the block of the run's
+// copy of the text kept as the spare for the next run's copy (a document up
+// to 32 MiB) and the tree's release begun 20 ms after it was handed, one
+// pinned core, seven runs of five rounds at load 11-14: real 1.230 times the
+// reference (runs 1.206-1.260; 149.4-159.6 against 121.6-129.1 ms, spreads
+// 14-19 %), the worker's processor time 1.199 (140-150 against 117-118.5
+// ms). Of the worker's time (its processor clock at the steps' borders):
+// the copy of the editor's text 5.1 ms (10.1 before), the quick look before
+// the parse 1.1, the parse into the tree 84 (the reference's 83), the walk
+// that replays it to the validator 45 (the library's own walk of the
+// reference 35; a bare walk over the same nodes alone takes 22: reading a
+// tree of 100 MB from memory), the errors' positions 1.8 and conversion 1.4;
+// their display on the main thread 3.3. Feeding the validator on the
+// parse's thread, 64 or 1,024 elements behind the parse while their nodes
+// are in the cache, was slower: 165.5-166.8 against 124.1-124.7 ms.
 void BM_ValidationWholeRun(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
   const TyProcessorChoice Processor(State.range(1));

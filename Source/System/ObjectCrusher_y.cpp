@@ -150,7 +150,11 @@ struct TyReleaseQueue {
 // allocates its own smaller structures for a millisecond or two, in the
 // heap where the release frees: begun at once, the two take the heap's lock
 // from each other at every block and the way out took up to 20 ms instead.
-constexpr std::chrono::milliseconds ReleaseStartDelay{5};
+// A finished run's tree is handed before its errors are converted on the
+// worker and shown on the main thread (some milliseconds for 1,000 errors):
+// begun after 5 ms, the release took the processor from the display, 5.1
+// against 3.3 ms on one processor.
+constexpr std::chrono::milliseconds ReleaseStartDelay{20};
 TyReleaseQueue& ReleaseQueue() {
   static TyReleaseQueue* const Q = new TyReleaseQueue();
   return *Q;

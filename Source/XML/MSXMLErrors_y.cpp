@@ -95,7 +95,7 @@ CyMSXMLError::CyMSXMLError(StringView URL, StringView Reason, TyMSXMLErrorSeveri
                            Integer Linepos, const Ref<IyXMLAddress>& XMLAddress, StringView XPath)
     : CyMSXMLError(URL, Reason, u"", u"", Severity, Line, Linepos, XMLAddress, XPath) {}
 
-CyMSXMLError::CyMSXMLError(const Ref<IXMLDOMParseError2>& E) {
+CyMSXMLError::CyMSXMLError(const Ref<IXMLDOMParseError2>& E, TyConvertedURL* URLs) {
   Integer L = E->Get_line(), C = E->Get_linepos();
   _Line = L != 0 ? L : -1;
   _Linepos = C != 0 ? C : -1;
@@ -107,7 +107,17 @@ CyMSXMLError::CyMSXMLError(const Ref<IXMLDOMParseError2>& E) {
   for (Integer I = 0, N = E->Get_errorParametersCount(); I < N; ++I)
     _ReasonParameters->InsertAtEnd(E->errorParameters(I));
   _Severity = sevError;
-  _URL = URLFromMSXMLURL(E->Get_url());
+  String EngineURL = E->Get_url();
+  if (!URLs) {
+    _URL = URLFromMSXMLURL(EngineURL);
+  } else {
+    if (!URLs->Made || URLs->EngineURL != EngineURL) {
+      URLs->URL = URLFromMSXMLURL(EngineURL);
+      URLs->EngineURL = std::move(EngineURL);
+      URLs->Made = true;
+    }
+    _URL = URLs->URL;
+  }
   _XPath = E->Get_errorXPath();
 }
 
@@ -115,7 +125,9 @@ CyMSXMLError::CyMSXMLError(const Ref<IXMLDOMParseError2>& E) {
 
 CyMSXMLErrors::CyMSXMLErrors(const Ref<IXMLDOMParseError2>& E) {
   Ref<IXMLDOMParseErrorCollection> All = E->Get_allErrors();
-  for (Integer I = 0, N = All->Get_length(); I < N; ++I) _MSXMLErrors.push_back(New<CyMSXMLError>(All->Get_item(I)));
+  CyMSXMLError::TyConvertedURL URLs;
+  for (Integer I = 0, N = All->Get_length(); I < N; ++I)
+    _MSXMLErrors.push_back(New<CyMSXMLError>(All->Get_item(I), &URLs));
 }
 
 CyMSXMLErrors::CyMSXMLErrors(const std::vector<Ref<IyMSXMLError>>& MSXMLErrors) : _MSXMLErrors(MSXMLErrors) {}

@@ -45,8 +45,15 @@ class CyMSXMLError final : public CyObject, public virtual IyMSXMLError {
                StringView XPath);
   CyMSXMLError(StringView URL, StringView Reason, TyMSXMLErrorSeverity Severity, Integer Line, Integer Linepos,
                const Ref<IyXMLAddress>& XMLAddress, StringView XPath);
-  // One entry of the engine's all-errors list.
-  explicit CyMSXMLError(const Ref<IXMLDOMParseError2>& XMLDOMParseError2);
+  // One entry of the engine's all-errors list. With URLs given, its URL is
+  // taken from there when the engine's text is the one converted last
+  // (the entries of one list nearly all name one document), else
+  // converted and kept there.
+  struct TyConvertedURL {
+    bool Made = false;
+    String EngineURL, URL;
+  };
+  explicit CyMSXMLError(const Ref<IXMLDOMParseError2>& XMLDOMParseError2, TyConvertedURL* URLs = nullptr);
 
   Integer getLine() override { return _Line; }
   Integer getLinepos() override { return _Linepos; }

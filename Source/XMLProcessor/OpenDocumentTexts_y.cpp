@@ -125,9 +125,12 @@ Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>&
 void TyOpenDocumentTexts::ReleaseIdleSnapshot(const Ref<IyURL>& URL) {
   // Only the table hands out new references to a kept snapshot (under its
   // lock): a count of one under the lock stays one. The bytes go outside
-  // the lock, and not into the spare: the next snapshot waits for an edit,
-  // and until then a large document's block would stay resident beside
-  // the views' own work (the Outline's tree at its largest).
+  // the lock. A large document's go back, not into the spare: the next
+  // snapshot waits for an edit, and until then its block would stay
+  // resident beside the views' own work (the Outline's tree at its
+  // largest). A smaller one's block is the spare the run after the next
+  // edit fills (a fresh one's pages cost a 10 MB document's run about 3 ms
+  // of its 150), until the object crusher's quiet period passes unused.
   Ref<CyEditorInMemory> Idle;
   {
     std::lock_guard<std::mutex> L(_Lock);
@@ -135,7 +138,7 @@ void TyOpenDocumentTexts::ReleaseIdleSnapshot(const Ref<IyURL>& URL) {
       const Ref<IyURL> U = URLOf(E.Document);
       if (!E.Snapshot || !U || U->CompareToObject(URL) != 0) continue;
       if (E.Snapshot->RefCount() == 1) {
-        E.Snapshot->KeepNoSpare();
+        if (E.Snapshot->getCount() > IdleSnapshotSpareBytes) E.Snapshot->KeepNoSpare();
         Idle = std::move(E.Snapshot);
       }
       break;

@@ -38,6 +38,9 @@ class TyOpenDocumentTexts {
   bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData);
   // Drops the kept snapshot of the document with URL when nothing but the
   // table holds it (any thread); a reader that still holds it keeps it.
+  // The block of a snapshot of at most IdleSnapshotSpareBytes becomes the
+  // spare snapshot block; a larger one's is given back.
+  static constexpr Int64 IdleSnapshotSpareBytes = Int64(32) << 20;
   void ReleaseIdleSnapshot(const Ref<IyURL>& URL);
 
   // The snapshot of the document's current text: the kept one while the

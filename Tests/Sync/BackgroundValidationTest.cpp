@@ -330,23 +330,37 @@ TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
 // after Save As names the new file.
 // After a run over an open document the copy of its text it read is not
 // kept beside the editor's own text: the next read makes a new one (its
-// parsed tree tells), and the copy's block is not kept as the spare.
+// parsed tree tells). The copy's block is kept as the spare that the copy of
+// the next run fills, unless the document is large: its block goes back.
 TEST_F(BackgroundValidation, ARunLeavesNoCopyOfTheDocumentBehind) {
+  struct TyCase {
+    const char* Name;
+    int Lines;
+    bool Spare;
+  } Cases[] = {
+      {"medium.xml", 100000, true},   // 2.9 MB
+      {"large.xml", 1200000, false},  // 34.8 MB
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ReleaseSpareSnapshotBlock();
+    std::string Text = "<r>\r\n";
+    for (int I = 0; I < C.Lines; ++I) Text += "<l>00000000000000000000</l>\r\n";
+    Ref<TxEditor> E = Open(C.Name, Text + "</r>\r\n", false);
+    // The worker asks for the validation options, made on the main thread,
+    // which waits for the worker here.
+    (void)XMLValidationOptionsInstance();
+    Ref<IyXOMInputTree> Before;
+    ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), Before));
+    RunOnWorker(E);
+    EXPECT_EQ(FirstErr(E)->getSeverity(), errOk);
+    if (C.Spare) EXPECT_GE(SpareSnapshotBlockSize(), Int64(Text.size()));
+    else EXPECT_EQ(SpareSnapshotBlockSize(), 0);
+    Ref<IyXOMInputTree> After;
+    ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), After));
+    EXPECT_NE(After, Before);
+  }
   ReleaseSpareSnapshotBlock();
-  std::string Text = "<r>\r\n";
-  for (int I = 0; I < 100000; ++I) Text += "<l>00000000000000000000</l>\r\n";
-  Ref<TxEditor> E = Open("large.xml", Text + "</r>\r\n", false);
-  // The worker asks for the validation options, made on the main thread,
-  // which waits for the worker here.
-  (void)XMLValidationOptionsInstance();
-  Ref<IyXOMInputTree> Before;
-  ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), Before));
-  RunOnWorker(E);
-  EXPECT_EQ(FirstErr(E)->getSeverity(), errOk);
-  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
-  Ref<IyXOMInputTree> After;
-  ASSERT_TRUE(Files->OpenXOMInputTree(E->getURL(), After));
-  EXPECT_NE(After, Before);
 }
 
 // An open JSON document's check reads the editor's text, every block of it

@@ -343,8 +343,8 @@ TEST_F(SnapshotsTest, ASnapshotAfterAnEditFillsTheOlderSnapshotsBlock) {
 }
 
 // A run that is over gives up the kept snapshot when nothing else holds it
-// (its parsed tree with it, and its block not as the spare): the next read
-// makes a new one. A reader's stream keeps it, and the next read shares it;
+// (its parsed tree with it; the block of a document of some megabytes stays
+// as the spare): the next read makes a new one. A reader's stream keeps it, and the next read shares it;
 // another document's snapshot stays.
 TEST_F(SnapshotsTest, AnIdleSnapshotGoesWhenItsRunIsOverAndAReadOneStays) {
   ReleaseSpareSnapshotBlock();
@@ -374,7 +374,7 @@ TEST_F(SnapshotsTest, AnIdleSnapshotGoesWhenItsRunIsOverAndAReadOneStays) {
   Files.ReleaseIdleSnapshot(URLOf("not-open.xml"));
   EXPECT_EQ(TreeOf(URL), First);
   Files.ReleaseIdleSnapshot(URL);
-  EXPECT_EQ(SpareSnapshotBlockSize(), 0);
+  EXPECT_GE(SpareSnapshotBlockSize(), Int64(Text.size()));
   const Ref<IyXOMInputTree> Second = TreeOf(URL);
   EXPECT_NE(Second, First);
   EXPECT_EQ(TreeOf(OtherURL), OtherFirst);

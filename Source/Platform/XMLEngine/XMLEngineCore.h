@@ -384,7 +384,9 @@ class TyValidationFollower {
 // raises `CyXYZ30StoppedException`). In that mode the validator names no node, so the collector takes the element the
 // walk is at, and the errors carry the lines, columns and paths the tree's validation gives. (Validating inside the
 // parse, on the parse's own thread, measured slower than this walk after it: parse and validation 145 against 127 ms
-// for 10 MB, 1.52 against 1.31 s for 100 MB.) A worker's validating load of a document without a DTD, on a worker that
+// for 10 MB, 1.52 against 1.31 s for 100 MB; and so did the parse's thread feeding the validator 64 or 1,024 elements
+// behind the parse, while their nodes were still in the cache.)
+// A worker's validating load of a document without a DTD, on a worker that
 // may run on more than one processor, does the walk on a
 // thread of its own while the parse builds the tree (`TyValidationFollower`): the parse's start and end tag handlers
 // hand each element over through a ring of 16,384 places, and the walk reads only what the parse has finished (a

@@ -114,6 +114,28 @@ TEST(MSXMLErrorsTest, EntriesOfTheAllErrorsList) {
   EXPECT_EQ(CyXMLError::Create_DDD(u"", u"%s", {u"a\r\n b"})->getReason(), u"a\r\n b");
 }
 
+TEST(MSXMLErrorsTest, EachEntryOfTheAllErrorsListNamesItsOwnDocument) {
+  // Entries of one list in runs of one URL and single ones between: each
+  // entry's URL is converted from its own, never taken from the one before.
+  const char16_t* URLs[] = {u"file:///a%20b.xml",
+                            u"file:///a%20b.xml",
+                            u"internalprotocolthreeslashes://d/x.xml",
+                            u"",
+                            u"file:///a%20b.xml",
+                            u"file:///e.dtd",
+                            u"file:///e.dtd",
+                            u""};
+  const char16_t* Want[] = {u"file:///a%20b.xml", u"file:///a%20b.xml", u"file:///d/x.xml", u"",
+                            u"file:///a%20b.xml", u"file:///e.dtd",     u"file:///e.dtd",   u""};
+  Ref<CyFakeParseError> First = New<CyFakeParseError>(u"file:///a%20b.xml", u"first\r\n", 1, 1);
+  for (const char16_t* U : URLs) First->All.push_back(New<CyFakeParseError>(U, u"entry\r\n", 2, 3));
+  const Ref<IyXMLError> E = CyXMLError::Create_FFF(u"file:///a%20b.xml", Ref<IXMLDOMParseError>(First));
+  ASSERT_TRUE(E->getMSXMLErrors());
+  ASSERT_EQ(E->getMSXMLErrors()->getCount(), Integer(std::size(Want)));
+  for (Integer I = 0; I < Integer(std::size(Want)); ++I)
+    EXPECT_EQ(U8(E->getMSXMLErrors()->getMSXMLErrors(I)->getURL()), U8(Want[I])) << "entry " << I;
+}
+
 TEST(MSXMLErrorsTest, RecordFromRaisedError) {
   struct TyCase {
     String Message;
