@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "JSONTestSupport.h"
 #include "Support/BytesTestStream.h"
 #include "System/Utf_y.h"
+#include "XML/InMemoryInputStream_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 #include "XMLProcessor/MemoryWithZero_y.h"
@@ -691,4 +693,64 @@ TEST(JSONXMLDOMTest, GeneratedDocumentsShowAsWrittenAfterEdits) {
     EXPECT_EQ(Path->getValues(1), 2);
     EXPECT_EQ(Path->getValues(2), Row);
   }
+}
+
+namespace {
+
+// A stream that hands over its text's units, at most Step a call, and
+// raises once Fail units are out; its bytes are only the byte-order mark.
+class CyUnitsTestStream final : public CyObject,
+                                public virtual IyRewindableInputStream,
+                                public virtual IyUnitsInputStream {
+ public:
+  CyUnitsTestStream(::String Text, size_t Step, size_t Fail = SIZE_MAX)
+      : _Text(std::move(Text)), _Step(Step), _Fail(Fail) {}
+  Int64 Read(void* P, Int64 Count) override {
+    const size_t N = std::min(_Mark.size() - _MarkAt, size_t(std::max<Int64>(Count, 0)));
+    std::memcpy(P, _Mark.data() + _MarkAt, N);
+    _MarkAt += N;
+    if (N == 0) ADD_FAILURE() << "bytes read past the mark";
+    return Int64(N);
+  }
+  void Rewind() override { _At = _MarkAt = 0; }
+  bool getReadsUnits() override { return true; }
+  std::u16string_view NextUnits(Int64 Most) override {
+    if (_At >= _Fail) throw QuillException(u"The text changed.");
+    const size_t N = std::min({_Text.size() - _At, size_t(Most), _Step});
+    _At += N;
+    return std::u16string_view(_Text).substr(_At - N, N);
+  }
+
+ private:
+  ::String _Text;
+  size_t _Step, _Fail, _At = 0, _MarkAt = 0;
+  std::string _Mark = "\xEF\xBB\xBF";
+};
+
+}  // namespace
+
+// An open document's stream hands over its units: the build takes them as
+// they stand (no bytes past the mark are read) and shows what the text in
+// one block shows, whether the stream gives many or few units at a time,
+// with lines longer than a piece; a failure of the stream passes out.
+TEST(JSONXMLDOMTest, UnitsOfAnOpenDocumentAreTakenAsTheyStand) {
+  ::String Text = u"{\"long\": \"" + ::String(300000, u'\u00e9') + u"\",\n \"rows\": [";
+  for (int I = 0; I < 30000; ++I)
+    Text +=
+        ::String(I ? u",\n  " : u"") + u"{\"n\": " + UTF8ToCharStrict(std::to_string(I)) + u", \"\U0001F600\": [true]}";
+  Text += u"]}\n";
+  const std::string Whole = Walk(BuildDOM(Text)->Get_documentElement());
+  const auto Build = [&](size_t Step, size_t Fail = SIZE_MAX) {
+    auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+        New<CyFiletype>(New<CyURL>(u"file:///u.json"), true, idJSON, true, UTF8Encoding()),
+        New<CyUnitsTestStream>(Text, Step, Fail));
+    return New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+  };
+  for (const size_t Step : {size_t(1) << 20, size_t(977)}) {
+    SCOPED_TRACE(Step);
+    Ref<IXMLDOMDocument2> D = Build(Step);
+    ASSERT_EQ(D->Get_parseError()->Get_errorCode(), 0);
+    EXPECT_TRUE(Walk(D->Get_documentElement()) == Whole);
+  }
+  EXPECT_THROW(Build(size_t(1) << 20, 500000), QuillException);
 }
