@@ -226,11 +226,33 @@ uint32_t TyJSONNodeStore::Add() {
   return _Count++;
 }
 
+namespace {
+
+// A column of Count numbers as four planes of bytes, the lowest bytes
+// first: the high bytes of small numbers make long runs that deflate to
+// almost nothing.
+void ToPlanes(const uint32_t* Column, size_t Count, uint8_t* Out) {
+  for (size_t I = 0; I < Count; ++I) {
+    Out[I] = uint8_t(Column[I]);
+    Out[Count + I] = uint8_t(Column[I] >> 8);
+    Out[2 * Count + I] = uint8_t(Column[I] >> 16);
+    Out[3 * Count + I] = uint8_t(Column[I] >> 24);
+  }
+}
+
+void FromPlanes(const uint8_t* In, size_t Count, uint32_t* Column) {
+  for (size_t I = 0; I < Count; ++I)
+    Column[I] = uint32_t(In[I]) | uint32_t(In[Count + I]) << 8 | uint32_t(In[2 * Count + I]) << 16 |
+                uint32_t(In[3 * Count + I]) << 24;
+}
+
+}  // namespace
+
 std::vector<unsigned char> TyJSONNodeStore::Pack(const TyPlaces& P) {
   // Columns, each head less the one before (document order: small), each
   // tail less its head (a scalar's length) and each value less the largest
   // before it (a value met for the first time lies just past the texts
-  // before it), so that they deflate well.
+  // before it), each as planes of bytes, so that they deflate well.
   TyPlaces Columns;
   uint32_t Before = P.Head[0], Most = 0;
   for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
@@ -241,11 +263,23 @@ std::vector<unsigned char> TyJSONNodeStore::Pack(const TyPlaces& P) {
     Before = P.Head[I];
     Most = std::max(Most, P.Value[I]);
   }
-  return DeflateBlock(&Columns, sizeof Columns);
+  constexpr size_t ColumnBytes = 4 * PlaceBlockSize;
+  uint8_t Planes[4 * ColumnBytes];
+  ToPlanes(Columns.Text, PlaceBlockSize, Planes);
+  ToPlanes(Columns.Head, PlaceBlockSize, Planes + ColumnBytes);
+  ToPlanes(Columns.Tail, PlaceBlockSize, Planes + 2 * ColumnBytes);
+  ToPlanes(Columns.Value, PlaceBlockSize, Planes + 3 * ColumnBytes);
+  return DeflateBlock(Planes, sizeof Planes);
 }
 
 void TyJSONNodeStore::Unpack(const TyClosed& B, TyPlaces& P) {
-  InflateBlock(B.Packed, &P, sizeof P);
+  constexpr size_t ColumnBytes = 4 * PlaceBlockSize;
+  uint8_t Planes[4 * ColumnBytes];
+  InflateBlock(B.Packed, Planes, sizeof Planes);
+  FromPlanes(Planes, PlaceBlockSize, P.Text);
+  FromPlanes(Planes + ColumnBytes, PlaceBlockSize, P.Head);
+  FromPlanes(Planes + 2 * ColumnBytes, PlaceBlockSize, P.Tail);
+  FromPlanes(Planes + 3 * ColumnBytes, PlaceBlockSize, P.Value);
   uint32_t Head = B.FirstHead, Most = 0;
   for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
     Head += P.Head[I];
