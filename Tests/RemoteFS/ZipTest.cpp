@@ -391,6 +391,9 @@ TEST(DeflateBlocks, ComeBackWholeAndTellDamage) {
   EXPECT_THROW(InflateBlock(Altered, Back.data(), B.size()), QuillException);
   EXPECT_THROW(InflateBlock(Packed, Back.data(), B.size() - 1), QuillException);
   EXPECT_THROW(InflateBlock(Packed, Back.data(), B.size() + 1), QuillException);
+  const std::vector<unsigned char> Empty = DeflateBlock(nullptr, 0);
+  InflateBlock(Empty, nullptr, 0);
+  EXPECT_THROW(InflateBlock(Empty, Back.data(), 1), QuillException);
   // The streams are fit for the next block after a damaged one.
   InflateBlock(Packed, Back.data(), B.size());
   EXPECT_TRUE(std::equal(B.begin(), B.end(), Back.begin()));

@@ -82,7 +82,9 @@ void InflateBlock(const std::vector<unsigned char>& Packed, void* Out, size_t Co
   if (Result == Z_OK) {
     I.Stream.next_in = const_cast<Bytef*>(Packed.data());
     I.Stream.avail_in = uInt(Packed.size());
-    I.Stream.next_out = static_cast<Bytef*>(Out);
+    // An empty block may come without room: zlib wants a place to write.
+    unsigned char None = 0;
+    I.Stream.next_out = Out ? static_cast<Bytef*>(Out) : &None;
     I.Stream.avail_out = uInt(Count);
     // All the room at once: zlib writes straight into Out, without a
     // window of its own.
