@@ -8,10 +8,15 @@
 
 #include "System/Terminator_y.h"
 #include "Text/StreamWrappers_y.h"
+#include "XML/InMemoryInputStream_y.h"
 
 namespace {
 
 constexpr Int64 ReadChunk = 1 << 20;
+// The units taken at a time from a stream that hands over its text's
+// units: nothing is decoded, so a small step costs little and keeps the
+// pieces small.
+constexpr Int64 UnitsChunk = 1 << 17;
 
 }  // namespace
 
@@ -164,14 +169,17 @@ CyJSONMemory::~CyJSONMemory() { std::free(_Data); }
 namespace {
 
 // A UTF-8 text decoded piece by piece (NewJSONMemoryInPieces). The bytes
-// come from the stream, or from a memory stream's block in place; the
-// decoded units not yet handed out wait in _Units, and the piece handed
-// out is _Piece with its final U+0000.
+// come from the stream, or from a memory stream's block in place; a stream
+// that hands over its text's units (an open document's) gives them as
+// they are, neither encoded nor decoded. The units not yet handed out wait
+// in _Units, and the piece handed out is _Piece with its final U+0000.
 class CyJSONMemoryPieces final : public CyObject, public virtual IyJSONMemory {
  public:
   CyJSONMemoryPieces(const Ref<IyDecoder>& Decoder, const Ref<IyInputStream>& Stream, const char* Bytes,
                      Int64 ByteCount, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler)
       : _Decoder(Decoder), _Stream(Stream), _Bytes(Bytes), _ByteCount(ByteCount), _ErrorHandler(ErrorHandler) {
+    if (!_Bytes) _UnitsStream = Query<IyUnitsInputStream>(_Stream);
+    if (_UnitsStream && !_UnitsStream->getReadsUnits()) _UnitsStream = nullptr;
     Cut();
   }
   const Char* getData() override { return _Piece.data(); }
@@ -185,8 +193,14 @@ class CyJSONMemoryPieces final : public CyObject, public virtual IyJSONMemory {
 
  private:
   // Reads and decodes about ReadChunk more bytes into _Units (whole
-  // sequences; the rest waits); false at the end of the bytes.
+  // sequences; the rest waits), or takes up to UnitsChunk more units;
+  // false at the end of the text.
   bool Decode() {
+    if (_UnitsStream) {
+      const std::u16string_view Units = _UnitsStream->NextUnits(UnitsChunk);
+      _Units.insert(_Units.end(), Units.begin(), Units.end());
+      return !Units.empty();
+    }
     if (_Read.empty()) _Read.resize(size_t(ReadChunk + 4));
     Int64 N = 0;
     if (_Bytes) {
@@ -230,6 +244,7 @@ class CyJSONMemoryPieces final : public CyObject, public virtual IyJSONMemory {
 
   Ref<IyDecoder> _Decoder;
   Ref<IyInputStream> _Stream;
+  Ref<IyUnitsInputStream> _UnitsStream;
   const char* _Bytes;
   Int64 _ByteCount, _BytesAt = 0;
   Ref<IyUTF8ToCharErrorHandler> _ErrorHandler;

@@ -59,7 +59,9 @@ class CyJSONMemory : public CyObject, public virtual IyJSONMemory {
 // whose undecodable bytes are not to be repaired is decoded piece by
 // piece, each piece up to the last line feed of about 1 MiB of bytes
 // (longer when a line is longer), so the pass holds a few MB whatever the
-// text's size; any other text whole, as CyJSONMemory. Decoding failures
-// pass out of the call that meets them.
+// text's size; from a stream that hands over its text's units (an open
+// document's, IyUnitsInputStream) the units are taken as they are, about
+// 128 Ki units a piece; any other text whole, as CyJSONMemory. Decoding
+// failures pass out of the call that meets them.
 Ref<IyJSONMemory> NewJSONMemoryInPieces(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);

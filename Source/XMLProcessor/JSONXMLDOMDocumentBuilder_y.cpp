@@ -184,8 +184,8 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
 
   // A scalar's one record and its value's text: the token without quotes
   // for a string, as written otherwise (a literal's kept once). As a
-  // member: named after it (code 4), from the name's quote, the value at
-  // Down; without key: the value as the slice.
+  // member: named after it (code 4), from the name's quote, the value's
+  // offset beside its places; without key: the value as the slice.
   void Scalar(PyJSONLocation HeadLocation, PyJSONLocation TailLocation, TyJSONNodeKind Unkeyed, uint8_t DataType) {
     const uint32_t Head = Offset(HeadLocation), Tail = Offset(TailLocation);
     const StringView Token = DataType == DataTypeString
@@ -199,7 +199,7 @@ class CyJSONXMLDOMRecordWriter final : public CyObject, public virtual IyJSONPar
       // Named after its member (code 4), its value's code on its text node.
       _Nodes.SetKind(R, jsonNKScalarMember, jsonNKNone, DataType);
       _Nodes.SetTextAndHead(R, _NameText, _NameHead);
-      _Nodes.SetLink(R, Value);
+      _Nodes.SetValue(R, Value);
       return;
     }
     _Nodes.SetKind(R, Unkeyed, jsonNKNone, DataType);
@@ -259,7 +259,6 @@ Ref<IXMLDOMDocument2> CyJSONXMLDOMDocumentBuilder::BuildFromMemory(const Ref<IyJ
     if (Reason == JSONXMLDOMTooLargeMessage) Line = Linepos = 1;
   }
   Texts.ShrinkToFit();
-  Lines.ShrinkToFit();
   Ref<IXMLDOMParseError> ParseError =
       Ok ? Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(0, -1, -1, u""))
          : Ref<IXMLDOMParseError>(New<CyJSONXMLDOMParseError>(1, Line, Linepos, Reason));

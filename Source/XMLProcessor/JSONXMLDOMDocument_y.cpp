@@ -6,6 +6,8 @@
 #include <limits>
 #include <mutex>
 
+#include <sys/mman.h>
+
 #include "Platform/Zip/DeflateBlock.h"
 #include "System/Terminator_y.h"
 
@@ -198,39 +200,93 @@ TyJSONNodeStore::TyJSONNodeStore(TyJSONNodeStore&& Other) noexcept = default;
 TyJSONNodeStore& TyJSONNodeStore::operator=(TyJSONNodeStore&& Other) noexcept = default;
 TyJSONNodeStore::~TyJSONNodeStore() = default;
 
+TyJSONNodeStore::TyBlock::TyBlock() {
+  // Fresh flags are zero (a member without key, children or next sibling)
+  // and no record is a container yet.
+  std::memset(Flags, 0, sizeof Flags);
+  std::memset(Containers, 0, sizeof Containers);
+  // Address room only: never read or written, it takes no memory.
+  void* Room = mmap(nullptr, 4 * size_t(BlockSize), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (Room == MAP_FAILED) CyTerminator::OutOfMemory();
+  Identities = static_cast<const char*>(Room);
+}
+
+TyJSONNodeStore::TyBlock::~TyBlock() { munmap(const_cast<char*>(Identities), 4 * size_t(BlockSize)); }
+
 uint32_t TyJSONNodeStore::Add() {
-  // Value-initialised: fresh records and flags are zero (a member without
-  // key, children or next sibling).
-  if ((_Count & (BlockSize - 1)) == 0) _Blocks.push_back(std::make_unique<TyBlock>());
+  const uint32_t InBlock = _Count & (BlockSize - 1);
+  if (InBlock == 0) _Blocks.push_back(std::make_unique<TyBlock>());
+  TyBlock& B = *_Blocks.back();
+  if ((InBlock & 63) == 0) B.ContainersBefore[InBlock >> WordBits] = uint32_t(B.Links.size());
   // The record before was the open block's last: its places are complete
   // but for the tails of containers still open.
   if (_Count && (_Count & (PlaceBlockSize - 1)) == 0) ClosePlaces();
   const uint32_t Slot = _Count & (PlaceBlockSize - 1);
-  _Open->Text[Slot] = _Open->Head[Slot] = _Open->Tail[Slot] = 0;
+  _Open->Text[Slot] = _Open->Head[Slot] = _Open->Tail[Slot] = _Open->Value[Slot] = 0;
   return _Count++;
 }
 
+namespace {
+
+// A column of Count numbers as four planes of bytes, the lowest bytes
+// first: the high bytes of small numbers make long runs that deflate to
+// almost nothing.
+void ToPlanes(const uint32_t* Column, size_t Count, uint8_t* Out) {
+  for (size_t I = 0; I < Count; ++I) {
+    Out[I] = uint8_t(Column[I]);
+    Out[Count + I] = uint8_t(Column[I] >> 8);
+    Out[2 * Count + I] = uint8_t(Column[I] >> 16);
+    Out[3 * Count + I] = uint8_t(Column[I] >> 24);
+  }
+}
+
+void FromPlanes(const uint8_t* In, size_t Count, uint32_t* Column) {
+  for (size_t I = 0; I < Count; ++I)
+    Column[I] = uint32_t(In[I]) | uint32_t(In[Count + I]) << 8 | uint32_t(In[2 * Count + I]) << 16 |
+                uint32_t(In[3 * Count + I]) << 24;
+}
+
+}  // namespace
+
 std::vector<unsigned char> TyJSONNodeStore::Pack(const TyPlaces& P) {
-  // Columns, each head less the one before (document order: small) and
-  // each tail less its head (a scalar's length), so that they deflate well.
+  // Columns, each head less the one before (document order: small), each
+  // tail less its head (a scalar's length) and each value less the largest
+  // before it (a value met for the first time lies just past the texts
+  // before it), each as planes of bytes, so that they deflate well.
   TyPlaces Columns;
-  uint32_t Before = P.Head[0];
+  uint32_t Before = P.Head[0], Most = 0;
   for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
     Columns.Text[I] = P.Text[I];
     Columns.Head[I] = P.Head[I] - Before;
     Columns.Tail[I] = P.Tail[I] - P.Head[I];
+    Columns.Value[I] = P.Value[I] - Most;
     Before = P.Head[I];
+    Most = std::max(Most, P.Value[I]);
   }
-  return DeflateBlock(&Columns, sizeof Columns);
+  constexpr size_t ColumnBytes = 4 * PlaceBlockSize;
+  uint8_t Planes[4 * ColumnBytes];
+  ToPlanes(Columns.Text, PlaceBlockSize, Planes);
+  ToPlanes(Columns.Head, PlaceBlockSize, Planes + ColumnBytes);
+  ToPlanes(Columns.Tail, PlaceBlockSize, Planes + 2 * ColumnBytes);
+  ToPlanes(Columns.Value, PlaceBlockSize, Planes + 3 * ColumnBytes);
+  return DeflateBlock(Planes, sizeof Planes);
 }
 
 void TyJSONNodeStore::Unpack(const TyClosed& B, TyPlaces& P) {
-  InflateBlock(B.Packed, &P, sizeof P);
-  uint32_t Head = B.FirstHead;
+  constexpr size_t ColumnBytes = 4 * PlaceBlockSize;
+  uint8_t Planes[4 * ColumnBytes];
+  InflateBlock(B.Packed, Planes, sizeof Planes);
+  FromPlanes(Planes, PlaceBlockSize, P.Text);
+  FromPlanes(Planes + ColumnBytes, PlaceBlockSize, P.Head);
+  FromPlanes(Planes + 2 * ColumnBytes, PlaceBlockSize, P.Tail);
+  FromPlanes(Planes + 3 * ColumnBytes, PlaceBlockSize, P.Value);
+  uint32_t Head = B.FirstHead, Most = 0;
   for (uint32_t I = 0; I < PlaceBlockSize; ++I) {
     Head += P.Head[I];
     P.Head[I] = Head;
     P.Tail[I] += Head;
+    P.Value[I] += Most;
+    Most = std::max(Most, P.Value[I]);
   }
 }
 
@@ -241,6 +297,8 @@ void TyJSONNodeStore::SetTextAndHead(uint32_t Index, uint32_t Text, uint32_t Hea
   _Open->Text[Slot] = Text;
   _Open->Head[Slot] = Head;
 }
+
+void TyJSONNodeStore::SetValue(uint32_t Index, uint32_t Value) { _Open->Value[Index & (PlaceBlockSize - 1)] = Value; }
 
 void TyJSONNodeStore::SetTail(uint32_t Index, uint32_t Tail) {
   if ((Index >> PlaceBlockBits) < _Closed.size()) _LateTails.push_back({Index, Tail});
@@ -262,6 +320,7 @@ void TyJSONNodeStore::Finish() {
   }
   _LateTails.clear();
   _LateTails.shrink_to_fit();
+  for (auto& B : _Blocks) B->Links.shrink_to_fit();
   _Closed.shrink_to_fit();
   for (auto& E : _Cache->Entries) E.Block = SIZE_MAX;
 }
@@ -283,6 +342,14 @@ const TyJSONNodeStore::TyPlaces& TyJSONNodeStore::PlacesOf(uint32_t Index, std::
 uint32_t TyJSONNodeStore::TextOf(uint32_t Index) const {
   std::unique_lock<std::mutex> Guard;
   return PlacesOf(Index, Guard).Text[Index & (PlaceBlockSize - 1)];
+}
+
+uint32_t TyJSONNodeStore::ValueText(uint32_t Index) const {
+  const TyJSONNodeKind K = Kind(Index);
+  if (IsContainerKind(K)) return 0;
+  std::unique_lock<std::mutex> Guard;
+  const TyPlaces& P = PlacesOf(Index, Guard);
+  return (K == jsonNKScalarMember ? P.Value : P.Text)[Index & (PlaceBlockSize - 1)];
 }
 
 uint32_t TyJSONNodeStore::HeadOf(uint32_t Index) const {
@@ -318,6 +385,16 @@ void TyJSONNodeStore::SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey
   // A scalar's code (1, 2 or 4) in the two bits a member's key takes.
   const uint8_t Sub = Kind == jsonNKMember ? uint8_t(Key) : ValueDataType == 4 ? 3 : ValueDataType;
   uint8_t& F = FlagsRef(Index);
+  // The last record's link, when it is a container, is the last of its
+  // block's list.
+  TyBlock& B = *_Blocks[Index >> BlockBits];
+  uint64_t& Word = B.Containers[(Index & (BlockSize - 1)) >> WordBits];
+  const uint64_t Bit = uint64_t(1) << (Index & 63);
+  if (IsContainerKind(Kind) != bool(Word & Bit)) {
+    Word ^= Bit;
+    if (Word & Bit) B.Links.push_back(0);
+    else B.Links.pop_back();
+  }
   F = uint8_t((F & ~(KindMask | SubMask)) | uint8_t(Kind) | uint8_t(Sub << SubShift));
 }
 
@@ -341,30 +418,40 @@ uint8_t TyJSONNodeStore::DataType(uint32_t Index) const {
   }
 }
 
+template <class TyPred>
+size_t TyJSONLines::FirstWhere(TyPred Pred) const {
+  size_t Low = 0, High = _Count;
+  while (Low < High) {
+    const size_t Mid = Low + (High - Low) / 2;
+    if (Pred(At(Mid))) High = Mid;
+    else Low = Mid + 1;
+  }
+  return Low;
+}
+
 void TyJSONLines::LineAndLinepos(uint32_t Offset, Integer& Line, Integer& Linepos) const {
   // The last line that starts at or before the offset.
-  auto It =
-      std::upper_bound(_Lines.begin(), _Lines.end(), Offset, [](uint32_t O, const TyLine& L) { return O < L.Start; });
-  if (It == _Lines.begin()) {
+  const size_t After = FirstWhere([Offset](const TyLine& L) { return L.Start > Offset; });
+  if (After == 0) {
     Line = 1;
     Linepos = Integer(Offset) + 1;
     return;
   }
-  --It;
-  Line = It->Line;
-  Linepos = Integer(Offset - It->Start) + 1;
+  const TyLine& L = At(After - 1);
+  Line = L.Line;
+  Linepos = Integer(Offset - L.Start) + 1;
 }
 
 int64_t TyJSONLines::OrderOf(Integer Line, Integer Linepos) const {
-  auto It = std::lower_bound(_Lines.begin(), _Lines.end(), Line, [](const TyLine& L, Integer N) { return L.Line < N; });
+  const size_t I = FirstWhere([Line](const TyLine& L) { return Integer(L.Line) >= Line; });
   // A line without tokens lies between the tokens before and after it.
-  if (It == _Lines.end()) return _Lines.empty() ? 2 * (int64_t(Linepos) - 1) : INT64_MAX;
-  if (It->Line != Line) return 2 * int64_t(It->Start) - 1;
-  if (Linepos < 1) return 2 * int64_t(It->Start) - 1;
-  const int64_t At = 2 * (int64_t(It->Start) + Linepos - 1);
+  if (I == _Count) return _Count == 0 ? 2 * (int64_t(Linepos) - 1) : INT64_MAX;
+  const TyLine& L = At(I);
+  if (Integer(L.Line) != Line) return 2 * int64_t(L.Start) - 1;
+  if (Linepos < 1) return 2 * int64_t(L.Start) - 1;
+  const int64_t Pos = 2 * (int64_t(L.Start) + Linepos - 1);
   // Past the end of its line: after its tokens, before the next line's.
-  auto Next = It + 1;
-  return Next == _Lines.end() ? At : std::min(At, 2 * int64_t(Next->Start) - 1);
+  return I + 1 == _Count ? Pos : std::min(Pos, 2 * int64_t(At(I + 1).Start) - 1);
 }
 
 // --- document ---------------------------------------------------------------

@@ -16,8 +16,9 @@
 // scalar's next sibling the record after it: only a container keeps a
 // link, to the record after its subtree. A scalar and its text node share
 // one record: the text node is the element's only child, served from the
-// same record. A record's flags and link take five plain bytes; its slice
-// and places are kept deflated a block at a time (see TyJSONNodeStore).
+// same record. A record's flags take a plain byte and a container's link
+// four more; its slice, value and places are kept deflated a block at a
+// time (see TyJSONNodeStore).
 //
 // Every wrapper holds a counted reference to its document, so a node stays
 // valid as long as someone holds it, also after the document was dropped.
@@ -111,25 +112,28 @@ class TyJSONTextPool {
 // The records of a document, numbered in document order; record 0 is the
 // root, never a child, so 0 stands for none. Each record has a byte of
 // flags (its kind, its key or its value's code, and whether it has
-// children and a next sibling), a link (a container: the record after its
-// subtree; a scalar member: its value's pool offset), its slice (the pool
-// offset of the name, or of an unnamed scalar's value) and its places: an
-// element begins at Head (a member at its name's quote) and ends just
-// before Tail. A fresh record has the empty slice, offset 0 for both places
-// and no link. A scalar member's value is the pool text at its link
+// children and a next sibling), a container a link (the record after its
+// subtree), a scalar member its value's pool offset, and every record its
+// slice (the pool offset of the name, or of an unnamed scalar's value) and
+// its places: an element begins at Head (a member at its name's quote) and
+// ends just before Tail. A fresh record has the empty slice, offset 0 for
+// both places and no link. A scalar member's value is the pool text there
 // (without the quotes of a string); it has a text node when that value is
 // not empty. A scalar without key always has one, empty or not (an empty
 // one shows as an element with the empty name).
 //
 // The flags and links, which the walks along children and siblings read,
-// stay plain in blocks of 65,536 that never move. The slices and places lie
-// in blocks of 4,096 records: the last one open and plain, every full one
-// kept deflated as three columns (slices, each head less the one before,
-// each tail less its head), beside its first head, so that the record at a
-// position is found by inflating one block. Reading a closed block inflates
-// it into a small cache of the blocks read last; readers may be on several
-// threads. A container ends after its block may have closed: its tail waits
-// beside the blocks until Finish writes it in.
+// stay plain in blocks of 65,536 that never move: a scalar's next sibling
+// is the record after it, so only containers keep a link, found through a
+// bit per record that tells the containers and a count of those before
+// each 64 records. The slices, values and places lie in blocks of 4,096
+// records: the last one open and plain, every full one kept deflated as
+// four columns (slices, each head less the one before, each tail less its
+// head, each value less the largest before it), beside its first head, so
+// that the record at a position is found by inflating one block. Reading
+// a closed block inflates it into a small cache of the blocks read last;
+// readers may be on several threads. A container ends after its block may
+// have closed: its tail waits beside the blocks until Finish writes it in.
 class TyJSONNodeStore {
  public:
   static constexpr uint32_t BlockBits = 16;
@@ -143,8 +147,9 @@ class TyJSONNodeStore {
   TyJSONNodeStore& operator=(const TyJSONNodeStore&) = delete;
   ~TyJSONNodeStore();
   // A fresh record at the end, a member without key, children or next
-  // sibling; answers its number. Records are written in order: the slice
-  // and head of a record come before the next record is added.
+  // sibling; answers its number. Records are written in order: the kind,
+  // slice, head and value of a record come before the next record is
+  // added.
   uint32_t Add();
   uint32_t getCount() const { return _Count; }
 
@@ -153,10 +158,7 @@ class TyJSONNodeStore {
   TyJSONNodeKey Key(uint32_t Index) const {
     return Kind(Index) == jsonNKMember ? TyJSONNodeKey((Flags(Index) & SubMask) >> SubShift) : jsonNKNone;
   }
-  bool IsContainer(uint32_t Index) const {
-    const TyJSONNodeKind K = Kind(Index);
-    return K == jsonNKMember || K == jsonNKArray || K == jsonNKObject;
-  }
+  bool IsContainer(uint32_t Index) const { return IsContainerKind(Kind(Index)); }
   // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string; the
   // element's and its text node's (0 for a container's).
   uint8_t DataType(uint32_t Index) const;
@@ -173,29 +175,31 @@ class TyJSONNodeStore {
   // The record after a record's subtree.
   uint32_t SubtreeEnd(uint32_t Index) const { return IsContainer(Index) ? Link(Index) : Index + 1; }
   // The pool offset of a scalar's value (the empty text for a container).
-  uint32_t ValueText(uint32_t Index) const {
-    const TyJSONNodeKind K = Kind(Index);
-    return K == jsonNKScalarMember ? Link(Index) : IsContainer(Index) ? 0 : TextOf(Index);
-  }
+  uint32_t ValueText(uint32_t Index) const;
   // A record's slice and places.
   uint32_t TextOf(uint32_t Index) const;
   uint32_t HeadOf(uint32_t Index) const;
   uint32_t TailOf(uint32_t Index) const;
   // The last record whose head is at or before Offset (0 when none is).
   uint32_t LastAtOrBefore(uint32_t Offset) const;
-  // A place that tells the records apart: four bytes of its own for each.
-  const char* IdentityOf(uint32_t Index) const { return reinterpret_cast<const char*>(&LinkRef(Index)); }
+  // A place that tells the records apart: four bytes of their own for
+  // each, in address room reserved for it that holds no memory.
+  const char* IdentityOf(uint32_t Index) const {
+    return _Blocks[Index >> BlockBits]->Identities + 4 * size_t(Index & (BlockSize - 1));
+  }
 
-  // Writing a document in order: what a record is (a member's Key; a
-  // scalar's ValueDataType, 1, 2 or 4), that its first child came (the
-  // record after it), and that a next sibling came (a container's link
-  // then holds the record after its subtree).
+  // Writing a document in order: what the last record added is (a
+  // member's Key; a scalar's ValueDataType, 1, 2 or 4), that a record's
+  // first child came (the record after it), and that a next sibling came
+  // (a container's link then holds the record after its subtree).
   void SetKind(uint32_t Index, TyJSONNodeKind Kind, TyJSONNodeKey Key, uint8_t ValueDataType);
   void NoteFirstChild(uint32_t Index) { FlagsRef(Index) |= HasChildrenBit; }
   void NoteNextSibling(uint32_t Index) { FlagsRef(Index) |= HasNextBit; }
+  // A container's link: the record after its subtree.
   void SetLink(uint32_t Index, uint32_t Link) { LinkRef(Index) = Link; }
-  // The slice and head of the last record added.
+  // The slice and head of the last record added; a scalar member's value.
   void SetTextAndHead(uint32_t Index, uint32_t Text, uint32_t Head);
+  void SetValue(uint32_t Index, uint32_t Value);
   // Any record's tail: the last one's, or a container's as it ends.
   void SetTail(uint32_t Index, uint32_t Tail);
   // The tails that came after their blocks closed written in; the store is
@@ -204,15 +208,30 @@ class TyJSONNodeStore {
 
  private:
   static constexpr uint8_t KindMask = 0x07, SubMask = 0x18, SubShift = 3, HasChildrenBit = 0x20, HasNextBit = 0x40;
+  static constexpr uint32_t WordBits = 6, WordsPerBlock = BlockSize >> WordBits;
+  static bool IsContainerKind(TyJSONNodeKind K) { return K == jsonNKMember || K == jsonNKArray || K == jsonNKObject; }
   struct TyBlock {
-    uint32_t Links[BlockSize];
+    TyBlock();
+    TyBlock(const TyBlock&) = delete;
+    TyBlock& operator=(const TyBlock&) = delete;
+    ~TyBlock();
     uint8_t Flags[BlockSize];
+    // A bit per record, set for a container, and the containers of the
+    // block before each word of bits.
+    uint64_t Containers[WordsPerBlock];
+    uint32_t ContainersBefore[WordsPerBlock];
+    // The block's containers' links in order.
+    std::vector<uint32_t> Links;
+    // Four bytes of address room per record, reserved without access.
+    const char* Identities;
   };
-  // A block of places as read: its records' slices, heads and tails.
+  // A block of places as read: its records' slices, heads, tails and
+  // values.
   struct TyPlaces {
     uint32_t Text[PlaceBlockSize];
     uint32_t Head[PlaceBlockSize];
     uint32_t Tail[PlaceBlockSize];
+    uint32_t Value[PlaceBlockSize];
   };
   struct TyClosed {
     uint32_t FirstHead;
@@ -221,8 +240,15 @@ class TyJSONNodeStore {
   struct TyCache;
   uint8_t Flags(uint32_t Index) const { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
   uint8_t& FlagsRef(uint32_t Index) { return _Blocks[Index >> BlockBits]->Flags[Index & (BlockSize - 1)]; }
+  // A container's link in its block's list: the block's containers before
+  // its word and those before it in the word.
+  uint32_t& LinkRef(uint32_t Index) const {
+    TyBlock& B = *_Blocks[Index >> BlockBits];
+    const uint32_t InBlock = Index & (BlockSize - 1), Word = InBlock >> WordBits;
+    const uint64_t Before = B.Containers[Word] & ((uint64_t(1) << (InBlock & 63)) - 1);
+    return B.Links[B.ContainersBefore[Word] + uint32_t(__builtin_popcountll(Before))];
+  }
   uint32_t Link(uint32_t Index) const { return LinkRef(Index); }
-  uint32_t& LinkRef(uint32_t Index) const { return _Blocks[Index >> BlockBits]->Links[Index & (BlockSize - 1)]; }
   // The places of the block that holds Index, open or closed (then through
   // the cache, whose entry the caller reads under Guard).
   const TyPlaces& PlacesOf(uint32_t Index, std::unique_lock<std::mutex>& Guard) const;
@@ -238,13 +264,19 @@ class TyJSONNodeStore {
 };
 
 // The lines that hold a token, in order: each one's number and the offset
-// of its first character. Answers a position's line and column.
+// of its first character, eight bytes a line in chunks that never move (no
+// copy as they grow, no room left over but the last chunk's). Answers a
+// position's line and column.
 class TyJSONLines {
  public:
-  // Adds the line of a location when it is after the last one added.
+  // Adds the line of a location when it is after the last one added. A
+  // line's number is at most one more than its start, so both fit the
+  // offsets' 32 bits.
   void Note(Integer Line, uint32_t LineStart) {
     if (Line > _LastLine) {
-      _Lines.push_back({Line, LineStart});
+      if ((_Count & (ChunkSize - 1)) == 0) _Chunks.push_back(std::make_unique<TyLine[]>(ChunkSize));
+      _Chunks.back()[_Count & (ChunkSize - 1)] = {uint32_t(Line), LineStart};
+      ++_Count;
       _LastLine = Line;
     }
   }
@@ -254,14 +286,20 @@ class TyJSONLines {
   // offset (or one less, between two offsets): a node's head and tail, as
   // twice their offsets, compare with it as the line and column would.
   int64_t OrderOf(Integer Line, Integer Linepos) const;
-  void ShrinkToFit() { _Lines.shrink_to_fit(); }
 
  private:
+  static constexpr size_t ChunkBits = 13, ChunkSize = size_t(1) << ChunkBits;
   struct TyLine {
-    Integer Line;
+    uint32_t Line;
     uint32_t Start;
   };
-  std::vector<TyLine> _Lines;
+  const TyLine& At(size_t Index) const { return _Chunks[Index >> ChunkBits][Index & (ChunkSize - 1)]; }
+  // The first line for which Pred holds (Pred false, then true along the
+  // lines); the count when none does.
+  template <class TyPred>
+  size_t FirstWhere(TyPred Pred) const;
+  std::vector<std::unique_ptr<TyLine[]>> _Chunks;
+  size_t _Count = 0;
   Integer _LastLine = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "Platform/Zip/DeflateBlock.h"
 #include "RemoteFS/ChilkatZip_y.h"
 #include "RemoteFS/ZipFileSystem_y.h"
 #include "RemoteFS/ZipLocation_y.h"
@@ -356,3 +357,44 @@ TEST_F(ZipFS, ThreadsShareTheCacheAndTheArchive) {
   EXPECT_EQ(ReadZip(Archive).size(), 31u);
 }
 }  // namespace
+
+// Blocks deflated and inflated one after another by one thread's streams
+// (empty, small, the usual 64 KiB, one past the scratch a thread keeps,
+// then small again), on two threads at once: each comes back whole; a
+// block cut short, altered or read as another length is damaged.
+TEST(DeflateBlocks, ComeBackWholeAndTellDamage) {
+  const auto Bytes = [](size_t Count, unsigned Seed) {
+    std::vector<unsigned char> B(Count);
+    for (size_t I = 0; I < Count; ++I) B[I] = (unsigned char)((I * Seed) % 251 < 200 ? 'a' + I % 7 : I * 31 + Seed);
+    return B;
+  };
+  const auto RoundTrips = [&](unsigned Seed) {
+    int Wrong = 0;
+    for (const size_t Count : {size_t(0), size_t(1), size_t(65536), size_t(3) << 20, size_t(100), size_t(65536)}) {
+      const std::vector<unsigned char> B = Bytes(Count, Seed), Packed = DeflateBlock(B.data(), B.size());
+      std::vector<unsigned char> Back(Count + 1, 0xEE);
+      InflateBlock(Packed, Back.data(), Count);
+      Wrong += !std::equal(B.begin(), B.end(), Back.begin()) || Back[Count] != 0xEE;
+    }
+    return Wrong;
+  };
+  std::atomic<int> Wrong = 0;
+  std::thread Other([&] { Wrong += RoundTrips(7); });
+  Wrong += RoundTrips(3);
+  Other.join();
+  EXPECT_EQ(Wrong, 0);
+  const std::vector<unsigned char> B = Bytes(65536, 5), Packed = DeflateBlock(B.data(), B.size());
+  std::vector<unsigned char> Back(B.size() + 1);
+  std::vector<unsigned char> Short(Packed.begin(), Packed.end() - 5), Altered = Packed;
+  Altered[Altered.size() / 2] ^= 0x55;
+  EXPECT_THROW(InflateBlock(Short, Back.data(), B.size()), QuillException);
+  EXPECT_THROW(InflateBlock(Altered, Back.data(), B.size()), QuillException);
+  EXPECT_THROW(InflateBlock(Packed, Back.data(), B.size() - 1), QuillException);
+  EXPECT_THROW(InflateBlock(Packed, Back.data(), B.size() + 1), QuillException);
+  const std::vector<unsigned char> Empty = DeflateBlock(nullptr, 0);
+  InflateBlock(Empty, nullptr, 0);
+  EXPECT_THROW(InflateBlock(Empty, Back.data(), 1), QuillException);
+  // The streams are fit for the next block after a damaged one.
+  InflateBlock(Packed, Back.data(), B.size());
+  EXPECT_TRUE(std::equal(B.begin(), B.end(), Back.begin()));
+}

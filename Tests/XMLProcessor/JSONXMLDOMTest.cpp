@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <thread>
 
 #include "JSONTestSupport.h"
 #include "Support/BytesTestStream.h"
 #include "System/Utf_y.h"
+#include "XML/InMemoryInputStream_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
 #include "XMLProcessor/MemoryWithZero_y.h"
@@ -469,4 +473,284 @@ TEST(JSONXMLDOMTest, SelectFindsPathsAcrossBlocks) {
   EXPECT_EQ(Path(1 + 10 * 4000 + 7), "1, 4001, 1, 1, 1");
   EXPECT_EQ(Path(10 * 4000 + 1), "1, 4000");
   EXPECT_EQ(Path(300002), "1");
+}
+
+// The links of a store whose containers lie anywhere in the words of bits
+// that count them and across its blocks: all containers, none, only at
+// the edges of words and blocks, and a scattered mix. Every record's end
+// of subtree and next sibling reads back, a last record's kind may change
+// before the next is added, and every record has an identity of its own.
+TEST(JSONXMLDOMTest, NodeStoreKeepsLinksOfItsContainers) {
+  constexpr uint32_t B = TyJSONNodeStore::BlockSize, Count = 2 * B + 300;
+  const std::pair<const char*, bool (*)(uint32_t)> Patterns[] = {
+      {"all", [](uint32_t) { return true; }},
+      {"none", [](uint32_t) { return false; }},
+      {"word edges", [](uint32_t I) { return I % 64 == 0 || I % 64 == 63 || I % B == B - 1; }},
+      {"scattered", [](uint32_t I) { return (I * 2654435761u) >> 29 < 3; }},
+  };
+  for (const auto& [Name, IsContainer] : Patterns) {
+    SCOPED_TRACE(Name);
+    TyJSONNodeStore S;
+    // A container's subtree ends a few records on; every record but the
+    // last has a next sibling.
+    auto End = [](uint32_t I) { return I + 1 + I % 5; };
+    for (uint32_t I = 0; I < Count; ++I) {
+      ASSERT_EQ(S.Add(), I);
+      if (I % 7 == 0) {
+        S.SetKind(I, IsContainer(I) ? jsonNKUnnamed : jsonNKArray, jsonNKNone, 2);
+        S.SetKind(I, IsContainer(I) ? jsonNKArray : jsonNKObject, jsonNKNone, 0);
+      }
+      S.SetKind(I, IsContainer(I) ? jsonNKArray : jsonNKUnnamed, jsonNKNone, 2);
+      if (IsContainer(I)) S.SetLink(I, End(I));
+      if (I + 1 < Count) S.NoteNextSibling(I);
+    }
+    S.Finish();
+    int Wrong = 0;
+    for (uint32_t I = 0; I < Count; ++I) {
+      const uint32_t Want = IsContainer(I) ? End(I) : I + 1;
+      Wrong += S.SubtreeEnd(I) != Want || S.NextSibling(I) != (I + 1 < Count ? Want : 0) ||
+               S.IsContainer(I) != IsContainer(I);
+    }
+    EXPECT_EQ(Wrong, 0);
+    std::vector<const char*> Ids;
+    for (uint32_t I = 0; I < Count; ++I) Ids.push_back(S.IdentityOf(I));
+    std::sort(Ids.begin(), Ids.end());
+    EXPECT_TRUE(std::adjacent_find(Ids.begin(), Ids.end(), [](const char* A, const char* Z) { return Z - A < 4; }) ==
+                Ids.end());
+  }
+}
+
+namespace {
+
+// A JSON value for the generated documents: an array or object with its
+// items (an object's with names), or a scalar as written.
+struct TyGenValue {
+  enum TyKind { Array, Object, String, Number, True, False, Null } Kind;
+  std::string Text;  // a string's content or a number
+  std::vector<std::pair<std::string, TyGenValue>> Items;
+};
+
+// Writes a value as JSON text (tokens apart by blanks and line feeds) and
+// answers how the outline's walk should show it: elements as
+// name#code[key]@head-tail(children), text nodes as 'value'#code, places
+// as line:column in UTF-16 units.
+class CyGenWriter {
+ public:
+  ::String Text;
+  std::string Write(const TyGenValue& V, const std::string* Name = nullptr) {
+    const std::string Head = Here();
+    if (Name) Put("\"" + *Name + "\":" + Gap());
+    std::string Children, Self;
+    switch (V.Kind) {
+      case TyGenValue::Array:
+      case TyGenValue::Object: {
+        const bool IsObject = V.Kind == TyGenValue::Object;
+        Put(IsObject ? "{" : "[");
+        for (size_t I = 0; I < V.Items.size(); ++I) {
+          Put(I ? "," + Gap() : Gap());
+          Children += (I ? " " : "") + Write(V.Items[I].second, IsObject ? &V.Items[I].first : nullptr);
+        }
+        Put(Gap() + (IsObject ? "}" : "]"));
+        Self = Name ? *Name + "#4[key=" + (IsObject ? "{}#3]" : "[]#0]") : IsObject ? "{}#3" : "[]#0";
+        break;
+      }
+      default: {
+        const bool IsString = V.Kind == TyGenValue::String;
+        Put(IsString ? "\"" + V.Text + "\"" : V.Text);
+        const char* Code = IsString ? "#4" : V.Kind == TyGenValue::Number ? "#2" : "#1";
+        const std::string Literal = V.Kind == TyGenValue::True    ? "(Literal True)"
+                                    : V.Kind == TyGenValue::False ? "(Literal False)"
+                                    : V.Kind == TyGenValue::Null  ? "(Literal Null)"
+                                                                  : "";
+        Self = (Name ? *Name + "#4" : Literal + Code);
+        // A member's empty string has no text node; an item's shows as an
+        // element with the empty name over the same places.
+        if (!V.Text.empty()) Children = "'" + V.Text + "'" + Code;
+        else if (!Name) Children = std::string(Code) + "@" + Head + "-" + Here();
+      }
+    }
+    return Self + "@" + Head + "-" + Here() + (Children.empty() ? "" : "(" + Children + ")");
+  }
+
+ private:
+  std::string Here() const { return std::to_string(Line) + ":" + std::to_string(Linepos); }
+  void Put(const std::string& S) {
+    for (Char C : UTF8ToCharStrict(S)) {
+      Text += C;
+      if (C == u'\n') Line += 1, Linepos = 1;
+      else Linepos += 1;
+    }
+  }
+  // Nothing, a blank or a line feed with an indent, by turns.
+  std::string Gap() { return ++Turn % 3 == 0 ? "" : Turn % 3 == 1 ? " " : "\n  "; }
+  Integer Line = 1, Linepos = 1;
+  unsigned Turn = 0;
+};
+
+// The outline's walk over a node along first children and next siblings.
+std::string Walk(const Ref<IXMLDOMNode>& N) {
+  if (N->Get_nodeType() == NODE_TEXT)
+    return "'" + CharToUTF8Lenient(DOMVariantToStr(N->Get_nodeValue())) + "'#" + std::to_string(DataType(N));
+  std::string S = CharToUTF8Lenient(N->Get_nodeName()) + "#" + std::to_string(DataType(N));
+  if (Ref<IXMLDOMNode> Key = N->Get_attributes()->Get_item(0))
+    S += "[key=" + CharToUTF8Lenient(DOMVariantToStr(Key->Get_nodeValue())) + "#" +
+         std::to_string(DataType(Key->Get_firstChild())) + "]";
+  S += "@" + Where(N);
+  std::string Children;
+  for (Ref<IXMLDOMNode> C = N->Get_firstChild(); C; C = C->Get_nextSibling())
+    Children += (Children.empty() ? "" : " ") + Walk(C);
+  return Children.empty() ? S : S + "(" + Children + ")";
+}
+
+}  // namespace
+
+// Generated documents of some hundred thousand records over several blocks
+// of the store and chunks of the lines: deep nesting, empty containers and
+// members, long and non-ASCII names, every kind of scalar. Each one, and
+// each after an edit that adds or removes containers, shows as written
+// with the places of its text, and the path to a place deep inside finds
+// the node there.
+TEST(JSONXMLDOMTest, GeneratedDocumentsShowAsWrittenAfterEdits) {
+  std::mt19937 Random(7);
+  auto Pick = [&](uint32_t N) { return uint32_t(Random() % N); };
+  const std::string Names[] = {"id", "n\xC3\xA4me",        "\xE6\x9D\xB1\xF0\x9F\x98\x80",
+                               "e",  std::string(70, 'k'), std::string(200, 'l') + "\xC3\xA9"};
+  const std::string Strings[] = {
+      "", "x", "\xC3\xA9t\xC3\xA9", "a\\\"b\\u0041", std::string(90, 's'), "\xF0\x9F\x98\x80"};
+  std::function<TyGenValue(int)> Make = [&](int Depth) -> TyGenValue {
+    const uint32_t K = Depth > 6 ? 2 + Pick(5) : Pick(7);
+    if (K < 2) {
+      TyGenValue V{K ? TyGenValue::Object : TyGenValue::Array, "", {}};
+      const uint32_t Count = Pick(4) == 0 ? 0 : Pick(6);
+      for (uint32_t I = 0; I < Count; ++I) V.Items.emplace_back(Names[Pick(std::size(Names))], Make(Depth + 1));
+      return V;
+    }
+    switch (K) {
+      case 2:
+        return {TyGenValue::String, Strings[Pick(std::size(Strings))], {}};
+      case 3:
+        return {TyGenValue::Number, std::to_string(int(Pick(2000)) - 1000) + (Pick(2) ? "" : ".5e3"), {}};
+      case 4:
+        return {TyGenValue::True, "true", {}};
+      case 5:
+        return {TyGenValue::False, "false", {}};
+      default:
+        return {TyGenValue::Null, "null", {}};
+    }
+  };
+  TyGenValue Doc{TyGenValue::Object, "", {}};
+  // A chain nested nearly as deep as a document may be, then rows of
+  // random values.
+  TyGenValue Chain{TyGenValue::Array, "", {}};
+  for (size_t I = 0; I + 8 < JSONTreeMaxDepth; ++I)
+    Chain = TyGenValue{I % 2 ? TyGenValue::Object : TyGenValue::Array, "", {{"deep", std::move(Chain)}}};
+  Doc.Items.emplace_back("chain", Chain);
+  TyGenValue Rows{TyGenValue::Array, "", {}};
+  for (int I = 0; I < 40000; ++I) Rows.Items.emplace_back("", Make(0));
+  Doc.Items.emplace_back("rows", std::move(Rows));
+  auto& Items = Doc.Items[1].second.Items;
+  const std::pair<const char*, std::function<void()>> Edits[] = {
+      {"as generated", [] {}},
+      {"an empty array and an object added first",
+       [&] {
+         Items.insert(Items.begin(), {"", TyGenValue{TyGenValue::Array, "", {}}});
+         Items.insert(Items.begin(), {"", TyGenValue{TyGenValue::Object, "", {{"a", {TyGenValue::Array, "", {}}}}}});
+       }},
+      {"containers removed in the middle",
+       [&] {
+         for (size_t I = Items.size() / 2; I < Items.size() / 2 + 40; ++I)
+           if (Items[I].second.Kind <= TyGenValue::Object) Items[I].second = {TyGenValue::Number, "1", {}};
+       }},
+      {"the chain cut short",
+       [&] {
+         Doc.Items[0].second = {TyGenValue::Object, "", {}};
+       }},
+  };
+  for (const auto& [Edit, Apply] : Edits) {
+    SCOPED_TRACE(Edit);
+    Apply();
+    CyGenWriter W;
+    const std::string Expected = W.Write(Doc);
+    Ref<IXMLDOMDocument2> D = BuildDOM(W.Text);
+    ASSERT_EQ(D->Get_parseError()->Get_errorCode(), 0) << CharToUTF8Lenient(D->Get_parseError()->Get_reason());
+    // More records than a block of links, more lines than a chunk.
+    EXPECT_GT(dynamic_cast<CyJSONXMLDOMDocument2*>(D.get())->getNodes().getCount(), TyJSONNodeStore::BlockSize);
+    EXPECT_GT(std::count(W.Text.begin(), W.Text.end(), u'\n'), 20000);
+    const std::string Shown = Walk(D->Get_documentElement());
+    // The first difference, not two long texts.
+    const auto Diff = std::mismatch(Shown.begin(), Shown.end(), Expected.begin(), Expected.end());
+    EXPECT_TRUE(Diff.first == Shown.end() && Diff.second == Expected.end())
+        << "shown: " << std::string(Diff.first, Shown.end()).substr(0, 200)
+        << "\nexpected: " << std::string(Diff.second, Expected.end()).substr(0, 200);
+    // The last row's first scalar, found from its place.
+    Ref<IXMLDOMNode> Last = D->Get_documentElement()->Get_firstChild()->Get_nextSibling()->Get_firstChild();
+    Integer Row = 1;
+    for (Ref<IXMLDOMNode> N = Last->Get_nextSibling(); N; N = N->Get_nextSibling(), ++Row) Last = N;
+    Ref<IXMLDOMNodeExtra> X = QueryOrRaise<IXMLDOMNodeExtra>(Last);
+    Ref<IyFastIntegerList> Path =
+        QueryOrRaise<IXMLDOMDocument2Extra>(D)->select(X->Get_headLine(), X->Get_headLinepos());
+    ASSERT_GE(Path->getCount(), 3);
+    EXPECT_EQ(Path->getValues(1), 2);
+    EXPECT_EQ(Path->getValues(2), Row);
+  }
+}
+
+namespace {
+
+// A stream that hands over its text's units, at most Step a call, and
+// raises once Fail units are out; its bytes are only the byte-order mark.
+class CyUnitsTestStream final : public CyObject,
+                                public virtual IyRewindableInputStream,
+                                public virtual IyUnitsInputStream {
+ public:
+  CyUnitsTestStream(::String Text, size_t Step, size_t Fail = SIZE_MAX)
+      : _Text(std::move(Text)), _Step(Step), _Fail(Fail) {}
+  Int64 Read(void* P, Int64 Count) override {
+    const size_t N = std::min(_Mark.size() - _MarkAt, size_t(std::max<Int64>(Count, 0)));
+    std::memcpy(P, _Mark.data() + _MarkAt, N);
+    _MarkAt += N;
+    if (N == 0) ADD_FAILURE() << "bytes read past the mark";
+    return Int64(N);
+  }
+  void Rewind() override { _At = _MarkAt = 0; }
+  bool getReadsUnits() override { return true; }
+  std::u16string_view NextUnits(Int64 Most) override {
+    if (_At >= _Fail) throw QuillException(u"The text changed.");
+    const size_t N = std::min({_Text.size() - _At, size_t(Most), _Step});
+    _At += N;
+    return std::u16string_view(_Text).substr(_At - N, N);
+  }
+
+ private:
+  ::String _Text;
+  size_t _Step, _Fail, _At = 0, _MarkAt = 0;
+  std::string _Mark = "\xEF\xBB\xBF";
+};
+
+}  // namespace
+
+// An open document's stream hands over its units: the build takes them as
+// they stand (no bytes past the mark are read) and shows what the text in
+// one block shows, whether the stream gives many or few units at a time,
+// with lines longer than a piece; a failure of the stream passes out.
+TEST(JSONXMLDOMTest, UnitsOfAnOpenDocumentAreTakenAsTheyStand) {
+  ::String Text = u"{\"long\": \"" + ::String(300000, u'\u00e9') + u"\",\n \"rows\": [";
+  for (int I = 0; I < 30000; ++I)
+    Text +=
+        ::String(I ? u",\n  " : u"") + u"{\"n\": " + UTF8ToCharStrict(std::to_string(I)) + u", \"\U0001F600\": [true]}";
+  Text += u"]}\n";
+  const std::string Whole = Walk(BuildDOM(Text)->Get_documentElement());
+  const auto Build = [&](size_t Step, size_t Fail = SIZE_MAX) {
+    auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+        New<CyFiletype>(New<CyURL>(u"file:///u.json"), true, idJSON, true, UTF8Encoding()),
+        New<CyUnitsTestStream>(Text, Step, Fail));
+    return New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+  };
+  for (const size_t Step : {size_t(1) << 20, size_t(977)}) {
+    SCOPED_TRACE(Step);
+    Ref<IXMLDOMDocument2> D = Build(Step);
+    ASSERT_EQ(D->Get_parseError()->Get_errorCode(), 0);
+    EXPECT_TRUE(Walk(D->Get_documentElement()) == Whole);
+  }
+  EXPECT_THROW(Build(size_t(1) << 20, 500000), QuillException);
 }
