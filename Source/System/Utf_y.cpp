@@ -348,6 +348,17 @@ constexpr TyEncodePackTable MakePack123Table() {
   }
   return T;
 }
+// The byte shuffle at ShiftDown.Bytes + 2 * Back moves the lanes of a block
+// Back lanes down, zeros shifted in at the top.
+struct TyShiftDown {
+  alignas(16) uint8_t Bytes[32];
+};
+constexpr TyShiftDown MakeShiftDown() {
+  TyShiftDown T{};
+  for (unsigned I = 0; I < 32; ++I) T.Bytes[I] = static_cast<uint8_t>(I < 16 ? I : 0x80);
+  return T;
+}
+constexpr TyShiftDown ShiftDown = MakeShiftDown();
 constexpr TyEncodePackTable Pack12Table = MakePack12Table();
 constexpr TyEncodePackTable Pack123Table = MakePack123Table();
 

@@ -376,17 +376,18 @@ void ForEachEncodeLoop(F Check) {
 }
 
 // Checks the strict and the lenient encoding of S by every loop against the
-// character-by-character encoding, with exact room and one byte too little,
-// and that nothing is written past the room.
+// character-by-character encoding, with room to spare (the vector loops
+// take a block only with 32 bytes of room), exact room and one byte too
+// little, and that nothing is written past the room.
 void ExpectEncodesAsCharacters(const String& S, const std::string& Label) {
   bool Lone = false;
   const std::string Expected = EncodeByCharacters(S, Lone);
   ForEachEncodeLoop([&](TyEncodeLoopKind K) {
     const std::string Where = Label + " loop " + std::to_string(int(K));
     EXPECT_EQ(CharToUTF8Lenient(S), Expected) << Where;
-    for (const Int64 Room : {Int64(Expected.size()), Int64(Expected.size()) - 1}) {
+    for (const Int64 Room : {Int64(Expected.size()) + 40, Int64(Expected.size()), Int64(Expected.size()) - 1}) {
       if (S.empty() || Room <= 0) continue;
-      std::string Out(Expected.size() + 40, '\x55');
+      std::string Out(Expected.size() + 80, '\x55');
       const Int64 N = UTF16ToUTF8(S.data(), Int64(S.size()), Out.data(), Room);
       EXPECT_EQ(Out.substr(size_t(Room)), std::string(Out.size() - size_t(Room), '\x55')) << "past the room " << Where;
       if (Lone || Room < Int64(Expected.size())) EXPECT_EQ(N, 0) << Where;
