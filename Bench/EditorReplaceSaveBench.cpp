@@ -49,7 +49,11 @@
 //   validation, the views' sync pass and the Java host's threads over), as
 //   the references' start with nothing else running. Counters: cpu_ms, the
 //   process's processor time in the round (on one core real time runs
-//   ahead of it by what the disk and other processes take).
+//   ahead of it by what the disk and other processes take). Of the write's
+//   reference about two thirds is the copy into fresh memory (its first
+//   touch of each page), the rest the write into the page cache; strace
+//   counts a write's real time, so writes of a save on one core that take
+//   turns with another thread of the process count that thread's time too.
 // Real time (the workers, the disk and the child process take part); both
 // sides of each pair work in fresh memory (the save encodes into memory of
 // its own, the references allocate inside the round). The page cache holds
