@@ -49,7 +49,9 @@
 //   validation, the views' sync pass and the Java host's threads over), as
 //   the references' start with nothing else running. Counters: cpu_ms, the
 //   process's processor time in the round (on one core real time runs
-//   ahead of it by what the disk and other processes take). Of the write's
+//   ahead of it by what the disk and other processes take), and for the
+//   save others_ms, the part of it that threads other than the program's
+//   own used (the sync thread, the validation's runner, the Java host's). Of the write's
 //   reference about two thirds is the copy into fresh memory (its first
 //   touch of each page), the rest the write into the page cache; strace
 //   counts a write's real time, so writes of a save on one core that take
@@ -566,7 +568,7 @@ void BM_SaveDocument(benchmark::State& State) {
   if (!E) return State.SkipWithError("the document did not open");
   String Error;
   bool Saved = true;
-  double CPU = 0;
+  double CPU = 0, Others = 0;
   for (auto _ : State) {
     State.PauseTiming();
     // The file the last save replaced is freed on the release thread: that
@@ -575,14 +577,18 @@ void BM_SaveDocument(benchmark::State& State) {
     WaitForReleasesAside(std::chrono::seconds(10), [] { ProcessGuiEvents(); });
     ServeUntilIdle();
     SettleDisk();
+    const std::map<std::string, double> Threads = ThreadCPUByName();
     const double Before = ProcessCPU();
     State.ResumeTiming();
     Saved = E->Save(Error) && Saved;
     State.PauseTiming();
     CPU += ProcessCPU() - Before;
+    Others += ShareBetween(Threads, ThreadCPUByName()).Others;
     State.ResumeTiming();
   }
-  State.counters["cpu_ms"] = 1000 * CPU / double(std::max<Int64>(1, State.iterations()));
+  const double Rounds = double(std::max<Int64>(1, State.iterations()));
+  State.counters["cpu_ms"] = 1000 * CPU / Rounds;
+  State.counters["others_ms"] = 1000 * Others / Rounds;
   if (!Saved || !SameAsDocument(PathOf("save.xml")))
     State.SkipWithError(("the save failed or differs: " + CharToUTF8Lenient(Error)).c_str());
   State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
