@@ -39,7 +39,23 @@
 //   (BM_Reference_WriteFsyncRename), so the flush's own cost is shown. Each
 //   reference writes a new file (the last round's removed untimed), as the
 //   save writes a new temporary file and frees the file it replaced on the
-//   release thread outside its round.
+//   release thread outside its round. Every round of the three starts from
+//   the same state of the disk: before it, untimed, the file systems'
+//   dirty pages are written back (sync), so that no side pays the writeback
+//   of the side or the round before it (the write's reference leaves 100 MB
+//   dirty, which the next round's flush or the kernel's flusher otherwise
+//   writes while that round runs), nor the release of the blocks a round
+//   before freed. The save's round starts with the process idle (the open's
+//   validation, the views' sync pass and the Java host's threads over), as
+//   the references' start with nothing else running. Counters: cpu_ms, the
+//   process's processor time in the round (on one core real time runs
+//   ahead of it by what the disk and other processes take), and for the
+//   save others_ms, the part of it that threads other than the program's
+//   own used (the sync thread, the validation's runner, the Java host's). Of the write's
+//   reference about two thirds is the copy into fresh memory (its first
+//   touch of each page), the rest the write into the page cache; strace
+//   counts a write's real time, so writes of a save on one core that take
+//   turns with another thread of the process count that thread's time too.
 // Real time (the workers, the disk and the child process take part); both
 // sides of each pair work in fresh memory (the save encodes into memory of
 // its own, the references allocate inside the round). The page cache holds
@@ -189,6 +205,11 @@ void ServeWhileBefore(TyWallClock::time_point Until) {
   RunLoopUntil([&] { return TyWallClock::now() >= Until; });
 }
 void ServeFor(std::chrono::milliseconds Period) { ServeWhileBefore(TyWallClock::now() + Period); }
+
+// Writes back the dirty pages of every file system and waits for it (the
+// journal's commit with it), so that a round starts with nothing of an
+// earlier round still to reach the disk.
+void SettleDisk() { sync(); }
 
 // The process's processor time so far, in seconds.
 double ProcessCPU() {
@@ -547,15 +568,27 @@ void BM_SaveDocument(benchmark::State& State) {
   if (!E) return State.SkipWithError("the document did not open");
   String Error;
   bool Saved = true;
+  double CPU = 0, Others = 0;
   for (auto _ : State) {
     State.PauseTiming();
     // The file the last save replaced is freed on the release thread: that
-    // ends before the round.
+    // ends before the round, and the round starts with the process idle
+    // and the disk settled.
     WaitForReleasesAside(std::chrono::seconds(10), [] { ProcessGuiEvents(); });
-    ServeFor(std::chrono::milliseconds(200));
+    ServeUntilIdle();
+    SettleDisk();
+    const std::map<std::string, double> Threads = ThreadCPUByName();
+    const double Before = ProcessCPU();
     State.ResumeTiming();
     Saved = E->Save(Error) && Saved;
+    State.PauseTiming();
+    CPU += ProcessCPU() - Before;
+    Others += ShareBetween(Threads, ThreadCPUByName()).Others;
+    State.ResumeTiming();
   }
+  const double Rounds = double(std::max<Int64>(1, State.iterations()));
+  State.counters["cpu_ms"] = 1000 * CPU / Rounds;
+  State.counters["others_ms"] = 1000 * Others / Rounds;
   if (!Saved || !SameAsDocument(PathOf("save.xml")))
     State.SkipWithError(("the save failed or differs: " + CharToUTF8Lenient(Error)).c_str());
   State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
@@ -579,28 +612,38 @@ bool WriteFromFreshMemory(const std::string& Path, int& Fd) {
 
 void BM_Reference_Write(benchmark::State& State) {
   if (DocumentBytes().empty()) return State.SkipWithError("no document");
+  double CPU = 0;
   for (auto _ : State) {
     // The last round's file goes untimed, as the file a save replaces is
     // freed on the release thread outside its round: an O_TRUNC of it would
     // free its 100 MB inside the write's time.
     State.PauseTiming();
     unlink(PathOf("ref.xml").c_str());
+    SettleDisk();
+    const double Before = ProcessCPU();
     State.ResumeTiming();
     int Fd = -1;
     const bool Written = WriteFromFreshMemory(PathOf("ref.xml"), Fd);
     if (Fd >= 0) close(Fd);
+    State.PauseTiming();
+    CPU += ProcessCPU() - Before;
+    State.ResumeTiming();
     if (!Written) State.SkipWithError("short write");
   }
+  State.counters["cpu_ms"] = 1000 * CPU / double(std::max<Int64>(1, State.iterations()));
   State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
 }
 BENCHMARK(BM_Reference_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Reference_WriteFsyncRename(benchmark::State& State) {
   if (DocumentBytes().empty()) return State.SkipWithError("no document");
+  double CPU = 0;
   for (auto _ : State) {
     // The target the rename replaces goes untimed (see BM_Reference_Write).
     State.PauseTiming();
     unlink(PathOf("ref-target.xml").c_str());
+    SettleDisk();
+    const double Before = ProcessCPU();
     State.ResumeTiming();
     int Fd = -1;
     bool Done = WriteFromFreshMemory(PathOf("ref-temp.xml"), Fd);
@@ -612,8 +655,12 @@ void BM_Reference_WriteFsyncRename(benchmark::State& State) {
       fsync(Dir);
       close(Dir);
     }
+    State.PauseTiming();
+    CPU += ProcessCPU() - Before;
+    State.ResumeTiming();
     if (!Done) State.SkipWithError("the write, flush or rename failed");
   }
+  State.counters["cpu_ms"] = 1000 * CPU / double(std::max<Int64>(1, State.iterations()));
   State.SetBytesProcessed(State.iterations() * Int64(DocumentBytes().size()));
 }
 BENCHMARK(BM_Reference_WriteFsyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();

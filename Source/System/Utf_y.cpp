@@ -221,78 +221,219 @@ Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount) {
 }
 
 namespace {
-// Encodes Str as UTF-8 into Out (room Capacity). A lone surrogate fails when
-// Strict and becomes U+FFFD otherwise. Answers the bytes written, or -1 on
-// failure or when the room runs out.
-Int64 EncodeUTF8(const Char* Str, Int64 StrCount, uint8_t* Out, Int64 Capacity, bool Strict) {
-  uint8_t* O = Out;
-  uint8_t* const OE = Out + Capacity;
-  for (Int64 I = 0; I < StrCount; ++I) {
+// The running position of one encode: units S .. SE into the room O .. OE.
+// A lone surrogate fails when Strict and becomes U+FFFD otherwise.
+struct TyEncode {
+  const Char* S;
+  const Char* SE;
+  uint8_t* O;
+  uint8_t* OE;
+  bool Strict;
+};
+
+// Encodes the one character at X.S (a surrogate pair as one). False when
+// encoding stops there: a lone surrogate when Strict, or too little room.
+inline bool EncodeOne(TyEncode& X) {
+  uint32_t C = *X.S;
+  if (C < 0x80) {
+    if (X.O == X.OE) return false;
+    *X.O++ = static_cast<uint8_t>(C);
+    ++X.S;
+    return true;
+  }
+  Int64 Units = 1;
+  if (IsHighSurrogate(C) && X.SE - X.S >= 2 && IsLowSurrogate(X.S[1])) {
+    C = 0x10000 + ((C - 0xD800) << 10) + (X.S[1] - 0xDC00u);
+    Units = 2;
+  } else if (C >= 0xD800 && C <= 0xDFFF) {
+    if (X.Strict) return false;
+    C = 0xFFFD;
+  }
+  uint8_t* O = X.O;
+  if (C < 0x800) {
+    if (X.OE - O < 2) return false;
+    O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+    O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+    O += 2;
+  } else if (C < 0x10000) {
+    if (X.OE - O < 3) return false;
+    O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+    O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+    O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+    O += 3;
+  } else {
+    if (X.OE - O < 4) return false;
+    O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+    O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+    O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+    O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+    O += 4;
+  }
+  X.O = O;
+  X.S += Units;
+  return true;
+}
+
+// The portable loop: with SSE2 blocks of eight units at once, all ASCII
+// (eight bytes at once) or all below U+0800 (one or two bytes each, without
+// a branch per unit); every other character one at a time.
+bool EncodePlain(TyEncode& X) {
+  while (X.S < X.SE) {
 #if defined(__SSE2__)
-    // Blocks of eight units at once: all ASCII (eight bytes at once), or
-    // all below U+0800 (ASCII mixed with Latin, Greek, Cyrillic ...: one or
-    // two bytes each, without a branch per unit). A block with a unit of
-    // three or four bytes goes unit by unit below.
-    while (I + 8 <= StrCount && OE - O >= 16) {
-      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Str + I));
+    while (X.SE - X.S >= 8 && X.OE - X.O >= 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(X.S));
       const __m128i Zero = _mm_setzero_si128();
       if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, _mm_set1_epi16(static_cast<short>(0xFF80))), Zero)) ==
           0xFFFF) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(O), _mm_packus_epi16(V, V));
-        O += 8;
-        I += 8;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(X.O), _mm_packus_epi16(V, V));
+        X.O += 8;
+        X.S += 8;
         continue;
       }
       if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, _mm_set1_epi16(static_cast<short>(0xF800))), Zero)) !=
           0xFFFF)
         break;
+      uint8_t* O = X.O;
       for (int K = 0; K < 8; ++K) {
-        const uint32_t C = Str[I + K];
+        const uint32_t C = X.S[K];
         const bool Two = C >= 0x80;
         O[0] = static_cast<uint8_t>(Two ? 0xC0 | (C >> 6) : C);
         O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
         O += 1 + Two;
       }
-      I += 8;
+      X.O = O;
+      X.S += 8;
     }
-    if (I >= StrCount) break;
+    if (X.S == X.SE) break;
 #endif
-    uint32_t C = Str[I];
-    if (C < 0x80) {
-      if (O == OE) return -1;
-      *O++ = static_cast<uint8_t>(C);
-      continue;
-    }
-    if (IsHighSurrogate(C) && I + 1 < StrCount && IsLowSurrogate(Str[I + 1])) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (Str[I + 1] - 0xDC00u);
-      ++I;
-    } else if (C >= 0xD800 && C <= 0xDFFF) {
-      if (Strict) return -1;
-      C = 0xFFFD;
-    }
-    if (C < 0x800) {
-      if (OE - O < 2) return -1;
-      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
-      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 2;
-    } else if (C < 0x10000) {
-      if (OE - O < 3) return -1;
-      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 3;
-    } else {
-      if (OE - O < 4) return -1;
-      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
-      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
-      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
-      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
-      O += 4;
-    }
+    if (!EncodeOne(X)) return false;
   }
-  return O - Out;
+  return true;
+}
+
+#if defined(__x86_64__) && defined(__SSE2__)
+// The byte shuffles that pack a block's encoded lanes to the front, and the
+// bytes they keep. Pack12Table: eight 16-bit lanes, bit k of the index set
+// when lane k holds a two-byte character (its lead byte high, so the high
+// byte goes first), else its low byte alone. Pack123Table: four 32-bit
+// lanes, bits 0-3 of the index set when lane k takes more than one byte,
+// bits 4-7 when it takes three.
+struct TyEncodePackTable {
+  alignas(16) uint8_t Shuffle[256][16];
+  uint8_t Length[256];
+};
+constexpr TyEncodePackTable MakePack12Table() {
+  TyEncodePackTable T{};
+  for (unsigned M = 0; M < 256; ++M) {
+    unsigned Out = 0;
+    for (unsigned Lane = 0; Lane < 8; ++Lane) {
+      if (M & (1u << Lane)) T.Shuffle[M][Out++] = static_cast<uint8_t>(2 * Lane + 1);
+      T.Shuffle[M][Out++] = static_cast<uint8_t>(2 * Lane);
+    }
+    T.Length[M] = static_cast<uint8_t>(Out);
+    for (; Out < 16; ++Out) T.Shuffle[M][Out] = 0x80;
+  }
+  return T;
+}
+constexpr TyEncodePackTable MakePack123Table() {
+  TyEncodePackTable T{};
+  for (unsigned M = 0; M < 256; ++M) {
+    unsigned Out = 0;
+    for (unsigned Lane = 0; Lane < 4; ++Lane) {
+      const unsigned Bytes = 1 + ((M >> Lane) & 1) + ((M >> (Lane + 4)) & 1);
+      for (unsigned B = 0; B < Bytes; ++B) T.Shuffle[M][Out++] = static_cast<uint8_t>(4 * Lane + B);
+    }
+    T.Length[M] = static_cast<uint8_t>(Out);
+    for (; Out < 16; ++Out) T.Shuffle[M][Out] = 0x80;
+  }
+  return T;
+}
+// The byte shuffle at ShiftDown.Bytes + 2 * Back moves the lanes of a block
+// Back lanes down, zeros shifted in at the top.
+struct TyShiftDown {
+  alignas(16) uint8_t Bytes[32];
+};
+constexpr TyShiftDown MakeShiftDown() {
+  TyShiftDown T{};
+  for (unsigned I = 0; I < 32; ++I) T.Bytes[I] = static_cast<uint8_t>(I < 16 ? I : 0x80);
+  return T;
+}
+constexpr TyShiftDown ShiftDown = MakeShiftDown();
+constexpr TyEncodePackTable Pack12Table = MakePack12Table();
+constexpr TyEncodePackTable Pack123Table = MakePack123Table();
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("ssse3")
+#endif
+#define Y_UTF8_ENCODE_KERNEL EncodeSSSE3
+#include "System/Utf8EncodeKernel_y.inc"
+#undef Y_UTF8_ENCODE_KERNEL
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#define Y_UTF8_ENCODE_KERNEL EncodeAVX2
+#define Y_UTF8_WIDE
+#include "System/Utf8EncodeKernel_y.inc"
+#undef Y_UTF8_WIDE
+#undef Y_UTF8_ENCODE_KERNEL
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+using TyEncodeLoop = bool (*)(TyEncode&);
+
+// The loop this processor runs best, chosen on the first call.
+TyEncodeLoop ChooseEncodeLoop() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return EncodeAVX2;
+  if (__builtin_cpu_supports("ssse3")) return EncodeSSSE3;
+  return EncodePlain;
+}
+#endif
+
+// Encodes Str as UTF-8 into Out (room Capacity). A lone surrogate fails when
+// Strict and becomes U+FFFD otherwise. Answers the bytes written, or -1 on
+// failure or when the room runs out.
+Int64 EncodeUTF8(const Char* Str, Int64 StrCount, uint8_t* Out, Int64 Capacity, bool Strict) {
+  TyEncode X{Str, Str + (StrCount > 0 ? StrCount : 0), Out, Out + (Capacity > 0 ? Capacity : 0), Strict};
+  bool Done;
+#if defined(__x86_64__) && defined(__SSE2__)
+  static const TyEncodeLoop Best = ChooseEncodeLoop();
+  switch (UTF8EncodeLoops::Current) {
+    case TyEncodeLoopKind::Best:
+      Done = Best(X);
+      break;
+    case TyEncodeLoopKind::SSSE3:
+      Done = (Best == EncodePlain ? EncodePlain : EncodeSSSE3)(X);
+      break;
+    default:
+      Done = EncodePlain(X);
+      break;
+  }
+#else
+  Done = EncodePlain(X);
+#endif
+  return Done ? X.O - Out : -1;
 }
 }  // namespace
+
+namespace UTF8EncodeLoops {
+TyEncodeLoopKind Current = TyEncodeLoopKind::Best;
+}
 
 Int64 UTF16ToUTF8(const Char* Str, Int64 StrCount, void* Bytes, Int64 ByteCount) {
   if (StrCount <= 0 || ByteCount <= 0) return 0;

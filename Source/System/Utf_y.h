@@ -61,6 +61,20 @@ extern TyDecodeLoopKind Current;
 // giving four bytes and a lone surrogate three (as U+FFFD). Never fails.
 Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount);
 
+// UTF16ToUTF8 and CharToUTF8Lenient encode through one of three loops,
+// chosen at the first call as DecodeUTF8Block's: AVX2, SSSE3 or the portable
+// loop. The vector loops (Utf8EncodeKernel_y.inc) take eight units a step
+// (AVX2 thirty-two through a run of ASCII), encode one- to three-byte
+// characters in vector lanes and pack them through shuffle tables; a block
+// with a surrogate goes one character at a time. The loops give the same
+// bytes and fail at the same units; Current picks one so that tests and
+// benchmarks can cover each on one machine (Best unless set; not for use
+// while encoding runs on other threads).
+enum class TyEncodeLoopKind { Best, SSSE3, Plain };
+namespace UTF8EncodeLoops {
+extern TyEncodeLoopKind Current;
+}
+
 // Encodes the units Str[0 .. StrCount) as UTF-8 into Bytes[0 .. ByteCount).
 // Strict: a lone surrogate fails. Answers the number of bytes written, or 0
 // when a unit cannot be encoded or the bytes do not fit; UTF16ToUTF8Count

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -28,10 +29,14 @@ bool HasSurrogate(const Char* P, Int64 Count) noexcept {
 #if defined(__SSE2__)
   const __m128i Mask = _mm_set1_epi16(static_cast<short>(0xF800));
   const __m128i Surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
-  for (; I + 8 <= Count; I += 8) {
-    const __m128i V = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I)), Mask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(V, Surrogate))) return true;
-  }
+  const auto Any = [&](Int64 At) {
+    const __m128i V = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + At)), Mask);
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(V, Surrogate)) != 0;
+  };
+  for (; I + 8 <= Count; I += 8)
+    if (Any(I)) return true;
+  // The last units of a run of eight or more: its last eight again.
+  if (I < Count && Count >= 8) return Any(Count - 8);
 #endif
   for (; I < Count; ++I)
     if ((P[I] & 0xF800) == 0xD800) return true;
@@ -592,10 +597,45 @@ void CyTextListIterator::CheckLinesOneByOne(Int64 Lines) {
   _Encoder->EndErrorHandling();
 }
 
+void CyTextListIterator::WriteUTF8Serially(TxTextItems& Items, IyOutputStream& Out) {
+  const Int64 Lines = Items.getCount();
+  // Room for the buffer's bytes or the longest line, whichever is more
+  // (UTF-8 takes at most three bytes per unit), never initialised: every
+  // byte written is encoded first.
+  const Int64 Size = std::max(SerialWriteBytes, _LineTextCountMax + 1);
+  const std::unique_ptr<uint8_t[]> Buffer(new uint8_t[static_cast<size_t>(Size)]);
+  uint8_t* const B = Buffer.get();
+  uint8_t* O = B;
+  for (Int64 I = 1; I <= Lines; ++I) {
+    const TyTextUTF16& T = Items.Unchecked(I)->TextUTF16;
+    const Int64 Most = 3 * Int64(T.Count) + _NewlineCount;
+    if (B + Size - O < Most) {
+      Out.Write(B, O - B);
+      O = B;
+    }
+    if (T.Count) {
+      // The lines were checked at construction: no lone surrogate.
+      const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, O, B + Size - O);
+      if (N == 0) throw QuillException(u"CyUTF8Encoder.Encode");
+      O += N;
+    }
+    if (I < Lines && _NewlineCount) {
+      std::memcpy(O, _Newline.data(), static_cast<size_t>(_NewlineCount));
+      O += _NewlineCount;
+    }
+  }
+  if (O != B) Out.Write(B, O - B);
+}
+
 bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
   auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
   if (!_UTF8 || !Items) return false;
   const Int64 Lines = Items->getCount();
+  if (ParallelWorkerCount() <= 1) {
+    WriteUTF8Serially(*Items, Out);
+    _Line = Lines + 1;
+    return true;
+  }
   // Steps of lines, one per task, a wave of as many tasks as workers at a
   // time, each task encoding its step into a buffer of its own. While the
   // calling thread writes one wave's buffers in order (the stream is never
@@ -605,8 +645,14 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
   constexpr Int64 LinesPerStep = 1 << 15;
   const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
   const Int64 Wave = std::max<Int64>(1, ParallelWorkerCount());
+  // Each buffer grows to the most its steps need, never initialised (every
+  // byte written is encoded first).
+  struct TyBuffer {
+    std::unique_ptr<uint8_t[]> Bytes;
+    Int64 Size = 0;
+  };
   struct TyWaveBuffers {
-    std::vector<std::vector<uint8_t>> Bytes;
+    std::vector<TyBuffer> Bytes;
     std::vector<Int64> Used;
   };
   TyWaveBuffers Sets[2];
@@ -620,14 +666,18 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
       // UTF-8 takes at most three bytes per unit.
       Int64 Room = 0;
       for (Int64 I = First; I <= Last; ++I) Room += 3 * Int64(Items->Unchecked(I)->TextUTF16.Count) + _NewlineCount;
-      std::vector<uint8_t>& B = W.Bytes[static_cast<size_t>(Task)];
-      if (Int64(B.size()) < Room + 1) B.resize(static_cast<size_t>(Room + 1));
-      uint8_t* O = B.data();
+      TyBuffer& Buf = W.Bytes[static_cast<size_t>(Task)];
+      if (Buf.Size < Room + 1) {
+        Buf.Bytes.reset(new uint8_t[static_cast<size_t>(Room + 1)]);
+        Buf.Size = Room + 1;
+      }
+      uint8_t* const B = Buf.Bytes.get();
+      uint8_t* O = B;
       for (Int64 I = First; I <= Last; ++I) {
         const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
         if (T.Count) {
           // The lines were checked at construction: no lone surrogate.
-          const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, O, B.data() + B.size() - O);
+          const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, O, B + Buf.Size - O);
           if (N == 0) throw QuillException(u"CyUTF8Encoder.Encode");
           O += N;
         }
@@ -636,7 +686,7 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
           O += _NewlineCount;
         }
       }
-      W.Used[static_cast<size_t>(Task)] = O - B.data();
+      W.Used[static_cast<size_t>(Task)] = O - B;
     });
   };
   if (Steps > 0) EncodeWave(0, Sets[0]);
@@ -660,7 +710,8 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
     } Join{Next};
     const TyWaveBuffers& W = Sets[K];
     for (Int64 Task = 0, Tasks = std::min(Wave, Steps - Step); Task < Tasks; ++Task)
-      if (const Int64 N = W.Used[static_cast<size_t>(Task)]) Out.Write(W.Bytes[static_cast<size_t>(Task)].data(), N);
+      if (const Int64 N = W.Used[static_cast<size_t>(Task)])
+        Out.Write(W.Bytes[static_cast<size_t>(Task)].Bytes.get(), N);
     if (Next.joinable()) Next.join();
     if (Failed) std::rethrow_exception(Failed);
   }

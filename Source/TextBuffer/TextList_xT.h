@@ -192,13 +192,20 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   // encoded on the worker pool (the next wave of them while the calling
   // thread writes the last one) and written in order from the calling
   // thread, and answers true (the iterator is then done); false for other
-  // encoders, writing nothing.
+  // encoders, writing nothing. With one worker (a process that may run on
+  // one processor) the calling thread encodes alone into one buffer of
+  // SerialWriteBytes that it writes whenever the next line may not fit:
+  // the buffer stays in the processor's cache, and no thread takes turns
+  // with the writes.
   bool WriteUTF8InParallel(IyOutputStream& Out);
+  static constexpr Int64 SerialWriteBytes = 1 << 20;
 
  private:
   // The construction's check of Lines lines one after the other in the
   // encoder's bracket, counting the longest line's bytes.
   void CheckLinesOneByOne(Int64 Lines);
+  // WriteUTF8InParallel on the calling thread alone.
+  void WriteUTF8Serially(TxTextItems& Items, IyOutputStream& Out);
   Ref<IyEncoder> _Encoder;
   Ref<IxTextItems> _TextItems;
   Int64 _Count = 0;

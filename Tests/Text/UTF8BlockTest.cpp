@@ -345,30 +345,89 @@ TEST(UTF16ToUTF8, StrictFillsAndCountsPairsAsOneCharacter) {
   EXPECT_EQ(0, UTF16ToUTF8(Lone.data(), Int64(Lone.size()), Out.data(), 10));
 }
 
-// The encoder takes blocks of eight units at once (all ASCII, or all below
-// U+0800) and the rest unit by unit: random runs of every length of each
-// kind, a lone surrogate or a character of three or four bytes at any place
-// in a block, give the bytes of a character-by-character encoding, fail on
-// a lone surrogate, fail with one byte too little room and never write past
-// the room.
-TEST(UTF16ToUTF8, BlocksAgreeWithOneCharacterAtATime) {
-  const auto Reference = [](const String& S, bool& Lone) {
-    std::string R;
-    Lone = false;
-    for (size_t I = 0; I < S.size(); ++I) {
-      uint32_t C = S[I];
-      if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF)
-        C = 0x10000 + ((C - 0xD800) << 10) + (S[++I] - 0xDC00u);
-      else if (C >= 0xD800 && C <= 0xDFFF) Lone = true;
-      if (C < 0x80) R += char(C);
-      else if (C < 0x800) R += {char(0xC0 | (C >> 6)), char(0x80 | (C & 0x3F))};
-      else if (C < 0x10000) R += {char(0xE0 | (C >> 12)), char(0x80 | ((C >> 6) & 0x3F)), char(0x80 | (C & 0x3F))};
-      else
-        R += {char(0xF0 | (C >> 18)), char(0x80 | ((C >> 12) & 0x3F)), char(0x80 | ((C >> 6) & 0x3F)),
-              char(0x80 | (C & 0x3F))};
+// The UTF-8 of S one character at a time, a lone surrogate as U+FFFD
+// (Lone set).
+std::string EncodeByCharacters(const String& S, bool& Lone) {
+  std::string R;
+  Lone = false;
+  for (size_t I = 0; I < S.size(); ++I) {
+    uint32_t C = S[I];
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF)
+      C = 0x10000 + ((C - 0xD800) << 10) + (S[++I] - 0xDC00u);
+    else if (C >= 0xD800 && C <= 0xDFFF) Lone = true, C = 0xFFFD;
+    if (C < 0x80) R += char(C);
+    else if (C < 0x800) R += {char(0xC0 | (C >> 6)), char(0x80 | (C & 0x3F))};
+    else if (C < 0x10000) R += {char(0xE0 | (C >> 12)), char(0x80 | ((C >> 6) & 0x3F)), char(0x80 | (C & 0x3F))};
+    else
+      R += {char(0xF0 | (C >> 18)), char(0x80 | ((C >> 12) & 0x3F)), char(0x80 | ((C >> 6) & 0x3F)),
+            char(0x80 | (C & 0x3F))};
+  }
+  return R;
+}
+
+// Runs Check once with each of the encoder's loops forced.
+template <typename F>
+void ForEachEncodeLoop(F Check) {
+  for (const TyEncodeLoopKind K : {TyEncodeLoopKind::Best, TyEncodeLoopKind::SSSE3, TyEncodeLoopKind::Plain}) {
+    UTF8EncodeLoops::Current = K;
+    Check(K);
+  }
+  UTF8EncodeLoops::Current = TyEncodeLoopKind::Best;
+}
+
+// Checks the strict and the lenient encoding of S by every loop against the
+// character-by-character encoding, with room to spare (the vector loops
+// take a block only with 32 bytes of room), exact room and one byte too
+// little, and that nothing is written past the room.
+void ExpectEncodesAsCharacters(const String& S, const std::string& Label) {
+  bool Lone = false;
+  const std::string Expected = EncodeByCharacters(S, Lone);
+  ForEachEncodeLoop([&](TyEncodeLoopKind K) {
+    const std::string Where = Label + " loop " + std::to_string(int(K));
+    EXPECT_EQ(CharToUTF8Lenient(S), Expected) << Where;
+    for (const Int64 Room : {Int64(Expected.size()) + 40, Int64(Expected.size()), Int64(Expected.size()) - 1}) {
+      if (S.empty() || Room <= 0) continue;
+      std::string Out(Expected.size() + 80, '\x55');
+      const Int64 N = UTF16ToUTF8(S.data(), Int64(S.size()), Out.data(), Room);
+      EXPECT_EQ(Out.substr(size_t(Room)), std::string(Out.size() - size_t(Room), '\x55')) << "past the room " << Where;
+      if (Lone || Room < Int64(Expected.size())) EXPECT_EQ(N, 0) << Where;
+      else EXPECT_EQ(Out.substr(0, size_t(N)), Expected) << Where;
     }
-    return R;
+  });
+}
+
+// The vector loops take runs of ASCII sixteen or thirty-two units a step and
+// other text in blocks of eight, a block with a surrogate one character at a
+// time: the places where a loop changes its step.
+TEST(UTF16ToUTF8, EveryLoopEncodesBlockEdgesAsCharacters) {
+  const String A7(7, u'a'), A8(8, u'a'), A31(31, u'a'), A32(32, u'a'), A33(33, u'a');
+  const String High(1, Char(0xD83D)), Low(1, Char(0xDE00));
+  const struct {
+    const char* Name;
+    String Text;
+  } Cases[] = {
+      {"pair across a block's end", A7 + u"\U0001F600" + A8},
+      {"pair at a block's start", A8 + u"\U0001F600" + A7},
+      {"lone high at a block's end", A7 + High + A8},
+      {"lone high at the text's end", A7 + High},
+      {"lone low at a block's start", A8 + Low + A7},
+      {"low before high", A8 + Low + High + A8},
+      {"non-BMP run", String(u"\U00010000\U0010FFFF\U0001F600\U00020000") + A8},
+      {"three-byte at each lane", A7 + u"\u6771" + A7 + u"\u0800\uFFFF" + A8},
+      {"two-byte edges", A8 + u"\u0080\u07FF\u00E9\u0434" + A8},
+      {"surrogate neighbours", A8 + u"\uD7FF\uE000\uFFFD" + A8},
+      {"ascii runs ending at 31, 32, 33", A31 + u"\u00E9" + A32 + u"\u6771" + A33 + u"\U0001F600"},
+      {"ascii run after mixed blocks", String(u"\u00E9a\u6771b\u00E9c\u6771d") + A33 + u"\u00E9"},
+      {"control and delete", String(u"\u0000\u0001\u007F\u0080") + A32},
   };
+  for (const auto& C : Cases) ExpectEncodesAsCharacters(C.Text, C.Name);
+}
+
+// Random texts of every kind of unit and lengths across several blocks and
+// runs, with each loop: the bytes of a character-by-character encoding, a
+// failure on a lone surrogate, a failure with one byte too little room and
+// nothing past the room.
+TEST(UTF16ToUTF8, EveryLoopAgreesWithOneCharacterAtATime) {
   const String Pieces[] = {u"a",
                            u" ",
                            u"\u00E9",
@@ -376,25 +435,24 @@ TEST(UTF16ToUTF8, BlocksAgreeWithOneCharacterAtATime) {
                            u"\u07FF",
                            u"\u0080",
                            u"\u6771",
+                           u"\uFFFF",
                            u"\U0001F600",
                            String(1, Char(0xD800)),
                            String(1, Char(0xDC00))};
   std::mt19937 R(7);
-  for (int Round = 0; Round < 4000; ++Round) {
+  for (int Round = 0; Round < 3000; ++Round) {
     String S;
-    const int Length = int(R() % 40);
-    // Mostly ASCII and two-byte units, now and then another kind.
-    for (int K = 0; K < Length; ++K) S += Pieces[R() % 100 < 90 ? R() % 6 : 6 + R() % 4];
-    bool Lone = false;
-    const std::string Expected = Reference(S, Lone);
-    for (const Int64 Room : {Int64(Expected.size()), Int64(Expected.size()) - 1}) {
-      if (S.empty() || Room <= 0) continue;
-      std::string Out(Expected.size() + 16, '\x55');
-      const Int64 N = UTF16ToUTF8(S.data(), Int64(S.size()), Out.data(), Room);
-      EXPECT_EQ(Out.substr(size_t(Room)), std::string(Out.size() - size_t(Room), '\x55')) << "wrote past the room";
-      if (Lone || Room < Int64(Expected.size())) EXPECT_EQ(N, 0) << Round;
-      else EXPECT_EQ(Out.substr(0, size_t(N)), Expected) << Round;
+    const int Length = int(R() % 120);
+    // Mostly ASCII runs, two-byte units and three-byte units; now and then
+    // a pair or a lone surrogate; some rounds any unit at all.
+    const bool AnyUnit = Round % 10 == 0;
+    for (int K = 0; K < Length; ++K) {
+      if (AnyUnit) S += Char(R() % 0x10000);
+      else if (R() % 100 < 60) S += String(R() % 20, u'x');
+      else S += Pieces[R() % 100 < 93 ? R() % 8 : 8 + R() % 3];
     }
+    ExpectEncodesAsCharacters(S, "round " + std::to_string(Round));
+    if (HasFailure()) break;
   }
 }
 

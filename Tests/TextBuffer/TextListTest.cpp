@@ -405,6 +405,9 @@ TEST_F(TextListSaveTest, AFileLargerThanTheReleaseStepsRoundTrips) {
     for (unsigned W = 0; W < N % 97; ++W) Original += Words[(N + W) % 5];
     Original += "\n";
   }
+  // A line of more bytes than a save's write buffer holds.
+  for (int K = 0; K < 400000; ++K) Original += Words[2];
+  Original += "\n";
   WriteFileBytes(Temp.Path("big.txt"), Original);
   for (Integer Workers : {1, 3}) {
     SetParallelWorkerCount(Workers);
