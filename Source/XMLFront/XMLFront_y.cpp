@@ -600,9 +600,7 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   // The states up to the cursor's line first: a scan changes the stamp.
   const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
-  // A walk bounded by MinHead reads a few lines only: it is not worth a
-  // whole path.
-  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) {
+  if (!Store || !_XMLParser || CurrentLine < 1 || CurrentLine > Count) {
     WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
                      Chars, Lines, NodeNames, NodeTypes, NodeValues);
     return;
@@ -616,6 +614,14 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   for (TyHeadMemo& M : Memos)
     if (M.Store == Store && M.Stamp == Stamp && M.Kind == Kind && M.Line == CurrentLine && M.Offset == Offset)
       Memo = &M;
+  // A walk bounded by MinHead (the shown lines) reads a few lines only: it
+  // is cut from a whole path another question of this state already made,
+  // and is not worth making one.
+  if (!Memo && MinHead > 1) {
+    WalkHeadToCursor(MinHead, AcceptTextRefCharRefEntity, TextItems, CurrentCharOffset, CurrentLine, MinPathCount,
+                     Chars, Lines, NodeNames, NodeTypes, NodeValues);
+    return;
+  }
   if (!Memo) {
     Memo = &Memos[0];
     for (TyHeadMemo& M : Memos)
@@ -634,16 +640,18 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   // The cut a walk with these bounds makes: its path grows from the
   // cursor's line outwards by whole lines (the entries' lines never
   // decrease along the path) and stops once MinPathCount nodes are known
-  // (one more while a text run or reference would be dropped).
+  // (one more while a text run or reference would be dropped) or below
+  // line MinHead (the cursor's own line is always read).
   const TyEntries& P = Memo->Path;
   const Integer N = P.Lines->getCount();
   const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
   const auto Enough = [&](Integer Taken) {
     return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
   };
+  const Integer FirstLine = std::min(std::max<Integer>(MinHead, 1), CurrentLine);
   Integer From = N;
   while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
-  while (From > 0 && !Enough(N - From)) {
+  while (From > 0 && P.Lines->getValues(From - 1) >= FirstLine && !Enough(N - From)) {
     const Integer Line = P.Lines->getValues(From - 1);
     while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
   }

@@ -34,7 +34,9 @@
 // caret within one key share one walk, and every request without MinHead
 // (any MinPathCount and AcceptTextRefCharRefEntity) is cut from it as its
 // own walk would have found it, the innermost nodes taken line by line up
-// to MinPathCount. A walk bounded by MinHead reads its few lines itself.
+// to MinPathCount. A walk bounded by MinHead (the expert's shown lines) is
+// cut from a kept path when one is there, no line above MinHead taken;
+// otherwise it reads its few lines itself and keeps nothing.
 //
 // The entries of a line of 4096 units or more are kept per thread (the last two
 // such lines, keyed on the scanner's kind, the text, the start state, the line
