@@ -128,11 +128,16 @@
 // the attribute lists and the expert's ancestors.
 #include <benchmark/benchmark.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <stdlib.h>
 #include "BenchReleases.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -517,6 +522,34 @@ String KeysDocument(bool Big) {
   return Text;
 }
 
+// TAVRIX_BENCH_KEY_LOG=FILE appends each timed key of BM_KeysAtTheEnd, a
+// line each: its character code and its start and end in seconds on the
+// monotonic clock (which perf record -k CLOCK_MONOTONIC uses), so that a
+// profile's samples can be told apart by key.
+void LogTimedKey(Char Ch, Clock::time_point From) {
+  static FILE* const Log = [] {
+    const char* Path = std::getenv("TAVRIX_BENCH_KEY_LOG");
+    return Path ? std::fopen(Path, "a") : nullptr;
+  }();
+  if (!Log) return;
+  auto Seconds = [](Clock::time_point T) { return std::chrono::duration<double>(T.time_since_epoch()).count(); };
+  std::fprintf(Log, "%d %.6f %.6f\n", int(Ch), Seconds(From), Seconds(Clock::now()));
+  std::fflush(Log);
+}
+
+// TAVRIX_BENCH_PERF_CTL=FIFO: the control FIFO of a perf record started
+// with --control=fifo:FIFO -D -1, told to record from the first timed key
+// of BM_KeysAtTheEnd to its last (not the document's making and loading).
+void ProfileKeys(bool On) {
+  static FILE* const Control = [] {
+    const char* Path = std::getenv("TAVRIX_BENCH_PERF_CTL");
+    return Path ? std::fopen(Path, "w") : nullptr;
+  }();
+  if (!Control) return;
+  std::fputs(On ? "enable\n" : "disable\n", Control);
+  std::fflush(Control);
+}
+
 void BM_KeysAtTheEnd(benchmark::State& State) {
   const bool Big = State.range(0) != 0, Engines = State.range(1) != 0;
   const Ref<TxEditor> E = BenchEditor(KeysDocument(Big), Engines, u"file:///bench/catalog.xml");
@@ -524,6 +557,12 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
   // The last entry's end tag: the line above "</catalog>".
   const Integer EntryEnd = E->getMarkupDocument()->getLastLine() - 2;
   std::vector<double> Times, ProcessorTimes;
+  // The bench device logs every primitive drawn; the log is emptied after
+  // each key (untimed, on both sides), so that no key pays for moving the
+  // primitives of the keys before it when the log grows.
+  const HDC DC = E->getCanvas()->getDC();
+  if (!IsRecordingDC(DC)) return State.SkipWithError("the editor does not draw on the bench device");
+  ProfileKeys(true);
   for (auto _ : State) {
     for (int K = 0; K < 10; ++K) {
       E->GoToLine(EntryEnd, 11);
@@ -531,11 +570,14 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
         const TyStepTimer T;
         E->KeyPressEvent(Ch, 0);
         T.Stop(Times, ProcessorTimes);
+        LogTimedKey(Ch, T.Real);
+        ClearRecordingLog(static_cast<TyDC*>(DC));
       };
       for (Char Ch : StringView(u"\r<entry>word</\r")) Key(Ch);
       E->KeyDownEvent(VK_ESCAPE, 0);
     }
   }
+  ProfileKeys(false);
   State.counters["p50_us"] = Percentile(Times, 0.50);
   State.counters["p99_us"] = Percentile(Times, 0.99);
   State.counters["max_us"] = Percentile(Times, 1.0);
@@ -596,10 +638,22 @@ void BM_FormatterAlone(benchmark::State& State) {
 }
 BENCHMARK(BM_FormatterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The offscreen platform of these benchmarks warns on every raise of a
+// window, and the completion list raises itself each time it shows: the
+// warning's write to the error stream, which the program's own platform
+// never makes, is left out of the keys. Every other message goes on.
+QtMessageHandler PreviousMessageHandler = nullptr;
+void DropRaiseWarning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtWarningMsg && Message == QLatin1String("This plugin does not support raise()")) return;
+  if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Message);
+  else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Type, Context, Message)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The syntax cache of this run, not the user's.
   if (!BenchFolder().empty()) setenv("XDG_CACHE_HOME", BenchFolder().c_str(), 1);
+  PreviousMessageHandler = qInstallMessageHandler(DropRaiseWarning);
   return RunGuiBenchmarks(argc, argv);
 }
