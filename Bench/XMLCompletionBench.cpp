@@ -126,6 +126,25 @@
 // element list's update while the name is typed (21 %), the smart
 // completion's rename of the partner tag (14 %), the edit and its repaint,
 // the attribute lists and the expert's ancestors.
+// The bench device's log of primitives grew over the keys and doubled at
+// fixed keys of both sides (140 to 400 us there), and the offscreen
+// platform wrote a warning on each show of the list: both out of the keys
+// now (the log emptied after each key, untimed). With the sample texts of
+// a chosen name kept (">" median 186 -> 123 us), the tag-name underline's
+// walk cut from the kept path and the font face kept per name (1 pinned
+// core, load 7 to 15, seven runs of five rounds): keys on 100 MB p99 183,
+// 185, 194, 202, 174, 180, 185 us against 74, 82, 84, 88, 88, 92, 85 us
+// without the engines (2.45, 2.24, 2.31, 2.28, 1.99, 1.96, 2.18; median
+// 2.24; spreads 22 to 96 % / 11 to 47 %; processor time alike), p50 105 /
+// 37 us: not within 2 times. On 100 KB p99 158 to 183 us (median 170):
+// 1.08 times, so what remains is each key's own work, not the document's
+// size. The p99 is the "<" that opens the list (median 148 us): the list's
+// update (the walk to the caret, the preceding sibling, the parent's
+// declaration, the layout), the list's window shown, the edit with the
+// smart completion's rules, the repaint and the underline's walk; over all
+// keys the element list's update is 21 % of the samples, the edit 21 %
+// (the smart completion 5 %), the repaint 14 %, the parent's declaration
+// 8 %, the underline 8 %, the attribute lists 9 %.
 #include <benchmark/benchmark.h>
 
 #include <QString>
