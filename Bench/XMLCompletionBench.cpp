@@ -131,14 +131,14 @@
 // platform wrote a warning on each show of the list: both out of the keys
 // now (the log emptied after each key, untimed). With the sample texts of
 // a chosen name kept (">" median 186 -> 123 us), the tag-name underline's
-// walk cut from the kept path and the font face kept per name (1 pinned
-// core, load 7 to 15, seven runs of five rounds): keys on 100 MB p99 183,
-// 185, 194, 202, 174, 180, 185 us against 74, 82, 84, 88, 88, 92, 85 us
-// without the engines (2.45, 2.24, 2.31, 2.28, 1.99, 1.96, 2.18; median
-// 2.24; spreads 22 to 96 % / 11 to 47 %; processor time alike), p50 105 /
-// 37 us: not within 2 times. On 100 KB p99 158 to 183 us (median 170):
-// 1.08 times, so what remains is each key's own work, not the document's
-// size. The p99 is the "<" that opens the list (median 148 us): the list's
+// walk cut from the kept path, the font face kept per name and the
+// syntax's namespace read once (1 pinned core, load 9 to 15, seven runs of
+// five rounds): keys on 100 MB p99 192, 184, 186, 190, 178, 181, 199 us
+// against 81, 81, 86, 78, 78, 82, 88 us without the engines (2.36, 2.28,
+// 2.16, 2.45, 2.27, 2.21, 2.25; median 2.27; spreads 15 to 56 % / 12 to
+// 34 %; processor time 2.29), p50 104 / 38 us: not within 2 times. On
+// 100 KB p99 159 to 175 us: 1.11 times (1.08 to 1.21), so what remains
+// is each key's own work, not the document's size. The p99 is the "<" that opens the list (median 148 us): the list's
 // update (the walk to the caret, the preceding sibling, the parent's
 // declaration, the layout), the list's window shown, the edit with the
 // smart completion's rules, the repaint and the underline's walk; over all
