@@ -126,13 +126,37 @@
 // element list's update while the name is typed (21 %), the smart
 // completion's rename of the partner tag (14 %), the edit and its repaint,
 // the attribute lists and the expert's ancestors.
+// The bench device's log of primitives grew over the keys and doubled at
+// fixed keys of both sides (140 to 400 us there), and the offscreen
+// platform wrote a warning on each show of the list: both out of the keys
+// now (the log emptied after each key, untimed). With the sample texts of
+// a chosen name kept (">" median 186 -> 123 us), the tag-name underline's
+// walk cut from the kept path, the font face kept per name and the
+// syntax's namespace read once (1 pinned core, load 9 to 15, seven runs of
+// five rounds): keys on 100 MB p99 192, 184, 186, 190, 178, 181, 199 us
+// against 81, 81, 86, 78, 78, 82, 88 us without the engines (2.36, 2.28,
+// 2.16, 2.45, 2.27, 2.21, 2.25; median 2.27; spreads 15 to 56 % / 12 to
+// 34 %; processor time 2.29), p50 104 / 38 us: not within 2 times. On
+// 100 KB p99 159 to 175 us: 1.11 times (1.08 to 1.21), so what remains
+// is each key's own work, not the document's size. The p99 is the "<" that opens the list (median 148 us): the list's
+// update (the walk to the caret, the preceding sibling, the parent's
+// declaration, the layout), the list's window shown, the edit with the
+// smart completion's rules, the repaint and the underline's walk; over all
+// keys the element list's update is 21 % of the samples, the edit 21 %
+// (the smart completion 5 %), the repaint 14 %, the parent's declaration
+// 8 %, the underline 8 %, the attribute lists 9 %.
 #include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QtGlobal>
 
 #include <stdlib.h>
 #include "BenchReleases.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -517,6 +541,34 @@ String KeysDocument(bool Big) {
   return Text;
 }
 
+// TAVRIX_BENCH_KEY_LOG=FILE appends each timed key of BM_KeysAtTheEnd, a
+// line each: its character code and its start and end in seconds on the
+// monotonic clock (which perf record -k CLOCK_MONOTONIC uses), so that a
+// profile's samples can be told apart by key.
+void LogTimedKey(Char Ch, Clock::time_point From) {
+  static FILE* const Log = [] {
+    const char* Path = std::getenv("TAVRIX_BENCH_KEY_LOG");
+    return Path ? std::fopen(Path, "a") : nullptr;
+  }();
+  if (!Log) return;
+  auto Seconds = [](Clock::time_point T) { return std::chrono::duration<double>(T.time_since_epoch()).count(); };
+  std::fprintf(Log, "%d %.6f %.6f\n", int(Ch), Seconds(From), Seconds(Clock::now()));
+  std::fflush(Log);
+}
+
+// TAVRIX_BENCH_PERF_CTL=FIFO: the control FIFO of a perf record started
+// with --control=fifo:FIFO -D -1, told to record from the first timed key
+// of BM_KeysAtTheEnd to its last (not the document's making and loading).
+void ProfileKeys(bool On) {
+  static FILE* const Control = [] {
+    const char* Path = std::getenv("TAVRIX_BENCH_PERF_CTL");
+    return Path ? std::fopen(Path, "w") : nullptr;
+  }();
+  if (!Control) return;
+  std::fputs(On ? "enable\n" : "disable\n", Control);
+  std::fflush(Control);
+}
+
 void BM_KeysAtTheEnd(benchmark::State& State) {
   const bool Big = State.range(0) != 0, Engines = State.range(1) != 0;
   const Ref<TxEditor> E = BenchEditor(KeysDocument(Big), Engines, u"file:///bench/catalog.xml");
@@ -524,6 +576,12 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
   // The last entry's end tag: the line above "</catalog>".
   const Integer EntryEnd = E->getMarkupDocument()->getLastLine() - 2;
   std::vector<double> Times, ProcessorTimes;
+  // The bench device logs every primitive drawn; the log is emptied after
+  // each key (untimed, on both sides), so that no key pays for moving the
+  // primitives of the keys before it when the log grows.
+  const HDC DC = E->getCanvas()->getDC();
+  if (!IsRecordingDC(DC)) return State.SkipWithError("the editor does not draw on the bench device");
+  ProfileKeys(true);
   for (auto _ : State) {
     for (int K = 0; K < 10; ++K) {
       E->GoToLine(EntryEnd, 11);
@@ -531,11 +589,14 @@ void BM_KeysAtTheEnd(benchmark::State& State) {
         const TyStepTimer T;
         E->KeyPressEvent(Ch, 0);
         T.Stop(Times, ProcessorTimes);
+        LogTimedKey(Ch, T.Real);
+        ClearRecordingLog(static_cast<TyDC*>(DC));
       };
       for (Char Ch : StringView(u"\r<entry>word</\r")) Key(Ch);
       E->KeyDownEvent(VK_ESCAPE, 0);
     }
   }
+  ProfileKeys(false);
   State.counters["p50_us"] = Percentile(Times, 0.50);
   State.counters["p99_us"] = Percentile(Times, 0.99);
   State.counters["max_us"] = Percentile(Times, 1.0);
@@ -596,10 +657,22 @@ void BM_FormatterAlone(benchmark::State& State) {
 }
 BENCHMARK(BM_FormatterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The offscreen platform of these benchmarks warns on every raise of a
+// window, and the completion list raises itself each time it shows: the
+// warning's write to the error stream, which the program's own platform
+// never makes, is left out of the keys. Every other message goes on.
+QtMessageHandler PreviousMessageHandler = nullptr;
+void DropRaiseWarning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtWarningMsg && Message == QLatin1String("This plugin does not support raise()")) return;
+  if (PreviousMessageHandler) PreviousMessageHandler(Type, Context, Message);
+  else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Type, Context, Message)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The syntax cache of this run, not the user's.
   if (!BenchFolder().empty()) setenv("XDG_CACHE_HOME", BenchFolder().c_str(), 1);
+  PreviousMessageHandler = qInstallMessageHandler(DropRaiseWarning);
   return RunGuiBenchmarks(argc, argv);
 }

@@ -1,6 +1,10 @@
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 
+#include <array>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCompletionRoutines_y.h"
@@ -81,6 +85,60 @@ const TyRowFacts& RowFacts(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode
   F.NodeName = Node->Get_nodeName();
   F.Annotation = Syntax->GetElementAnnotation(Node);
   return Memo.Facts.emplace(Node.get(), std::make_pair(Node, std::move(F))).first->second.second;
+}
+
+// The texts the sample generator writes for an element chosen from the
+// list: its required attributes, and its content or value. The generator
+// keeps nothing between requests and a loaded syntax document does not
+// change, so the same declaration, type, options and prefix pairs give the
+// same text; the text of the request of each kind asked last is kept (the
+// nodes held, so that their wrappers, part of the key, stay the ones
+// asked). Options that choose at random are never kept. Kept past
+// shut-down on purpose, as FirstPositions is. Main thread only.
+enum class TySampleKind { skAttributes, skValue, skContent };
+struct TySampleRequest {
+  TySampleKind Kind = TySampleKind::skAttributes;
+  Ref<IxXMLSyntax> Syntax;
+  Ref<IXMLDOMNode> Declaration, Type;
+  TyXMLFileGeneratorOptions Options;
+  bool IsRoot = false;
+  std::vector<std::pair<String, String>> Prefixes;
+  String Offset, Indent;
+
+  bool operator==(const TySampleRequest& O) const {
+    return Kind == O.Kind && Syntax == O.Syntax && Declaration == O.Declaration && Type == O.Type &&
+           Options == O.Options && IsRoot == O.IsRoot && Prefixes == O.Prefixes && Offset == O.Offset &&
+           Indent == O.Indent;
+  }
+};
+String GenerateSample(TySampleKind Kind, const Ref<IxXMLSyntax>& Syntax, const Ref<IyXMLPrefixMappings>& M,
+                      const TyXMLFileGeneratorOptions& Options, const Ref<IXMLDOMNode>& Declaration,
+                      const Ref<IXMLDOMNode>& Type, bool IsRoot, StringView Offset = {}, StringView Indent = {}) {
+  struct TyKept {
+    TySampleRequest Request;
+    String Text;
+  };
+  static std::array<std::optional<TyKept>, 3>& Memo = *new std::array<std::optional<TyKept>, 3>;
+  TySampleRequest R{Kind, Syntax, Declaration, Type, Options, IsRoot, {}, String(Offset), String(Indent)};
+  for (Integer I = 0; I < M->getCount(); ++I) R.Prefixes.emplace_back(M->getPrefixes(I), M->getNamespaceURIs(I));
+  const bool Random = Options.AddAttributeValues == avRandom || Options.AddElementValues == avRandom ||
+                      Options.AddElementInChoice == ecRandom;
+  std::optional<TyKept>& Slot = Memo[static_cast<size_t>(Kind)];
+  if (!Random && Slot && Slot->Request == R) return Slot->Text;
+  String Text;
+  switch (Kind) {
+    case TySampleKind::skAttributes:
+      GenerateSampleAttributes(Syntax, M, Options, Declaration, Type, IsRoot, Text);
+      break;
+    case TySampleKind::skValue:
+      GenerateSampleElementValue(Syntax, M, Options, Declaration, Type, IsRoot, Offset, Indent, Text);
+      break;
+    case TySampleKind::skContent:
+      GenerateSampleElementContent(Syntax, M, Options, Declaration, Type, IsRoot, Offset, Indent, Text);
+      break;
+  }
+  if (!Random) Slot = TyKept{std::move(R), Text};
+  return Text;
 }
 
 // The particles of Model (depth first, document order) that a sibling of
@@ -458,7 +516,7 @@ void TxXMLCodeCompletionElementName::Exec(Char Ch) {
   String Text = N, A;
   try {
     if (Has(TxXMLCompletionOption::coAddMandatoryAttributes) && !LiteralResult)
-      GenerateSampleAttributes(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, A);
+      A = GenerateSample(TySampleKind::skAttributes, Syntax, M, GeneratorOptions, Declaration, Type, IsRoot);
   } catch (const std::exception&) {
     A.clear();
   }
@@ -480,9 +538,8 @@ void TxXMLCodeCompletionElementName::Exec(Char Ch) {
     String Content;
     try {
       if (!LiteralResult) {
-        if (DeclaresAttributes)
-          GenerateSampleElementValue(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, I + U, U, Content);
-        else GenerateSampleElementContent(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, I + U, U, Content);
+        Content = GenerateSample(DeclaresAttributes ? TySampleKind::skValue : TySampleKind::skContent, Syntax, M,
+                                 GeneratorOptions, Declaration, Type, IsRoot, I + U, U);
       }
     } catch (const std::exception&) {
       Content.clear();

@@ -601,17 +601,19 @@ thread_local Int64 HeadMemoClock = 0;
 // answers: its path grows from the cursor's line outwards by whole lines
 // (the entries' lines never decrease along the path) and stops once
 // MinPathCount nodes are known (one more while a text run or reference
-// would be dropped).
-void HeadCut(const TyEntries& P, bool AcceptTextRefCharRefEntity, Integer CurrentLine, Integer MinPathCount,
-             Integer& From, Integer& To) {
+// would be dropped) or below line MinHead (the cursor's own line is always
+// read).
+void HeadCut(const TyEntries& P, Integer MinHead, bool AcceptTextRefCharRefEntity, Integer CurrentLine,
+             Integer MinPathCount, Integer& From, Integer& To) {
   const Integer N = P.Lines->getCount();
   const bool DropLast = !AcceptTextRefCharRefEntity && N > 0 && IsTextOrReference(P.NodeTypes->getValues(N - 1));
   const auto Enough = [&](Integer Taken) {
     return MinPathCount != -1 && Taken >= MinPathCount + (DropLast && Taken > 0 ? 1 : 0);
   };
+  const Integer FirstLine = std::min(std::max<Integer>(MinHead, 1), CurrentLine);
   From = N;
   while (From > 0 && P.Lines->getValues(From - 1) >= CurrentLine) --From;
-  while (From > 0 && !Enough(N - From)) {
+  while (From > 0 && P.Lines->getValues(From - 1) >= FirstLine && !Enough(N - From)) {
     const Integer Line = P.Lines->getValues(From - 1);
     while (From > 0 && P.Lines->getValues(From - 1) == Line) --From;
   }
@@ -627,9 +629,7 @@ bool CyXMLFront::VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRe
   // The states up to the cursor's line first: a scan changes the stamp.
   const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
-  // A walk bounded by MinHead reads a few lines only: it is not worth a
-  // whole path.
-  if (!Store || !_XMLParser || MinHead > 1 || CurrentLine < 1 || CurrentLine > Count) return false;
+  if (!Store || !_XMLParser || CurrentLine < 1 || CurrentLine > Count) return false;
   const uint64_t Stamp = Store->getChangeStamp();
   const std::type_info* Kind = &typeid(*_XMLParser);
   const Integer Offset = ClampOffset(TextItems->getItems(CurrentLine), CurrentCharOffset);
@@ -637,6 +637,10 @@ bool CyXMLFront::VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRe
   for (TyHeadMemo& M : HeadMemos)
     if (M.Store == Store && M.Stamp == Stamp && M.Kind == Kind && M.Line == CurrentLine && M.Offset == Offset)
       Memo = &M;
+  // A walk bounded by MinHead (the shown lines) reads a few lines only: it
+  // is cut from a whole path another question of this state already made,
+  // and is not worth making one.
+  if (!Memo && MinHead > 1) return false;
   if (!Memo) {
     Memo = &HeadMemos[0];
     for (TyHeadMemo& M : HeadMemos)
@@ -653,7 +657,7 @@ bool CyXMLFront::VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRe
   }
   Memo->Used = ++HeadMemoClock;
   Integer From = 0, To = 0;
-  HeadCut(Memo->Path, AcceptTextRefCharRefEntity, CurrentLine, MinPathCount, From, To);
+  HeadCut(Memo->Path, MinHead, AcceptTextRefCharRefEntity, CurrentLine, MinPathCount, From, To);
   Visit(Memo->Path, From, To);
   return true;
 }

@@ -34,7 +34,9 @@
 // caret within one key share one walk, and every request without MinHead
 // (any MinPathCount and AcceptTextRefCharRefEntity) is cut from it as its
 // own walk would have found it, the innermost nodes taken line by line up
-// to MinPathCount. A walk bounded by MinHead reads its few lines itself.
+// to MinPathCount. A walk bounded by MinHead (the expert's shown lines) is
+// cut from a kept path when one is there, no line above MinHead taken;
+// otherwise it reads its few lines itself and keeps nothing.
 //
 // The entries of a line of 4096 units or more are kept per thread (the last two
 // such lines, keyed on the scanner's kind, the text, the start state, the line
@@ -294,8 +296,10 @@ class CyXMLFront : public CyObject, public virtual IyXMLFront {
   // The head path at the cursor from the thread's memo of whole paths (one
   // per text store state, parser kind and cursor), without a copy:
   // Visit(Path, From, To) sees the entries [From, To) that a walk with these
-  // bounds answers. False, and nothing visited, where no path is memoised
-  // (another text list, a bounded walk, a cursor off the text).
+  // bounds answers (a walk bounded by MinHead is cut from a path another
+  // question kept, never makes one). False, and nothing visited, where no
+  // path is memoised (another text list, a bounded walk with no path kept
+  // for its state, a cursor off the text).
   template <class FVisit>
   bool VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRefEntity, const Ref<IxTextItems>& TextItems,
                              Integer CurrentCharOffset, Integer CurrentLine, Integer MinPathCount, FVisit Visit);

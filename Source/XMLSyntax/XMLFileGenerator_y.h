@@ -69,6 +69,8 @@ struct TyXMLFileGeneratorOptions {
   Integer MaxRecursionDepth = 1;
   // No element starts once the stream holds more than 10000 characters.
   bool IsPreview = false;
+
+  bool operator==(const TyXMLFileGeneratorOptions&) const = default;
 };
 
 // The open occurrences of each element declaration on the walk's path,

@@ -44,7 +44,13 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
                                  const Ref<IxXMLNode>& XMLNode) override;
   String getSynFileLocalURL() override { return _SynFileLocalURL; }
   String getVersion() override { return RootAttribute(u"version"); }
-  String getNamespace() override { return RootAttribute(u"namespace"); }
+  String getNamespace() override {
+    if (!_NamespaceRead) {
+      _Namespace = RootAttribute(u"namespace");
+      _NamespaceRead = true;
+    }
+    return _Namespace;
+  }
   String getNamespaceWithBrackets() override;
   String getSchemaURL() override { return RootAttribute(u"schemaURL"); }
   String getSystemID() override { return RootAttribute(u"systemID"); }
@@ -92,6 +98,11 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   // syntax document is read once, so the index lives as long as it.
   std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalTypesByName[2];
   bool _GlobalTypesIndexed = false;
+  // The root's namespace, read on the first question (each lookup of a
+  // declaration asks it on every level of the walk to the caret); a missing
+  // document raises on every question, as before.
+  String _Namespace;
+  bool _NamespaceRead = false;
 };
 
 // The first global complex (Complex) or simple type named Name of Syntax

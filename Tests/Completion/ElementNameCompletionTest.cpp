@@ -289,6 +289,33 @@ TEST_F(ElementNameCompletion, GeneratedContentPutsTheCaretOnItsLine) {
   EXPECT_EQ(Line, u"  \t\t");
 }
 
+// The same name chosen again, at another indentation and after another
+// name: each text is the one its own place generates (the indentation of
+// its line, its own declaration), never the text of the choice before.
+TEST_F(ElementNameCompletion, ChoosingANameAgainGeneratesForItsOwnPlace) {
+  const TxXMLCompletionOptions Closing = XMLCompletionOptionBit(TxXMLCompletionOption::coAddClosingTag) |
+                                         XMLCompletionOptionBit(TxXMLCompletionOption::coAddMandatoryElements);
+  const struct {
+    const char16_t* Text;
+    const char* Want;
+  } Steps[] = {
+      {u"<w>\n  <n^</w>", "<w>\n  <n>\n  \t<c>\n  \t\t\n  \t</c>\n  </n></w>"},
+      {u"<w>\n    <n^</w>", "<w>\n    <n>\n    \t<c>\n    \t\t\n    \t</c>\n    </n></w>"},
+      {u"<w>\n    <m^</w>", "<w>\n    <m></m></w>"},
+      {u"<w>\n  <n^</w>", "<w>\n  <n>\n  \t<c>\n  \t\t\n  \t</c>\n  </n></w>"},
+      {u"<w>\n  <n^</w>", "<w>\n  <n>\n  \t<c>\n  \t\t\n  \t</c>\n  </n></w>"},
+  };
+  for (const auto& S : Steps) {
+    SCOPED_TRACE(CharToUTF8Lenient(S.Text));
+    Ref<TxEditor> E = Open(S.Text);
+    const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+    String Error;
+    ASSERT_TRUE(D->Show(TxCC::ccElementName, Closing, false, Error));
+    D->Exec(0);
+    EXPECT_EQ(CharToUTF8Lenient(DocumentText(E)), S.Want);
+  }
+}
+
 TEST_F(ElementNameCompletion, ATypedColonKeepsTheSelectedPrefix) {
   Ref<TxEditor> E = Open(u"<pp xmlns:p='urn:p'><P^</pp>");
   E->setTextOptions(TextOptionBit(TxTextOption::toBlockUndoRedo));

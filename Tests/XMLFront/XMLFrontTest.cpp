@@ -753,10 +753,21 @@ TEST(XMLFrontWalk, SkipsTheLinesBetween) {
   F->GetTailOfCurrentParentElement(false, D.Items, 8, Line, C, L, N, T, V);
   EXPECT_EQ(std::to_string(Count) + ":8 /14", EntryText(C, L, N, T));
   EXPECT_EQ(2, P->Starts);
-  // Bounds: nothing above MinHead and nothing below MaxTail is read or found.
+  // Bounds: nothing above MinHead and nothing below MaxTail is found; the
+  // bounded head is cut from the path kept at this cursor (no line read),
+  // the tail reads its lines.
   P->Starts = 0;
   EXPECT_EQ("m/13@1202:3", HeadPath(F, D, Line, 8, false, 2).Text());
+  EXPECT_EQ(0, P->Starts);
   EXPECT_EQ("/14@1202:16", TailPath(F, D, Line, 8, false, Count - 1).Text());
+  EXPECT_EQ(1, P->Starts);
+  // A bounded head at a cursor without a kept path reads its lines itself
+  // and keeps nothing: the unbounded question after it walks.
+  P->Starts = 0;
+  EXPECT_EQ("m/13@1202:3", HeadPath(F, D, Line, 7, false, 2).Text());
+  EXPECT_EQ(1, P->Starts);
+  P->Starts = 0;
+  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 7, false).Text());
   EXPECT_EQ(2, P->Starts);
   // Another cursor is walked anew, as is the same one once the text changed.
   P->Starts = 0;

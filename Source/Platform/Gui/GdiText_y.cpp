@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -42,7 +43,9 @@ int EnumFontFamiliesExW(HDC, const TLogFont& LogFont, const TFontEnumProc& Proc,
   return Answer;
 }
 
-String ResolveFontFace(StringView Name) {
+namespace {
+
+String ResolveFontFaceUncached(StringView Name) {
   const QString N = Q(Name).trimmed();
   if (!N.isEmpty()) {
     for (const QString& F : QFontDatabase::families())
@@ -56,6 +59,26 @@ String ResolveFontFace(StringView Name) {
   bool Mono = L.contains(QStringLiteral("mono"));
   for (const char* M : Monospaced) Mono = Mono || L == QLatin1String(M);
   return Mono ? u"DejaVu Sans Mono" : u"DejaVu Sans";
+}
+
+}  // namespace
+
+String ResolveFontFace(StringView Name) {
+  // Listing the database's families costs more than the rest of making a
+  // font (every canvas made anew asks): the answer per name is kept. The
+  // program registers no fonts of its own, so the families stay as the
+  // database listed them at the first question. Canvases are made on
+  // other threads too (printing, the workers' measures): under a lock.
+  static std::mutex Lock;
+  static std::unordered_map<String, String>& Faces = *new std::unordered_map<String, String>;
+  {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    const auto Found = Faces.find(String(Name));
+    if (Found != Faces.end()) return Found->second;
+  }
+  String Face = ResolveFontFaceUncached(Name);
+  const std::lock_guard<std::mutex> Guard(Lock);
+  return Faces.emplace(String(Name), std::move(Face)).first->second;
 }
 
 // ---------------------------------------------------------------- the fixed-metric model
