@@ -146,14 +146,6 @@ std::vector<Ref<CyXMLSyntaxElement>> Select(const Ref<CyXMLSyntaxElement>& Root,
   return Out;
 }
 
-// The same for walks that only read the tree or add to it: no counted
-// handles.
-std::vector<CyXMLSyntaxElement*> SelectInPlace(const Ref<CyXMLSyntaxElement>& Root, StringView Name) {
-  std::vector<CyXMLSyntaxElement*> Out;
-  Root->Descendants(Out, Name);
-  return Out;
-}
-
 // The elements of a few names in one walk, each name's in document order.
 // The lists do not hold the elements: a pass that takes one out of the
 // tree keeps it alive until the lists are done with.

@@ -255,8 +255,9 @@ TEST(CrashReport, TheNextStartNamesTheFramesFromTheProgramsSymbols) {
   EXPECT_EQ(std::string::npos, Record.find("FaultInAFunctionOfTheProgramsOwn")) << Record;
   const std::string Shown = ShownCrashReport();
   EXPECT_NE(std::string::npos, Shown.find("FaultInAFunctionOfTheProgramsOwn(int_volatile*)")) << Shown;
-  if (HasSourceLineFor(reinterpret_cast<const void*>(&FaultInAFunctionOfTheProgramsOwn)))
+  if (HasSourceLineFor(reinterpret_cast<const void*>(&FaultInAFunctionOfTheProgramsOwn))) {
     EXPECT_NE(std::string::npos, Shown.find("  CrashReportTest.cpp:")) << Shown;
+  }
 }
 
 }  // namespace

@@ -341,9 +341,10 @@ TEST_F(XMLEngineTest, ALargeDocumentLoadsAsASmallOne) {
     String Reason = Err(Small)->Get_reason();
     if (const size_t At = Reason.find(u" line 2"); At != String::npos) Reason.replace(At, 7, u" line 196610");
     EXPECT_EQ(Err(Large)->Get_reason(), Reason);
-    if (C.Loads && SmallOK && LargeOK)
+    if (C.Loads && SmallOK && LargeOK) {
       EXPECT_EQ(Large->Get_documentElement()->Get_lastChild()->Get_text(),
                 Small->Get_documentElement()->Get_lastChild()->Get_text());
+    }
   }
 }
 
