@@ -6,8 +6,9 @@
 //   shows mostly the text background and the tag names' colour;
 // - the reference: this benchmark's own program started as a probe
 //   (`--probe FILE`, a fresh process): the bare start-up routine, the Java
-//   host with the program's classes and its bridge (as the program starts
-//   it), and the text store's load of the same
+//   host as the program starts it before its first paint (the start
+//   deferred, its library loaded; the machine is made after the paint), and
+//   the text store's load of the same
 //   file into a fresh text list, from its spawn to the line it writes once
 //   loaded.
 // Both are whole processes in fresh memory, timed in turn in real time
@@ -272,9 +273,12 @@ int Probe(const char* File) {
   RunStartup(StartupUpToAll);
   TyJavaHostSettings Settings;
   Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
-  StartJavaHost(Settings);
-  // The program's own Java start: the bridge's factories and natives.
-  if (JavaVMInstance()) RegisterJavaBridge();
+  // The Java host as the program starts it before its first paint: the
+  // start deferred and its library loaded; the machine (and the bridge
+  // made on it) comes after the paint, outside the time either side counts.
+  DeferJavaHostStart(
+      Settings, [] { RegisterJavaBridge(); }, nullptr);
+  LoadDeferredJavaHost();
   Ref<TxTextList> L = New<TxTextList>();
   bool BOM = false, Fixed = false;
   Ref<IyEncoding> Encoding;

@@ -44,6 +44,7 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "RemoteFS/ZipLocation_y.h"
 #include "Settings/SettingsSession_y.h"
@@ -383,18 +384,24 @@ int main(int argc, char** argv) {
       // The Java host starts on a thread of its own when Java is first used
       // (an XML document's snapshot, a Java processor's run), which waits
       // for it; naming the processors does not start it, so a JSON document
-      // never loads it. A command line that names a document other than a
-      // JSON one begins it at once, beside the GUI's start, as that
-      // document's views use it first thing. On that thread, the bridge to
-      // the system's Java classes (every factory made and every native
-      // registered before any processor runs), then the processors'
-      // warming. The documents' snapshots keep Saxon trees from the first
-      // document on.
+      // never loads it. For a command line that names a document other than
+      // a JSON one, whose views use it first thing, the library is loaded
+      // at once (a runtime that cannot be loaded ends the start before any
+      // window) and the machine is made once the main window has first
+      // painted, so that it takes no processor time from that paint (a view
+      // that uses it before makes it then). On that thread, the bridge to the
+      // system's Java classes (every factory made and every native registered
+      // before any processor runs), then the processors' warming. The
+      // documents' snapshots keep Saxon trees from the first document on.
       DeferJavaHostStart(
           JavaHostSettingsOfProgram(), [] { RegisterJavaBridge(); }, WarmJavaProcessors());
-      if (CommandLineNamesOtherThanJSON()) BeginJavaHostStart();
+      if (CommandLineNamesOtherThanJSON()) {
+        LoadDeferredJavaHost();
+        AfterNextWindowPaint([] { BeginJavaHostStart(); });
+      }
       if (JavaHostRunsOrStarts()) RegisterJavaSnapshotTrees();
       Status = RunMainWindow(argc, argv, Embedding);
+      AfterNextWindowPaint(nullptr);
       FinishJavaHostStart();
       ReleaseTrangProcessor();
       ReleaseJavaBridge();

@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <utility>
 
 #include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -70,7 +72,19 @@ static bool RunPaintHandler(TyNativeWindow* W) {
   return Alive && StillWindow(W, Serial);
 }
 
+// The routine AfterNextWindowPaint keeps until a window paints.
+static std::function<void()>& NextWindowPaintRoutine() {
+  static std::function<void()> Routine;
+  return Routine;
+}
+
+void AfterNextWindowPaint(std::function<void()> Then) { NextWindowPaintRoutine() = std::move(Then); }
+
 void TyWindowWidget::paintEvent(QPaintEvent* Event) {
+  // Posted from the paint of a window or of one of its children (a window
+  // covered by its children gets none), the routine runs once the pass that
+  // paints them has sent them to the screen.
+  if (NextWindowPaintRoutine()) QTimer::singleShot(0, qApp, std::exchange(NextWindowPaintRoutine(), nullptr));
   if (!Owner) return;
   TyNativeWindow* W = Owner;
   const uint64_t Serial = W->Serial;

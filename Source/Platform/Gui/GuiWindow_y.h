@@ -49,6 +49,8 @@
 // changed pixels travel; a DC that drew nothing asks for nothing.
 #pragma once
 
+#include <functional>
+
 #include "Platform/Gui/Gdi_y.h"
 
 // A top-level window of the given client size, not shown. Nil when no GUI
@@ -58,6 +60,12 @@ void DestroyBufferedWindow(HWND Window);
 BOOL ShowWindowNow(HWND Window, bool Show);
 BOOL SetClientSize(HWND Window, Integer Width, Integer Height);
 BOOL GetClientRect(HWND Window, TRect* Rect);
+
+// Runs Then once, from the event loop, right after the next paint of a
+// window (any shown window or child) has reached the screen (for work that would take
+// processor time from the program's first paint); nil drops a routine that
+// has not run.
+void AfterNextWindowPaint(std::function<void()> Then);
 
 // The device context of the window's surface; every GetDC needs its
 // ReleaseDC, which schedules a repaint of the window.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -67,6 +68,15 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
   bool _Destroy = true;
 };
 
+// The machine's library, loaded, and the options to create it with.
+using TCreate = jint (*)(JavaVM**, void**, void*);
+struct TyHostLoad {
+  TCreate Create = nullptr;
+  std::vector<std::string> Options;
+  TyClassDataArchive Archive;
+  int HelperNiceness = 0;
+};
+
 // The host's process-wide values: written by the start (on the main thread,
 // or on the start's own thread before State says ready) before any other
 // thread uses Java, cleared by the stop after the workers ended.
@@ -90,6 +100,8 @@ struct TyJavaHost {
   TyJavaHostSettings DeferredSettings;
   std::function<void()> DeferredReady, DeferredThen;
   int DeferredNiceness = 0;
+  // The library of a deferred start loaded ahead of it (LoadDeferredJavaHost).
+  std::optional<TyHostLoad> DeferredLoad;
   // Guards Starter, which a deferred start sets on the thread of the first
   // use.
   std::mutex StarterLock;
@@ -362,19 +374,6 @@ void KeepWrittenClassDataArchive(const TyClassDataArchive& Archive) {
   closedir(D);
 }
 
-namespace {
-
-// The machine's library, loaded, and the options to create it with.
-using TCreate = jint (*)(JavaVM**, void**, void*);
-struct TyHostLoad {
-  TCreate Create = nullptr;
-  std::vector<std::string> Options;
-  TyClassDataArchive Archive;
-  int HelperNiceness = 0;
-};
-
-}  // namespace
-
 int JavaHelperNiceness(const TyJavaHostSettings& Settings) {
   errno = 0;
   const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
@@ -496,7 +495,8 @@ void BeginDeferredStart() {
   auto& H = Host();
   int Expected = HostDeferred;
   if (!H.State.compare_exchange_strong(Expected, HostStarting, std::memory_order_acq_rel)) return;
-  TyHostLoad Load = LoadHost(H.DeferredSettings);
+  TyHostLoad Load = H.DeferredLoad ? std::move(*H.DeferredLoad) : LoadHost(H.DeferredSettings);
+  H.DeferredLoad.reset();
   Load.HelperNiceness = H.DeferredNiceness;
   RunStarter(std::move(Load), std::move(H.DeferredReady), std::move(H.DeferredThen));
 }
@@ -546,6 +546,7 @@ void StopJavaHost() noexcept {
     // A deferred start that no one used: nothing ran.
     H.DeferredReady = nullptr;
     H.DeferredThen = nullptr;
+    H.DeferredLoad.reset();
     H.State.store(HostIdle, std::memory_order_release);
     H.OwnerNeedsAttach.store(false, std::memory_order_relaxed);
     return;
@@ -596,6 +597,12 @@ Ref<IyJavaVM> JavaVMInstance() {
 
 void BeginJavaHostStart() {
   if (Host().State.load(std::memory_order_acquire) == HostDeferred) BeginDeferredStart();
+}
+
+void LoadDeferredJavaHost() {
+  auto& H = Host();
+  if (H.State.load(std::memory_order_acquire) == HostDeferred && !H.DeferredLoad)
+    H.DeferredLoad = LoadHost(H.DeferredSettings);
 }
 
 void AttachCurrentThreadOnUse() {

@@ -149,6 +149,12 @@ void DeferJavaHostStart(const TyJavaHostSettings& Settings, std::function<void()
 // loaded on the calling thread, the machine made on its own); nothing when
 // no start is deferred.
 void BeginJavaHostStart();
+// Loads the library of a deferred start now, on the calling thread (a
+// runtime that cannot be loaded ends the process here, as the start would),
+// and keeps it for the start, which then only makes the machine; nothing
+// when no start is deferred or its library is loaded. For the thread that
+// deferred the start, before another thread may use Java.
+void LoadDeferredJavaHost();
 // Waits for the start's thread to end (its Then routine included) and
 // attaches the thread that started the host if it has not used Java yet; a
 // deferred start that no use began stays undone. StopJavaHost does it

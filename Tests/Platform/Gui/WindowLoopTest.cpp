@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -57,6 +59,47 @@ TEST(WindowPaint, InvalidatePaintsLaterUpdatePaintsNowRedrawOffHolds) {
   F.A->Update();
   ASSERT_EQ(F.A->Paints.size(), 2u);
   EXPECT_EQ(F.A->Paints[1], (TRect{0, 0, 100, 50}));
+}
+
+// The routine given to run after the next paint: nothing while no window
+// is shown; once one is, it runs after that paint has gone to the screen,
+// and only once; a routine dropped with nil never runs.
+TEST(WindowPaint, TheRoutineAfterTheNextPaintRunsOnceThePaintIsShown) {
+  TWinControl C(nullptr);
+  C.SetBounds(30, 40, 60, 30);
+  C.HandleNeeded();
+  int Runs = 0;
+  Integer PaintsShown = 0;
+  AfterNextWindowPaint([&] {
+    ++Runs;
+    PaintsShown = C.Handle()->Paints;
+  });
+  // Serves the loop until Done answers true, at most Limit.
+  const auto Spin = [](const std::function<bool()>& Done, std::chrono::milliseconds Limit = std::chrono::seconds(5)) {
+    const auto End = std::chrono::steady_clock::now() + Limit;
+    while (!Done() && std::chrono::steady_clock::now() < End)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  Spin([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(Runs, 0) << "no window has painted yet";
+  C.Handle()->Widget->setVisible(true);
+  Spin([&] { return Runs > 0; });
+  ASSERT_EQ(Runs, 1);
+  EXPECT_GT(PaintsShown, 0) << "the routine ran before the paint reached the screen";
+  const Integer Before = C.Handle()->Paints;
+  C.Invalidate();
+  Spin([&] { return C.Handle()->Paints > Before; });
+  EXPECT_GT(C.Handle()->Paints, Before);
+  EXPECT_EQ(Runs, 1) << "a later paint ran the routine again";
+
+  bool Dropped = true;
+  AfterNextWindowPaint([&] { Dropped = false; });
+  AfterNextWindowPaint(nullptr);
+  const Integer Again = C.Handle()->Paints;
+  C.Invalidate();
+  Spin([&] { return C.Handle()->Paints > Again; });
+  EXPECT_TRUE(Dropped) << "a dropped routine ran";
+  C.Handle()->Widget->setVisible(false);
 }
 
 // A control whose window has a vertical scroll bar.

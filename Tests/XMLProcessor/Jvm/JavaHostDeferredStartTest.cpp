@@ -1,8 +1,9 @@
 // The start left to the first use of the machine, as the program registers
 // it: naming the processors and building a JSON document's outline never
 // load the machine; the first use loads it once, also when two threads use
-// it at once; a runtime that cannot be loaded ends the process with its
-// message at that use. Each case runs this binary again with the start
+// it at once; a library loaded ahead is the one the first use starts; a
+// runtime that cannot be loaded ends the process with its message at that
+// use or at the load ahead. Each case runs this binary again with the start
 // deferred.
 #include <gtest/gtest.h>
 
@@ -105,21 +106,56 @@ TEST(JavaHostDeferredStartInChild, MissingRuntimeEndsTheProcessAtTheFirstUse) {
   std::fputs("after the first use\n", stderr);
 }
 
+// In the child: the library loaded ahead is mapped and the machine not
+// made (a second load ahead loads nothing more); the first use then makes it
+// once, from that library.
+TEST(JavaHostDeferredStartInChild, TheLibraryLoadedAheadStartsAtTheFirstUse) {
+  if (!Deferred()) GTEST_SKIP() << "runs in the child of JavaHostDeferredStart";
+  LoadDeferredJavaHost();
+  LoadDeferredJavaHost();
+  EXPECT_TRUE(MapsJavaMachine());
+  EXPECT_FALSE(JavaHostStarted());
+  EXPECT_TRUE(JavaHostStarting());
+  EXPECT_EQ(DeferredStartReadyCount.load(), 0);
+  std::thread([] {
+    AttachCurrentThreadOnUse();
+    EXPECT_TRUE(JavaVMInstance());
+    DetachCurrentThreadIfAttached();
+  }).join();
+  EXPECT_TRUE(JavaHostStarted());
+  EXPECT_FALSE(JavaHostStarting());
+  EXPECT_EQ(DeferredStartReadyCount.load(), 1);
+}
+
+// In the child: the load ahead meets a runtime that cannot be loaded.
+TEST(JavaHostDeferredStartInChild, MissingRuntimeEndsTheProcessAtTheLoadAhead) {
+  if (!Deferred()) GTEST_SKIP() << "runs in the child of JavaHostDeferredStart";
+  std::fputs("before the first use\n", stderr);
+  std::fflush(stderr);
+  LoadDeferredJavaHost();
+  std::fputs("after the first use\n", stderr);
+}
+
 TEST(JavaHostDeferredStart, FirstUseStartsTheMachineOnce) {
   if (Deferred()) GTEST_SKIP() << "the parent's test";
-  const TyRun Run = RunDeferred("FirstUseStartsTheMachineOnce");
-  EXPECT_EQ(Run.Status, 0) << Run.Output;
-  EXPECT_NE(Run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << Run.Output;
+  for (const char* Test : {"FirstUseStartsTheMachineOnce", "TheLibraryLoadedAheadStartsAtTheFirstUse"}) {
+    SCOPED_TRACE(Test);
+    const TyRun Run = RunDeferred(Test);
+    EXPECT_EQ(Run.Status, 0) << Run.Output;
+    EXPECT_NE(Run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << Run.Output;
+  }
 }
 
 TEST(JavaHostDeferredStart, MissingRuntimeEndsTheProcessWithItsMessage) {
   if (Deferred()) GTEST_SKIP() << "the parent's test";
-  const TyRun Run =
-      RunDeferred("MissingRuntimeEndsTheProcessAtTheFirstUse", "TAVRIX_TEST_JVM_LIBRARY=/nonexistent/libjvm.so");
-  EXPECT_NE(Run.Status, 0) << Run.Output;
-  EXPECT_NE(Run.Output.find("before the first use"), std::string::npos) << Run.Output;
-  EXPECT_NE(Run.Output.find("The Java virtual machine cannot be loaded"), std::string::npos) << Run.Output;
-  EXPECT_EQ(Run.Output.find("after the first use"), std::string::npos) << Run.Output;
+  for (const char* Test : {"MissingRuntimeEndsTheProcessAtTheFirstUse", "MissingRuntimeEndsTheProcessAtTheLoadAhead"}) {
+    SCOPED_TRACE(Test);
+    const TyRun Run = RunDeferred(Test, "TAVRIX_TEST_JVM_LIBRARY=/nonexistent/libjvm.so");
+    EXPECT_NE(Run.Status, 0) << Run.Output;
+    EXPECT_NE(Run.Output.find("before the first use"), std::string::npos) << Run.Output;
+    EXPECT_NE(Run.Output.find("The Java virtual machine cannot be loaded"), std::string::npos) << Run.Output;
+    EXPECT_EQ(Run.Output.find("after the first use"), std::string::npos) << Run.Output;
+  }
 }
 
 }  // namespace
