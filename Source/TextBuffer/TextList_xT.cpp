@@ -284,12 +284,14 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // end the program on the missing encoder).
   if (!Encoding) throw QuillException(u"The text cannot be saved: no encoding was given.");
   // Every line is measured and checked before the target is touched;
-  // with one worker a UTF-8 save checks as it encodes instead, after the
-  // target is opened (so a target that cannot be opened is reported before
-  // a lone surrogate), and raises the same error before the commit.
-  const Ref<CyTextListIterator> It =
-      New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this), true);
+  // with one worker a UTF-8 save through a file system that saves
+  // atomically (a failed save leaves the target as it was) checks as it
+  // encodes instead, after the target is opened (so a target that cannot
+  // be opened is reported before a lone surrogate), and raises the same
+  // error before the commit.
   const Ref<IyFileSystem> FileSystem = TextListFileSystemOf(URL);
+  const Ref<CyTextListIterator> It =
+      New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this), FileSystem->getAtomicSave());
   // Lines are written one by one: the stream of a file system that saves
   // in place gets the same 1 MiB buffer as the saver's own.
   Ref<IyOutputStream> Out =

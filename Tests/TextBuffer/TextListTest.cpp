@@ -273,6 +273,7 @@ class TextListSaveTest : public ::testing::Test {
  protected:
   void TearDown() override {
     TestFileSystem().FailAfter = -1;
+    TestFileSystem().setAtomicSave(true);
     TyPosixFileOutputStream::TakesLengths = false;
   }
   TyTempFolder Temp;
@@ -426,6 +427,17 @@ TEST_F(TextListSaveTest, OneWorkerChecksWhileItWrites) {
       EXPECT_EQ(CountFiles(Temp.Folder()), 1u) << C.Name << ", " << Workers;
     }
   }
+  // A file system that writes in place is refused before anything is
+  // opened, one worker or several.
+  TestFileSystem().setAtomicSave(false);
+  WriteFileBytes(Temp.Path("t.xml"), "before");
+  Ref<TxTextList> L = New<TxTextList>();
+  L->InsertAtEnd(String(u"a") + High);
+  const int Opens = TestFileSystem().OutputOpens;
+  EXPECT_THROW(L->SaveToURL(Temp.URL("t.xml"), false, UTF8Encoding(), u"\n"), QuillReasonException);
+  EXPECT_EQ(TestFileSystem().OutputOpens, Opens);
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), "before");
+  TestFileSystem().setAtomicSave(true);
   SetParallelWorkerCount(0);
 }
 
