@@ -283,9 +283,15 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // A save told no encoding is refused before anything is opened (it would
   // end the program on the missing encoder).
   if (!Encoding) throw QuillException(u"The text cannot be saved: no encoding was given.");
-  // Every line is measured and checked before the target is touched.
-  const Ref<CyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
+  // Every line is measured and checked before the target is touched;
+  // with one worker a UTF-8 save through a file system that saves
+  // atomically (a failed save leaves the target as it was) checks as it
+  // encodes instead, after the target is opened (so a target that cannot
+  // be opened is reported before a lone surrogate), and raises the same
+  // error before the commit.
   const Ref<IyFileSystem> FileSystem = TextListFileSystemOf(URL);
+  const Ref<CyTextListIterator> It =
+      New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this), FileSystem->getAtomicSave());
   // Lines are written one by one: the stream of a file system that saves
   // in place gets the same 1 MiB buffer as the saver's own.
   Ref<IyOutputStream> Out =
@@ -315,7 +321,11 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   }
   // A stream that sends while it is written (an upload) is told the length
   // ahead; measuring costs a pass over the lines, so only then.
-  if (TakesLength(Out)) AnnounceLength(Out, MarkCount + It->getCount());
+  // A stream that sends while it is written is sent nothing that fails.
+  if (TakesLength(Out)) {
+    It->CheckNow();
+    AnnounceLength(Out, MarkCount + It->getCount());
+  }
   if (MarkCount) Out->Write(Mark, MarkCount);
   if (!It->WriteUTF8InParallel(*Out))
     for (It->First(); !It->getIsDone(); It->Next())
@@ -520,7 +530,8 @@ String TxTextList::getText() {
 
 // --- CyTextListIterator --------------------------------------------------------
 
-CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList)
+CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList,
+                                       bool DeferUTF8Check)
     : _Encoder(std::move(Encoder)), _TextItems(TextList->getTextItems()) {
   _NewlineCount = _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), nullptr, 0);
   // UTF-8 counting is lenient (a lone surrogate counts as U+FFFD): those
@@ -531,36 +542,10 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
   const Int64 Lines = _TextItems->getCount();
   auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
   if (UTF8 && Items) {
-    // The lines looked at on the worker pool, a step of lines per task:
-    // the longest line's room, and the lines that hold a surrogate, which
-    // are then checked in the bracket in their order as below.
-    constexpr Int64 LinesPerStep = 1 << 15;
-    const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
-    std::vector<Int64> Longest(static_cast<size_t>(Steps));
-    std::vector<std::vector<Int64>> Flagged(static_cast<size_t>(Steps));
-    RunParallel(Steps, [&](Int64 Step) {
-      const Int64 First = Step * LinesPerStep + 1, Last = std::min(Lines, First + LinesPerStep - 1);
-      Int64 Max = 0;
-      for (Int64 I = First; I <= Last; ++I) {
-        const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
-        if (HasSurrogate(T.getAsText(), T.Count)) Flagged[static_cast<size_t>(Step)].push_back(I);
-        Max = std::max(Max, 3 * Int64(T.Count) + (I < Lines ? _NewlineCount : 0));
-      }
-      Longest[static_cast<size_t>(Step)] = Max;
-    });
-    for (const Int64 Max : Longest) _LineTextCountMax = std::max(_LineTextCountMax, Max);
-    _Encoder->BeginErrorHandling();
-    try {
-      for (const std::vector<Int64>& Step : Flagged)
-        for (const Int64 I : Step) {
-          const TyTextUTF16& T = Items->Unchecked(I)->TextUTF16;
-          _Encoder->ReportErrors(T.getAsText(), T.Count);
-        }
-    } catch (...) {
-      BestEffort([&] { _Encoder->EndErrorHandling(); });
-      throw;
-    }
-    _Encoder->EndErrorHandling();
+    // With one worker the serial write finds a lone surrogate itself as it
+    // encodes: the pass over every line waits until it is needed.
+    if (DeferUTF8Check && ParallelWorkerCount() <= 1) _CheckDeferred = true;
+    else CheckUTF8Lines(*Items);
   } else {
     CheckLinesOneByOne(Lines);
   }
@@ -569,6 +554,48 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
   _Newline.resize(static_cast<size_t>(_NewlineCount) + 1);
   if (_NewlineCount)
     _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), _Newline.data(), _NewlineCount);
+}
+
+void CyTextListIterator::CheckUTF8Lines(TxTextItems& Items) {
+  const Int64 Lines = Items.getCount();
+  // The lines looked at on the worker pool, a step of lines per task:
+  // the longest line's room, and the lines that hold a surrogate, which
+  // are then checked in the bracket in their order.
+  constexpr Int64 LinesPerStep = 1 << 15;
+  const Int64 Steps = (Lines + LinesPerStep - 1) / LinesPerStep;
+  std::vector<Int64> Longest(static_cast<size_t>(Steps));
+  std::vector<std::vector<Int64>> Flagged(static_cast<size_t>(Steps));
+  RunParallel(Steps, [&](Int64 Step) {
+    const Int64 First = Step * LinesPerStep + 1, Last = std::min(Lines, First + LinesPerStep - 1);
+    Int64 Max = 0;
+    for (Int64 I = First; I <= Last; ++I) {
+      const TyTextUTF16& T = Items.Unchecked(I)->TextUTF16;
+      if (HasSurrogate(T.getAsText(), T.Count)) Flagged[static_cast<size_t>(Step)].push_back(I);
+      Max = std::max(Max, 3 * Int64(T.Count) + (I < Lines ? _NewlineCount : 0));
+    }
+    Longest[static_cast<size_t>(Step)] = Max;
+  });
+  for (const Int64 Max : Longest) _LineTextCountMax = std::max(_LineTextCountMax, Max);
+  _Encoder->BeginErrorHandling();
+  try {
+    for (const std::vector<Int64>& Step : Flagged)
+      for (const Int64 I : Step) {
+        const TyTextUTF16& T = Items.Unchecked(I)->TextUTF16;
+        _Encoder->ReportErrors(T.getAsText(), T.Count);
+      }
+  } catch (...) {
+    BestEffort([&] { _Encoder->EndErrorHandling(); });
+    throw;
+  }
+  _Encoder->EndErrorHandling();
+}
+
+void CyTextListIterator::CheckNow() {
+  if (!_CheckDeferred) return;
+  auto* Items = dynamic_cast<TxTextItems*>(_TextItems.get());
+  CheckUTF8Lines(*Items);
+  _CheckDeferred = false;
+  _LineText.resize(static_cast<size_t>(_LineTextCountMax) + 1);
 }
 
 void CyTextListIterator::CheckLinesOneByOne(Int64 Lines) {
@@ -599,24 +626,51 @@ void CyTextListIterator::CheckLinesOneByOne(Int64 Lines) {
 
 void CyTextListIterator::WriteUTF8Serially(TxTextItems& Items, IyOutputStream& Out) {
   const Int64 Lines = Items.getCount();
-  // Room for the buffer's bytes or the longest line, whichever is more
-  // (UTF-8 takes at most three bytes per unit), never initialised: every
-  // byte written is encoded first.
-  const Int64 Size = std::max(SerialWriteBytes, _LineTextCountMax + 1);
+  // One buffer of SerialWriteBytes, never initialised (every byte written
+  // is encoded first); a line that may not fit in it (UTF-8 takes at most
+  // three bytes per unit) goes through a buffer of its own, grown on
+  // demand.
+  const Int64 Size = SerialWriteBytes;
   const std::unique_ptr<uint8_t[]> Buffer(new uint8_t[static_cast<size_t>(Size)]);
+  std::unique_ptr<uint8_t[]> LongBuffer;
+  Int64 LongSize = 0;
   uint8_t* const B = Buffer.get();
   uint8_t* O = B;
+  // The strict encode fails on a lone surrogate only (the room is always
+  // there): the write stops, and the full check of every line raises the
+  // error that lists every character that cannot be written, as a check
+  // before the write does. The target was opened by then: a failure to
+  // open it (a folder that takes no file) is the error a user sees first.
+  const auto Failed = [&]() {
+    if (_CheckDeferred) CheckNow();
+    throw QuillException(u"CyUTF8Encoder.Encode");
+  };
   for (Int64 I = 1; I <= Lines; ++I) {
     const TyTextUTF16& T = Items.Unchecked(I)->TextUTF16;
     const Int64 Most = 3 * Int64(T.Count) + _NewlineCount;
     if (B + Size - O < Most) {
-      Out.Write(B, O - B);
+      if (O != B) Out.Write(B, O - B);
       O = B;
+      if (Most > Size) {
+        if (LongSize < Most) {
+          LongBuffer.reset(new uint8_t[static_cast<size_t>(Most)]);
+          LongSize = Most;
+        }
+        uint8_t* const L = LongBuffer.get();
+        const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, L, LongSize);
+        if (N == 0) Failed();
+        Int64 Used = N;
+        if (I < Lines && _NewlineCount) {
+          std::memcpy(L + Used, _Newline.data(), static_cast<size_t>(_NewlineCount));
+          Used += _NewlineCount;
+        }
+        Out.Write(L, Used);
+        continue;
+      }
     }
     if (T.Count) {
-      // The lines were checked at construction: no lone surrogate.
       const Int64 N = UTF16ToUTF8(T.getAsText(), T.Count, O, B + Size - O);
-      if (N == 0) throw QuillException(u"CyUTF8Encoder.Encode");
+      if (N == 0) Failed();
       O += N;
     }
     if (I < Lines && _NewlineCount) {
@@ -636,6 +690,7 @@ bool CyTextListIterator::WriteUTF8InParallel(IyOutputStream& Out) {
     _Line = Lines + 1;
     return true;
   }
+  CheckNow();
   // Steps of lines, one per task, a wave of as many tasks as workers at a
   // time, each task encoding its step into a buffer of its own. While the
   // calling thread writes one wave's buffers in order (the stream is never
@@ -735,6 +790,7 @@ Int64 CyTextListIterator::getCount() {
 }
 
 void CyTextListIterator::First() {
+  CheckNow();
   _Line = 0;
   Next();
 }

@@ -179,7 +179,14 @@ Y_REGISTER_INTERFACE(IyTextListIterator);
 // when asked for).
 class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
  public:
-  CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList);
+  // DeferUTF8Check: a UTF-8 iterator made while one worker runs looks at no
+  // line; WriteUTF8InParallel's serial write finds a lone surrogate as it
+  // encodes, stops, and then runs the same check (the same error); First,
+  // a parallel write and CheckNow run it before anything is encoded.
+  CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList,
+                     bool DeferUTF8Check = false);
+  // Runs a deferred check now (raising as the construction would).
+  void CheckNow();
   void First() override;
   void Next() override;
   Int64 getCount() override;
@@ -196,7 +203,8 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   // one processor) the calling thread encodes alone into one buffer of
   // SerialWriteBytes that it writes whenever the next line may not fit:
   // the buffer stays in the processor's cache, and no thread takes turns
-  // with the writes.
+  // with the writes (a line longer than it is encoded into a buffer of its
+  // own and written at once).
   bool WriteUTF8InParallel(IyOutputStream& Out);
   static constexpr Int64 SerialWriteBytes = 1 << 20;
 
@@ -206,6 +214,10 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   void CheckLinesOneByOne(Int64 Lines);
   // WriteUTF8InParallel on the calling thread alone.
   void WriteUTF8Serially(TxTextItems& Items, IyOutputStream& Out);
+  // The UTF-8 check of every line: the longest line's room, then the lines
+  // holding a surrogate reported in the encoder's bracket in their order.
+  void CheckUTF8Lines(TxTextItems& Items);
+  bool _CheckDeferred = false;
   Ref<IyEncoder> _Encoder;
   Ref<IxTextItems> _TextItems;
   Int64 _Count = 0;

@@ -115,6 +115,7 @@ class TyPosixFileOutputStream : public CyObject,
 class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
  public:
   explicit TyPosixFileSystem(bool AtomicSave) : _AtomicSave(AtomicSave) {}
+  void setAtomicSave(bool AtomicSave) { _AtomicSave = AtomicSave; }
   // The byte count after which the next output streams fail; -1 never.
   Int64 FailAfter = -1;
   // How many output streams were opened (a save refused before it writes

@@ -273,6 +273,7 @@ class TextListSaveTest : public ::testing::Test {
  protected:
   void TearDown() override {
     TestFileSystem().FailAfter = -1;
+    TestFileSystem().setAtomicSave(true);
     TyPosixFileOutputStream::TakesLengths = false;
   }
   TyTempFolder Temp;
@@ -344,6 +345,8 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
       {String(u"0123456789") + Char(0xDC00) + u"abcdefghij"},
       {String(u"0123456789abcdef") + Char(0xDBFF), String(1, Char(0xDC00))},
   };
+  // (With several workers; one worker checks while it writes, below.)
+  SetParallelWorkerCount(2);
   for (const std::vector<String>& Lines : Bad) {
     Ref<TxTextList> L = New<TxTextList>();
     for (const String& Line : Lines) L->InsertAtEnd(Line);
@@ -352,6 +355,7 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
     EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
     EXPECT_EQ(TestFileSystem().OutputOpens, Opens) << "refused before anything was opened";
   }
+  SetParallelWorkerCount(0);
   // A save told no encoding is refused as well, and touches nothing.
   Ref<TxTextList> NoEncoding = New<TxTextList>();
   NoEncoding->InsertAtEnd(u"fine");
@@ -361,6 +365,80 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
   Pair->InsertAtEnd(String(u"0123456789abcdef") + u"\U0001F600");
   Pair->SaveToURL(Temp.URL("t.txt"), false, UTF8Encoding(), u"\n");
   EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "0123456789abcdef\xF0\x9F\x98\x80");
+}
+
+// One worker finds a lone surrogate while it encodes and writes: the save
+// fails with the error the check of several workers gives (every character
+// listed, in order), over an existing file that stays as it was with no
+// temporary file left; valid documents give the same bytes either way.
+TEST_F(TextListSaveTest, OneWorkerChecksWhileItWrites) {
+  const Char High = 0xD83D, Low = 0xDE00;
+  const Integer Buffer = Integer(CyTextListIterator::SerialWriteBytes);
+  // A line of more bytes than the serial writer's buffer.
+  const String Long = String(Buffer / 2, u'\u00E9');
+  // Lines ending in a pair, of lengths that put a pair at every place
+  // around the buffer's end.
+  std::vector<String> Edge;
+  for (Integer K = 0; K < 1100; ++K) Edge.push_back(String(997 + K % 7, u'x') + u"\U0001F600");
+  struct Case {
+    const char* Name;
+    std::vector<String> Lines;
+    bool Valid;
+  };
+  const std::vector<Case> Cases{
+      {"high in the first line", {String(u"a") + High + u"b", u"c", u"d"}, false},
+      {"low in a middle line", {u"a", String(u"b") + Low, u"c"}, false},
+      {"high at the end of the last line", {u"a", u"b", String(u"c") + High}, false},
+      {"in a line longer than the buffer", {u"a", Long + Low + Long, u"c"}, false},
+      {"two, listed in order", {String(1, Low), u"b", Long + High}, false},
+      {"a pair split across two lines", {String(u"a") + High, String(1, Low)}, false},
+      {"pairs at the buffer's edge", Edge, true},
+      {"pairs in a line longer than the buffer", {u"a", Long + u"\U0001F600" + Long + u"\U0001F600", u"c"}, true},
+  };
+  for (const Case& C : Cases) {
+    Ref<TxTextList> L = New<TxTextList>();
+    for (const String& Line : C.Lines) L->InsertAtEnd(Line);
+    // What several workers write, or the error they raise.
+    std::string Bytes;
+    String Message, Reason;
+    for (Integer Workers : {3, 1}) {
+      SetParallelWorkerCount(Workers);
+      WriteFileBytes(Temp.Path("t.xml"), "before");
+      if (C.Valid) {
+        L->SaveToURL(Temp.URL("t.xml"), false, UTF8Encoding(), u"\r\n");
+        if (Workers == 3) Bytes = ReadFileBytes(Temp.Path("t.xml"));
+        else EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), Bytes) << C.Name;
+      } else {
+        try {
+          L->SaveToURL(Temp.URL("t.xml"), false, UTF8Encoding(), u"\r\n");
+          ADD_FAILURE() << C.Name << ": saved";
+        } catch (const QuillReasonException& E) {
+          if (Workers == 3) {
+            Message = E.Message();
+            Reason = E.getReason();
+            EXPECT_NE(Message.find(u"U+"), String::npos) << E.what();
+          } else {
+            EXPECT_EQ(E.Message(), Message) << C.Name;
+            EXPECT_EQ(E.getReason(), Reason) << C.Name;
+          }
+        }
+        EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), "before") << C.Name << ", " << Workers;
+      }
+      EXPECT_EQ(CountFiles(Temp.Folder()), 1u) << C.Name << ", " << Workers;
+    }
+  }
+  // A file system that writes in place is refused before anything is
+  // opened, one worker or several.
+  TestFileSystem().setAtomicSave(false);
+  WriteFileBytes(Temp.Path("t.xml"), "before");
+  Ref<TxTextList> L = New<TxTextList>();
+  L->InsertAtEnd(String(u"a") + High);
+  const int Opens = TestFileSystem().OutputOpens;
+  EXPECT_THROW(L->SaveToURL(Temp.URL("t.xml"), false, UTF8Encoding(), u"\n"), QuillReasonException);
+  EXPECT_EQ(TestFileSystem().OutputOpens, Opens);
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), "before");
+  TestFileSystem().setAtomicSave(true);
+  SetParallelWorkerCount(0);
 }
 
 TEST_F(TextListSaveTest, AFailedWriteLeavesTheFileAsItWas) {
