@@ -120,40 +120,34 @@ constexpr TyPackTable MakePackTable() {
 }
 constexpr TyPackTable PackTable = MakePackTable();
 
-// The vector loops, compiled once for SSSE3 and once for AVX2. GCC takes
-// the instruction set from a target pragma; clang (the fuzzing build) from
-// an attribute applied to every function of the region, lambdas included.
+// The region between Y_TARGET_PUSH(T) and Y_TARGET_POP() is compiled for
+// the instruction sets T names (the loops are chosen at run time by the
+// CPU's features). GCC takes the instruction set from a target pragma;
+// clang (the fuzzing build) from an attribute applied to every function of
+// the region, lambdas included.
+#define Y_PRAGMA(X) _Pragma(#X)
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3,popcnt"))), apply_to = function)
+#define Y_TARGET_PUSH(T) Y_PRAGMA(clang attribute push(__attribute__((target(T))), apply_to = function))
+#define Y_TARGET_POP() Y_PRAGMA(clang attribute pop)
 #else
-#pragma GCC push_options
-#pragma GCC target("ssse3,popcnt")
+#define Y_TARGET_PUSH(T) Y_PRAGMA(GCC push_options) Y_PRAGMA(GCC target(T))
+#define Y_TARGET_POP() Y_PRAGMA(GCC pop_options)
 #endif
+
+// The vector loops, compiled once for SSSE3 and once for AVX2.
+Y_TARGET_PUSH("ssse3,popcnt")
 #define Y_UTF8_KERNEL DecodeSSSE3
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_KERNEL
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+Y_TARGET_POP()
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2,popcnt")
-#endif
+Y_TARGET_PUSH("avx2,bmi,bmi2,popcnt")
 #define Y_UTF8_KERNEL DecodeAVX2
 #define Y_UTF8_WIDE
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_WIDE
 #undef Y_UTF8_KERNEL
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+Y_TARGET_POP()
 
 using TyDecodeLoop = void (*)(TyDecode&);
 
@@ -362,37 +356,19 @@ constexpr TyShiftDown ShiftDown = MakeShiftDown();
 constexpr TyEncodePackTable Pack12Table = MakePack12Table();
 constexpr TyEncodePackTable Pack123Table = MakePack123Table();
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("ssse3")
-#endif
+Y_TARGET_PUSH("ssse3")
 #define Y_UTF8_ENCODE_KERNEL EncodeSSSE3
 #include "System/Utf8EncodeKernel_y.inc"
 #undef Y_UTF8_ENCODE_KERNEL
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+Y_TARGET_POP()
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+Y_TARGET_PUSH("avx2")
 #define Y_UTF8_ENCODE_KERNEL EncodeAVX2
 #define Y_UTF8_WIDE
 #include "System/Utf8EncodeKernel_y.inc"
 #undef Y_UTF8_WIDE
 #undef Y_UTF8_ENCODE_KERNEL
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+Y_TARGET_POP()
 
 using TyEncodeLoop = bool (*)(TyEncode&);
 
