@@ -15,6 +15,7 @@
 #include "IO/FileSystem_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ObjectCrusher_y.h"
+#include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
 #include "TextBuffer/TextListLoader_y.h"

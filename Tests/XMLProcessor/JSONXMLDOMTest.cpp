@@ -523,11 +523,19 @@ TEST(JSONXMLDOMTest, NodeStoreKeepsLinksOfItsContainers) {
 namespace {
 
 // A JSON value for the generated documents: an array or object with its
-// items (an object's with names), or a scalar as written.
+// items (an object's with names), or a scalar as written. An item is a
+// struct of its own, declared ahead: a pair of a name and the value would
+// need the value complete where it is declared.
+struct TyGenItem;
 struct TyGenValue {
   enum TyKind { Array, Object, String, Number, True, False, Null } Kind;
   std::string Text;  // a string's content or a number
-  std::vector<std::pair<std::string, TyGenValue>> Items;
+  std::vector<TyGenItem> Items;
+};
+struct TyGenItem {
+  TyGenItem(std::string Name, TyGenValue Value) : first(std::move(Name)), second(std::move(Value)) {}
+  std::string first;  // the name in an object, empty in an array
+  TyGenValue second;
 };
 
 // Writes a value as JSON text (tokens apart by blanks and line feeds) and
