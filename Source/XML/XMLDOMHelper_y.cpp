@@ -199,7 +199,8 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
 }
 
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
-                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions) {
+                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions,
+                                          std::vector<Ref<IXMLDOMNode>>* Nodes) {
   constexpr Integer AssertIgnoreSiblingText = 1;
   yAssert(XMLAddress->getIgnoreSiblingText(), u"Source\\XML\\XMLAddress_y", AssertIgnoreSiblingText);
   const Ref<IyFastIntegerList> Indexes = XMLAddress->getAddress();
@@ -224,6 +225,7 @@ Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const R
     }
     if (!Child) return nullptr;
     if (Positions) Positions->push_back(Position);
+    if (Nodes) Nodes->push_back(Child);
     Current = Child;
   }
   if (IsText) {

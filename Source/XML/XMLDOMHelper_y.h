@@ -107,9 +107,12 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode);
 // children (IyXMLDOMChildIndex) is one lookup; any other walks the siblings.
 // With Positions, also each level's child's place among all of its parent's
 // children (from 0; -1 where the tree did not say), outermost first, one per
-// level the walk went down.
+// level the walk went down. With Nodes, also the child the walk reached at
+// each of those levels (the last the deepest), so a caller that needs the
+// node's ancestors need not ask each node for its parent.
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
-                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions = nullptr);
+                                          bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions = nullptr,
+                                          std::vector<Ref<IXMLDOMNode>>* Nodes = nullptr);
 
 // The local part and the namespace of the Clark name in a node's "name"
 // attribute (empty when it has none).

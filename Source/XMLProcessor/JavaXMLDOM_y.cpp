@@ -208,12 +208,13 @@ Ref<IXMLDOMNode> CyJavaXMLDOMNode::CountedChild(Integer Wanted, Integer& Positio
   Position = -1;
   if (Wanted < 1) return nullptr;
   const TJavaValue A[2] = {ObjectArgument(getID()), IntArgument(Wanted)};
-  const Ref<IXMLDOMNode> Child = WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(
+  // The wrapper's own class: its index is asked without a cast.
+  const Ref<CyJavaXMLDOMNode> Child = WrapJavaRef<CyJavaXMLDOMNode, CyJavaXMLDOMNode>(
       NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getCountedChild(),
                                                  A),
       false);
-  if (Child) Position = QueryOrRaise<IyJavaXMLDOMNode>(Child)->getIndex();
-  return Child;
+  if (Child) Position = Child->getIndex();
+  return Ref<IXMLDOMNode>(Child.get());
 }
 
 Ref<IXMLDOMNode> CyJavaXMLDOMNode::getOwnerNode() {
@@ -296,10 +297,20 @@ Integer CyJavaXMLDOMNamedNodeMap::Get_length() {
 
 // ---- The DOM helper -----------------------------------------------------------------
 
+namespace {
+// The Java object behind a node: a node wrapper by a cast to its own class,
+// which is cheaper than the cross cast to the interface (that one searches
+// every interface the wrapper has); any other object through the interface.
+Ref<IyJavaObject> JavaObjectOfNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
+  if (CyJavaXMLDOMNode* Node = dynamic_cast<CyJavaXMLDOMNode*>(XMLDOMNode.get())) return Ref<IyJavaObject>(Node);
+  return QueryOrRaise<IyJavaObject>(XMLDOMNode);
+}
+}  // namespace
+
 bool CyJavaXMLDOM::AreSame(const Ref<IXMLDOMNode>& XMLDOMNode1, const Ref<IXMLDOMNode>& XMLDOMNode2) {
   CheckThread();
-  const auto Java1 = QueryOrRaise<IyJavaObject>(XMLDOMNode1);
-  const auto Java2 = QueryOrRaise<IyJavaObject>(XMLDOMNode2);
+  const Ref<IyJavaObject> Java1 = JavaObjectOfNode(XMLDOMNode1);
+  const Ref<IyJavaObject> Java2 = JavaObjectOfNode(XMLDOMNode2);
   const TJavaValue A = ObjectArgument(Java2->getID());
   return NewJavaEnv()->CallBooleanMethodA(Java1, CyNode::isSameNode(), &A);
 }

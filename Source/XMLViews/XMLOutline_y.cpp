@@ -462,26 +462,31 @@ PVirtualNode TyXMLOutline::FindChild(PVirtualNode Node, const Ref<IXMLDOMNode>& 
 
 void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddress) {
   if (RootNodeCount() == 0 || !_XMLDOMDocument || !_XMLDOM) return;
+  // The node and its ancestors below the document node, outermost first,
+  // with each one's place among its siblings (-1 where unknown).
   std::vector<Integer> Positions;
-  const Ref<IXMLDOMNode> Target = XMLDOMNodeFromXMLAddress(_XMLDOMDocument, XMLAddress, false, &Positions);
-  if (!Target || !Target->Get_parentNode()) {
+  std::vector<Ref<IXMLDOMNode>> Chain;
+  const Ref<IXMLDOMNode> Target = XMLDOMNodeFromXMLAddress(_XMLDOMDocument, XMLAddress, false, &Positions, &Chain);
+  if (Target && XMLAddress->getIsTextNode()) {
+    // An address of a text node may end on a neighbour or the parent: the
+    // chain is read from the node up, its positions unknown.
+    Chain.clear();
+    for (Ref<IXMLDOMNode> N = Target; N && N->Get_nodeType() != NODE_DOCUMENT; N = N->Get_parentNode())
+      Chain.push_back(N);
+    std::reverse(Chain.begin(), Chain.end());
+    Positions.assign(Chain.size(), -1);
+  }
+  // Otherwise the walk went from the document down to the target itself, so
+  // the nodes it reached are the chain (no parent asked of a node).
+  if (!Target || Chain.empty()) {
     ClearFocusAndSelection();
     return;
   }
-  // The node and its ancestors below the document node, outermost first.
-  std::vector<Ref<IXMLDOMNode>> Chain;
-  for (Ref<IXMLDOMNode> N = Target; N; N = N->Get_parentNode()) {
-    if (N->Get_nodeType() == NODE_DOCUMENT) break;
-    Chain.push_back(N);
-  }
-  // The walk's positions name the chain's levels when it went down to the
-  // target itself (an address of a text node may end on a neighbour).
-  if (XMLAddress->getIsTextNode() || Positions.size() != Chain.size()) Positions.assign(Chain.size(), -1);
   PVirtualNode Current = RootNode();
-  for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
+  for (size_t I = 0; I < Chain.size(); ++I) {
     if (Current != RootNode()) SetExpanded(Current, true);
-    PVirtualNode Next = ChildByPosition(Current, *It, Positions[size_t(It - Chain.rbegin())]);
-    if (!Next) Next = FindChild(Current, *It);
+    PVirtualNode Next = ChildByPosition(Current, Chain[I], Positions[I]);
+    if (!Next) Next = FindChild(Current, Chain[I]);
     if (!Next) break;  // the deepest ancestor the tree shows
     Current = Next;
   }
@@ -495,14 +500,19 @@ PVirtualNode TyXMLOutline::ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMN
   // before it (hundreds of thousands under a large document's root).
   TyNodeData* P = DataOf(Node);
   if (Node == RootNode() || !P || !(Node->States & vsExpanded)) return nullptr;
-  const Ref<IXMLDOMNode> Previous = XMLDOMNode->Get_previousSibling();
+  // The previous sibling is asked for only when the position or the
+  // child's binding needs it (each ask of a Java node is a call into Java).
+  Ref<IXMLDOMNode> Previous;
   Cardinal Index = Position >= 0 ? Cardinal(Position) : 0;
-  if (Position < 0)
+  if (Position < 0) {
+    Previous = XMLDOMNode->Get_previousSibling();
     for (Ref<IXMLDOMNode> S = Previous; S; S = S->Get_previousSibling()) ++Index;
+  }
   if (Index >= ChildCount(Node)) return nullptr;
   PVirtualNode C = MadeChildAt(Node, Index);
   if (!C || !(C->States & vsInitialized)) {
     // Bound from its previous sibling, as children bound in order are.
+    if (Index > 0 && Position >= 0) Previous = XMLDOMNode->Get_previousSibling();
     if (Index > 0 && Previous) {
       P->LastBoundChild = Index - 1;
       P->LastBoundChildNode = Previous;

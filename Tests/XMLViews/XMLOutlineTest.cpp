@@ -191,6 +191,34 @@ TEST_F(XMLOutline, SelectionByAddressFollowsTheShownAncestors) {
   EXPECT_EQ(Outline->getXMLAddressWithTextOfSelectedXMLDOMNode()->getAddress()->getCount(), 0);
 }
 
+TEST_F(XMLOutline, SelectionByAddressAtEachDepthAndAfterARebuild) {
+  // Nodes before the document element and text between the entries: the
+  // address counts the first two, the outline's rows skip the text.
+  const String Before = u"<?pi x?><!--c--><r id='r'>";
+  const String Rest =
+      u"<a id='a'><b id='b'/><!--k--><c id='c'><d id='d'/></c></a>t<e id='e'/><f id='f'><g id='g'/></f></r>";
+  auto SelectedId = [&](std::initializer_list<Integer> Address) {
+    Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress(Address));
+    const Ref<IXMLDOMNode> S = Outline->getSelectedXMLDOMNode();
+    const Ref<IXMLDOMNode> Id = S ? S->selectSingleNode(u"@id") : nullptr;
+    return Id ? Id->Get_text() : String(u"(none)");
+  };
+  struct Case {
+    std::initializer_list<Integer> Address;
+    const char16_t* Id;
+  };
+  Outline->Open(OutlineXML(Before + Rest), u"");
+  for (const Case& C : {Case{{3}, u"r"}, Case{{3, 1}, u"a"}, Case{{3, 2}, u"e"}, Case{{3, 3}, u"f"},
+                        Case{{3, 1, 3, 1}, u"d"}, Case{{3, 3, 1}, u"g"}, Case{{3, 1}, u"a"}})
+    EXPECT_EQ(SelectedId(C.Address), C.Id) << "address ending " << *(C.Address.end() - 1);
+  // A rebuilt document with an entry in front: the same addresses name the
+  // new nodes, nothing of the former selection is kept.
+  Outline->Open(OutlineXML(Before + u"<n id='n'/>" + Rest), u"");
+  for (const Case& C : {Case{{3, 1}, u"n"}, Case{{3, 2}, u"a"}, Case{{3, 4}, u"f"}, Case{{3, 2, 3, 1}, u"d"},
+                        Case{{3, 4, 1}, u"g"}, Case{{3, 5}, u"(none)"}})
+    EXPECT_EQ(SelectedId(C.Address), C.Id) << "address ending " << *(C.Address.end() - 1);
+}
+
 TEST_F(XMLOutline, SelectionFarDownALongListMakesOnlyThatRow) {
   // 3,000 entries with text between them: the 2,500th entry is child 4,999.
   String XML = u"<r>";
