@@ -151,6 +151,16 @@ Y_TARGET_POP()
 
 using TyDecodeLoop = void (*)(TyDecode&);
 
+// The loop a test asked for (UTF8DecodeLoops / UTF8EncodeLoops), never one
+// the processor cannot run: SSSE3 falls back to the plain loop where Best is
+// the plain one.
+template <class TyKind, class TyLoop>
+TyLoop LoopOfKind(TyKind Kind, TyLoop Best, TyLoop SSSE3, TyLoop Plain) {
+  if (Kind == TyKind::Best) return Best;
+  if (Kind == TyKind::SSSE3) return Best == Plain ? Plain : SSSE3;
+  return Plain;
+}
+
 // The loop this processor runs best, chosen on the first call.
 TyDecodeLoop ChooseDecodeLoop() {
   __builtin_cpu_init();
@@ -172,17 +182,7 @@ void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst,
   TyDecode X{S0, S0 + (SrcCount > 0 ? SrcCount : 0), Dst, Dst + (DstCount > 0 ? DstCount : 0), 0, Repair};
 #if defined(__x86_64__) && defined(__SSE2__)
   static const TyDecodeLoop Best = ChooseDecodeLoop();
-  switch (UTF8DecodeLoops::Current) {
-    case TyDecodeLoopKind::Best:
-      Best(X);
-      break;
-    case TyDecodeLoopKind::SSSE3:
-      (Best == DecodePlain ? DecodePlain : DecodeSSSE3)(X);
-      break;
-    case TyDecodeLoopKind::Plain:
-      DecodePlain(X);
-      break;
-  }
+  LoopOfKind(UTF8DecodeLoops::Current, Best, DecodeSSSE3, DecodePlain)(X);
 #else
   DecodePlain(X);
 #endif
@@ -389,17 +389,7 @@ Int64 EncodeUTF8(const Char* Str, Int64 StrCount, uint8_t* Out, Int64 Capacity, 
   bool Done;
 #if defined(__x86_64__) && defined(__SSE2__)
   static const TyEncodeLoop Best = ChooseEncodeLoop();
-  switch (UTF8EncodeLoops::Current) {
-    case TyEncodeLoopKind::Best:
-      Done = Best(X);
-      break;
-    case TyEncodeLoopKind::SSSE3:
-      Done = (Best == EncodePlain ? EncodePlain : EncodeSSSE3)(X);
-      break;
-    default:
-      Done = EncodePlain(X);
-      break;
-  }
+  Done = LoopOfKind(UTF8EncodeLoops::Current, Best, EncodeSSSE3, EncodePlain)(X);
 #else
   Done = EncodePlain(X);
 #endif
