@@ -52,8 +52,10 @@ CyRunner30::~CyRunner30() {
     _StopEvent = true;
   }
   _Signal.notify_all();
-  // A computation may be waiting for the main thread (InvokeAndWait).
-  WaitServingMainThread([this] { return _Finished.load(); });
+  // A computation waiting for the main thread (InvokeAndWait) is released
+  // with EMainThreadCallAbandoned instead of being served here: no posted
+  // routine runs inside the destructor.
+  AbandonMainThreadCalls(_Calls);
   _Thread.join();
   if (const TyXYZ30ThreadID ID = _ThreadID.load()) CyXYZ30::Remove(ID);
 }
@@ -76,6 +78,7 @@ void CyRunner30::ThreadExecute() {
   // needs no privilege, and a failure leaves the thread as it was).
   setpriority(PRIO_PROCESS, static_cast<id_t>(_ThreadID.load()), WorkerNiceness);
   try {
+    TyMainThreadCallsScope Calls(_Calls);
     TyJavaThreadAttachment Java;
     ThreadLoop();
   } catch (...) {

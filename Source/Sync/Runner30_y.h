@@ -29,6 +29,7 @@
 #include <mutex>
 #include <thread>
 
+#include "System/MainThreadDispatcher_y.h"
 #include "System/Object_y.h"
 #include "System/XYZ30_y.h"
 
@@ -105,9 +106,10 @@ class CyRunner30 : public CyObject, public virtual IyRunner30 {
   CyRunner30(Ref<IyRunner30Task> Task, Ref<IyRunner30TaskFeedback> Feedback,
              std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock());
   // Stops the worker (at once in a quiet period or while idle; after the
-  // computation in progress, which the owner stops first) and waits for
-  // it, serving the main-thread queue meanwhile; drops results still
-  // queued; removes the worker's registry entry.
+  // computation in progress, which the owner stops first) and joins it
+  // without serving the main-thread queue: a computation's call to the main
+  // thread that has not begun is abandoned (EMainThreadCallAbandoned in the
+  // worker); drops results still queued; removes the worker's registry entry.
   ~CyRunner30() override;
   CyRunner30(const CyRunner30&) = delete;
   CyRunner30& operator=(const CyRunner30&) = delete;
@@ -143,6 +145,8 @@ class CyRunner30 : public CyObject, public virtual IyRunner30 {
   bool _StartEvent = false;
   std::atomic<TyXYZ30ThreadID> _ThreadID{0};
   std::atomic<bool> _Finished{false};
+  // The worker's calls to the main thread, abandoned by the destructor.
+  std::shared_ptr<TyMainThreadCalls> _Calls = NewMainThreadCalls();
   std::thread _Thread;
 };
 

@@ -85,9 +85,15 @@ void TySyncThread::Stop() {
   // Called from inside a step of this thread: the thread waits for that
   // step, which can only end once this call has returned.
   if (_StepDepth > 0) return;
-  // A pass may be waiting for the main thread (InvokeAndWait).
-  WaitServingMainThread([this] { return _Finished.load(); });
+  // A pass waiting for the main thread (InvokeAndWait) is released with
+  // EMainThreadCallAbandoned instead of being served here, so no posted
+  // routine runs inside the stop.
+  AbandonMainThreadCalls(_Calls);
   _Thread.join();
+  // A pass whose ready step was given up ends with it here, on this
+  // thread, as it would have on the thread's turn (a failure leaves the
+  // views as they are, as a failed ready step does).
+  if (_ReadyAbandoned) BestEffort([this] { DoSynchronizingReady_SYNCHRONIZED(); });
 }
 
 std::array<IySyncControl*, 7> TySyncThread::Controls() const {
@@ -189,6 +195,7 @@ void TySyncThread::Execute() {
     _RunThreadID = CyXYZ30::Add();
   }
   try {
+    TyMainThreadCallsScope Calls(_Calls);
     TyJavaThreadAttachment Java;
     for (;;) {
       // Idle: nothing to do until a control reports. A kept input tree is
@@ -265,7 +272,13 @@ void TySyncThread::Update() {
   } catch (...) {
     // The pass ends early; the ready step still runs.
   }
-  InvokeAndWait([this] { RunStep(&TySyncThread::DoSynchronizingReady_SYNCHRONIZED); });
+  try {
+    InvokeAndWait([this] { RunStep(&TySyncThread::DoSynchronizingReady_SYNCHRONIZED); });
+  } catch (const EMainThreadCallAbandoned&) {
+    // Stop runs it once this thread has ended.
+    _ReadyAbandoned = true;
+    throw;
+  }
 }
 
 void TySyncThread::DoSynchronizingStarted() {

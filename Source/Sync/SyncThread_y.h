@@ -58,6 +58,7 @@
 
 #include "Sync/Runner30_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "System/XYZ30_y.h"
 
 enum TySyncThreadDelay : uint8_t { tdNoWait, tdWaitLong, tdWaitShort };
@@ -94,9 +95,11 @@ class TySyncThread final {
   TySyncThread(const TySyncThread&) = delete;
   TySyncThread& operator=(const TySyncThread&) = delete;
 
-  // Raises the stop flag and waits for the thread's end, serving the
-  // main-thread queue meanwhile; inside one of the thread's own steps it
-  // only raises the flag. Main thread; idempotent.
+  // Raises the stop flag and joins the thread without serving the
+  // main-thread queue: a step the thread asked for that has not begun is
+  // abandoned (the pass ends, and its ready step runs here once the thread
+  // has ended); inside one of the thread's own steps it only raises the
+  // flag. Main thread; idempotent.
   void Stop();
   // Whether one of the thread's _SYNCHRONIZED steps is running on the main
   // thread now (a caller below it on the stack). Main thread.
@@ -155,5 +158,9 @@ class TySyncThread final {
   // The thread's steps running on the main thread (nested when a step
   // serves the queue). Main thread only.
   int _StepDepth = 0;
+  // The last pass's ready step was abandoned by Stop, which runs it.
+  std::atomic<bool> _ReadyAbandoned{false};
+  // The thread's calls to the main thread, abandoned by Stop.
+  std::shared_ptr<TyMainThreadCalls> _Calls = NewMainThreadCalls();
   std::thread _Thread;
 };

@@ -6,6 +6,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "System/Exceptions_y.h"
 #include "System/UserInterfaceHost_y.h"
@@ -28,15 +30,53 @@ void Wake() {
   if (TyWakeHook H = WakeHook.load()) H();
 }
 
-// A caller's wait for one routine run by InvokeAndWait.
+// A caller's wait for one routine run by InvokeAndWait. The main thread
+// takes it from Pending to Running before it runs the routine; an abandoned
+// caller takes it from Pending to Abandoned, after which it never runs.
 struct TyWaiter {
+  enum TyState { Pending, Running, Abandoned };
   std::mutex Lock;
   std::condition_variable Done;
+  std::atomic<int> State{Pending};
   bool Finished = false;
   std::exception_ptr Error;
 };
 
 }  // namespace
+
+struct TyMainThreadCalls {
+  std::mutex Lock;
+  bool Abandoned = false;
+  // The waits of the worker in progress (one, or none), for Abandon to wake.
+  std::vector<std::shared_ptr<TyWaiter>> Waiting;
+};
+
+namespace {
+thread_local std::shared_ptr<TyMainThreadCalls> ThreadCalls;
+}  // namespace
+
+EMainThreadCallAbandoned::EMainThreadCallAbandoned()
+    : Exception(u"The work for the main thread was abandoned: its worker is being stopped.") {}
+
+std::shared_ptr<TyMainThreadCalls> NewMainThreadCalls() { return std::make_shared<TyMainThreadCalls>(); }
+
+void AbandonMainThreadCalls(const std::shared_ptr<TyMainThreadCalls>& Calls) {
+  std::vector<std::shared_ptr<TyWaiter>> Waiting;
+  {
+    std::lock_guard<std::mutex> L(Calls->Lock);
+    Calls->Abandoned = true;
+    Waiting = Calls->Waiting;
+  }
+  for (const std::shared_ptr<TyWaiter>& W : Waiting) {
+    std::lock_guard<std::mutex> L(W->Lock);
+    W->Done.notify_all();
+  }
+}
+
+TyMainThreadCallsScope::TyMainThreadCallsScope(std::shared_ptr<TyMainThreadCalls> Calls)
+    : _Previous(std::exchange(ThreadCalls, std::move(Calls))) {}
+
+TyMainThreadCallsScope::~TyMainThreadCallsScope() { ThreadCalls = std::move(_Previous); }
 
 void PostToMainThread(std::function<void()> Routine) {
   {
@@ -51,8 +91,21 @@ void InvokeAndWait(const std::function<void()>& Routine) {
     Routine();
     return;
   }
+  const std::shared_ptr<TyMainThreadCalls> Calls = ThreadCalls;
   auto W = std::make_shared<TyWaiter>();
+  if (Calls) {
+    std::lock_guard<std::mutex> L(Calls->Lock);
+    if (Calls->Abandoned) throw EMainThreadCallAbandoned();
+    Calls->Waiting.push_back(W);
+  }
+  const auto Unregister = [&Calls, &W] {
+    if (!Calls) return;
+    std::lock_guard<std::mutex> L(Calls->Lock);
+    std::erase(Calls->Waiting, W);
+  };
   PostToMainThread([W, Routine] {
+    int Expected = TyWaiter::Pending;
+    if (!W->State.compare_exchange_strong(Expected, TyWaiter::Running)) return;
     std::exception_ptr Error;
     try {
       Routine();
@@ -64,8 +117,25 @@ void InvokeAndWait(const std::function<void()>& Routine) {
     W->Finished = true;
     W->Done.notify_all();
   });
+  const auto IsAbandoned = [&Calls] {
+    if (!Calls) return false;
+    std::lock_guard<std::mutex> L(Calls->Lock);
+    return Calls->Abandoned;
+  };
   std::unique_lock<std::mutex> L(W->Lock);
-  W->Done.wait(L, [&] { return W->Finished; });
+  for (;;) {
+    W->Done.wait(L, [&] { return W->Finished || (W->State.load() == TyWaiter::Pending && IsAbandoned()); });
+    if (W->Finished) break;
+    int Expected = TyWaiter::Pending;
+    if (W->State.compare_exchange_strong(Expected, TyWaiter::Abandoned)) {
+      L.unlock();
+      Unregister();
+      throw EMainThreadCallAbandoned();
+    }
+    // The main thread took it first: its end is waited for.
+  }
+  L.unlock();
+  Unregister();
   if (W->Error) std::rethrow_exception(W->Error);
 }
 

@@ -19,12 +19,42 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
+#include "System/Exceptions_y.h"
 #include "System/Types_y.h"
 
 void PostToMainThread(std::function<void()> Routine);
-// On the main thread the routine runs at once.
+// On the main thread the routine runs at once. On a worker inside a
+// TyMainThreadCallsScope whose calls were abandoned, it raises
+// EMainThreadCallAbandoned instead of waiting (see below).
 void InvokeAndWait(const std::function<void()>& Routine);
+
+// The main-thread calls of one worker, which the worker's owner can give up
+// so that it can join the worker without serving the main-thread queue: no
+// destructor runs posted work. The worker opens a TyMainThreadCallsScope on
+// the calls for its life; AbandonMainThreadCalls (any thread) then wakes
+// every InvokeAndWait of that worker whose routine has not begun, which
+// raises EMainThreadCallAbandoned and never runs the routine, and makes every
+// later one raise at once. A routine that has begun still runs to its end
+// and its caller waits for it.
+class EMainThreadCallAbandoned : public Exception {
+ public:
+  EMainThreadCallAbandoned();
+};
+struct TyMainThreadCalls;
+std::shared_ptr<TyMainThreadCalls> NewMainThreadCalls();
+void AbandonMainThreadCalls(const std::shared_ptr<TyMainThreadCalls>& Calls);
+class TyMainThreadCallsScope {
+ public:
+  explicit TyMainThreadCallsScope(std::shared_ptr<TyMainThreadCalls> Calls);
+  ~TyMainThreadCallsScope();
+  TyMainThreadCallsScope(const TyMainThreadCallsScope&) = delete;
+  TyMainThreadCallsScope& operator=(const TyMainThreadCallsScope&) = delete;
+
+ private:
+  std::shared_ptr<TyMainThreadCalls> _Previous;
+};
 // Runs the routines queued so far, oldest first (main thread only;
 // elsewhere nothing); answers how many ran. It runs at most as many as were
 // queued when it began, so a routine that posts itself cannot starve the

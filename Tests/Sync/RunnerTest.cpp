@@ -161,6 +161,36 @@ TEST_F(RunnerTest, DestroyInTheQuietPeriod) {
   EXPECT_TRUE(Log.Events.empty());
 }
 
+// A computation waiting for the main thread when its runner goes: the
+// destructor returns without serving the main-thread queue (the routine
+// posted before it does not run inside it), the waiting routine never runs,
+// and the computation ends with EMainThreadCallAbandoned.
+TEST_F(RunnerTest, DestroyWhileTheComputationWaitsForTheMainThreadRunsNoPostedWork) {
+  std::atomic<bool> Waiting{false}, RoutineRan{false}, Abandoned{false};
+  Task->Body = [&] {
+    Waiting = true;
+    try {
+      InvokeAndWait([&] { RoutineRan = true; });
+    } catch (const EMainThreadCallAbandoned&) {
+      Abandoned = true;
+      throw;
+    }
+  };
+  MakeRunner();
+  Runner->Start();
+  PassQuietPeriod();
+  WaitServingMainThread([&] { return Waiting.load() && PendingMainThreadRoutines() >= 2; });
+  bool OtherRan = false;
+  PostToMainThread([&] { OtherRan = true; });
+  Runner = nullptr;
+  EXPECT_FALSE(OtherRan) << "the destructor served the main-thread queue";
+  EXPECT_TRUE(Abandoned.load());
+  DrainMainThreadQueue();
+  EXPECT_FALSE(RoutineRan.load()) << "an abandoned routine ran after its caller gave it up";
+  EXPECT_TRUE(OtherRan);
+  EXPECT_TRUE(Log.Events.empty());
+}
+
 // A result still queued when the runner goes is never presented: its
 // registry entry is gone (Display would assert) and so may be its owner.
 TEST_F(RunnerTest, ALateResultOfADestroyedRunnerIsDropped) {

@@ -304,16 +304,24 @@ TEST(SyncThread, HandlersAreOffWhileTheThreadChangesViews) {
 }
 
 // Destroying the thread while its pass waits for the main thread, which is
-// busy destroying it: no deadlock, and the pass ends with its ready step.
+// busy destroying it: no deadlock, no posted routine runs inside the
+// destruction (the pass's step is given up, not served), and the pass ends
+// with its ready step.
 TEST(SyncThread, DestructionWhileAPassWaitsOnTheMainThread) {
   TySyncThreadFixture F;
   F.Start();
   // The first pass has handed its collection to the main thread, which has
   // not served it.
   while (PendingMainThreadRoutines() == 0) std::this_thread::yield();
+  bool OtherRan = false;
+  PostToMainThread([&] { OtherRan = true; });
   F.Thread.reset();
+  EXPECT_FALSE(OtherRan) << "the destruction served the main-thread queue";
   EXPECT_TRUE(F.Log.With("Open").empty());
   EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+  DrainMainThreadQueue();
+  EXPECT_TRUE(OtherRan);
+  EXPECT_TRUE(F.Log.With("Open").empty());
 }
 
 // A stop asked for from inside one of the thread's own steps (a view it

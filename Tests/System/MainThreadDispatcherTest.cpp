@@ -74,4 +74,52 @@ TEST(MainThreadDispatcher, ARoutinePostingItselfRunsOncePerDrain) {
   EXPECT_EQ(Runs, 5);
 }
 
+// Abandoned calls: a worker's InvokeAndWait whose routine has not begun is
+// released with EMainThreadCallAbandoned and its routine never runs; a later
+// call raises at once; a call without the worker's scope is not touched.
+TEST(MainThreadDispatcher, AbandonReleasesAWaitingCallWhoseRoutineNeverRuns) {
+  const std::shared_ptr<TyMainThreadCalls> Calls = NewMainThreadCalls();
+  std::atomic<int> Released{0};
+  bool RoutineRan = false;
+  std::thread Worker([&] {
+    TyMainThreadCallsScope Scope(Calls);
+    for (int I = 0; I < 2; ++I) {
+      try {
+        InvokeAndWait([&] { RoutineRan = true; });
+      } catch (const EMainThreadCallAbandoned&) {
+        ++Released;
+      }
+    }
+  });
+  ASSERT_TRUE(DispatcherQueued(1));
+  AbandonMainThreadCalls(Calls);
+  Worker.join();
+  EXPECT_EQ(Released.load(), 2);
+  EXPECT_EQ(DrainMainThreadQueue(), 1);
+  EXPECT_FALSE(RoutineRan);
+  // Another worker, outside any scope, is served as before.
+  bool Served = false;
+  std::thread Plain([&] { InvokeAndWait([&] { Served = true; }); });
+  ASSERT_TRUE(DispatcherQueued(1));
+  DrainMainThreadQueue();
+  Plain.join();
+  EXPECT_TRUE(Served);
+}
+
+// A routine that has begun when its caller is abandoned runs to its end,
+// and the caller waits for it and takes its result.
+TEST(MainThreadDispatcher, AbandonWaitsForARoutineThatHasBegun) {
+  const std::shared_ptr<TyMainThreadCalls> Calls = NewMainThreadCalls();
+  bool Returned = false;
+  std::thread Worker([&] {
+    TyMainThreadCallsScope Scope(Calls);
+    InvokeAndWait([&] { AbandonMainThreadCalls(Calls); });
+    Returned = true;
+  });
+  ASSERT_TRUE(DispatcherQueued(1));
+  DrainMainThreadQueue();
+  Worker.join();
+  EXPECT_TRUE(Returned);
+}
+
 }  // namespace
