@@ -22,7 +22,10 @@ kind="${1:-release}"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
 [ "$kind" = asan ] && kind=sanitize
 ci=()
-if [ "${CI:-}" = true ]; then ci=(-DTAVRIX_UNITY_BATCH=16); fi
+# CI fails a build on any compiler warning (both trees build without one);
+# a developer's or a user's build only prints them, so a newer compiler's
+# new warning never stops a build outside CI.
+if [ "${CI:-}" = true ]; then ci=(-DTAVRIX_UNITY_BATCH=16 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON); fi
 case "$kind" in
   release)
     flags=(-DTAVRIX_BENCH_OPT= -DTAVRIX_BENCH_IN_ALL=OFF -DTAVRIX_SPLIT_DWARF=ON)

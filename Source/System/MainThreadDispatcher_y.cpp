@@ -30,21 +30,21 @@ void Wake() {
   if (TyWakeHook H = WakeHook.load()) H();
 }
 
-// A caller's wait for one routine run by InvokeAndWait. The main thread
-// takes it from Pending to Running before it runs the routine; an abandoned
-// caller takes it from Pending to Abandoned, after which it never runs.
-struct TyWaiter {
-  enum TyState { Pending, Running, Abandoned };
-  std::mutex Lock;
-  std::condition_variable Done;
-  std::atomic<int> State{Pending};
-  bool Finished = false;
-  std::exception_ptr Error;
-};
-
 }  // namespace
 
 struct TyMainThreadCalls {
+  // A caller's wait for one routine run by InvokeAndWait. The main thread
+  // takes it from Pending to Running before it runs the routine; an
+  // abandoned caller takes it from Pending to Abandoned, after which it
+  // never runs.
+  struct TyWaiter {
+    enum TyState { Pending, Running, Abandoned };
+    std::mutex Lock;
+    std::condition_variable Done;
+    std::atomic<int> State{Pending};
+    bool Finished = false;
+    std::exception_ptr Error;
+  };
   std::mutex Lock;
   bool Abandoned = false;
   // The waits of the worker in progress (one, or none), for Abandon to wake.
@@ -52,6 +52,7 @@ struct TyMainThreadCalls {
 };
 
 namespace {
+using TyWaiter = TyMainThreadCalls::TyWaiter;
 thread_local std::shared_ptr<TyMainThreadCalls> ThreadCalls;
 }  // namespace
 

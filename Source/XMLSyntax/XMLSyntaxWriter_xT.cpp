@@ -655,7 +655,7 @@ void TxXMLSyntaxWriter::ResolveNILs(TyFound& Found) {
   // made below.
   std::vector<TyElement> NILs = std::move(Found.NILs);
   Found.NILs.clear();
-  const auto IsNIL = [](const auto& C) { return &C->Name() == NILName; };
+  const auto IsNIL = [NIL = NILName](const auto& C) { return &C->Name() == NIL; };
   std::vector<TyElement> Replaced;
   // A compositor of nothing but placeholders is one placeholder. A step
   // here marks what it takes out of the tree (with its subtree), and such

@@ -254,7 +254,9 @@ TEST(CanvasPixels, DottedUnderlineSameAsPixelByPixel) {
         Dots += GetPixel(Ours.DC, X, Y) == Colour;
       }
     EXPECT_EQ(Differ, 0) << "at " << T.At.X << "," << T.At.Y << " length " << T.Length;
-    if (T.Length > 0 && T.At.Y < Height) EXPECT_GT(Dots, 0) << "at " << T.At.X << " length " << T.Length;
+    if (T.Length > 0 && T.At.Y < Height) {
+      EXPECT_GT(Dots, 0) << "at " << T.At.X << " length " << T.Length;
+    }
   }
 }
 

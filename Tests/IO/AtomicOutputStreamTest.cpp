@@ -279,10 +279,6 @@ TEST_F(AtomicOutputStream, TheTemporaryFileIsNeverOneThatExists) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Sets a file's modification time Seconds from now (without following a
 // link).
 void SetAge(const fs::path& P, int Seconds) {
@@ -292,8 +288,6 @@ void SetAge(const fs::path& P, int Seconds) {
   Times[1] = Times[0];
   ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, AT_SYMLINK_NOFOLLOW), 0) << P;
 }
-
-}  // namespace
 
 // A killed save's temporary file goes at the next stream into its folder,
 // through either form; only regular files named by a braced GUID alone and
@@ -345,3 +339,5 @@ TEST_F(AtomicOutputStream, TheNextStreamRemovesStaleTemporaryFiles) {
   FileSystems()->setFileSystems(u"file:///", Old);
   EXPECT_EQ(RemoveStaleTemporaries((Folder / "missing").string()), 0u);
 }
+
+}  // namespace

@@ -323,8 +323,6 @@ TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
   ClearXSLTScenarioCache();
 }
 
-}  // namespace
-
 // A Replace All and a Save As start a run as a typed key does: the invalid
 // value the replace made is marked without another key, and the verdict
 // after Save As names the new file.
@@ -402,3 +400,5 @@ TEST_F(BackgroundValidation, AReplaceAllAndASaveAsStartARun) {
     return Markers(E) == 1 && FirstErr(E)->getReason().find(u"\"new.xml\" is valid.") != String::npos;
   })) << "the verdict still names the old file";
 }
+
+}  // namespace

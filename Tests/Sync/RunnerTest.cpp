@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "Sync/Runner30_y.h"
@@ -179,7 +180,8 @@ TEST_F(RunnerTest, DestroyWhileTheComputationWaitsForTheMainThreadRunsNoPostedWo
   MakeRunner();
   Runner->Start();
   PassQuietPeriod();
-  WaitServingMainThread([&] { return Waiting.load() && PendingMainThreadRoutines() >= 2; });
+  // The start's report and the computation's call are queued, unserved.
+  while (!Waiting.load() || PendingMainThreadRoutines() < 2) std::this_thread::yield();
   bool OtherRan = false;
   PostToMainThread([&] { OtherRan = true; });
   Runner = nullptr;

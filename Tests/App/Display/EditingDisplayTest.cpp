@@ -416,7 +416,9 @@ TEST_F(EditingDisplay, EndOnAMegabyteLineShowsTheCaretAndTheLinesEnd) {
   ASSERT_GT(CaretRow(Zoomed).Bottom, StartRowBottom) << "Ctrl+wheel did not zoom in";
   const std::vector<int> Bars = RightBars(Zoomed);
   EXPECT_TRUE(WholeCaret(Zoomed)) << "the caret's bar is cut at the right edge (" << Bars.size() << " columns)";
-  if (!Bars.empty()) EXPECT_EQ(Bars.back() - Bars.front() + 1, int(Bars.size())) << "the bar is not one run";
+  if (!Bars.empty()) {
+    EXPECT_EQ(Bars.back() - Bars.front() + 1, int(Bars.size())) << "the bar is not one run";
+  }
 }
 
 // A caret blinks while its window is active and stops, hidden, while

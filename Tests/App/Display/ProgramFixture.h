@@ -91,7 +91,7 @@ inline std::string ClipboardText(const std::string& Display) {
   auto Atom = [C](const char* Name) {
     xcb_intern_atom_reply_t* R =
         xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
+    const xcb_atom_t A = R != nullptr ? R->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(R);
     return A;
   };

@@ -398,9 +398,11 @@ TEST_F(SchemaDisplay, TheXSLTSetupCancelledChangesNoFileAndNoSetting) {
   }
   for (const auto& [Name, Bytes] : After) EXPECT_TRUE(Settings.contains(Name)) << Name << " was written: " << Bytes;
   Quit();
-  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
-    if (E.is_regular_file() && E.path().filename() == "Scenarios.xml")
+  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config")) {
+    if (E.is_regular_file() && E.path().filename() == "Scenarios.xml") {
       EXPECT_EQ(ReadFile(E.path()).find("t.xsl"), std::string::npos) << ReadFile(E.path());
+    }
+  }
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ TEST_F(WindowRegistration, EveryClassOfTheTableIsMadeByItsName) {
     ASSERT_NE(Form, nullptr);
     EXPECT_EQ(Form->getClassName(), Row.ClassName);
     if (Row.ClassName != u"TyMainToolWindow" && Row.ClassName != u"TyWindowBox" &&
-        Row.ClassName != u"TyEditorToolWindow")
+        Row.ClassName != u"TyEditorToolWindow") {
       EXPECT_EQ(Form->getCaption(), Row.Caption);
+    }
     R().DestroyWindow(Form);
     ProcessMessages();
   }

@@ -123,7 +123,9 @@ TEST_F(GroupBox, TheTopLineLeavesAGapForTheCaption) {
     Box->setCaptionW(Caption);
     const TRect Gap = Box->CaptionRect();
     EXPECT_EQ(Gap.Left, Z);
-    if (!Caption[0]) EXPECT_EQ(Gap.Right - Gap.Left, 2 * (Z / 2)) << "an empty caption still leaves a gap";
+    if (!Caption[0]) {
+      EXPECT_EQ(Gap.Right - Gap.Left, 2 * (Z / 2)) << "an empty caption still leaves a gap";
+    }
     TyGroupBoxPixels P(Box);
     const Integer Line = Gap.Bottom / 2;
     EXPECT_EQ(P.At(Gap.Left - 1, Line), GroupFrame) << "the line runs up to the gap";

@@ -281,9 +281,13 @@ TEST_F(PageControl, ScrollingLayoutAndHitTests) {
     TScrollButtontype T = btRightScrollButton;
     Integer I = -1;
     EXPECT_EQ(Control->FindScrollButton(W.X, W.Y, T), W.Scroll) << W.X << "," << W.Y;
-    if (W.Scroll) EXPECT_EQ(T, W.Type);
+    if (W.Scroll) {
+      EXPECT_EQ(T, W.Type);
+    }
     EXPECT_EQ(Control->FindPage(W.X, W.Y, I), W.Page != -1) << W.X << "," << W.Y;
-    if (W.Page != -1) EXPECT_EQ(I, W.Page);
+    if (W.Page != -1) {
+      EXPECT_EQ(I, W.Page);
+    }
   }
   // Without scrolling the offset stays and tabs are cut; no buttons.
   Control->setTabsScrollable(false);

@@ -24,7 +24,9 @@ TEST(ShortCutsText, ModifiersInTheirOrderAndEveryNumberPadKey) {
   for (const auto& C : Cases) {
     const String T = ShortCutToText(C.Shortcut);
     EXPECT_EQ(std::string(T.begin(), T.end()), C.Text) << C.Text;
-    if (*C.Text) EXPECT_EQ(TextToShortCut(T), C.Shortcut) << C.Text;
+    if (*C.Text) {
+      EXPECT_EQ(TextToShortCut(T), C.Shortcut) << C.Text;
+    }
   }
 }
 

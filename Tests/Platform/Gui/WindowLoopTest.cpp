@@ -298,8 +298,12 @@ TEST(WindowScrollBars, ThumbFollowsThePositionOverHugeRanges) {
       return S->Log.empty() ? std::string() : S->Log.front().substr(0, 2);
     };
     EXPECT_EQ(CodeAt(ThumbMiddle), "V5") << "no thumb at " << ThumbMiddle << " for position " << C.Pos;
-    if (C.At > 0.1) EXPECT_EQ(CodeAt(20), "V2") << "the track above the thumb pages up, position " << C.Pos;
-    if (C.At < 0.9) EXPECT_EQ(CodeAt(596), "V3") << "the track below the thumb pages down, position " << C.Pos;
+    if (C.At > 0.1) {
+      EXPECT_EQ(CodeAt(20), "V2") << "the track above the thumb pages up, position " << C.Pos;
+    }
+    if (C.At < 0.9) {
+      EXPECT_EQ(CodeAt(596), "V3") << "the track below the thumb pages down, position " << C.Pos;
+    }
   }
 }
 

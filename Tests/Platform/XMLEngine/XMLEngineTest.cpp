@@ -745,8 +745,6 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
       << CharToUTF8Lenient(Err(R)->Get_reason());
 }
 
-}  // namespace
-
 // Validity errors far down a long list of siblings (past line 65,535,
 // where the engine keeps no line of its own) name the document, their
 // line and their node; the document keeps its URL after validating, by
@@ -865,8 +863,6 @@ TEST_F(XMLEngineTest, ValidityErrorsDeepInALongListNameTheDocument) {
   EXPECT_EQ(E->Get_errorXPath(), u"/r/a[69001]");
   EXPECT_EQ(D->Get_url(), URL("xsd.xml")) << "the document lost its URL";
 }
-
-namespace {
 
 // Every error of a validation, as text: code, line, column, XPath, URL,
 // reason, key and parameters.
@@ -1208,9 +1204,6 @@ TEST_F(XMLEngineTest, AStoppedLoadRaisesTheStop) {
   }
 }
 
-}  // namespace
-
-namespace {
 // A load that only checks: the outcome and the parse error of a full load
 // of the same bytes, with no tree kept.
 TEST_F(XMLEngineTest, ACheckOnlyLoadReportsWhatAFullLoadReportsAndKeepsNoTree) {
@@ -1266,9 +1259,6 @@ TEST_F(XMLEngineTest, ACheckOnlyLoadReportsWhatAFullLoadReportsAndKeepsNoTree) {
   ASSERT_TRUE(LoadText(D, "<!DOCTYPE r SYSTEM \"v.dtd\">\n<r>&e;</r>", URL("v.xml")));
   EXPECT_EQ(D->Get_documentElement()->Get_text(), u"ext");
 }
-}  // namespace
-
-namespace {
 
 // The Wanted-th child of Parent that an address lookup counts, found along
 // the siblings, and its place among all of them (nil and -1 beyond).
@@ -1290,8 +1280,6 @@ void ExpectIndexMatchesWalk(const Ref<IXMLDOMNode>& Parent, std::initializer_lis
     EXPECT_EQ(Position, ExpectedPosition) << "wanted " << W;
   }
 }
-
-}  // namespace
 
 TEST_F(XMLEngineTest, CountedChildrenComeFromAnIndexThatFollowsChanges) {
   // 100 groups of five children, four of them counted (not the text).
@@ -1332,7 +1320,6 @@ TEST_F(XMLEngineTest, CountedChildrenComeFromAnIndexThatFollowsChanges) {
   EXPECT_EQ(Positions, (std::vector<Integer>{0, 498}));
 }
 
-namespace {
 // A load that validates by the document's DTD reports, for each document,
 // exactly these errors (code, place, path, URL, reason, key, parameters) in
 // this order, on the main thread and on a runner's worker; a valid one
@@ -1454,4 +1441,5 @@ TEST_F(XMLEngineTest, ADTDValidatingLoadReportsItsIDErrorsAndKeepsItsIDTable) {
     EXPECT_EQ(Worker, Expected);
   }
 }
+
 }  // namespace
