@@ -132,6 +132,8 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
           if (E->AttributeCount++ == 0) E->FirstAttribute = static_cast<uint32_t>(_Tree.Attributes.Count - 1);
           A.OnTagLine = _TagLine == L;
           A.Name = {Text, Count};
+          if (!A.OnTagLine && std::all_of(LineText, Text, IsBlank))
+            A.Lead = {LineText, static_cast<Integer>(Text - LineText)};
           const StringView Name(Text, static_cast<size_t>(Count));
           A.IsSchemaLocation = Name == u"xsi:schemaLocation";
           _IsXMLSpace = Name == u"xml:space";
@@ -389,6 +391,7 @@ void CyXMLWriter::WriteDocument() {
   if (RemoveBlank)
     while (K && K->NodeKind == ntText) K = K->NextSibling;
   bool First = true;
+  PyXMLDOMNode Last = nullptr;
   for (; K; K = K->NextSibling) {
     if (K->NodeKind == ntText) {
       if (!RemoveBlank)
@@ -398,7 +401,12 @@ void CyXMLWriter::WriteDocument() {
       WriteNode(K, u"");
     }
     First = false;
+    Last = K;
   }
+  // A text that ended with a line break keeps one where blank lines are
+  // dropped: its last node is a text over more lines than the one it
+  // starts on.
+  if (RemoveBlank && Last && Last->NodeKind == ntText && Last->Pieces.size() > 2) Put(CRLF);
 }
 
 void CyXMLWriter::WritePieces(const TyXMLDOMNode& N) {
@@ -465,13 +473,17 @@ void CyXMLWriter::WriteAttribute(const TyFormatterAttribute& A) {
   if (A.CloseQuote) Put(&A.CloseQuote, 1);
 }
 
-void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
-  const bool Format = _XMLFormattingOptions.Contains(xfoFormatAttributes);
+void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent, bool Stands) {
+  const bool Format = !Stands && _XMLFormattingOptions.Contains(xfoFormatAttributes);
   const bool Inline = _XMLLayoutOptions.Contains(xloAttributesInline);
   for (uint32_t I = 0; I < N.AttributeCount; ++I) {
     const TyFormatterAttribute& A = _XMLDOMTree->Attributes[N.FirstAttribute + I];
     if ((Format && Inline) || (!Format && A.OnTagLine)) {
       Put(u" ");
+      WriteAttribute(A);
+    } else if (Stands) {
+      Put(CRLF);
+      Put(A.Lead.P, A.Lead.Count);
       WriteAttribute(A);
     } else {
       Put(CRLF);
@@ -485,10 +497,10 @@ void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent)
   }
 }
 
-void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd) {
+void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd, bool Stands) {
   Put(u"<");
   Put(N.NameText.P, N.NameText.Count);
-  WriteAttributes(N, ChildIndent);
+  WriteAttributes(N, ChildIndent, Stands);
   Put(TagEnd);
 }
 
@@ -525,6 +537,31 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
     Put(u">");
   };
   PyXMLDOMNode First = N->FirstChild;
+  const bool PreserveVerbatim = _XMLLayoutOptions.Contains(xloPreserveVerbatim);
+  // Inside an element written verbatim everything stands as written (empty
+  // elements in their form, attributes on their lines, content as it is),
+  // but for an element that leaves a preserved parent (named among the
+  // elements to format, or xml:space="default"): it is laid out again.
+  const bool Outer = _AsItStands;
+  const bool Stands =
+      Outer && !(PreserveVerbatim && N->Parent && N->Parent->Preserve && !N->Preserve);
+  struct TyRestore {
+    bool& Flag;
+    bool Value;
+    ~TyRestore() { Flag = Value; }
+  } Restore{_AsItStands, Outer};
+  if (Stands) {
+    const StringView SourceEnd = N->EmptyTagEnd;
+    if (!First && !SourceEnd.empty()) {
+      WriteStartTag(*N, C, SourceEnd, true);
+      return;
+    }
+    WriteStartTag(*N, C, u">", true);
+    for (PyXMLDOMNode K = First; K; K = K->NextSibling) WriteNode(K, C);
+    EndTag();
+    return;
+  }
+  _AsItStands = false;
   const bool OnlyBlankText = First && !First->NextSibling && First->NodeKind == ntText && !First->HasText;
   if (!First || (_XMLFormattingOptions.Contains(xfoClearWhitespaceOnlyElements) && OnlyBlankText)) {
     StringView E;
@@ -548,9 +585,11 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
   for (PyXMLDOMNode K = First; K && !Mixed; K = K->NextSibling)
     Mixed = K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || K->NodeKind == ntCDATA ||
             (K->NodeKind == ntText && K->HasText);
-  const bool Verbatim = (N->Preserve && _XMLLayoutOptions.Contains(xloPreserveVerbatim)) ||
-                        (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
+  const bool Verbatim = (N->Preserve && PreserveVerbatim) || (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
   WriteStartTag(*N, C, u">");
+  // The elements of mixed content are part of its text: even where the
+  // text is formatted, no line break is put inside them.
+  _AsItStands = Verbatim || Mixed;
 
   if (Verbatim) {
     for (PyXMLDOMNode K = First; K; K = K->NextSibling) WriteNode(K, C);

@@ -100,6 +100,43 @@ TEST(XMLFormatter, PreservedElementsKeepTheirLinesUnlessNamedToFormat) {
             u"<r>\r\n\t<code><a/>  <b/></code>\r\n</r>");
 }
 
+// An element of mixed content, and everything inside an element written
+// verbatim, stands as written: no line break or indentation inside the
+// inline child that holds an element, whether text is formatted or not; a
+// preserved element's children keep their attribute lines and empty forms.
+TEST(XMLFormatter, ElementsInsideMixedOrVerbatimContentStandAsWritten) {
+  using F = TyXMLFormattingOptions;
+  using L = TyXMLLayoutOptions;
+  const String Para = u"<r><p>See <link> <emphasis>this</emphasis></link>.</p></r>";
+  const TyCase Cases[] = {
+      {"mixed paragraph kept", Para, F{}, L{}, u"<r>\r\n\t<p>See <link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"mixed paragraph, text formatted", Para, F{xfoFormatText}, L{},
+       u"<r>\r\n\t<p>See\r\n\t\t<link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"mixed paragraph, text formatted inline", Para, F{xfoFormatText}, L{xloTextInline},
+       u"<r>\r\n\t<p>See <link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"inside a preserved element", u"<r><pre xml:space=\"preserve\"><b x=\"1\"\n     y=\"2\"></b><c/></pre></r>",
+       F{xfoFormatAttributes, xfoFormatEmptyElements}, L{xloPreserveVerbatim, xloAttributesInline, xloEmptyElementExpand},
+       u"<r>\r\n\t<pre xml:space=\"preserve\"><b x=\"1\"\r\n     y=\"2\"></b><c/></pre>\r\n</r>"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
+}
+
+// The text's last line break is kept as it was, also where blank lines are
+// dropped; a text without one gains none.
+TEST(XMLFormatter, TheFinalLineBreakStaysAsItWas) {
+  using F = TyXMLFormattingOptions;
+  const TyCase Cases[] = {
+      {"with one, blank lines dropped", u"<r><a/></r>\n", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines dropped", u"<r><a/></r>", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+      {"blank lines after the root dropped", u"<r/>\n\n\n", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r/>\r\n"},
+      {"after a prolog", u"<?xml version=\"1.0\"?>\n<r/>\n", F{xfoRemoveWhitespaceOnlyLines}, {},
+       u"<?xml version=\"1.0\"?>\r\n<r/>\r\n"},
+      {"with one, blank lines kept", u"<r><a/></r>\n", F{}, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines kept", u"<r><a/></r>", F{}, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
+}
+
 // Output far longer than the input (deep nesting gains indentation on
 // every line) outgrows the room sized from the input, with a surrogate pair
 // in each text.
