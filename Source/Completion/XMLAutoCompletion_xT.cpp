@@ -458,6 +458,8 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
   Changed = false;
   Error.clear();
   if (CheckXML) {
+    // Only the check's answer that the text is not well-formed says so: a
+    // check that could not run says why.
     bool WellFormed = false;
     try {
       if (const Ref<IyXMLInputData> Data = _Editor.CreateXMLInputData()) {
@@ -465,8 +467,10 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
         const Ref<IyXMLProcessor> Checker = CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_();
         WellFormed = Checker && Checker->Check(Data, Errs);
       }
-    } catch (const std::exception&) {
-      WellFormed = false;
+    } catch (const std::exception& E) {
+      Error = ExceptionMessageW(E);
+      if (Error.empty()) Error = u"Cannot format document: its well-formedness could not be checked.";
+      return false;
     }
     if (!WellFormed) {
       Error = String(NotWellFormedText);

@@ -111,7 +111,7 @@ Ref<IyFastStringList> CyMS6XOMProcessor::GetAllElementNames(const Ref<IyXOMInput
 bool CyMS6XMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
   D->Set_async(false);
-  D->Set_resolveExternals(true);
+  D->Set_resolveExternals(_ReadExternals);
   D->_Set_schemas(TyDOMVariant());
   D->setProperty(u"NewParser", TyDOMVariant(true));
   D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));

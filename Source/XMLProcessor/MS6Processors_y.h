@@ -76,6 +76,11 @@ class CyMS6XOMProcessor final : public CyXOMProcessor, private CyMS6ProcessorPar
 
 class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPart {
  public:
+  // ReadExternals false: CheckXMLDocument checks well-formedness alone, as a
+  // non-validating parser does, reading neither the external DTD subset nor
+  // any external entity (one that cannot be read is no well-formedness
+  // error), and builds no tree.
+  explicit CyMS6XMLProcessor(bool ReadExternals = true) : _ReadExternals(ReadExternals) {}
   bool CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanCheckXMLDocument() override { return true; }
   // Relax NG and combined pools are not offered: EAssertionFailed.
@@ -119,6 +124,9 @@ class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPar
                                             Ref<IyXMLErrs>& XMLErrs) override;
   bool CanValidateXMLDocumentAgainstXMLSchemas() override { return true; }
   Ref<IyProcessorInfo> getProcessorInfo() override { return ProcessorInfo(); }
+
+ private:
+  bool _ReadExternals;
 };
 
 class CyMS6XPathProcessor final : public CyXPathProcessor, private CyMS6ProcessorPart {

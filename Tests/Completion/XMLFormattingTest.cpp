@@ -114,6 +114,31 @@ TEST(XMLFormatDocument, RewritesKeepsTheCaretOnItsContentAndIsOneUndoStep) {
   EXPECT_EQ(FormattingText(E), CharToUTF8Lenient(Original));
 }
 
+// With the check asked for, a well-formed document whose DTD cannot be read
+// (a URN system identifier) is formatted; only text that is not
+// well-formed is refused, and left as it was.
+TEST(XMLFormatDocument, TheCheckRefusesOnlyTextThatIsNotWellFormed) {
+  const String Fonts =
+      u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      u"<fontconfig><dir>/usr/share/fonts</dir></fontconfig>";
+  Ref<TxEditor> E = OpenFormatting(Fonts);
+  bool Changed = false;
+  String Error;
+  EXPECT_TRUE(E->FormatDocument(true, TyXMLFormattingOptions{}, Changed, Error)) << CharToUTF8Lenient(Error);
+  EXPECT_TRUE(Changed);
+  EXPECT_EQ(Error, u"");
+  EXPECT_EQ(FormattingText(E),
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n  <dir>/usr/share/fonts</dir>\n</fontconfig>");
+
+  const String Broken = u"<!DOCTYPE r SYSTEM \"urn:x:r.dtd\">\n<r><a></r>";
+  E = OpenFormatting(Broken);
+  EXPECT_FALSE(E->FormatDocument(true, TyXMLFormattingOptions{}, Changed, Error));
+  EXPECT_FALSE(Changed);
+  EXPECT_EQ(Error, u"Cannot format document because it's not well-formed.");
+  EXPECT_EQ(FormattingText(E), CharToUTF8Lenient(Broken));
+}
+
 TEST(XMLFormatDocument, PreservedElementsOnlyUnderPreserveVerbatim) {
   const String Text = u"<a><pre>  x  <b/></pre></a>";
   auto Format = [&Text](bool Verbatim) {
