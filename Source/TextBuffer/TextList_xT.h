@@ -142,8 +142,15 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // mark changes only with a line's text, which the editor counts in).
   void InvalidateCacheOnLineEdit(Integer PanicChange);
 
+  // A file read with the binary encoding (as UTF-16LE units) of an odd
+  // length: its last byte, which no unit holds; a save with that encoding
+  // writes it after the text again. -1: none.
+  // (Taken before the load: it gives the block's pages back as it decodes.)
+  static int OddByteOf(const Ref<IyData>& Data, const Ref<IyEncoding>& Encoding);
+
   Ref<IyADSStore> _ADSStore;
   Int64 _ReplacedOnLoad = 0;
+  int _OddByte = -1;
   Ref<IxTextItems> _TextItems;
   Int64 _AnchorLine = 1;
   Int64 _AnchorRowCount = 0;
