@@ -24,6 +24,44 @@ bool IsWordOf(StringView Name, const TyArrayOfString& Words) {
   return std::find(Words.begin(), Words.end(), Name) != Words.end();
 }
 
+// Adds to Names every element that an attribute-list declaration of the
+// DOCTYPE's internal subset gives the default xml:space "preserve"
+// (<!ATTLIST pre xml:space (preserve) #FIXED "preserve">).
+void AddDTDPreserved(const TyXMLDOMNode& Doctype, TyArrayOfString& Names) {
+  String Subset;
+  for (const TyText& Piece : Doctype.Pieces) (Subset += View(Piece)) += u'\n';
+  const auto IsSpace = [](Char C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; };
+  size_t At = 0;
+  while ((At = Subset.find(u"<!ATTLIST", At)) != String::npos) {
+    size_t P = At + 9;
+    while (P < Subset.size() && IsSpace(Subset[P])) ++P;
+    const size_t NameStart = P;
+    while (P < Subset.size() && !IsSpace(Subset[P]) && Subset[P] != u'>') ++P;
+    const String Name = Subset.substr(NameStart, P - NameStart);
+    // The declaration ends at the first ">" outside a quoted value.
+    size_t End = P;
+    for (Char Quote = 0; End < Subset.size() && (Quote || Subset[End] != u'>'); ++End)
+      if (Subset[End] == u'"' || Subset[End] == u'\'') Quote = Quote == Subset[End] ? 0 : (Quote ? Quote : Subset[End]);
+    const StringView Declaration = StringView(Subset).substr(P, End - P);
+    At = End;
+    size_t Q = Declaration.find(u"xml:space");
+    if (Name.empty() || Q == StringView::npos) continue;
+    Q += 9;
+    const auto Skip = [&] {
+      while (Q < Declaration.size() && IsSpace(Declaration[Q])) ++Q;
+    };
+    Skip();
+    if (Q < Declaration.size() && Declaration[Q] == u'(') Q = std::min(Declaration.find(u')', Q), Declaration.size() - 1) + 1;
+    Skip();
+    if (Declaration.substr(Q).starts_with(u"#FIXED")) Q += 6;
+    Skip();
+    if (Q < Declaration.size() && (Declaration[Q] == u'"' || Declaration[Q] == u'\'') &&
+        Declaration.substr(Q + 1).starts_with(u"preserve") && Q + 9 < Declaration.size() &&
+        Declaration[Q + 9] == Declaration[Q])
+      Names.push_back(Name);
+  }
+}
+
 // The reader's walk over the lines, one token at a time.
 class TyReader {
  public:
@@ -43,6 +81,9 @@ class TyReader {
   PyXMLDOMNode _Current = nullptr;
   Integer _TagLine = 0;
   bool _IsXMLSpace = false;
+  // The elements whose xml:space defaults to "preserve" in the internal
+  // subset: preserved as if named in WordsP.
+  TyArrayOfString _DTDPreserved;
 
   PyXMLDOMNode NewNode(TyXMLDOMNodeType Kind);
   void Append(const Char* Text, Integer Count);
@@ -96,6 +137,7 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
                                              G::XML,   G::XMLModel, G::XMLStylesheet, G::REF_ENTITY};
         NewNode(Kinds[std::find(std::begin(Groups), std::end(Groups), Group) - std::begin(Groups)]);
       } else if (Symbol == S::CLOSE) {
+        if (Group == G::DOCTYPE && _Current && _Current->NodeKind == ntDoctype) AddDTDPreserved(*_Current, _DTDPreserved);
         _Current = nullptr;
       } else if (Group != G::REF_ENTITY || Symbol == S::BODY) {
         if (!_Current) NotWellFormed(L);
@@ -124,7 +166,9 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
       switch (Symbol) {
         case S::TAG:
           E->NameText = {Text, Count};
-          if (!E->Preserve && IsWordOf(StringView(Text, static_cast<size_t>(Count)), _WordsP)) E->Preserve = true;
+          if (!E->Preserve && (IsWordOf(StringView(Text, static_cast<size_t>(Count)), _WordsP) ||
+                               IsWordOf(StringView(Text, static_cast<size_t>(Count)), _DTDPreserved)))
+            E->Preserve = true;
           _TagLine = L;
           break;
         case S::ATTRIBUTE_NAME: {

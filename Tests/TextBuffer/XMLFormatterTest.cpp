@@ -98,6 +98,11 @@ TEST(XMLFormatter, PreservedElementsKeepTheirLinesUnlessNamedToFormat) {
   // An element named in WordsP is preserved without xml:space.
   EXPECT_EQ(Format(u"<r><code><a/>  <b/></code></r>", TyXMLFormattingOptions{}, Verbatim, {}, {u"code"}),
             u"<r>\r\n\t<code><a/>  <b/></code>\r\n</r>");
+  // So is one whose xml:space the internal subset defaults to "preserve".
+  const String Subset = u"<!DOCTYPE r [\n<!ATTLIST code xml:space (default|preserve) 'preserve' n CDATA #IMPLIED>\n]>";
+  EXPECT_EQ(Format(Subset + u"\n<r><code><a/>  <b/></code><c><d/></c></r>", TyXMLFormattingOptions{}, Verbatim),
+            u"<!DOCTYPE r [\r\n<!ATTLIST code xml:space (default|preserve) 'preserve' n CDATA #IMPLIED>\r\n]>\r\n"
+            u"<r>\r\n\t<code><a/>  <b/></code>\r\n\t<c>\r\n\t\t<d/>\r\n\t</c>\r\n</r>");
 }
 
 // An element of mixed content, and everything inside an element written
