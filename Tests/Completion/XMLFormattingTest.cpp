@@ -157,6 +157,23 @@ TEST(XMLFormatDocument, PreservedElementsOnlyUnderPreserveVerbatim) {
   EXPECT_EQ(Format(false).find("<pre>  x  <b/></pre>"), std::string::npos) << Format(false);
 }
 
+// An XHTML pre whose namespace is declared below the root (by its parent,
+// or with a prefix) is reached by the list of preserved elements.
+TEST(XMLFormatDocument, APreservedElementWhoseNamespaceIsDeclaredBelowTheRoot) {
+  const String Text =
+      u"<doc><div xmlns=\"http://www.w3.org/1999/xhtml\"><pre>  a\n     b</pre></div>"
+      u"<h:pre xmlns:h=\"http://www.w3.org/1999/xhtml\">  c   d</h:pre></doc>";
+  Ref<TxEditor> E = OpenFormatting(Text);
+  E->setXMLFormattingTextPreserve(u"{http://www.w3.org/1999/xhtml}pre");
+  E->setXMLLayoutOptions(TyXMLLayoutOptions{TyXMLLayoutOption::xloPreserveVerbatim});
+  bool Changed = false;
+  String Error;
+  EXPECT_TRUE(E->FormatDocument(false, TyXMLFormattingOptions{TyXMLFormattingOption::xfoFormatText}, Changed, Error));
+  const std::string Formatted = FormattingText(E);
+  EXPECT_NE(Formatted.find("<pre>  a\n     b</pre>"), std::string::npos) << Formatted;
+  EXPECT_NE(Formatted.find(">  c   d</h:pre>"), std::string::npos) << Formatted;
+}
+
 TEST(XMLSmartIndent, TheDocumentFollowsTheNesting) {
   Ref<TxEditor> E = OpenFormatting(
       u"<r>\n"
