@@ -159,6 +159,24 @@ TEST_F(AuthoringDisplay, ABinaryExtensionFileSavedWithoutAChangeKeepsItsBytes) {
   Keep(SteadyGrab(W), "authoring-binary-saved");
   EXPECT_EQ(Boxes(), 0u) << "a message box came up for the save";
   EXPECT_EQ(ReadFile(File), Bytes);
+  // Save As offers the Unicode encodings after Binary: UTF-8 (the second)
+  // writes the units read as text.
+  Xdotool({"key", "ctrl+shift+s"});
+  const xcb_window_t Save =
+      Screen->WaitWindow([](const std::string& T) { return T == "Save File As"; }, 30s, [this] { return ChildEnded(); });
+  ASSERT_NE(Save, 0u) << "Save As opened no dialog";
+  PaintedGrab(Save);
+  Focus(Save);
+  Xdotool({"key", "--delay", "80", "alt+e", "Home", "Down", "alt+n", "ctrl+a"});
+  Xdotool({"type", "--delay", "40", "page.txt"});
+  std::this_thread::sleep_for(300ms);
+  Keep(Screen->Grab(Save), "authoring-binary-save-as");
+  Xdotool({"key", "Return"});
+  WaitGone(Save, 10s);
+  const auto Text = File.parent_path() / "page.txt";
+  const auto Until = TyClock::now() + 20s;
+  while (TyClock::now() < Until && !std::filesystem::exists(Text)) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ReadFile(Text), "\xE7\x88\xBC\xE6\xA0\xBE\xE6\xB1\xA5\xE6\xBD\xAC\xE2\xBC\xBC\xE3\xB9\xB2");
 }
 
 // Format of a compact JSON document lays it out over many lines as one
