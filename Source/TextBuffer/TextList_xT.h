@@ -19,7 +19,10 @@
 // every line in the encoder's error bracket (an unencodable character raises
 // before the target is opened), then writes mark and lines through the saver
 // (AtomicFileSaver_y: file systems that save through a backup) or a 1 MiB
-// buffer over the file system's stream, and commits with Finish.
+// buffer over the file system's stream, and commits with Finish. A file read
+// with the binary encoding (UTF-16LE units) keeps the odd last byte the
+// units leave out, and a save in that encoding writes it after the lines, so
+// the file comes back byte for byte; a load from text drops it.
 //
 // A line edit drops the cached anchor, nesting and row totals, but keeps the
 // total of the lines' panic marks, adding the marks of the lines copied in and
