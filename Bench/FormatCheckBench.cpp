@@ -39,7 +39,8 @@ String MakeBook(size_t TargetChars) {
   for (unsigned N = 1; D.size() < TargetChars; ++N) {
     D += "  <section id=\"s" + std::to_string(N) + "\">\n    <title>Section " + std::to_string(N) + "</title>\n";
     for (int P = 0; P < 4; ++P) {
-      D += "    <para>See <link linkend=\"s" + std::to_string(Random() % N + 1) + "\"> <emphasis>this</emphasis></link>";
+      D +=
+          "    <para>See <link linkend=\"s" + std::to_string(Random() % N + 1) + "\"> <emphasis>this</emphasis></link>";
       for (int W = 0; W < 14; ++W) (D += ' ') += Words[Random() % 8];
       D += ".</para>\n";
     }

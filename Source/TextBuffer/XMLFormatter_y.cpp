@@ -51,7 +51,8 @@ void AddDTDPreserved(const TyXMLDOMNode& Doctype, TyArrayOfString& Names) {
       while (Q < Declaration.size() && IsSpace(Declaration[Q])) ++Q;
     };
     Skip();
-    if (Q < Declaration.size() && Declaration[Q] == u'(') Q = std::min(Declaration.find(u')', Q), Declaration.size() - 1) + 1;
+    if (Q < Declaration.size() && Declaration[Q] == u'(')
+      Q = std::min(Declaration.find(u')', Q), Declaration.size() - 1) + 1;
     Skip();
     if (Declaration.substr(Q).starts_with(u"#FIXED")) Q += 6;
     Skip();
@@ -137,7 +138,8 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
                                              G::XML,   G::XMLModel, G::XMLStylesheet, G::REF_ENTITY};
         NewNode(Kinds[std::find(std::begin(Groups), std::end(Groups), Group) - std::begin(Groups)]);
       } else if (Symbol == S::CLOSE) {
-        if (Group == G::DOCTYPE && _Current && _Current->NodeKind == ntDoctype) AddDTDPreserved(*_Current, _DTDPreserved);
+        if (Group == G::DOCTYPE && _Current && _Current->NodeKind == ntDoctype)
+          AddDTDPreserved(*_Current, _DTDPreserved);
         _Current = nullptr;
       } else if (Group != G::REF_ENTITY || Symbol == S::BODY) {
         if (!_Current) NotWellFormed(L);
@@ -587,8 +589,7 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
   // but for an element that leaves a preserved parent (named among the
   // elements to format, or xml:space="default"): it is laid out again.
   const bool Outer = _AsItStands;
-  const bool Stands =
-      Outer && !(PreserveVerbatim && N->Parent && N->Parent->Preserve && !N->Preserve);
+  const bool Stands = Outer && !(PreserveVerbatim && N->Parent && N->Parent->Preserve && !N->Preserve);
   struct TyRestore {
     bool& Flag;
     bool Value;

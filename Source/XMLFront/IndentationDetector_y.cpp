@@ -62,7 +62,8 @@ void StepOf(const Ref<IyFastIntegerAssoc>& Histogram, Integer& Key, Integer& Cou
   for (Integer I = 0; I < N; ++I) {
     const Integer Step = Histogram->getIDs(I);
     for (Integer J = 0; J < N; ++J)
-      if (Step > 0 && Histogram->getIDs(J) % Step == 0) Support[static_cast<size_t>(I)] += Histogram->getValuesByIndex(J);
+      if (Step > 0 && Histogram->getIDs(J) % Step == 0)
+        Support[static_cast<size_t>(I)] += Histogram->getValuesByIndex(J);
     Best = std::max(Best, Support[static_cast<size_t>(I)]);
   }
   for (Integer I = 0; I < N; ++I) {

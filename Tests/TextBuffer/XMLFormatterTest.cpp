@@ -120,7 +120,8 @@ TEST(XMLFormatter, ElementsInsideMixedOrVerbatimContentStandAsWritten) {
       {"mixed paragraph, text formatted inline", Para, F{xfoFormatText}, L{xloTextInline},
        u"<r>\r\n\t<p>See <link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
       {"inside a preserved element", u"<r><pre xml:space=\"preserve\"><b x=\"1\"\n     y=\"2\"></b><c/></pre></r>",
-       F{xfoFormatAttributes, xfoFormatEmptyElements}, L{xloPreserveVerbatim, xloAttributesInline, xloEmptyElementExpand},
+       F{xfoFormatAttributes, xfoFormatEmptyElements},
+       L{xloPreserveVerbatim, xloAttributesInline, xloEmptyElementExpand},
        u"<r>\r\n\t<pre xml:space=\"preserve\"><b x=\"1\"\r\n     y=\"2\"></b><c/></pre>\r\n</r>"},
   };
   for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
@@ -129,15 +130,14 @@ TEST(XMLFormatter, ElementsInsideMixedOrVerbatimContentStandAsWritten) {
 // The text's last line break is kept as it was, also where blank lines are
 // dropped; a text without one gains none.
 TEST(XMLFormatter, TheFinalLineBreakStaysAsItWas) {
-  using F = TyXMLFormattingOptions;
+  const TyXMLFormattingOptions Drop{xfoRemoveWhitespaceOnlyLines}, Keep{};
   const TyCase Cases[] = {
-      {"with one, blank lines dropped", u"<r><a/></r>\n", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
-      {"without one, blank lines dropped", u"<r><a/></r>", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r>\r\n\t<a/>\r\n</r>"},
-      {"blank lines after the root dropped", u"<r/>\n\n\n", F{xfoRemoveWhitespaceOnlyLines}, {}, u"<r/>\r\n"},
-      {"after a prolog", u"<?xml version=\"1.0\"?>\n<r/>\n", F{xfoRemoveWhitespaceOnlyLines}, {},
-       u"<?xml version=\"1.0\"?>\r\n<r/>\r\n"},
-      {"with one, blank lines kept", u"<r><a/></r>\n", F{}, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
-      {"without one, blank lines kept", u"<r><a/></r>", F{}, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+      {"with one, blank lines dropped", u"<r><a/></r>\n", Drop, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines dropped", u"<r><a/></r>", Drop, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+      {"blank lines after the root dropped", u"<r/>\n\n\n", Drop, {}, u"<r/>\r\n"},
+      {"after a prolog", u"<?xml version=\"1.0\"?>\n<r/>\n", Drop, {}, u"<?xml version=\"1.0\"?>\r\n<r/>\r\n"},
+      {"with one, blank lines kept", u"<r><a/></r>\n", Keep, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines kept", u"<r><a/></r>", Keep, {}, u"<r>\r\n\t<a/>\r\n</r>"},
   };
   for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
 }

@@ -53,8 +53,9 @@ TEST(IndentationDetector, DetectsTabsTwoAndFourSpaces) {
 TEST(IndentationDetector, DeeperRunsKeepTheStep) {
   std::string ByTwo = "<xsl:stylesheet>\n";
   for (int N = 0; N < 5; ++N)
-    ByTwo += "  <xsl:template>\n    <xsl:call-template>\n          <xsl:with-param/>\n"
-             "                <xsl:with-param/>\n    </xsl:call-template>\n  </xsl:template>\n";
+    ByTwo +=
+        "  <xsl:template>\n    <xsl:call-template>\n          <xsl:with-param/>\n"
+        "                <xsl:with-param/>\n    </xsl:call-template>\n  </xsl:template>\n";
   TyDetected R = Detect(ByTwo + "</xsl:stylesheet>");
   EXPECT_TRUE(R.Decided && R.Spaces);
   EXPECT_EQ(R.Width, 2);

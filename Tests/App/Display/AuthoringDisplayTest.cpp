@@ -162,8 +162,8 @@ TEST_F(AuthoringDisplay, ABinaryExtensionFileSavedWithoutAChangeKeepsItsBytes) {
   // Save As offers the Unicode encodings after Binary: UTF-8 (the second)
   // writes the units read as text.
   Xdotool({"key", "ctrl+shift+s"});
-  const xcb_window_t Save =
-      Screen->WaitWindow([](const std::string& T) { return T == "Save File As"; }, 30s, [this] { return ChildEnded(); });
+  const xcb_window_t Save = Screen->WaitWindow([](const std::string& T) { return T == "Save File As"; }, 30s,
+                                               [this] { return ChildEnded(); });
   ASSERT_NE(Save, 0u) << "Save As opened no dialog";
   PaintedGrab(Save);
   Focus(Save);
