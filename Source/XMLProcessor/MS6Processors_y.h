@@ -79,7 +79,9 @@ class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPar
   // ReadExternals false: CheckXMLDocument checks well-formedness alone, as a
   // non-validating parser does, reading neither the external DTD subset nor
   // any external entity (one that cannot be read is no well-formedness
-  // error), and builds no tree.
+  // error), and builds no tree; only a text that fails so and has an
+  // external DTD is checked again with it read (the DTD may bind a prefix
+  // the text uses), its own errors standing when that fails too.
   explicit CyMS6XMLProcessor(bool ReadExternals = true) : _ReadExternals(ReadExternals) {}
   bool CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanCheckXMLDocument() override { return true; }

@@ -279,6 +279,7 @@ TEST_F(MSXMLProcessorsTest, WellFormednessAndDTDValidation) {
 // is.
 TEST_F(MSXMLProcessorsTest, FormatsCheckReadsNoExternalDTDOrEntity) {
   const Ref<IyXMLProcessor> P = CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_();
+  Put("svg.dtd", "<!ELEMENT svg ANY><!ATTLIST svg xmlns:xlink CDATA #FIXED 'http://www.w3.org/1999/xlink'>");
   const struct {
     const char* Name;
     std::string Text;
@@ -294,6 +295,10 @@ TEST_F(MSXMLProcessorsTest, FormatsCheckReadsNoExternalDTDOrEntity) {
        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig/>",
        true},
       {"external entity not there", "<!DOCTYPE r [<!ENTITY e SYSTEM \"missing.ent\">]>\n<r>&e;</r>", true},
+      // The DTD binds the prefix the text uses: read once the text fails.
+      {"prefix bound by the DTD", "<!DOCTYPE svg SYSTEM \"svg.dtd\">\n<svg><a xlink:href=\"#x\"/></svg>", true},
+      {"prefix no readable DTD binds", "<!DOCTYPE svg SYSTEM \"missing.dtd\">\n<svg><a xlink:href=\"#x\"/></svg>",
+       false},
       {"markup not well-formed", "<!DOCTYPE r SYSTEM \"urn:x:y.dtd\">\n<r><a></r>", false},
       {"entity no DTD declares", "<r>&nbsp;</r>", false},
   };
