@@ -127,7 +127,8 @@ void MapXMLFormattingOffsets(StringView Old, StringView Formatted, Int64 Offset1
   }
 }
 
-TyArrayOfString TranslateXMLFormattingNames(StringView List, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) {
+TyArrayOfString TranslateXMLFormattingNames(StringView List, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                            const std::vector<std::pair<String, String>>& MoreMappings) {
   std::vector<std::pair<String, String>> Entries;  // namespace, local name
   size_t Start = 0;
   while (Start <= List.size()) {
@@ -149,15 +150,54 @@ TyArrayOfString TranslateXMLFormattingNames(StringView List, const Ref<IyXMLPref
   // the empty namespace, so it stands for itself.
   for (const auto& [Namespace, Local] : Entries)
     if (Namespace.empty()) R.push_back(Local);
-  if (!XMLPrefixMappings) return R;
-  for (Integer M = 0; M < XMLPrefixMappings->getCount(); ++M) {
-    const String Prefix = XMLPrefixMappings->getPrefixes(M), URI = XMLPrefixMappings->getNamespaceURIs(M);
+  const auto Translate = [&](const String& Prefix, const String& URI) {
     const String Qualifier = Prefix.empty() ? String() : Prefix + u":";
     for (const auto& [Namespace, Local] : Entries)
-      if (!Namespace.empty() && Namespace == URI) R.push_back(Qualifier + Local);
+      if (!Namespace.empty() && Namespace == URI && std::find(R.begin(), R.end(), Qualifier + Local) == R.end())
+        R.push_back(Qualifier + Local);
+  };
+  if (XMLPrefixMappings)
+    for (Integer M = 0; M < XMLPrefixMappings->getCount(); ++M)
+      Translate(XMLPrefixMappings->getPrefixes(M), XMLPrefixMappings->getNamespaceURIs(M));
+  for (const auto& [Prefix, URI] : MoreMappings) Translate(Prefix, URI);
+  return R;
+}
+
+namespace {
+
+// The namespace declarations written anywhere in the lines (an attribute
+// xmlns="…" or xmlns:p="…" on one line), each pair once, in order: an
+// element below the root that declares its own namespace is reached by the
+// element lists too.
+std::vector<std::pair<String, String>> NamespaceDeclarationsOf(const Ref<IxTextListRD>& Lines) {
+  std::vector<std::pair<String, String>> R;
+  const auto IsSpace = [](Char C) { return C == u' ' || C == u'\t'; };
+  for (Integer L = 1; L <= static_cast<Integer>(Lines->getCount()); ++L) {
+    const StringView T = Lines->getItems(L)->TextUTF16.getAsView();
+    for (size_t At = T.find(u"xmlns"); At != StringView::npos; At = T.find(u"xmlns", At + 5)) {
+      if (At > 0 && !IsSpace(T[At - 1])) continue;
+      size_t P = At + 5;
+      String Prefix;
+      if (P < T.size() && T[P] == u':') {
+        const size_t Start = ++P;
+        while (P < T.size() && !IsSpace(T[P]) && T[P] != u'=') ++P;
+        Prefix = String(T.substr(Start, P - Start));
+      }
+      while (P < T.size() && IsSpace(T[P])) ++P;
+      if (P >= T.size() || T[P] != u'=') continue;
+      ++P;
+      while (P < T.size() && IsSpace(T[P])) ++P;
+      if (P >= T.size() || (T[P] != u'"' && T[P] != u'\'')) continue;
+      const size_t Close = T.find(T[P], P + 1);
+      if (Close == StringView::npos) continue;
+      std::pair<String, String> Pair{Prefix, String(T.substr(P + 1, Close - P - 1))};
+      if (std::find(R.begin(), R.end(), Pair) == R.end()) R.push_back(std::move(Pair));
+    }
   }
   return R;
 }
+
+}  // namespace
 
 // --- Options and lines ------------------------------------------------------
 
@@ -458,6 +498,8 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
   Changed = false;
   Error.clear();
   if (CheckXML) {
+    // Only the check's answer that the text is not well-formed says so: a
+    // check that could not run says why.
     bool WellFormed = false;
     try {
       if (const Ref<IyXMLInputData> Data = _Editor.CreateXMLInputData()) {
@@ -465,8 +507,10 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
         const Ref<IyXMLProcessor> Checker = CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_();
         WellFormed = Checker && Checker->Check(Data, Errs);
       }
-    } catch (const std::exception&) {
-      WellFormed = false;
+    } catch (const std::exception& E) {
+      Error = ExceptionMessageW(E);
+      if (Error.empty()) Error = u"Cannot format document: its well-formedness could not be checked.";
+      return false;
     }
     if (!WellFormed) {
       Error = String(NotWellFormedText);
@@ -475,8 +519,9 @@ bool TxXMLAutoCompletion::FormatDocument(bool CheckXML, StringView Indentation, 
   }
   TyArrayOfString WordsD, WordsP;
   if (XMLLayoutOptions.Contains(TyXMLLayoutOption::xloPreserveVerbatim)) {
-    WordsD = TranslateXMLFormattingNames(XMLFormattingTextDefault, XMLPrefixMappings);
-    WordsP = TranslateXMLFormattingNames(XMLFormattingTextPreserve, XMLPrefixMappings);
+    const auto Declared = NamespaceDeclarationsOf(_Editor.getMarkupDocument()->getTextList());
+    WordsD = TranslateXMLFormattingNames(XMLFormattingTextDefault, XMLPrefixMappings, Declared);
+    WordsP = TranslateXMLFormattingNames(XMLFormattingTextPreserve, XMLPrefixMappings, Declared);
   }
   const Ref<IxTextListRD> Lines = _Editor.getMarkupDocument()->getTextList();
   Ref<IxXMLParser> Parser = _Editor.getXMLParser();

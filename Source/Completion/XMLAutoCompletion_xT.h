@@ -38,7 +38,10 @@ void MapXMLFormattingOffsets(StringView Old, StringView Formatted, Int64 Offset1
 // writes them: for every mapping (in order) the entries of its namespace
 // with its prefix (none for the default namespace); an entry without a
 // namespace stands for itself. Empty entries are dropped.
-TyArrayOfString TranslateXMLFormattingNames(StringView List, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings);
+// MoreMappings (prefix, namespace) are taken after XMLPrefixMappings, the
+// same way.
+TyArrayOfString TranslateXMLFormattingNames(StringView List, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                            const std::vector<std::pair<String, String>>& MoreMappings = {});
 
 // The text "Cannot format document because it's not well-formed.".
 extern const StringView XMLAutoCompletionNotWellFormed;

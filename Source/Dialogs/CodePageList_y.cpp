@@ -20,6 +20,7 @@ String CyCodePageList::getName(Integer Index) {
   if (CodePage == CodePageUTF16LE) return LoadResText(CodePageNameUnicode);
   if (CodePage == CodePageUTF16BE) return LoadResText(CodePageNameUnicodeBigEndian);
   if (CodePage == CodePageUTF8) return LoadResText(getBOM(Index) ? CodePageNameUTF8WithBOM : CodePageNameUTF8);
+  if (CodePage == CodePageBinary) return EncodingOfCodePageEntry(CodePage)->getName();
   return EncodingNameOfCodePage(CodePage);
 }
 
@@ -39,8 +40,17 @@ Ref<IyCodePageList> CreateCodePageList(Cardinal CodePage, bool EncodingFixed) {
   } else if (CodePage == CodePageUTF8) {
     AddUTF8();
     if (!EncodingFixed) AddUTF16();
+  } else if (CodePage == CodePageBinary) {
+    List->Append(false, CodePage);
+    AddUTF8();
+    AddUTF16();
   } else {
     List->Append(false, CodePage);
   }
   return List;
+}
+
+Ref<IyEncoding> EncodingOfCodePageEntry(Cardinal CodePage) {
+  if (CodePage == CodePageBinary) return New<CyBinaryEncoding>();
+  return Encodings()->getEncodingByCodePage(CodePage);
 }

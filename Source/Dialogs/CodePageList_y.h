@@ -8,12 +8,16 @@
 //   and with BOM; then 1200 and 1201, both with BOM;
 // - UTF-8 (65001): UTF-8 without and with BOM; then, unless fixed, 1200
 //   and 1201 with BOM;
+// - Binary (1302, a file of a binary extension read as UTF-16LE units):
+//   Binary first, then the UTF-8 and UTF-16 entries as for a document
+//   whose encoding is not fixed;
 // - any other code page: that code page alone, without BOM.
 #pragma once
 
 #include <vector>
 
 #include "System/Object_y.h"
+#include "Text/Encodings_y.h"
 
 class IyCodePageList : public virtual IyObject {
  public:
@@ -47,6 +51,10 @@ class CyCodePageList final : public CyObject, public virtual IyCodePageList {
 };
 
 Ref<IyCodePageList> CreateCodePageList(Cardinal CodePage, bool EncodingFixed);
+
+// The encoding to save with for an entry's code page: the binary encoding
+// for 1302 (which the encodings table does not hold), else the table's.
+Ref<IyEncoding> EncodingOfCodePageEntry(Cardinal CodePage);
 
 // The display names of the four Unicode entries.
 inline constexpr StringView CodePageNameUnicode = u"Unicode";

@@ -143,8 +143,15 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>
   // The bytes are read into a block of the load's own: its pages go back as
   // they are decoded, so the file and its text are never held whole at once.
   const Ref<IyData> Data = ReadRestRefusingZeroUnits(BufferedInputStream, ZeroUnitBytes(Encoding));
+  const int OddByte = OddByteOf(Data, Encoding);
   CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
                                              ParallelWorkerCount(), true);
+  _OddByte = OddByte;
+}
+
+int TxTextList::OddByteOf(const Ref<IyData>& Data, const Ref<IyEncoding>& Encoding) {
+  const Int64 Count = Data ? Data->getCount() : 0;
+  return Encoding->getCodePage() == CodePageBinary && Count % 2 == 1 ? Data->getP()[Count - 1] : -1;
 }
 
 void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(
@@ -153,9 +160,11 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PAR
     Ref<IyEncoding>& Encoding, bool& EncodingFixed, String&, String& NL) {
   DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
   const Ref<IyData> Data = ReadRestRefusingZeroUnits(BufferedInputStream, ZeroUnitBytes(Encoding));
+  const int OddByte = OddByteOf(Data, Encoding);
   Ref<IyData> Decoded = Encoding->CreateDecoder()->Decode(Data, ErrorHandler);
   if (Parameters) Decoded = Parameters->Translate(Decoded);
   LoadFromDataDecoded__PARALLEL__(Decoded, NL);
+  _OddByte = OddByte;
 }
 
 void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded, String& NL) {
@@ -164,6 +173,7 @@ void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded,
   constexpr Int64 SmallTextBytes = 64 * 1024;
   const Int64 Tasks = DataDecoded->getCount() < SmallTextBytes ? 1 : ParallelWorkerCount();
   CyTextListLoader::LoadTextList__PARALLEL__(DataDecoded, UTF16LEEncoding(), nullptr, NL, Ref<IxTextList>(this), Tasks);
+  _OddByte = -1;
 }
 
 void TxTextList::LoadFromText__PARALLEL__(StringView Text, String& NL) {
@@ -264,6 +274,7 @@ void TxTextList::TakeLoadedLines(TxTextList& From) {
   }
   _ADSStore = std::exchange(From._ADSStore, New<CyADSStore>());
   _ReplacedOnLoad = std::exchange(From._ReplacedOnLoad, 0);
+  _OddByte = std::exchange(From._OddByte, -1);
   InvalidateCache();
   From.InvalidateCache();
 }
@@ -323,14 +334,17 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // A stream that sends while it is written (an upload) is told the length
   // ahead; measuring costs a pass over the lines, so only then.
   // A stream that sends while it is written is sent nothing that fails.
+  const uint8_t OddByte = static_cast<uint8_t>(_OddByte);
+  const Int64 OddCount = _OddByte >= 0 && Encoding->getCodePage() == CodePageBinary ? 1 : 0;
   if (TakesLength(Out)) {
     It->CheckNow();
-    AnnounceLength(Out, MarkCount + It->getCount());
+    AnnounceLength(Out, MarkCount + It->getCount() + OddCount);
   }
   if (MarkCount) Out->Write(Mark, MarkCount);
   if (!It->WriteUTF8InParallel(*Out))
     for (It->First(); !It->getIsDone(); It->Next())
       if (It->getLineTextCount()) Out->Write(It->getLineText(), It->getLineTextCount());
+  if (OddCount) Out->Write(&OddByte, 1);
   // The save counts only when the stream was committed; a stream released
   // uncommitted (any raise above) leaves the target as it was.
   FinishIfFinishable(Out);

@@ -19,7 +19,10 @@
 // every line in the encoder's error bracket (an unencodable character raises
 // before the target is opened), then writes mark and lines through the saver
 // (AtomicFileSaver_y: file systems that save through a backup) or a 1 MiB
-// buffer over the file system's stream, and commits with Finish.
+// buffer over the file system's stream, and commits with Finish. A file read
+// with the binary encoding (UTF-16LE units) keeps the odd last byte the
+// units leave out, and a save in that encoding writes it after the lines, so
+// the file comes back byte for byte; a load from text drops it.
 //
 // A line edit drops the cached anchor, nesting and row totals, but keeps the
 // total of the lines' panic marks, adding the marks of the lines copied in and
@@ -142,8 +145,15 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // mark changes only with a line's text, which the editor counts in).
   void InvalidateCacheOnLineEdit(Integer PanicChange);
 
+  // A file read with the binary encoding (as UTF-16LE units) of an odd
+  // length: its last byte, which no unit holds; a save with that encoding
+  // writes it after the text again. -1: none.
+  // (Taken before the load: it gives the block's pages back as it decodes.)
+  static int OddByteOf(const Ref<IyData>& Data, const Ref<IyEncoding>& Encoding);
+
   Ref<IyADSStore> _ADSStore;
   Int64 _ReplacedOnLoad = 0;
+  int _OddByte = -1;
   Ref<IxTextItems> _TextItems;
   Int64 _AnchorLine = 1;
   Int64 _AnchorRowCount = 0;

@@ -24,6 +24,45 @@ bool IsWordOf(StringView Name, const TyArrayOfString& Words) {
   return std::find(Words.begin(), Words.end(), Name) != Words.end();
 }
 
+// Adds to Names every element that an attribute-list declaration of the
+// DOCTYPE's internal subset gives the default xml:space "preserve"
+// (<!ATTLIST pre xml:space (preserve) #FIXED "preserve">).
+void AddDTDPreserved(const TyXMLDOMNode& Doctype, TyArrayOfString& Names) {
+  String Subset;
+  for (const TyText& Piece : Doctype.Pieces) (Subset += View(Piece)) += u'\n';
+  const auto IsSpace = [](Char C) { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; };
+  size_t At = 0;
+  while ((At = Subset.find(u"<!ATTLIST", At)) != String::npos) {
+    size_t P = At + 9;
+    while (P < Subset.size() && IsSpace(Subset[P])) ++P;
+    const size_t NameStart = P;
+    while (P < Subset.size() && !IsSpace(Subset[P]) && Subset[P] != u'>') ++P;
+    const String Name = Subset.substr(NameStart, P - NameStart);
+    // The declaration ends at the first ">" outside a quoted value.
+    size_t End = P;
+    for (Char Quote = 0; End < Subset.size() && (Quote || Subset[End] != u'>'); ++End)
+      if (Subset[End] == u'"' || Subset[End] == u'\'') Quote = Quote == Subset[End] ? 0 : (Quote ? Quote : Subset[End]);
+    const StringView Declaration = StringView(Subset).substr(P, End - P);
+    At = End;
+    size_t Q = Declaration.find(u"xml:space");
+    if (Name.empty() || Q == StringView::npos) continue;
+    Q += 9;
+    const auto Skip = [&] {
+      while (Q < Declaration.size() && IsSpace(Declaration[Q])) ++Q;
+    };
+    Skip();
+    if (Q < Declaration.size() && Declaration[Q] == u'(')
+      Q = std::min(Declaration.find(u')', Q), Declaration.size() - 1) + 1;
+    Skip();
+    if (Declaration.substr(Q).starts_with(u"#FIXED")) Q += 6;
+    Skip();
+    if (Q < Declaration.size() && (Declaration[Q] == u'"' || Declaration[Q] == u'\'') &&
+        Declaration.substr(Q + 1).starts_with(u"preserve") && Q + 9 < Declaration.size() &&
+        Declaration[Q + 9] == Declaration[Q])
+      Names.push_back(Name);
+  }
+}
+
 // The reader's walk over the lines, one token at a time.
 class TyReader {
  public:
@@ -43,6 +82,9 @@ class TyReader {
   PyXMLDOMNode _Current = nullptr;
   Integer _TagLine = 0;
   bool _IsXMLSpace = false;
+  // The elements whose xml:space defaults to "preserve" in the internal
+  // subset: preserved as if named in WordsP.
+  TyArrayOfString _DTDPreserved;
 
   PyXMLDOMNode NewNode(TyXMLDOMNodeType Kind);
   void Append(const Char* Text, Integer Count);
@@ -96,6 +138,8 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
                                              G::XML,   G::XMLModel, G::XMLStylesheet, G::REF_ENTITY};
         NewNode(Kinds[std::find(std::begin(Groups), std::end(Groups), Group) - std::begin(Groups)]);
       } else if (Symbol == S::CLOSE) {
+        if (Group == G::DOCTYPE && _Current && _Current->NodeKind == ntDoctype)
+          AddDTDPreserved(*_Current, _DTDPreserved);
         _Current = nullptr;
       } else if (Group != G::REF_ENTITY || Symbol == S::BODY) {
         if (!_Current) NotWellFormed(L);
@@ -124,7 +168,9 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
       switch (Symbol) {
         case S::TAG:
           E->NameText = {Text, Count};
-          if (!E->Preserve && IsWordOf(StringView(Text, static_cast<size_t>(Count)), _WordsP)) E->Preserve = true;
+          if (!E->Preserve && (IsWordOf(StringView(Text, static_cast<size_t>(Count)), _WordsP) ||
+                               IsWordOf(StringView(Text, static_cast<size_t>(Count)), _DTDPreserved)))
+            E->Preserve = true;
           _TagLine = L;
           break;
         case S::ATTRIBUTE_NAME: {
@@ -132,6 +178,8 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
           if (E->AttributeCount++ == 0) E->FirstAttribute = static_cast<uint32_t>(_Tree.Attributes.Count - 1);
           A.OnTagLine = _TagLine == L;
           A.Name = {Text, Count};
+          if (!A.OnTagLine && std::all_of(LineText, Text, IsBlank))
+            A.Lead = {LineText, static_cast<Integer>(Text - LineText)};
           const StringView Name(Text, static_cast<size_t>(Count));
           A.IsSchemaLocation = Name == u"xsi:schemaLocation";
           _IsXMLSpace = Name == u"xml:space";
@@ -389,6 +437,7 @@ void CyXMLWriter::WriteDocument() {
   if (RemoveBlank)
     while (K && K->NodeKind == ntText) K = K->NextSibling;
   bool First = true;
+  PyXMLDOMNode Last = nullptr;
   for (; K; K = K->NextSibling) {
     if (K->NodeKind == ntText) {
       if (!RemoveBlank)
@@ -398,7 +447,12 @@ void CyXMLWriter::WriteDocument() {
       WriteNode(K, u"");
     }
     First = false;
+    Last = K;
   }
+  // A text that ended with a line break keeps one where blank lines are
+  // dropped: its last node is a text over more lines than the one it
+  // starts on.
+  if (RemoveBlank && Last && Last->NodeKind == ntText && Last->Pieces.size() > 2) Put(CRLF);
 }
 
 void CyXMLWriter::WritePieces(const TyXMLDOMNode& N) {
@@ -465,13 +519,17 @@ void CyXMLWriter::WriteAttribute(const TyFormatterAttribute& A) {
   if (A.CloseQuote) Put(&A.CloseQuote, 1);
 }
 
-void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
-  const bool Format = _XMLFormattingOptions.Contains(xfoFormatAttributes);
+void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent, bool Stands) {
+  const bool Format = !Stands && _XMLFormattingOptions.Contains(xfoFormatAttributes);
   const bool Inline = _XMLLayoutOptions.Contains(xloAttributesInline);
   for (uint32_t I = 0; I < N.AttributeCount; ++I) {
     const TyFormatterAttribute& A = _XMLDOMTree->Attributes[N.FirstAttribute + I];
     if ((Format && Inline) || (!Format && A.OnTagLine)) {
       Put(u" ");
+      WriteAttribute(A);
+    } else if (Stands) {
+      Put(CRLF);
+      Put(A.Lead.P, A.Lead.Count);
       WriteAttribute(A);
     } else {
       Put(CRLF);
@@ -485,10 +543,10 @@ void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent)
   }
 }
 
-void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd) {
+void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd, bool Stands) {
   Put(u"<");
   Put(N.NameText.P, N.NameText.Count);
-  WriteAttributes(N, ChildIndent);
+  WriteAttributes(N, ChildIndent, Stands);
   Put(TagEnd);
 }
 
@@ -525,6 +583,30 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
     Put(u">");
   };
   PyXMLDOMNode First = N->FirstChild;
+  const bool PreserveVerbatim = _XMLLayoutOptions.Contains(xloPreserveVerbatim);
+  // Inside an element written verbatim everything stands as written (empty
+  // elements in their form, attributes on their lines, content as it is),
+  // but for an element that leaves a preserved parent (named among the
+  // elements to format, or xml:space="default"): it is laid out again.
+  const bool Outer = _AsItStands;
+  const bool Stands = Outer && !(PreserveVerbatim && N->Parent && N->Parent->Preserve && !N->Preserve);
+  struct TyRestore {
+    bool& Flag;
+    bool Value;
+    ~TyRestore() { Flag = Value; }
+  } Restore{_AsItStands, Outer};
+  if (Stands) {
+    const StringView SourceEnd = N->EmptyTagEnd;
+    if (!First && !SourceEnd.empty()) {
+      WriteStartTag(*N, C, SourceEnd, true);
+      return;
+    }
+    WriteStartTag(*N, C, u">", true);
+    for (PyXMLDOMNode K = First; K; K = K->NextSibling) WriteNode(K, C);
+    EndTag();
+    return;
+  }
+  _AsItStands = false;
   const bool OnlyBlankText = First && !First->NextSibling && First->NodeKind == ntText && !First->HasText;
   if (!First || (_XMLFormattingOptions.Contains(xfoClearWhitespaceOnlyElements) && OnlyBlankText)) {
     StringView E;
@@ -548,9 +630,11 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
   for (PyXMLDOMNode K = First; K && !Mixed; K = K->NextSibling)
     Mixed = K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || K->NodeKind == ntCDATA ||
             (K->NodeKind == ntText && K->HasText);
-  const bool Verbatim = (N->Preserve && _XMLLayoutOptions.Contains(xloPreserveVerbatim)) ||
-                        (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
+  const bool Verbatim = (N->Preserve && PreserveVerbatim) || (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
   WriteStartTag(*N, C, u">");
+  // The elements of mixed content are part of its text: even where the
+  // text is formatted, no line break is put inside them.
+  _AsItStands = Verbatim || Mixed;
 
   if (Verbatim) {
     for (PyXMLDOMNode K = First; K; K = K->NextSibling) WriteNode(K, C);

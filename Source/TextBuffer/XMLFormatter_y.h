@@ -124,6 +124,8 @@ struct TyFormatterAttribute {
   // of the previous attribute value.
   bool OnTagLine = false;
   bool IsSchemaLocation = false;  // the name is "xsi:schemaLocation"
+  // Not on the tag line: the blanks before the name on its own line.
+  TyText Lead;
 
   void AppendValue(const Char* P, Integer Count);
   void AppendLineEnd();
@@ -296,11 +298,15 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   PyXMLDOMTree _XMLDOMTree;
   TyXMLFormattingOptions _XMLFormattingOptions;
   TyXMLLayoutOptions _XMLLayoutOptions;
+  // Set while the content of an element written verbatim, or an element
+  // child of mixed content, is written: such elements stand as written.
+  bool _AsItStands = false;
 
   void WritePieces(const TyXMLDOMNode& N);
   void WriteElement(PyXMLDOMNode N, StringView Indent);
-  void WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd);
-  void WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent);
+  // Stands: the attributes as in the source, whatever the options say.
+  void WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd, bool Stands = false);
+  void WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent, bool Stands);
   void WriteAttribute(const TyFormatterAttribute& A);
   void WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent);
   void WriteWords(const TyXMLDOMNode& N);

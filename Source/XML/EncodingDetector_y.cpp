@@ -129,6 +129,16 @@ void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource
 void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource, bool IsDTD,
                                                const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM,
                                                Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  // A document opened with the binary encoding keeps it, whatever its text
+  // (read as UTF-16LE units) seems to declare: it is saved as it was read
+  // unless the user chooses another encoding.
+  if (FiletypeAfterStart && FiletypeAfterStart->getEncoding() &&
+      FiletypeAfterStart->getEncoding()->getCodePage() == CodePageBinary) {
+    BOM = false;
+    Encoding = FiletypeAfterStart->getEncoding();
+    EncodingFixed = FiletypeAfterStart->getEncodingFixed();
+    return;
+  }
   // The first 512 units, zero-terminated.
   const Ref<IyRewindableInputStream> Stream = RewindableInputSource->getRewindableInputStream();
   Stream->Rewind();

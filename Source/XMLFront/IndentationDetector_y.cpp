@@ -1,6 +1,7 @@
 #include "XMLFront/IndentationDetector_y.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLFront_y.h"
@@ -44,15 +45,32 @@ bool CyIndentationDetector::DetectIndentationOnSingleLine(const TxItem& TextItem
 
 namespace {
 
-// The most frequent key of a histogram (the smallest on a tie) and its count;
-// 0 and 0 for an empty one.
-void MostFrequent(const Ref<IyFastIntegerAssoc>& Histogram, Integer& Key, Integer& Count) {
+// The step of a histogram of growths and the lines that support it: a
+// step supports every growth that is a multiple of it (a line two levels
+// deeper than the one before, or a run aligned deeper, still shows the
+// document's step). The step is the largest growth supported by at least
+// nine tenths of the lines the best-supported one has, so that a file
+// indented by two whose deeper runs grow by six, say, gives two, and one
+// indented by four with a few alignments of two gives four. 0 and 0 for an
+// empty histogram.
+void StepOf(const Ref<IyFastIntegerAssoc>& Histogram, Integer& Key, Integer& Count) {
   Key = 0;
   Count = 0;
-  for (Integer I = 0; I < Histogram->getCount(); ++I) {
-    if (Histogram->getValuesByIndex(I) > Count) {
+  const Integer N = Histogram->getCount();
+  std::vector<Integer> Support(static_cast<size_t>(N), 0);
+  Integer Best = 0;
+  for (Integer I = 0; I < N; ++I) {
+    const Integer Step = Histogram->getIDs(I);
+    for (Integer J = 0; J < N; ++J)
+      if (Step > 0 && Histogram->getIDs(J) % Step == 0)
+        Support[static_cast<size_t>(I)] += Histogram->getValuesByIndex(J);
+    Best = std::max(Best, Support[static_cast<size_t>(I)]);
+  }
+  for (Integer I = 0; I < N; ++I) {
+    const Integer Lines = Support[static_cast<size_t>(I)];
+    if (Lines * 10 >= Best * 9 && Histogram->getIDs(I) > Key) {
       Key = Histogram->getIDs(I);
-      Count = Histogram->getValuesByIndex(I);
+      Count = Lines;
     }
   }
 }
@@ -63,8 +81,8 @@ bool CyIndentationDetector::SolveIndentation(const Ref<IyFastIntegerAssoc>& Delt
                                              const Ref<IyFastIntegerAssoc>& DeltaNrOfTabsCount, bool& IndentUsingSpaces,
                                              Integer& IndentWidth) {
   Integer SpaceDelta, SpaceCount, TabDelta, TabCount;
-  MostFrequent(DeltaNrOfSpacesCount, SpaceDelta, SpaceCount);
-  MostFrequent(DeltaNrOfTabsCount, TabDelta, TabCount);
+  StepOf(DeltaNrOfSpacesCount, SpaceDelta, SpaceCount);
+  StepOf(DeltaNrOfTabsCount, TabDelta, TabCount);
   if (SpaceCount > TabCount) {
     IndentUsingSpaces = true;
     IndentWidth = SpaceDelta;

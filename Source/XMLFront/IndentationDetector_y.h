@@ -33,10 +33,11 @@ class CyIndentationDetector {
   static bool DetectIndentationOnSingleLine(const TxItem& TextItem, Integer& NrOfSpacesOnSingleLine,
                                             Integer& NrOfTabsOnSingleLine);
   // The histograms map each growth of leading spaces (tabs) to the number
-  // of lines that showed it. Each is reduced to its most frequent growth
-  // (the smaller one on a tie) and that growth's line count; the larger
-  // count decides, the spaces' growth being the width. Equal counts decide
-  // nothing.
+  // of lines that showed it. Each is reduced to a step and the lines that
+  // support it (those whose growth is a multiple of it): the largest growth
+  // supported by at least nine tenths of the lines the best-supported one
+  // has. The larger count decides, the spaces' step being the width. Equal
+  // counts decide nothing.
   static bool SolveIndentation(const Ref<IyFastIntegerAssoc>& DeltaNrOfSpacesCount,
                                const Ref<IyFastIntegerAssoc>& DeltaNrOfTabsCount, bool& IndentUsingSpaces,
                                Integer& IndentWidth);

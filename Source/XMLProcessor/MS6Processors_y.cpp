@@ -109,21 +109,36 @@ Ref<IyFastStringList> CyMS6XOMProcessor::GetAllElementNames(const Ref<IyXOMInput
 // ------------------------------------------------------------------ XML
 
 bool CyMS6XMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
-  Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
-  D->Set_async(false);
-  D->Set_resolveExternals(true);
-  D->_Set_schemas(TyDOMVariant());
-  D->setProperty(u"NewParser", TyDOMVariant(true));
-  D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
-  D->Set_validateOnParse(false);
-  // Only the outcome is read: the document's tree is never built.
-  if (Ref<IXMLDOMDocumentCheckOnly> C = Query<IXMLDOMDocumentCheckOnly>(D)) C->Set_checkOnly(true);
-  String URLText = URLTextOf(XMLInputData);
-  return LoadOrRecord(
-      [&] {
-        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
-      },
-      URLText, D, ProcessorInfo(), XMLErrs);
+  const auto Check = [&](bool ReadExternals, Ref<IyXMLErrs>& Errs) {
+    Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
+    D->Set_async(false);
+    D->Set_resolveExternals(ReadExternals);
+    D->_Set_schemas(TyDOMVariant());
+    D->setProperty(u"NewParser", TyDOMVariant(true));
+    D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
+    D->Set_validateOnParse(false);
+    // Only the outcome is read: the document's tree is never built.
+    if (Ref<IXMLDOMDocumentCheckOnly> C = Query<IXMLDOMDocumentCheckOnly>(D)) C->Set_checkOnly(true);
+    String URLText = URLTextOf(XMLInputData);
+    return LoadOrRecord(
+        [&] {
+          return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+        },
+        URLText, D, ProcessorInfo(), Errs);
+  };
+  const bool WellFormed = Check(_ReadExternals, XMLErrs);
+  if (WellFormed || _ReadExternals) return WellFormed;
+  // Without its external DTD a text may miss what the DTD gives it (a
+  // namespace prefix bound by an attribute default, as SVG 1.0 binds
+  // xlink): a text that fails so is checked once more with the DTD read,
+  // when it has one. Its own errors stand when that fails too.
+  const Ref<IyFiletype> Filetype = XMLInputData->getFiletype();
+  const Ref<IyXMLFootprint> Footprint = Filetype ? Filetype->getAsXML() : nullptr;
+  if (!Footprint || Footprint->getDoctypeSystemID().empty()) return false;
+  Ref<IyXMLErrs> WithDTD;
+  if (!Check(true, WithDTD)) return false;
+  XMLErrs = nullptr;
+  return true;
 }
 
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>& XMLInputData,

@@ -76,6 +76,13 @@ class CyMS6XOMProcessor final : public CyXOMProcessor, private CyMS6ProcessorPar
 
 class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPart {
  public:
+  // ReadExternals false: CheckXMLDocument checks well-formedness alone, as a
+  // non-validating parser does, reading neither the external DTD subset nor
+  // any external entity (one that cannot be read is no well-formedness
+  // error), and builds no tree; only a text that fails so and has an
+  // external DTD is checked again with it read (the DTD may bind a prefix
+  // the text uses), its own errors standing when that fails too.
+  explicit CyMS6XMLProcessor(bool ReadExternals = true) : _ReadExternals(ReadExternals) {}
   bool CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanCheckXMLDocument() override { return true; }
   // Relax NG and combined pools are not offered: EAssertionFailed.
@@ -119,6 +126,9 @@ class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPar
                                             Ref<IyXMLErrs>& XMLErrs) override;
   bool CanValidateXMLDocumentAgainstXMLSchemas() override { return true; }
   Ref<IyProcessorInfo> getProcessorInfo() override { return ProcessorInfo(); }
+
+ private:
+  bool _ReadExternals;
 };
 
 class CyMS6XPathProcessor final : public CyXPathProcessor, private CyMS6ProcessorPart {

@@ -1,6 +1,7 @@
 #include "XMLProcessor/ProcessorSelector_y.h"
 
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/MS6Processors_y.h"
 
 // The lines named in this unit's assertion texts.
 constexpr Integer AssertLineXSLTVersion = 10;
@@ -116,8 +117,11 @@ void CyProcessorSelector::SetXMLProcessor_SPECIFIED_BY_USER_(const Ref<IyFiletyp
   }
 }
 
+// Formatting needs well-formed text only: the engine's non-validating check,
+// which reads no external DTD or entity (an unreadable one is no
+// well-formedness error) and needs no Java host.
 Ref<IyXMLProcessor> CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_() {
-  return New<CyXerces2XMLProcessor>();
+  return New<CyMS6XMLProcessor>(false);
 }
 
 Ref<IyXMLProcessor> CyProcessorSelector::GetJingRelaxNCXMLProcessor() { return New<CyJingRelaxNC2018XMLProcessor>(); }

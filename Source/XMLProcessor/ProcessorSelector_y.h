@@ -28,6 +28,7 @@ class CyProcessorSelector final {
       const Ref<IyFiletype>& Filetype);
   // Relax NG documents and schemas store nothing.
   static void SetXMLProcessor_SPECIFIED_BY_USER_(const Ref<IyFiletype>& Filetype, StringView Name);
+  // Format's well-formedness check: the engine's, without the external DTD.
   static Ref<IyXMLProcessor> GetXMLProcessorForXMLFormat_MUST_BE_XERCES_();
   static Ref<IyXMLProcessor> GetJingRelaxNCXMLProcessor();
   static Ref<IyXMLProcessor> GetJingRelaxNGXMLProcessor();

@@ -114,6 +114,31 @@ TEST(XMLFormatDocument, RewritesKeepsTheCaretOnItsContentAndIsOneUndoStep) {
   EXPECT_EQ(FormattingText(E), CharToUTF8Lenient(Original));
 }
 
+// With the check asked for, a well-formed document whose DTD cannot be read
+// (a URN system identifier) is formatted; only text that is not
+// well-formed is refused, and left as it was.
+TEST(XMLFormatDocument, TheCheckRefusesOnlyTextThatIsNotWellFormed) {
+  const String Fonts =
+      u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      u"<fontconfig><dir>/usr/share/fonts</dir></fontconfig>";
+  Ref<TxEditor> E = OpenFormatting(Fonts);
+  bool Changed = false;
+  String Error;
+  EXPECT_TRUE(E->FormatDocument(true, TyXMLFormattingOptions{}, Changed, Error)) << CharToUTF8Lenient(Error);
+  EXPECT_TRUE(Changed);
+  EXPECT_EQ(Error, u"");
+  EXPECT_EQ(FormattingText(E),
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n  <dir>/usr/share/fonts</dir>\n</fontconfig>");
+
+  const String Broken = u"<!DOCTYPE r SYSTEM \"urn:x:r.dtd\">\n<r><a></r>";
+  E = OpenFormatting(Broken);
+  EXPECT_FALSE(E->FormatDocument(true, TyXMLFormattingOptions{}, Changed, Error));
+  EXPECT_FALSE(Changed);
+  EXPECT_EQ(Error, u"Cannot format document because it's not well-formed.");
+  EXPECT_EQ(FormattingText(E), CharToUTF8Lenient(Broken));
+}
+
 TEST(XMLFormatDocument, PreservedElementsOnlyUnderPreserveVerbatim) {
   const String Text = u"<a><pre>  x  <b/></pre></a>";
   auto Format = [&Text](bool Verbatim) {
@@ -130,6 +155,23 @@ TEST(XMLFormatDocument, PreservedElementsOnlyUnderPreserveVerbatim) {
   };
   EXPECT_NE(Format(true).find("<pre>  x  <b/></pre>"), std::string::npos) << Format(true);
   EXPECT_EQ(Format(false).find("<pre>  x  <b/></pre>"), std::string::npos) << Format(false);
+}
+
+// An XHTML pre whose namespace is declared below the root (by its parent,
+// or with a prefix) is reached by the list of preserved elements.
+TEST(XMLFormatDocument, APreservedElementWhoseNamespaceIsDeclaredBelowTheRoot) {
+  const String Text =
+      u"<doc><div xmlns=\"http://www.w3.org/1999/xhtml\"><pre>  a\n     b</pre></div>"
+      u"<h:pre xmlns:h=\"http://www.w3.org/1999/xhtml\">  c   d</h:pre></doc>";
+  Ref<TxEditor> E = OpenFormatting(Text);
+  E->setXMLFormattingTextPreserve(u"{http://www.w3.org/1999/xhtml}pre");
+  E->setXMLLayoutOptions(TyXMLLayoutOptions{TyXMLLayoutOption::xloPreserveVerbatim});
+  bool Changed = false;
+  String Error;
+  EXPECT_TRUE(E->FormatDocument(false, TyXMLFormattingOptions{TyXMLFormattingOption::xfoFormatText}, Changed, Error));
+  const std::string Formatted = FormattingText(E);
+  EXPECT_NE(Formatted.find("<pre>  a\n     b</pre>"), std::string::npos) << Formatted;
+  EXPECT_NE(Formatted.find(">  c   d</h:pre>"), std::string::npos) << Formatted;
 }
 
 TEST(XMLSmartIndent, TheDocumentFollowsTheNesting) {

@@ -46,6 +46,9 @@ TEST(CodePageList, OffersTheEncodingsOfTheDocumentsFamily) {
       {1200, true, {u"Unicode", u"Unicode big endian"}},
       {1252, false, {u"windows-1252"}},
       {1252, true, {u"windows-1252"}},
+      // A document read with the binary encoding keeps it first and may
+      // take any of the Unicode ones.
+      {1302, false, {u"Binary", u"UTF-8", u"UTF-8 (with BOM)", u"Unicode", u"Unicode big endian"}},
   };
   for (const auto& C : Cases) {
     const Ref<IyCodePageList> L = CreateCodePageList(C.CodePage, C.Fixed);
@@ -57,6 +60,9 @@ TEST(CodePageList, OffersTheEncodingsOfTheDocumentsFamily) {
   EXPECT_EQ(L->IndexOf(false, 1200), -1);
   EXPECT_EQ(L->IndexOf(true, 65001), 1);
   EXPECT_FALSE(CreateCodePageList(1252, false)->getBOM(0));
+  // Each entry's encoding to save with, the binary one included.
+  EXPECT_EQ(EncodingOfCodePageEntry(1302)->getCodePage(), 1302u);
+  EXPECT_EQ(EncodingOfCodePageEntry(1201)->getName(), u"UTF-16BE");
 }
 
 TEST(FileDialogFilter, SplitsPairsAndIgnoresAnOddTail) {

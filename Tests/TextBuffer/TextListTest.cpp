@@ -502,6 +502,27 @@ TEST_F(TextListSaveTest, AFileLargerThanTheReleaseStepsRoundTrips) {
   SetParallelWorkerCount(0);
 }
 
+// A file of a binary extension is read as UTF-16LE units: saved back with
+// that encoding it is the same bytes, an odd last byte (which no unit
+// holds) included; a save in another encoding leaves that byte out.
+TEST_F(TextListSaveTest, ABinaryFileSavedBackIsTheSameBytes) {
+  for (const std::string Original :
+       {std::string("<r>hello</r>"), std::string("<r>hello</r>\n"), std::string("<p>a</p>\r\n<q/>\xff\xfe!")}) {
+    SCOPED_TRACE(Original);
+    WriteFileBytes(Temp.Path("page.html.db"), Original);
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(Temp.URL("page.html.db"), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    ASSERT_EQ(Encoding->getCodePage(), CodePageBinary);
+    L->SaveToURL(Temp.URL("copy.db"), BOM, Encoding, NL);
+    EXPECT_TRUE(ReadFileBytes(Temp.Path("copy.db")) == Original);
+    L->SaveToURL(Temp.URL("copy.txt"), false, UTF16LEEncoding(), NL);
+    EXPECT_EQ(ReadFileBytes(Temp.Path("copy.txt")).size(), Original.size() / 2 * 2 + 2);  // the mark, no odd byte
+  }
+}
+
 TEST_F(TextListSaveTest, ARealFileRoundTripsByteForByte) {
   const std::string Source = std::string(TAVRIX_SHARED_TESTDATA) + "/xpath31/qt3-parse.tsv";
   if (!std::filesystem::exists(Source)) GTEST_SKIP() << "shared test data missing: " << Source;

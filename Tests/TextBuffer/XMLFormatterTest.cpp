@@ -98,6 +98,48 @@ TEST(XMLFormatter, PreservedElementsKeepTheirLinesUnlessNamedToFormat) {
   // An element named in WordsP is preserved without xml:space.
   EXPECT_EQ(Format(u"<r><code><a/>  <b/></code></r>", TyXMLFormattingOptions{}, Verbatim, {}, {u"code"}),
             u"<r>\r\n\t<code><a/>  <b/></code>\r\n</r>");
+  // So is one whose xml:space the internal subset defaults to "preserve".
+  const String Subset = u"<!DOCTYPE r [\n<!ATTLIST code xml:space (default|preserve) 'preserve' n CDATA #IMPLIED>\n]>";
+  EXPECT_EQ(Format(Subset + u"\n<r><code><a/>  <b/></code><c><d/></c></r>", TyXMLFormattingOptions{}, Verbatim),
+            u"<!DOCTYPE r [\r\n<!ATTLIST code xml:space (default|preserve) 'preserve' n CDATA #IMPLIED>\r\n]>\r\n"
+            u"<r>\r\n\t<code><a/>  <b/></code>\r\n\t<c>\r\n\t\t<d/>\r\n\t</c>\r\n</r>");
+}
+
+// An element of mixed content, and everything inside an element written
+// verbatim, stands as written: no line break or indentation inside the
+// inline child that holds an element, whether text is formatted or not; a
+// preserved element's children keep their attribute lines and empty forms.
+TEST(XMLFormatter, ElementsInsideMixedOrVerbatimContentStandAsWritten) {
+  using F = TyXMLFormattingOptions;
+  using L = TyXMLLayoutOptions;
+  const String Para = u"<r><p>See <link> <emphasis>this</emphasis></link>.</p></r>";
+  const TyCase Cases[] = {
+      {"mixed paragraph kept", Para, F{}, L{}, u"<r>\r\n\t<p>See <link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"mixed paragraph, text formatted", Para, F{xfoFormatText}, L{},
+       u"<r>\r\n\t<p>See\r\n\t\t<link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"mixed paragraph, text formatted inline", Para, F{xfoFormatText}, L{xloTextInline},
+       u"<r>\r\n\t<p>See <link> <emphasis>this</emphasis></link>.</p>\r\n</r>"},
+      {"inside a preserved element", u"<r><pre xml:space=\"preserve\"><b x=\"1\"\n     y=\"2\"></b><c/></pre></r>",
+       F{xfoFormatAttributes, xfoFormatEmptyElements},
+       L{xloPreserveVerbatim, xloAttributesInline, xloEmptyElementExpand},
+       u"<r>\r\n\t<pre xml:space=\"preserve\"><b x=\"1\"\r\n     y=\"2\"></b><c/></pre>\r\n</r>"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
+}
+
+// The text's last line break is kept as it was, also where blank lines are
+// dropped; a text without one gains none.
+TEST(XMLFormatter, TheFinalLineBreakStaysAsItWas) {
+  const TyXMLFormattingOptions Drop{xfoRemoveWhitespaceOnlyLines}, Keep{};
+  const TyCase Cases[] = {
+      {"with one, blank lines dropped", u"<r><a/></r>\n", Drop, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines dropped", u"<r><a/></r>", Drop, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+      {"blank lines after the root dropped", u"<r/>\n\n\n", Drop, {}, u"<r/>\r\n"},
+      {"after a prolog", u"<?xml version=\"1.0\"?>\n<r/>\n", Drop, {}, u"<?xml version=\"1.0\"?>\r\n<r/>\r\n"},
+      {"with one, blank lines kept", u"<r><a/></r>\n", Keep, {}, u"<r>\r\n\t<a/>\r\n</r>\r\n"},
+      {"without one, blank lines kept", u"<r><a/></r>", Keep, {}, u"<r>\r\n\t<a/>\r\n</r>"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
 }
 
 // Output far longer than the input (deep nesting gains indentation on

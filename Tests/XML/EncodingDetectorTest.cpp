@@ -184,6 +184,11 @@ TEST(EncodingDetectorUTF16LETest, DeclarationAndOpeningFiletypeDecide) {
       {"DTD text declaration", u"<?xml encoding='windows-1252'?>", u"file:///d.dtd", OpenedAs(UTF8Encoding(), false),
        false, u"windows-1252", true},
       {"plain text", u"hello", u"file:///d.txt", OpenedAs(UTF8Encoding(), false), false, u"UTF-8", false},
+      // Opened with the binary encoding: kept, whatever the units declare.
+      {"opened binary", u"<?xml version='1.0' encoding='UTF-16'?>", u"file:///d.db",
+       OpenedAs(New<CyBinaryEncoding>(), false), false, u"Binary", false},
+      {"opened binary, no declaration", u"<r>hello</r>", u"file:///d.db", OpenedAs(New<CyBinaryEncoding>(), false),
+       false, u"Binary", false},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.What);

@@ -47,6 +47,25 @@ TEST(IndentationDetector, DetectsTabsTwoAndFourSpaces) {
   EXPECT_EQ(R.Width, -7) << "the width stays as it was for tabs";
 }
 
+// A stylesheet indented by two whose deeper runs (children aligned under a
+// long start tag) grow by six more often than the levels grow by two: the
+// step is two. One indented by four with a few alignments of two: four.
+TEST(IndentationDetector, DeeperRunsKeepTheStep) {
+  std::string ByTwo = "<xsl:stylesheet>\n";
+  for (int N = 0; N < 5; ++N)
+    ByTwo +=
+        "  <xsl:template>\n    <xsl:call-template>\n          <xsl:with-param/>\n"
+        "                <xsl:with-param/>\n    </xsl:call-template>\n  </xsl:template>\n";
+  TyDetected R = Detect(ByTwo + "</xsl:stylesheet>");
+  EXPECT_TRUE(R.Decided && R.Spaces);
+  EXPECT_EQ(R.Width, 2);
+  std::string ByFour = "<r>\n";
+  for (int N = 0; N < 10; ++N) ByFour += "    <a>\n        <b/>\n    </a>\n";
+  R = Detect(ByFour + "    <c>\n      <d/>\n    </c>\n</r>");
+  EXPECT_TRUE(R.Decided && R.Spaces);
+  EXPECT_EQ(R.Width, 4);
+}
+
 TEST(IndentationDetector, NoDecisionLeavesTheSettings) {
   for (const char* Text : {"<a>\n<b/>\n<c/>\n</a>", "<a>\n  </a>\n  text\n\n   \n", "", "text only"}) {
     const TyDetected R = Detect(Text);

@@ -18,6 +18,7 @@
 #include "XMLProcessor/MS6Processors_y.h"
 #include "XMLProcessor/MSSAX_xT.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/ProcessorSelector_y.h"
 
 namespace {
 
@@ -269,6 +270,42 @@ TEST_F(MSXMLProcessorsTest, WellFormednessAndDTDValidation) {
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstDTD(Valid, Errs));
   EXPECT_THROW(P->OpenRelaxNGSchemaPool(Valid, nullptr, Errs), EAssertionFailed);
   EXPECT_FALSE(P->CanValidateXMLDocumentAgainstRelaxNGSchemaPool());
+}
+
+// Format's check is well-formedness alone: an external DTD or entity that
+// cannot be read (a URN system identifier, a file that is not there) is no
+// error, and entities it would declare may be referenced; markup that is
+// not well-formed, or an entity referenced where no DTD could declare it,
+// is.
+TEST_F(MSXMLProcessorsTest, FormatsCheckReadsNoExternalDTDOrEntity) {
+  const Ref<IyXMLProcessor> P = CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_();
+  Put("svg.dtd", "<!ELEMENT svg ANY><!ATTLIST svg xmlns:xlink CDATA #FIXED 'http://www.w3.org/1999/xlink'>");
+  const struct {
+    const char* Name;
+    std::string Text;
+    bool WellFormed;
+  } Cases[] = {
+      {"URN system identifier",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+       "<fontconfig>\n<dir>/usr/share/fonts</dir>\n</fontconfig>\n",
+       true},
+      {"missing DTD declaring the entity", "<!DOCTYPE r SYSTEM \"missing.dtd\">\n<r>&nbsp;</r>", true},
+      {"public identifier of a missing DTD",
+       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\" "
+       "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig/>",
+       true},
+      {"external entity not there", "<!DOCTYPE r [<!ENTITY e SYSTEM \"missing.ent\">]>\n<r>&e;</r>", true},
+      // The DTD binds the prefix the text uses: read once the text fails.
+      {"prefix bound by the DTD", "<!DOCTYPE svg SYSTEM \"svg.dtd\">\n<svg><a xlink:href=\"#x\"/></svg>", true},
+      {"prefix no readable DTD binds", "<!DOCTYPE svg SYSTEM \"missing.dtd\">\n<svg><a xlink:href=\"#x\"/></svg>",
+       false},
+      {"markup not well-formed", "<!DOCTYPE r SYSTEM \"urn:x:y.dtd\">\n<r><a></r>", false},
+      {"entity no DTD declares", "<r>&nbsp;</r>", false},
+  };
+  for (const auto& C : Cases) {
+    Ref<IyXMLErrs> Errs;
+    EXPECT_EQ(P->Check(Input("f.xml", C.Text), Errs), C.WellFormed) << C.Name << ": " << U8(FirstReason(Errs));
+  }
 }
 
 // A DTD given only as the internal subset validates like an external one:

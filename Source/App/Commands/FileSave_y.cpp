@@ -5,6 +5,7 @@
 #include "App/Commands/FileTexts_y.h"
 #include "Controls/MessageBoxes_y.h"
 #include "Controls/Widgets/PageControlW_y.h"
+#include "Dialogs/CodePageList_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
@@ -180,7 +181,7 @@ bool TxFile::SaveToAnyPath(StringView Caption) {
       return false;
     }
     String Error;
-    if (Save(URL, D->BOM, Encodings()->getEncodingByCodePage(D->CodePage), D->NL, Error)) return true;
+    if (Save(URL, D->BOM, EncodingOfCodePageEntry(D->CodePage), D->NL, Error)) return true;
     if (Error.empty()) return false;
     MessageBoxOK(Error, tmbWarning);
   }
@@ -214,7 +215,7 @@ bool TxFile::SaveToAnyURL(StringView Caption, TyModel* ServersModel) {
     }
     if (Exists && MessageBoxFormat(ReplaceExistingQuestion, {Shown}, tmbQuestion, tmbYes | tmbNo) != IDYES) continue;
     String Error;
-    if (Save(URL, D->BOM, Encodings()->getEncodingByCodePage(D->CodePage), D->NL, Error)) return true;
+    if (Save(URL, D->BOM, EncodingOfCodePageEntry(D->CodePage), D->NL, Error)) return true;
     if (Error.empty()) return false;
     MessageBoxOK(Error, tmbWarning);
   }

@@ -56,6 +56,14 @@ class AuthoringDisplay : public TyProgramFixture {
     Keep(SteadyGrab(W), Shots + "-after");
     return W;
   }
+  // OpenAndFormat, then the saved text without CR (the document's line
+  // ends are LF); empty when no window appeared or nothing was saved.
+  std::string FormatAndSave(const std::filesystem::path& File, const std::string& Text, const std::string& Shots) {
+    if (OpenAndFormat(File, Shots) == 0) return {};
+    std::string Saved = SaveAndRead(File, Text);
+    std::erase(Saved, '\r');
+    return Saved;
+  }
 };
 
 TEST_F(AuthoringDisplay, TheCaretOnANameBesideAMissingSchemaShowsNoBox) {
@@ -100,12 +108,8 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
       "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>\n"
       "<script>var a = 1; // one\nvar b = 2;</script>\n"
       "</root>\n";
-  const auto File = WriteDocument("format.xml", Text);
-  ASSERT_NE(OpenAndFormat(File, "authoring-format"), 0u) << "the document window did not appear";
-  std::string Saved = SaveAndRead(File, Text);
-  ASSERT_FALSE(Saved.empty()) << "Format changed nothing or the document was not saved";
-  // Line ends as the document's: compared without CR.
-  std::erase(Saved, '\r');
+  const std::string Saved = FormatAndSave(WriteDocument("format.xml", Text), Text, "authoring-format");
+  ASSERT_FALSE(Saved.empty()) << "no window, or Format changed nothing, or the document was not saved";
   EXPECT_EQ(Saved.find("<a><b/></a>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
   // Each element's text as it was written.
   for (const char* Kept :
@@ -114,6 +118,65 @@ TEST_F(AuthoringDisplay, FormatWithTheShippedPreferencesKeepsTheTextOfEveryEleme
         "<para>Some <emphasis>marked</emphasis>   text\n   over   lines</para>",
         "<script>var a = 1; // one\nvar b = 2;</script>"})
     EXPECT_NE(Saved.find(Kept), std::string::npos) << "changed: " << Kept << "\nin:\n" << Saved;
+}
+
+// Format of a document whose DTD cannot be read (a fontconfig-style URN
+// system identifier) formats it without a box; the inline child of a mixed
+// paragraph keeps its line, and the file's last line break stays.
+TEST_F(AuthoringDisplay, FormatOfADocumentWhoseDTDCannotBeReadFormatsIt) {
+  const std::string Text =
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      "<fontconfig><dir>/usr/share/fonts</dir>\n"
+      "<description>See <link> <b>this</b></link>.</description></fontconfig>\n";
+  const std::string Saved = FormatAndSave(WriteDocument("fonts.conf.xml", Text), Text, "authoring-format-urn");
+  EXPECT_EQ(Boxes(), 0u) << "a message box came up for Format";
+  ASSERT_FALSE(Saved.empty()) << "no window, or Format changed nothing, or the document was not saved";
+  EXPECT_EQ(Saved.find("<fontconfig><dir>"), std::string::npos) << "the markup was not laid out:\n" << Saved;
+  EXPECT_NE(Saved.find("<description>See <link> <b>this</b></link>.</description>"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.back(), '\n') << "the last line break was dropped";
+  EXPECT_FALSE(Saved.ends_with("\n\n")) << "a line break was added";
+}
+
+// A file of a binary extension saved with its text as it was read (a
+// letter typed and taken back, which makes Save do its work) is written as
+// it was read, byte for byte, its odd last byte included.
+TEST_F(AuthoringDisplay, ABinaryExtensionFileSavedWithoutAChangeKeepsItsBytes) {
+  const std::string Bytes = "<r>hello</r>\n";
+  const auto File = WriteDocument("page.html.db", Bytes);
+  // An old time: the save shows as a newer one.
+  const auto Old = std::filesystem::last_write_time(File) - std::chrono::hours(1);
+  std::filesystem::last_write_time(File, Old);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  Keep(SteadyGrab(W), "authoring-binary-opened");
+  Xdotool({"key", "--delay", "80", "x", "BackSpace", "ctrl+s"});
+  const auto End = TyClock::now() + 20s;
+  while (TyClock::now() < End && std::filesystem::last_write_time(File) == Old) std::this_thread::sleep_for(50ms);
+  ASSERT_NE(std::filesystem::last_write_time(File), Old) << "the document was not saved";
+  Keep(SteadyGrab(W), "authoring-binary-saved");
+  EXPECT_EQ(Boxes(), 0u) << "a message box came up for the save";
+  EXPECT_EQ(ReadFile(File), Bytes);
+  // Save As offers the Unicode encodings after Binary: UTF-8 (the second)
+  // writes the units read as text.
+  Xdotool({"key", "ctrl+shift+s"});
+  const xcb_window_t Save = Screen->WaitWindow([](const std::string& T) { return T == "Save File As"; }, 30s,
+                                               [this] { return ChildEnded(); });
+  ASSERT_NE(Save, 0u) << "Save As opened no dialog";
+  PaintedGrab(Save);
+  Focus(Save);
+  Xdotool({"key", "--delay", "80", "alt+e", "Home", "Down", "alt+n", "ctrl+a"});
+  Xdotool({"type", "--delay", "40", "page.txt"});
+  std::this_thread::sleep_for(300ms);
+  Keep(Screen->Grab(Save), "authoring-binary-save-as");
+  Xdotool({"key", "Return"});
+  WaitGone(Save, 10s);
+  const auto Text = File.parent_path() / "page.txt";
+  const auto Until = TyClock::now() + 20s;
+  while (TyClock::now() < Until && !std::filesystem::exists(Text)) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ReadFile(Text), "\xE7\x88\xBC\xE6\xA0\xBE\xE6\xB1\xA5\xE6\xBD\xAC\xE2\xBC\xBC\xE3\xB9\xB2");
 }
 
 // Format of a compact JSON document lays it out over many lines as one
