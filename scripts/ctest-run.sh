@@ -11,6 +11,11 @@ tree="$1"
 jobs="${2:-${TAVRIX_JOBS:-$(nproc)}}"
 failed_log="$tree/Testing/Temporary/LastTestsFailed.log"
 
+# ctest writes the failed-tests log only when a test failed and leaves an
+# older one in place otherwise: a log of an earlier run in the same tree
+# would name tests this run never failed (and have them retried, and the
+# run reported as passed, when it failed before any test ran).
+rm -f "$failed_log"
 ctest --test-dir "$tree" --output-on-failure -j "$jobs"
 rc=$?
 [ "$rc" -eq 0 ] && { echo "tests that needed a second try: none"; exit 0; }

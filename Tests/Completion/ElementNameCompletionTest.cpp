@@ -160,6 +160,23 @@ TEST_F(ElementNameCompletion, CandidatesFollowTheContentModel) {
   }
 }
 
+// The parent's end tag is offered as the closing tag, by its annotation.
+TEST_F(ElementNameCompletion, TheParentsEndTagIsAnnotatedAsTheClosingTag) {
+  for (const char16_t* Text : {u"<doc><^</doc>", u"<doc><a/><c/><^</doc>", u"<r><a/><^</r>"}) {
+    Ref<TxEditor> E = Open(Text);
+    const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+    String Error;
+    ASSERT_TRUE(D->Show(TxCC::ccElementName, 0, false, Error)) << CharToUTF8Lenient(Text);
+    const Ref<IyPopupItems> Items = GetCompletionPopup()->getPopupItems();
+    std::vector<std::string> Annotated;
+    for (Integer I = 0; I < Items->getCount(); ++I)
+      if (Items->getItems(I)->getCaptionW(2) == u"Closing tag")
+        Annotated.push_back(CharToUTF8Lenient(Items->getItems(I)->getCaptionW(0)));
+    EXPECT_EQ(Annotated, std::vector<std::string>{Text[1] == u'r' ? "/r>" : "/doc>"}) << CharToUTF8Lenient(Text);
+    D->Hide();
+  }
+}
+
 TEST_F(ElementNameCompletion, TheGrammarPartStopsAt500Rows) {
   Ref<TxEditor> E = Open(u"<big><^</big>");
   const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);

@@ -302,6 +302,11 @@ TEST_F(HyperlinkDetector, FallbackReferencesAndURLsInText) {
       {"<?xml-stylesheet type='text/xsl' href='s.x^sl'?>\n<doc/>", "s.xsl:-1:-1"},
       {"<doc><!-- see http://exa^mple.org/a --></doc>", "http://example.org/a:-1:-1"},
       {"<doc>no li^nk</doc>", "none"},
+      // A reference counts from its first character to its last, not the
+      // quote after it.
+      {"<!DOCTYPE doc SYSTEM '^g.dtd'>\n<doc/>", "g.dtd:-1:-1"},
+      {"<!DOCTYPE doc SYSTEM 'g.dt^d'>\n<doc/>", "g.dtd:-1:-1"},
+      {"<!DOCTYPE doc SYSTEM 'g.dtd^'>\n<doc/>", "none"},
   };
   for (const auto& K : Cases) EXPECT_EQ(Target("f.xml", K.Marked), K.Expected) << K.Marked;
   // Plain text gets the URLs of its lines too.

@@ -253,6 +253,13 @@ TEST_F(XPathCompletionItems, EachSourceByExpectedTokenAndTypedPart) {
   const std::string AfterName = Offered("a^");
   EXPECT_EQ(AfterName.substr(0, 10), "ancestor::") << AfterName;
   EXPECT_EQ(AfterName.find("and"), std::string::npos) << AfterName;
+  // Right after a bracket, a quote or a digit, no operator either: the
+  // blank comes first.
+  for (const char* Marked : {"(a)^", "a[1]^", "f()^", "'x'^", "1^"}) {
+    const std::string Items = "," + Offered(Marked) + ",";
+    for (const char* Operator : {",and,", ",div,", ",or,", ",union,"})
+      EXPECT_EQ(Items.find(Operator), std::string::npos) << Marked << ": " << Items;
+  }
 }
 
 TEST_F(XPathCompletionItems, PathSourcesNeedTheOption) {

@@ -119,9 +119,12 @@ TEST_F(PreferencesDialogs, TheWidthTrackBarReindentsThePreviewAndNamesTheWidth) 
     EXPECT_TRUE(D->XMLEditor->getIsReadOnly());
     EXPECT_EQ(D->IndentUsingSpacesRB->getCaptionW(), u"Use 2 &spaces");
     EXPECT_NE(D->XMLEditor->getFullText().find(u"\n  <book"), String::npos);
+    // The preview's tabs are as wide as the indent.
+    EXPECT_EQ(D->XMLEditor->getTabWidth(), 2);
     // Keys move the bar: End is 20, Left one less.
     D->IndentWidthTB->Perform(WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(D->IndentWidthTB->Position(), 20);
+    EXPECT_EQ(D->XMLEditor->getTabWidth(), 20);
     EXPECT_EQ(D->IndentUsingSpacesRB->getCaptionW(), u"Use 20 &spaces");
     EXPECT_NE(D->XMLEditor->getFullText().find(u"\n" + String(20, u' ') + u"<book"), String::npos);
     EXPECT_EQ(D->XMLEditor->getFullText().find(u"\n" + String(21, u' ') + u"<book"), String::npos);

@@ -7,6 +7,7 @@
 // the dialog copies, answers and stores without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -51,12 +52,17 @@ TEST(ServerDialogNameBox, QuotedNamesAndLookUp) {
   EXPECT_EQ(FindListedName(Names, u"Notes (2)"), 2);
   EXPECT_EQ(FindListedName(Names, u"Report"), 3);
   EXPECT_EQ(FindListedName(Names, u"A.XML"), -1) << "names compare case-sensitively";
-  try {
-    FindListedName(Names, u"Notes");
-    ADD_FAILURE() << "an ambiguous name must raise";
-  } catch (const QuillException& E) {
-    EXPECT_EQ(E.Message(), u"More than one file has the name \"Notes\".\r\nChoose one from the list of files.");
-  }
+  // Two display names alike raise, wherever they stand (the first at the
+  // list's start too).
+  const std::vector<TyListedName> Ambiguous[] = {Names,
+                                                 {{u"Notes (1)", u"Notes"}, {u"Notes (2)", u"Notes"}},
+                                                 {{u"Notes (1)", u"Notes"}, {u"x", u"y"}, {u"Notes (2)", u"Notes"}}};
+  for (const std::vector<TyListedName>& List : Ambiguous) try {
+      FindListedName(List, u"Notes");
+      ADD_FAILURE() << "an ambiguous name must raise (" << List.size() << " names)";
+    } catch (const QuillException& E) {
+      EXPECT_EQ(E.Message(), u"More than one file has the name \"Notes\".\r\nChoose one from the list of files.");
+    }
 }
 
 TEST(ServerDialogNameBox, StorageBytes) {
@@ -163,6 +169,41 @@ TEST_F(ServerFileDialog, OpenByNamesQuotedNamesFoldersAndErrors) {
   EXPECT_EQ(CrumbsIn, 1);
   EXPECT_EQ(CountIn, 1);
   EXPECT_EQ(CrumbsBack, 0);
+}
+
+// The selection's names go into the name box: one file as it is, several
+// quoted; folders are left out where files are opened.
+TEST_F(ServerFileDialog, TheSelectedFilesNamesFillTheNameBox) {
+  TyOpenFromFTPOrWebDAVServerDialog Open;
+  TFTPOrWebDAVServerDialog* F = Open.getFTPOrWebDAVServerDialog();
+  Open.setInitialFolder(FolderURL);
+  const struct {
+    std::vector<String> Selected;
+    String Shown;
+  } Cases[] = {
+      {{u"a.xml"}, u"a.xml"},
+      {{u"b b.xml"}, u"b b.xml"},
+      {{u"a.xml", u"sub"}, u"a.xml"},
+      {{u"a.xml", u"b b.xml"}, u"\"a.xml\" \"b b.xml\""},
+      {{u"sub"}, u""},
+  };
+  std::vector<String> Shown;
+  PostToMainThread([&] {
+    TyFileSystemListExplorer* L = F->FolderListExplorer;
+    for (const auto& C : Cases) {
+      F->setFileNameW(u"before");
+      for (Integer I = 0; I < L->getCount(); ++I) {
+        const String Name = L->getItems(I)->getCaptionW(0);
+        L->getItems(I)->setSelected(std::find(C.Selected.begin(), C.Selected.end(), Name) != C.Selected.end());
+      }
+      F->FillFileNameComboBox();
+      Shown.push_back(F->getFileNameW());
+    }
+    F->CancelAction->Execute();
+  });
+  EXPECT_EQ(Open.ShowModal(), 0);
+  ASSERT_EQ(Shown.size(), std::size(Cases));
+  for (size_t I = 0; I < Shown.size(); ++I) EXPECT_EQ(Shown[I], Cases[I].Shown) << "case " << I;
 }
 
 TEST_F(ServerFileDialog, SaveNewNameEncodingsAndNewlines) {

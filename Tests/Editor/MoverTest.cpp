@@ -59,6 +59,24 @@ TEST(Mover, FindStepsAtLeastOnceAndStopsAtLineEnds) {
   EXPECT_EQ((Pos{C, L}), (Pos{2, 3})) << "the last line's tail";
 }
 
+// A step back from a line's head goes to the tail of the line above, in
+// one step: from column 1 a word back and a word's end back both stop there.
+TEST(Mover, BackFromALinesHeadStopsAtTheTailAbove) {
+  Ref<TxEditor> E = MakeTestEditor(u"alpha beta\n\nx = 1\nz");
+  const Ref<IxMover> M = E->getMover();
+  const struct {
+    Integer Line;
+    Pos Begin, End;
+  } Cases[] = {{2, {11, 1}, {11, 1}}, {3, {1, 2}, {1, 2}}, {4, {6, 3}, {6, 3}}};
+  for (const auto& C : Cases) {
+    Integer BC = 1, BL = C.Line, EC = 1, EL = C.Line;
+    EXPECT_TRUE(M->FindBeginOfWord(BC, BL, -1, false));
+    EXPECT_EQ((Pos{BC, BL}), C.Begin) << "begin, line " << C.Line;
+    EXPECT_TRUE(M->FindEndOfWord(EC, EL, -1));
+    EXPECT_EQ((Pos{EC, EL}), C.End) << "end, line " << C.Line;
+  }
+}
+
 TEST(Mover, SelectLineAndWord) {
   Ref<TxEditor> E = MakeTestEditor(u"one.two  three\nlast");
   E->Exec(NewEditorCMD(Cmd::cmdSelectLine, {Int64(1)}));

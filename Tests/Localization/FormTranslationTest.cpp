@@ -169,6 +169,32 @@ TEST(FormTranslation, ActionCaptionsHintsAndClientItems) {
   EXPECT_EQ(Separator->Caption(), u"-");
 }
 
+// A plain action (not one of the class registry's) gets its caption and
+// its hint translated all the same.
+TEST(FormTranslation, APlainActionsCaptionAndHintAreTranslated) {
+  TWinControl Owner(nullptr);
+  TActionManager Manager(&Owner);
+  const struct {
+    const char16_t *Caption, *Hint, *WantCaption, *WantHint;
+  } Cases[] = {
+      {u"&Save", u"Opens a file", u"Speichern", u"Öffnet eine Datei"},
+      {u"", u"Opens a file", u"", u"Öffnet eine Datei"},
+      {u"&Untranslated", u"Untranslated", u"&Untranslated", u"Untranslated"},
+  };
+  std::vector<TAction*> Actions;
+  for (const auto& C : Cases) {
+    auto A = std::make_unique<TAction>();
+    A->SetCaption(C.Caption);
+    A->SetHint(C.Hint);
+    Actions.push_back(Manager.AddAction(std::move(A)));
+  }
+  TranslateActionManager(&Manager, New<CyDFMTranslatorListenerTranslator>(GermanCatalogue()));
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    EXPECT_EQ(Actions[I]->Caption(), Cases[I].WantCaption) << "case " << I;
+    EXPECT_EQ(Actions[I]->Hint(), Cases[I].WantHint) << "case " << I;
+  }
+}
+
 TEST(FormTranslation, FormMadeHookRunsOnceBeforeTheFirstShow) {
   Integer Calls = 0;
   String CaptionAtShow;

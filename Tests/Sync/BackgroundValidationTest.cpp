@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../Completion/CompletionSupport.h"
+#include "RecordingToolWindows.h"
 #include "Support/TempFolder.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
@@ -167,6 +168,37 @@ TEST_F(BackgroundValidation, StoppingEndsTheRunAndALateResultIsNeverShown) {
   // Another editor can be synchronised afterwards.
   SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
   ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+}
+
+// The Errors tool window lists the result of the document in front: a run
+// fills it and the document's stop (another document comes to the front)
+// empties it. While a tool runs in the window, neither touches its rows.
+TEST_F(BackgroundValidation, TheErrorsToolWindowFollowsTheDocumentInFrontUnlessAToolRunsInIt) {
+  TyRecordingErrorsToolWindow Window;
+  TyXMLErrorTreeView* Tree = Window.TreeView;
+  // The first reason the window lists; "" for none.
+  const auto Listed = [&] {
+    const Ref<IyXMLErrCluster> C = Tree->getXMLErrCluster();
+    if (!C || C->getCount() == 0 || C->getXMLErrs(0)->getCount() == 0) return std::string();
+    return CharToUTF8Lenient(C->getXMLErrs(0)->getXMLErr(0)->getReason());
+  };
+  Ref<TxEditor> E = Open("w.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  EXPECT_NE(Listed().find("abc"), std::string::npos) << Listed();
+  SyncManager30Instance()->StopSynchronization();
+  EXPECT_EQ(Listed(), "") << "the document left the front: its rows go";
+
+  const auto ToolRows =
+      New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{New<CyXMLErr>(u"file:///t.xml", u"The tool's row.", errError)});
+  Tree->Open(Ref<IyXMLErrs>(ToolRows), false);
+  Window.IsRunning = true;
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  EXPECT_EQ(Listed(), "The tool's row.") << "a result while the tool runs";
+  SyncManager30Instance()->StopSynchronization();
+  EXPECT_EQ(Listed(), "The tool's row.") << "a stop while the tool runs";
+  Window.IsRunning = false;
 }
 
 // Synchronising a second editor without a stop of the first ends the

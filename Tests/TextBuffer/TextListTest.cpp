@@ -344,6 +344,10 @@ TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
       {String(u"0123456789") + Char(0xD800) + u"abcdefgh"},
       {String(u"0123456789") + Char(0xDC00) + u"abcdefghij"},
       {String(u"0123456789abcdef") + Char(0xDBFF), String(1, Char(0xDC00))},
+      // In the last units of a line of eight or more, after its wide blocks.
+      {String(u"0123456789") + Char(0xD800)},
+      {String(u"0123456789abcdefxyz") + Char(0xDC00) + u"ab"},
+      {String(u"01234567") + Char(0xDBFF)},
   };
   // (With several workers; one worker checks while it writes, below.)
   SetParallelWorkerCount(2);

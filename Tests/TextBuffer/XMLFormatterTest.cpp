@@ -74,6 +74,11 @@ TEST(XMLFormatter, LaysOutByTheOptions) {
       {"CDATA inline with formatted text", u"<r>a  <![CDATA[ b ]]>c</r>", F{xfoFormatText}, L{xloTextInline},
        u"<r>a <![CDATA[ b ]]>c</r>"},
       {"CDATA touching formatted text", u"<r>a<![CDATA[b]]>c</r>", F{xfoFormatText}, L{}, u"<r>a<![CDATA[b]]>c</r>"},
+      // In formatted text a CDATA section stays where it touches the text or
+      // the node before it, first and last too.
+      {"CDATA first in formatted text", u"<r><![CDATA[b]]>c</r>", F{xfoFormatText}, L{}, u"<r><![CDATA[b]]>c</r>"},
+      {"CDATA after an element in formatted text", u"<r>a<e/><![CDATA[b]]></r>", F{xfoFormatText}, L{},
+       u"<r>a<e/><![CDATA[b]]></r>"},
   };
   for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
 }

@@ -169,6 +169,27 @@ TEST(ProcessorOptionsTest, AMissingOptionOfAPrefixedSectionIsMadeWithThePrefix) 
   Parent->replaceChild(Plain, Prefixed);
 }
 
+// The background check's time limit: whole seconds from 1 to 86400 as
+// written; anything else (0 too, which would end every check at once) is
+// the 60 s default.
+TEST(ProcessorOptionsTest, TheBackgroundTimeLimitIsOneSecondToADay) {
+  const Ref<IySettingsBlock> Block = GetSettings()->Open(u"Preferences.xml", false);
+  const Ref<IXMLDOMNode> Node = Block->Open(u"/VX:preferences/VX:xml_validation/VX:background_time_limit");
+  ASSERT_TRUE(Node);
+  const String Old = Node->Get_text();
+  const struct {
+    const char16_t* Written;
+    Integer Seconds;
+  } Cases[] = {{u"1", 1},      {u"30", 30}, {u"86400", 86400}, {u"0", 60},      {u"00", 60},
+               {u"86401", 60}, {u"", 60},   {u"-5", 60},       {u"123456", 60}, {u"1.5", 60}};
+  for (const auto& C : Cases) {
+    Node->Set_text(C.Written);
+    EXPECT_EQ(New<CyXMLValidationOptions>()->getBackgroundTimeLimit(), String(C.Written));
+    EXPECT_EQ(ReadBackgroundTimeLimitPreference(), C.Seconds) << CharToUTF8Lenient(C.Written);
+  }
+  Node->Set_text(Old);
+}
+
 // ------------------------------------------------------- XML processor base
 
 using ProcessorBaseTest = FrameworkFiles;

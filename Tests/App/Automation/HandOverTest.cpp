@@ -119,4 +119,40 @@ TEST(HandOver, ACommandWithAnInvalidPathOrURLOpensNothing) {
   EXPECT_EQ(Opened, (std::vector<String>{u"/tmp/ok.xml"}));
 }
 
+// Two starts share an instance only in one desktop session with one
+// settings folder: the session bus's address decides where there is one,
+// else the displays; another settings folder is another instance's.
+TEST(HandOver, TheSessionKeyTellsSessionsAndSettingsFoldersApart) {
+  struct TyEnvironment {
+    const char *Bus, *Display, *Config;
+  };
+  const auto Key = [](const TyEnvironment& E) {
+    std::vector<std::unique_ptr<TyScopedEnv>> Set;
+    for (const auto& [Name, Value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", E.Bus}, std::pair{"DISPLAY", E.Display},
+                                      std::pair{"XDG_CONFIG_HOME", E.Config}, std::pair{"WAYLAND_DISPLAY", ""}})
+      Set.push_back(std::make_unique<TyScopedEnv>(Name, Value));
+    return InstanceSessionKey();
+  };
+  const TyEnvironment Base{"unix:path=/run/user/1/bus", ":1", "/tmp/config-a"};
+  const struct {
+    TyEnvironment Other;
+    bool Same;
+  } Cases[] = {
+      {Base, true},
+      {{"unix:path=/run/user/2/bus", ":1", "/tmp/config-a"}, false},
+      {{"unix:path=/run/user/1/bus", ":1", "/tmp/config-b"}, false},
+      {{"unix:path=/run/user/1/bus", ":2", "/tmp/config-a"}, true},
+      {{"", ":1", "/tmp/config-a"}, false},
+  };
+  const std::string BaseKey = Key(Base);
+  EXPECT_EQ(BaseKey.size(), 16u);
+  for (size_t I = 0; I < std::size(Cases); ++I)
+    EXPECT_EQ(Key(Cases[I].Other) == BaseKey, Cases[I].Same) << "case " << I;
+  // Without a bus the displays decide, and the settings folder still.
+  const TyEnvironment NoBus{"", ":1", "/tmp/config-a"};
+  EXPECT_NE(Key(NoBus), Key({"", ":2", "/tmp/config-a"}));
+  EXPECT_NE(Key(NoBus), Key({"", ":1", "/tmp/config-b"}));
+  EXPECT_EQ(Key(NoBus), Key(NoBus));
+}
+
 }  // namespace

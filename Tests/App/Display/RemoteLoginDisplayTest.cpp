@@ -4,7 +4,8 @@
 // password, and one on an HTTPS WebDAV server that answers 401, each given
 // on the command line, bring up the login dialog; the password typed there
 // (and the user, where the URL has none) opens the document. A refused
-// password asks again.
+// password asks again. The password edit masks what is typed: two
+// passwords of one length look alike there.
 //
 // A document of the last run on an SFTP server of the servers list, whose
 // password the desktop's secret store (a Secret Service on a session bus of
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +68,41 @@ class RemoteLoginDisplay : public TyProgramFixture {
     Screen->SendDeleteWindow(W);
     EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
   }
+  // The pixels inside the dialog's password edit (at 110, 78, 270 by 24 on
+  // the dialog of 393 pixels' width, scaled with it).
+  static std::vector<uint32_t> PasswordBand(const TyGrab& G) {
+    const double S = G.Width / 393.0;
+    std::vector<uint32_t> Band;
+    for (int Y = static_cast<int>(80 * S); Y < static_cast<int>(100 * S) && Y < G.Height; ++Y)
+      for (int X = static_cast<int>(112 * S); X < static_cast<int>(378 * S) && X < G.Width; ++X)
+        Band.push_back(G.At(X, Y));
+    return Band;
+  }
+  static size_t Dark(const std::vector<uint32_t>& Band) {
+    return static_cast<size_t>(std::count_if(Band.begin(), Band.end(), [](uint32_t P) {
+      return ((P >> 16) & 0xFF) + ((P >> 8) & 0xFF) + (P & 0xFF) < 3 * 0x80;
+    }));
+  }
+  // Types Password into the focused password edit, then another of the
+  // same length in its place: a masked edit looks the same for both (the
+  // same number of mask characters), one showing the text does not. The
+  // second stays typed.
+  void ExpectPasswordMasked(xcb_window_t D, const std::string& Password, const std::string& Other) {
+    ASSERT_EQ(Password.size(), Other.size());
+    Focus(D);
+    const TyGrab Empty = SettledGrab(D);
+    Xdotool({"type", "--delay", "20", Password});
+    const TyGrab Typed = SettledGrab(D);
+    Keep(Typed, "login-password-typed");
+    const std::vector<uint32_t> Band = PasswordBand(Typed);
+    ASSERT_GT(Dark(Band), Dark(PasswordBand(Empty)) + 40) << "the typed password does not show in its edit";
+    for (size_t I = 0; I < Password.size(); ++I) Xdotool({"key", "BackSpace"});
+    Xdotool({"type", "--delay", "20", Other});
+    // The caret blinks: the same pixels come within a few of its periods.
+    const TyGrab Again = GrabUntil(D, 3s, [&](const TyGrab& G) { return PasswordBand(G) == Band; });
+    Keep(Again, "login-password-other");
+    EXPECT_TRUE(PasswordBand(Again) == Band) << "the password edit shows what was typed: it is not masked";
+  }
   // The SFTP tests' server, its port and folder, and the test user.
   TyTempFolder Dir;
   servers::TyServer Sshd;
@@ -79,10 +116,11 @@ TEST_F(RemoteLoginDisplay, AnSFTPDocumentWithoutPasswordAsksForItInTheLoginDialo
   if (!Skip.empty()) GTEST_SKIP() << Skip;
 
   StartWith({"sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/far.xml"});
-  // A wrong password is refused and asked for again.
+  // A wrong password is refused and asked for again; it is typed masked.
   const xcb_window_t First = LoginDialog();
   ASSERT_NE(First, 0u) << "no login dialog appeared";
-  AnswerLogin(First, {"wrong"}, "login-sftp");
+  ExpectPasswordMasked(First, "wrong", "WRUNG");
+  AnswerLogin(First, {}, "login-sftp");
   const xcb_window_t Second = LoginDialog();
   ASSERT_NE(Second, 0u) << "a refused password was not asked for again";
   AnswerLogin(Second, {User.Password}, "login-sftp-again");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Controls/Menus/FontManager_y.h"
 #include "Controls/Menus/MenuBars_y.h"
@@ -91,6 +92,29 @@ TEST(PopupMenuItemRenderer, ColoursByStateLightAndDark) {
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(1), 2);
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(2), 1);
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(4), 0);
+}
+
+// With the accelerator shown, the first single "&" marks the character
+// underlined; a later one is dropped like the rest ("&&" is a plain "&").
+// Each caption is drawn as its pair of the table, pixel for pixel.
+TEST(PopupMenuItemRenderer, TheFirstMarkIsTheAcceleratorUnderlined) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  R->UpdateMonitor(colGroupB, MonitorNamed(u"Left"), false);
+  const auto Drawn = [&](StringView Caption) {
+    TyMemoryCanvas M(200, 30);
+    R->Draw(M.Canvas, TRect{0, 0, 200, 30}, nullptr, -1, Caption, u"", true, false, false, false, false, colGroupB);
+    std::vector<COLORREF> Pixels;
+    for (Integer Y = 0; Y < 30; ++Y)
+      for (Integer X = 0; X < 200; ++X) Pixels.push_back(M.Pixel(X, Y));
+    return Pixels;
+  };
+  ASSERT_TRUE(Drawn(u"&MM") != Drawn(u"M&M")) << "the underline shows where the mark is";
+  const struct {
+    const Char* Caption;
+    const Char* SameAs;
+  } Cases[] = {{u"&M&M", u"&MM"}, {u"M&M&M", u"M&MM"}, {u"&&M&M&M", u"&&M&MM"}};
+  for (size_t I = 0; I < std::size(Cases); ++I)
+    EXPECT_TRUE(Drawn(Cases[I].Caption) == Drawn(Cases[I].SameAs)) << "case " << I;
 }
 
 TEST(PopupMenuItemRenderer, ElementsByStateAndTheImageOverTheCheck) {

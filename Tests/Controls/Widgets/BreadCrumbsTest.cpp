@@ -90,4 +90,26 @@ TEST_F(BreadCrumbs, ClickCutsTheBarAndAFailingHandlerRestoresIt) {
   EXPECT_EQ(Bar->getCount(), 1);
 }
 
+// A failing handler leaves the bar as it was, whichever level it went to:
+// the same names and addresses, once each, laid out.
+TEST_F(BreadCrumbs, AFailedStepToAnyLevelLeavesTheNamesOnceEach) {
+  Bar->setOnSelect([](TWinControl*, const String&, const Ref<IyURL>&) { throw CyException(u"cannot open"); });
+  const std::vector<String> Names = {u"server/", u"a", u"b"};
+  for (Integer Level = 0; Level < 3; ++Level) {
+    Bar->Close();
+    for (const String& N : Names) Bar->Add(N, New<CyURL>(u"ftp://host/" + N));
+    EXPECT_THROW(Bar->GoToLevel(Level), CyException);
+    ASSERT_EQ(Bar->getCount(), 3) << "level " << Level;
+    for (Integer I = 0; I < 3; ++I) {
+      EXPECT_EQ(Bar->getNames(I), Names[static_cast<size_t>(I)]) << "level " << Level;
+      EXPECT_EQ(Bar->getURLs(I)->getToStr(), u"ftp://host/" + Names[static_cast<size_t>(I)]) << "level " << Level;
+    }
+    EXPECT_GT(Bar->NameRect(2).Left, Bar->NameRect(1).Right) << "level " << Level;
+    // One more crumb goes after the third, not after copies of them.
+    Bar->Add(u"c", New<CyURL>(u"ftp://host/c"));
+    EXPECT_EQ(Bar->getCount(), 4);
+    EXPECT_EQ(Bar->getNames(3), u"c") << "level " << Level;
+  }
+}
+
 }  // namespace

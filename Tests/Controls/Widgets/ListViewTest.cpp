@@ -522,6 +522,46 @@ TEST_F(ListView, TheOwnLayoutsPlaceAndHitItems) {
   }
 }
 
+// In the own layouts a Ctrl+click moves the anchor a Shift+click extends
+// from (also when it deselects), and the keys keep the focused item wholly
+// in view, scrolling no further than needed.
+TEST_F(ListView, TheOwnLayoutsAnchorAtTheCtrlClickAndKeepTheFocusedItemInView) {
+  AddItems(120);
+  L->setMultiSelect(true);
+  for (TViewStyle Style : {vsList, vsSmallIcon, vsIcon}) {
+    L->setViewStyle(Style);
+    X()->Perform(WM_KEYDOWN, VK_HOME, 0);
+    const auto ClickAt = [&](Integer I, TShiftState Shift) {
+      const TRect C = X()->LayoutCell(I);
+      SetInputShiftState(Shift);
+      X()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(C.Left + 3, C.Top + 3));
+      X()->Perform(WM_LBUTTONUP, 0, MakeLParam(C.Left + 3, C.Top + 3));
+      SetInputShiftState(0);
+    };
+    const struct {
+      Integer Index;
+      TShiftState Shift;
+      const char* Selected;
+    } Clicks[] = {{1, 0, "1"},          {4, ssCtrl, "1,4"}, {5, ssShift, "4,5"},
+                  {2, ssCtrl, "2,4,5"}, {2, ssCtrl, "4,5"}, {3, ssShift, "2,3"}};
+    for (const auto& C : Clicks) {
+      ClickAt(C.Index, C.Shift);
+      EXPECT_EQ(SelectedIndexes(), C.Selected) << "style " << Style << ", click on " << C.Index;
+    }
+    // Down through every item, then End: the focused cell inside the client.
+    X()->Perform(WM_KEYDOWN, VK_HOME, 0);
+    const TRect Client = X()->ClientRect();
+    for (Integer I = 0; I <= L->getCount(); ++I) {
+      X()->Perform(WM_KEYDOWN, I < L->getCount() ? VK_DOWN : VK_END, 0);
+      const Integer Focused = static_cast<Integer>(X()->FocusedNode()->Index);
+      const TRect Cell = X()->LayoutCell(Focused);
+      ASSERT_TRUE(Cell.Left >= 0 && Cell.Top >= 0 && Cell.Right <= Client.Right && Cell.Bottom <= Client.Bottom)
+          << "style " << Style << ", item " << Focused << " at " << Cell.Left << "," << Cell.Top << "-" << Cell.Right
+          << "," << Cell.Bottom << " in " << Client.Right << "x" << Client.Bottom;
+    }
+  }
+}
+
 // Virtual items: captions asked for the rows painted only, the end reached
 // by key, a refresh with other rows, a window re-creation, Clear.
 TEST_F(ListView, VirtualItemsServeTheCaptionsOfTheRowsShown) {

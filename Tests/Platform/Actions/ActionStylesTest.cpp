@@ -90,3 +90,30 @@ TEST(ActionBarStyles, AManagersStyleGivesItsBarsTheirClassesUntilUnregistered) {
 }
 
 }  // namespace
+
+// A bar control's text is its caption without the accelerator marks: a
+// single "&" goes, "&&" stands for one "&". The text's bounds are those of
+// the text drawn, measured here in the control's font.
+TEST(ActionBarControls, TheTextMeasuredIsTheCaptionWithoutItsMarks) {
+  TWinControl Owner(nullptr);
+  TActionManager M(&Owner);
+  TCustomActionToolBar Bar(&Owner);
+  Bar.SetActionManager(&M);
+  const struct {
+    const char16_t* Caption;
+    const char16_t* Shown;
+  } Cases[] = {{u"&Save", u"Save"}, {u"Fish && Chips", u"Fish & Chips"}, {u"&&", u"&"}, {u"A&&&B", u"A&B"}};
+  for (const auto& C : Cases) Bar.ActionClient()->Add()->SetCaption(C.Caption);
+  Bar.CreateControls();
+  ASSERT_EQ(Bar.ItemCount(), static_cast<Integer>(std::size(Cases)));
+  for (Integer I = 0; I < Bar.ItemCount(); ++I) {
+    TCustomActionControl* Control = Bar.ActionControls(I);
+    HDC DC = Control->MeasureDC();
+    TCanvas Canvas(DC);
+    Canvas.Font() = Control->Font();
+    const TSize Want = Canvas.TextExtent(Cases[I].Shown);
+    Canvas.setHandle(nullptr);
+    Control->ReleaseMeasureDC(DC);
+    EXPECT_EQ(Control->TextBounds().Right, Want.cx) << "case " << I;
+  }
+}

@@ -234,6 +234,36 @@ TEST_F(InstanceChannelTest, TheSocketStampedLastComesFirst) {
   EXPECT_EQ(InstanceSocketsByStamp(Folder.String(), "fedcba9876543210"), std::vector<std::string>{Elsewhere->Path()});
 }
 
+// The order goes by the whole stamp: seconds first, then nanoseconds, the
+// path where both are equal. Each row stamps three sockets (seconds,
+// nanoseconds) and names the order they must come in.
+TEST_F(InstanceChannelTest, TheOrderGoesBySecondsThenNanosecondsThenPath) {
+  std::string Error;
+  std::unique_ptr<TyInstanceListener> L[3];
+  for (int I = 0; I < 3; ++I) {
+    L[I] = TyInstanceListener::Listen(
+        SocketPath(40 + I), [](const std::string&) {}, Error);
+    ASSERT_TRUE(L[I]) << Error;
+  }
+  const struct {
+    timespec Stamps[3];
+    int Order[3];
+  } Cases[] = {
+      {{{1000, 900000000}, {1001, 100}, {1000, 950000000}}, {1, 2, 0}},
+      {{{2000, 5}, {1999, 999999999}, {2001, 0}}, {2, 0, 1}},
+      {{{3000, 7}, {3000, 7}, {3000, 8}}, {2, 0, 1}},
+  };
+  for (const auto& C : Cases) {
+    for (int I = 0; I < 3; ++I) {
+      const timespec Times[2] = {C.Stamps[I], C.Stamps[I]};
+      ASSERT_EQ(::utimensat(AT_FDCWD, L[I]->Path().c_str(), Times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    EXPECT_EQ(InstanceSocketsByStamp(Folder.String(), "0123456789abcdef"),
+              (std::vector<std::string>{L[C.Order[0]]->Path(), L[C.Order[1]]->Path(), L[C.Order[2]]->Path()}))
+        << "stamped " << C.Stamps[0].tv_sec << ", " << C.Stamps[1].tv_sec << ", " << C.Stamps[2].tv_sec;
+  }
+}
+
 // A handler that shows a box runs a modal loop until it is answered: a
 // second sender meanwhile is served in that loop and acknowledged at once.
 TEST_F(InstanceChannelTest, ASecondSenderIsAnsweredWhileTheFirstHandlerWaitsInAModalLoop) {

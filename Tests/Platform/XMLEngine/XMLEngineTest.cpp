@@ -437,6 +437,33 @@ TEST_F(XMLEngineTest, NamespacesAndSelections) {
   EXPECT_EQ(D->selectNodes(u"/d:r/*")->Get_length(), 3);
 }
 
+// A selection's XPath error names the expression up to the byte where it
+// failed, then "-->": the column is counted from there.
+TEST_F(XMLEngineTest, AnXPathErrorMarksTheExpressionWhereItFailed) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(D->loadXML(u"<r><a b='1'/></r>"));
+  const struct {
+    const char16_t* XPath;
+    const char16_t* UpToTheFault;
+  } Cases[] = {
+      {u"/r/a[@b=]/c", u"/r/a[@b="},
+      {u"/r/a[1]]", u"/r/a[1]"},
+      {u"/r/\u00e9\u00e9/(", u"/r/\u00e9\u00e9/"},
+  };
+  for (const auto& C : Cases) try {
+      D->selectNodes(C.XPath);
+      ADD_FAILURE() << CharToUTF8Lenient(C.XPath) << " selected";
+    } catch (const EXMLEngineError& E) {
+      const String M = E.Message();
+      const size_t Marker = M.rfind(u"-->");
+      ASSERT_NE(Marker, String::npos) << CharToUTF8Lenient(M);
+      const size_t From = M.rfind(u"\n", Marker);
+      ASSERT_NE(From, String::npos) << CharToUTF8Lenient(M);
+      EXPECT_EQ(CharToUTF8Lenient(M.substr(From + 1, Marker - From - 1)), CharToUTF8Lenient(C.UpToTheFault))
+          << CharToUTF8Lenient(M);
+    }
+}
+
 // The element walk: document order below the node it starts from, depths,
 // the names asked for by index, other names and namespaces told apart, a
 // subtree left out on request, and children added on the way walked too.

@@ -71,6 +71,30 @@ TEST_F(OutputToolWindow_, TheTabStripHidesForTheErrorTreeAlone) {
   EXPECT_EQ(Window->OutputPageControlW->getTabsVisible(), TabsBefore);
 }
 
+// The Messages page shows for a tree with messages only: not for a tree
+// never opened, nor for one opened on an empty cluster.
+TEST_F(OutputToolWindow_, TheMessagesPageShowsOnlyWithMessages) {
+  const struct {
+    const char* Name;
+    Ref<IyXMLErrCluster> Cluster;
+    bool Shown;
+  } Cases[] = {
+      {"not opened", nullptr, false},
+      {"an empty cluster", New<CyXMLErrCluster>(), false},
+      {"one message",
+       New<CyXMLErrCluster>(
+           Ref<IyXMLErrs>(New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{ToolMessage(u"file:///open.xml", u"Said.")}))),
+       true},
+  };
+  for (const auto& C : Cases) {
+    Window->StdMessTreeView->Close();
+    if (C.Cluster) Window->StdMessTreeView->Open(C.Cluster, false);
+    Only({});
+    Window->ShowStdMessTreeViewIfNotEmpty();
+    EXPECT_EQ(Window->StdMessTreeViewPage->Visible(), C.Shown) << C.Name;
+  }
+}
+
 TEST_F(OutputToolWindow_, TheMessagesPageInFrontComesBackWhileItIsVisible) {
   OpenMessages();
   Window->ShowStdMessTreeViewIfNotEmpty();

@@ -163,6 +163,19 @@ TEST_F(ArchiveWindow, CommandsAreEnabledAndShownByTheSelection) {
   EXPECT_EQ(ClipboardPasteText(), Entry);
 }
 
+// F5 in the tree reads the expanded folder again from the archive.
+TEST_F(ArchiveWindow, F5ReadsTheExpandedFolderAgain) {
+  W->OpenArchive(URLOf("a.zip"));
+  Select({"docs"});
+  W->FilesTreeView->Expand(Child("docs")->getTreeNode());
+  W->FilesTreeView->getTreeView()->SetFocus();
+  ASSERT_EQ(Children(Child("docs")), "x.xml");
+  WriteZip(Dir / "a.zip",
+           {{"docs/", ""}, {"docs/x.xml", "<x/>"}, {"docs/y.xml", "<y/>"}, {"r.xml", "<r/>"}, {"s.xml", "<s/>"}});
+  EXPECT_TRUE(DispatchShortCut(VK_F1 + 4, 0));  // F5
+  EXPECT_EQ(Children(Child("docs")), "x.xml,y.xml");
+}
+
 TEST_F(ArchiveWindow, ADoubleClickHandsTheSelectedFilesToTheCommandsAndSkipsFolders) {
   W->OpenArchive(URLOf("a.zip"));
   Select({"docs", "r.xml", "s.xml"});

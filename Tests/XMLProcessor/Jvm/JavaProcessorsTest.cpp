@@ -29,6 +29,7 @@
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
 #include "XML/Filetype_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
@@ -241,6 +242,31 @@ TEST_F(JavaProcessorsTest, JingValidatesRelaxNGInBothSyntaxes) {
   Bad->setSchemaURLByNamespaceURI(u"", Put("bad.rnc", "element a { "));
   EXPECT_FALSE(PC->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(Input("y.xml", "<a/>"), Bad, E));
   EXPECT_TRUE(E);
+}
+
+// A local document's Relax NG schema on a server (no catalog maps it) is
+// not read, in either syntax: the validation fails with the refusal and the
+// server is never asked.
+TEST_F(JavaProcessorsTest, JingReadsNoServerSchemaForALocalDocument) {
+  TyLoopbackListener Server;
+  const String NGURL = JavaProcessorsU(Server.URL("/a.rng")), NCURL = JavaProcessorsU(Server.URL("/a.rnc"));
+  auto NG = New<CyRelaxNGSchemas>();
+  NG->setSchemaURLByNamespaceURI(u"", NGURL);
+  auto NC = New<CyRelaxNCSchemas>();
+  NC->setSchemaURLByNamespaceURI(u"", NCURL);
+  Ref<IyXMLErrs> NGErrs, NCErrs;
+  EXPECT_FALSE(New<CyJingRelaxNG2018XMLProcessor>()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
+      Input("g.xml", "<a/>"), NG, NGErrs));
+  EXPECT_FALSE(New<CyJingRelaxNC2018XMLProcessor>()->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
+      Input("c.xml", "<a/>"), NC, NCErrs));
+  const struct {
+    const Ref<IyXMLErrs>& Errs;
+    const String& URL;
+  } Cases[] = {{NGErrs, NGURL}, {NCErrs, NCURL}};
+  for (const auto& C : Cases)
+    EXPECT_NE(Reasons(C.Errs).find(JavaProcessorsU8(NetworkGrammarFetchRefused(C.URL))), std::string::npos)
+        << Reasons(C.Errs);
+  EXPECT_FALSE(Server.Knocked()) << "the server was asked for a schema";
 }
 
 // ------------------------------------------------------------ hostile

@@ -153,6 +153,25 @@ TEST(JavaXMLDOMTest, EveryNodeKindAnswersItsNamesTypesAndValues) {
   EXPECT_EQ(Root_->Get_text().substr(0, 17), u"\n  text & more<ra");
 }
 
+// The nodes of the document type's declarations answer their kinds too,
+// the last kind (the notation) as well.
+TEST(JavaXMLDOMTest, DeclarationNodesAnswerTheirTypes) {
+  const struct {
+    int Which;
+    TyDOMNodeType Type;
+    const char16_t *TypeString, *Name;
+  } Cases[] = {{0, NODE_NOTATION, u"notation", u"gif"}, {1, NODE_ENTITY, u"entity", u"e"}};
+  for (const auto& C : Cases) {
+    TJavaValue A;
+    A.i = C.Which;
+    const auto Node = JavaXMLDOMNodeFromJavaObject(JavaXMLDOMCallTest("declared", "(I)Lorg/w3c/dom/Node;", &A), false);
+    ASSERT_TRUE(Node) << C.Which;
+    EXPECT_EQ(Node->Get_nodeType(), C.Type);
+    EXPECT_EQ(Node->Get_nodeTypeString(), String(C.TypeString));
+    EXPECT_EQ(Node->Get_nodeName(), String(C.Name));
+  }
+}
+
 TEST(JavaXMLDOMTest, NavigationReachesEveryNeighbourAndNilAtTheEdges) {
   const auto Doc = Parse();
   const auto Root_ = Root(Doc);

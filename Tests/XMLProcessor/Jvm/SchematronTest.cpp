@@ -21,6 +21,7 @@
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/SchematronProcessor_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 namespace {
 
@@ -311,6 +312,25 @@ TEST_F(SchematronTest, WhatIsNoSchemaIsRefusedBeforeAnyTransformation) {
   auto Checker = New<CyValidationOnlySchematronProcessor>(New<CyProcessorInfo>(u"C", u"C"));
   EXPECT_FALSE(Checker->RunXSLTransformations(Document, List({"part.sch"}), true, E));
   EXPECT_EQ(Rows(E), std::vector<std::string>{"0|1|no b.||C"}) << Reasons(E);
+}
+
+// In a check that runs by itself (a scope over the document), the schema's
+// assertions read what lies beside the schema as well as beside the
+// document; what lies elsewhere they do not.
+TEST_F(SchematronTest, ACheckByItselfReadsBesideTheSchemaAndTheDocument) {
+  const String Beside = Folder.Put("sheet/lookup.xml", "<k/>");
+  const String Near = Folder.Put("doc/near.xml", "<k/>");
+  const String Elsewhere = Folder.Put("secret/s.xml", "<k/>");
+  Folder.Put("sheet/s.sch", std::string("<schema ") + SchNS + " queryBinding='xslt2'><pattern><rule context='a'>" +
+                                "<assert test=\"doc-available('" + SchU8(Beside) + "')\">beside the schema</assert>" +
+                                "<assert test=\"doc-available('" + SchU8(Near) + "')\">beside the document</assert>" +
+                                "<assert test=\"not(doc-available('" + SchU8(Elsewhere) + "'))\">elsewhere</assert>" +
+                                "</rule></pattern></schema>");
+  auto Document = Folder.Input("doc/d.xml", "<a/>");
+  const TyUnaskedReads Unasked(Folder.URL("doc/d.xml"));
+  Ref<IyXMLErrs> E;
+  EXPECT_TRUE(New<CySchXSLT2SchematronProcessor>()->RunXSLTransformations(Document, List({"sheet/s.sch"}), false, E))
+      << Reasons(E);
 }
 
 // ------------------------------------------------- failure reports

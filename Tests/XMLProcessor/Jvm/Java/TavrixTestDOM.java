@@ -22,6 +22,18 @@ public final class TavrixTestDOM {
     }
   }
 
+  /** The nodes of a document type's declarations: its first notation (0) or entity (1). */
+  public static Node declared(int which) {
+    try {
+      String text = "<!DOCTYPE r [<!NOTATION gif SYSTEM 'image/gif'><!ENTITY e 'text'>]><r/>";
+      Document d = DocumentBuilderFactory.newInstance().newDocumentBuilder()
+          .parse(new org.xml.sax.InputSource(new java.io.StringReader(text)));
+      return which == 0 ? d.getDoctype().getNotations().item(0) : d.getDoctype().getEntities().item(0);
+    } catch (Exception e) {
+      return null;
+    }
+  }
+
   /** Changes a node's value, and an element's name, behind the wrappers. */
   public static void change(Node node) {
     if (node.getNodeType() == Node.ELEMENT_NODE) {
