@@ -19,6 +19,9 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
   /** For parsers made without a call's resolver: every external reference fails. */
   static final TavrixResolver REFUSING = new TavrixResolver(null);
 
+  // The type of resources that are DTDs and external entities.
+  private static final String XML_ENTITY_TYPE = "http://www.w3.org/TR/REC-xml";
+
   private final TavrixErrorWriter errors;
   // Whether this resolver serves a running stylesheet's or expression's
   // functions (doc, document, doc-available) rather than its modules.
@@ -81,6 +84,16 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
     if (refusing()) {
       return new TavrixLSInput(new TavrixFileNotFoundInputStream(systemId, "External documents are not read here ("
                                + systemId + ")."), "UTF-8", systemId);
+    }
+    // A DTD or entity that a schema document names (its DOCTYPE) keeps to the
+    // origin of its base, as every other entity does.
+    if (XML_ENTITY_TYPE.equals(type) && systemId != null) {
+      try {
+        InputSource s = resolveEntity(null, publicId, baseURI == null ? systemId : baseURI, systemId);
+        return new TavrixLSInput(s.getByteStream(), s.getEncoding(), s.getSystemId());
+      } catch (SAXException | IOException e) {
+        return new TavrixLSInput(new TavrixFileNotFoundInputStream(systemId, e.getMessage()), "UTF-8", systemId);
+      }
     }
     LSInput in = TavrixResolver_resolveResource(namespaceURI, systemId, baseURI);
     if (in.getByteStream() != null) return in;

@@ -1,5 +1,7 @@
 #include "Settings/Settings_y.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -7,10 +9,12 @@
 #include "IO/Folders_y.h"
 #include "IO/Projects_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "System/Format_y.h"
 #include "System/GUID_y.h"
 #include "System/StringCompare_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -25,6 +29,23 @@ bool IsOneOf(StringView RelativeURL, std::initializer_list<StringView> Names) {
 }
 
 bool HasProjectExtension(const Ref<IyURL>& URL) { return URL && URL->getParts({urlFileExt}) == u".vxprj"; }
+
+// What a local path that exists but is neither a file nor a folder is ("a
+// named pipe", "a socket", "a device"); empty for anything else (a file, a
+// folder, nothing, a URL of a server).
+String LocalKindOf(const Ref<IyURL>& URL) {
+  struct stat S {};
+  try {
+    const std::string Path = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr()));
+    if (::stat(Path.c_str(), &S) != 0) return String();
+  } catch (const std::exception&) {
+    return String();
+  }
+  if (S_ISFIFO(S.st_mode)) return u"a named pipe";
+  if (S_ISSOCK(S.st_mode)) return u"a socket";
+  if (S_ISCHR(S.st_mode) || S_ISBLK(S.st_mode)) return u"a device";
+  return String();
+}
 
 Ref<IyURL> NoProjectURL() { return New<CyURL>(UserProjectURL(false) + u"PROJECT.vxprj"); }
 
@@ -92,7 +113,9 @@ bool CySettings::OpenExistingProject(const Ref<IyURL>& ProjectURL, String& Error
     return true;
   }
   // The reason on a line of its own, for the box at the start.
+  const String Kind = LocalKindOf(ProjectURL);
   const String Reason = !HasProjectExtension(ProjectURL) ? u"Its name does not end in \".vxprj\"."
+                        : !Kind.empty()                  ? FormatText(u"It is %s, not a file.", {Kind})
                         : FileSystems()->FolderExists(New<CyURL>(ProjectURL->getToStr() + u"/"))
                             ? u"It is a folder."
                             : u"The file does not exist.";

@@ -495,6 +495,9 @@ TJavaRef ResolverResolveResource(void*, TJavaRef, TJavaRef JNamespaceURI, TJavaR
       // A schema reaches a server that no catalog chose only from its own
       // server (or where the preference allows network fetches).
       if (Mapped == ResourceURL && !MayFetchGrammar(BaseURI, Mapped)) throw QuillException();
+      // And a schema read from a server reaches nothing of this computer
+      // that no catalog chose, as its entities do not.
+      if (Mapped == ResourceURL && IsNetworkURL(BaseURI) && !IsNetworkURL(Mapped)) throw QuillException();
       return Handover(Inputs->CreateJavaTavrixLSInput__REDIRECTED__(StringView(Mapped)));
     } catch (const std::exception&) {
       return Handover(Inputs->CreateJavaTavrixFileNotFoundLSInput(ResourceURL));
