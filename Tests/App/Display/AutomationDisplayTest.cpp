@@ -246,6 +246,7 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
             "invalid invalid.tavrix.Exception True\n"
             "invalid schematron invalid.tavrix.Exception\n"
             "valid s.xml\n"
+            "invalid schematron invalid.tavrix.Exception\n"
             "item /Document\n"
             "transformed [one]\n"
             "transformed [ONE looked up read beside]\n"

@@ -61,6 +61,16 @@ with open(path("s.sch"), "w") as f:
     f.write(FIXED_SCHEMATRON)
 call("/Application", "Validate", path("s.xml"))
 print("valid s.xml")
+# Then made well-formed but invalid against the Schematron grammar (an
+# attribute a rule does not have): the schema's check that passed is not
+# taken for the changed file.
+with open(path("s.sch"), "w") as f:
+    f.write(FIXED_SCHEMATRON.replace("<rule ", "<rule unknown-attribute='x' "))
+try:
+    call("/Application", "Validate", path("s.xml"))
+    print("s.xml passed")
+except dbus.DBusException as e:
+    print("invalid schematron", e.get_dbus_name())
 # An index past 32 bits names no document.
 print("item", str(call("/Documents", "getItem", dbus.Int64(4294967296))[0]))
 call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
