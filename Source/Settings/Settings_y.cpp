@@ -1,8 +1,7 @@
 #include "Settings/Settings_y.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
@@ -34,17 +33,25 @@ bool HasProjectExtension(const Ref<IyURL>& URL) { return URL && URL->getParts({u
 // named pipe", "a socket", "a device"); empty for anything else (a file, a
 // folder, nothing, a URL of a server).
 String LocalKindOf(const Ref<IyURL>& URL) {
-  struct stat S {};
+  std::filesystem::file_status S;
   try {
-    const std::string Path = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr()));
-    if (::stat(Path.c_str(), &S) != 0) return String();
+    std::error_code Failed;
+    S = std::filesystem::status(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())), Failed);
+    if (Failed) return String();
   } catch (const std::exception&) {
     return String();
   }
-  if (S_ISFIFO(S.st_mode)) return u"a named pipe";
-  if (S_ISSOCK(S.st_mode)) return u"a socket";
-  if (S_ISCHR(S.st_mode) || S_ISBLK(S.st_mode)) return u"a device";
-  return String();
+  switch (S.type()) {
+    case std::filesystem::file_type::fifo:
+      return u"a named pipe";
+    case std::filesystem::file_type::socket:
+      return u"a socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return u"a device";
+    default:
+      return String();
+  }
 }
 
 Ref<IyURL> NoProjectURL() { return New<CyURL>(UserProjectURL(false) + u"PROJECT.vxprj"); }
