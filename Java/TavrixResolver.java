@@ -26,19 +26,26 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
   // Whether this resolver serves a running stylesheet's or expression's
   // functions (doc, document, doc-available) rather than its modules.
   private final boolean functions;
+  // Whether it serves a grammar's modules (a Relax NG include or
+  // externalRef), which follow the grammars' network rule.
+  private final boolean grammars;
 
-  public TavrixResolver(TavrixErrorWriter errors) { this(errors, false); }
+  public TavrixResolver(TavrixErrorWriter errors) { this(errors, false, false); }
 
-  private TavrixResolver(TavrixErrorWriter errors, boolean functions) {
+  private TavrixResolver(TavrixErrorWriter errors, boolean functions, boolean grammars) {
     this.errors = errors;
     this.functions = functions;
+    this.grammars = grammars;
   }
 
   /**
    * The same resolver for what a running stylesheet or expression reads: a
    * run the user did not start reads only what the system allows it.
    */
-  TavrixResolver forFunctions() { return functions || refusing() ? this : new TavrixResolver(errors, true); }
+  TavrixResolver forFunctions() { return functions || refusing() ? this : new TavrixResolver(errors, true, grammars); }
+
+  /** The same resolver for a grammar's modules: they follow the grammars' network rule. */
+  TavrixResolver forGrammars() { return grammars || refusing() ? this : new TavrixResolver(errors, functions, true); }
 
   private static native SAXSource TavrixResolver_resolve(String href, String base, TavrixResolver resolver,
                                                          TavrixErrorWriter errors);
@@ -54,6 +61,10 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
     if (refusing()) return new TavrixFileNotFoundSAXSource("External documents are not read here (" + href + ").");
     if (functions) {
       String refused = TavrixRedirector.refusal(href, base);
+      if (refused != null) return new TavrixFileNotFoundSAXSource(refused);
+    }
+    if (grammars) {
+      String refused = TavrixRedirector.grammarRefusal(href, base);
       if (refused != null) return new TavrixFileNotFoundSAXSource(refused);
     }
     return TavrixResolver_resolve(href, base == null ? "" : base, this, errors);

@@ -8,6 +8,8 @@
 
 #include "IO/FileSystemTracer30_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/Format_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "XML/InMemoryInputStream_y.h"
@@ -547,6 +549,29 @@ TJavaRef RedirectorRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
   }
 }
 
+// Null when a grammar's module (a Relax NG include or externalRef) may be
+// read from Href against Base: a server only under the grammars' network
+// rule, and from a grammar of a server nothing of this computer; else the
+// refusal's message. A reference that is no URL is left to the read.
+TJavaRef RedirectorGrammarRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
+  try {
+    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
+    String Target;
+    try {
+      Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+    if (!MayFetchGrammar(Base, Target)) return NewText(NetworkGrammarFetchRefused(Target));
+    if (IsNetworkURL(Base) && !IsNetworkURL(Target))
+      return NewText(FormatText(u"The resource %s is not read: a grammar from a server reads no file of this computer.",
+                                {HidePassword(Target)}));
+    return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 uint8_t RedirectorEnvironmentHidden(void*, TJavaRef) { return TyUnaskedReads::Active() ? 1 : 0; }
 
 // The run registry as the Java calls' watchdog sees it (Java/TavrixCall).
@@ -599,7 +624,9 @@ class CyTavrixRedirectorFactory final : public CyObject, public virtual IyTavrix
           reinterpret_cast<void*>(&RedirectorOpen)},
          {"TavrixRedirector_refusal", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
           reinterpret_cast<void*>(&RedirectorRefusal)},
-         {"TavrixRedirector_environmentHidden", "()Z", reinterpret_cast<void*>(&RedirectorEnvironmentHidden)}});
+         {"TavrixRedirector_environmentHidden", "()Z", reinterpret_cast<void*>(&RedirectorEnvironmentHidden)},
+         {"TavrixRedirector_grammarRefusal", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+          reinterpret_cast<void*>(&RedirectorGrammarRefusal)}});
     RegisterNativesOf("TavrixCall",
                       {{"TavrixCall_threadID", "()J", reinterpret_cast<void*>(&CallThreadID)},
                        {"TavrixCall_watched", "(J)Z", reinterpret_cast<void*>(&CallWatched)},

@@ -226,6 +226,37 @@ TEST_F(JavaProcessorsTest, SchemasNamedOnAServerAreCheckedFirstAndWhatTheyReadKe
   }
 }
 
+// A Relax NG schema's include and externalRef follow the grammars' network
+// rule too: a local schema asks no server; one the document's own server
+// serves reads nothing of this computer, so no secret reaches the server.
+TEST_F(JavaProcessorsTest, RelaxNGModulesFollowTheGrammarRuleAndAServersSchemaReadsNoLocalFile) {
+  TyPathHTTPServer Server;
+  const String Secret = Put("secret/secret.rng",
+                            "<element name='S3cret' xmlns='http://relaxng.org/ns/structure/1.0'>"
+                            "<empty/></element>");
+  Put("g/inc.rng", "<grammar xmlns='http://relaxng.org/ns/structure/1.0'><include href='" + Server.URL("/i.rng") +
+                       "'/><start><element name='r'><externalRef href='" + Server.URL("/e.rng") +
+                       "'/></element></start></grammar>");
+  Server.Put("/i.rng", "<grammar xmlns='http://relaxng.org/ns/structure/1.0'/>");
+  Server.Put("/e.rng", "<element name='e' xmlns='http://relaxng.org/ns/structure/1.0'><empty/></element>");
+  Server.Put("/s.rng", "<element name='r' xmlns='http://relaxng.org/ns/structure/1.0'><externalRef href='" +
+                           JavaProcessorsU8(Secret) + "'/></element>");
+  auto Jing = New<CyJingRelaxNG2018XMLProcessor>();
+  auto Local = New<CyRelaxNGSchemas>();
+  Local->setSchemaURLByNamespaceURI(u"", URL("g/inc.rng"));
+  Ref<IyXMLErrs> E;
+  EXPECT_FALSE(Jing->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(Input("g/d.xml", "<r><e/></r>"), Local, E));
+  EXPECT_NE(Reasons(E).find("is not read"), std::string::npos) << Reasons(E);
+  EXPECT_EQ(Server.Requests(), std::vector<std::string>{}) << "a module was fetched from the server";
+
+  auto Served = New<CyRelaxNGSchemas>();
+  Served->setSchemaURLByNamespaceURI(u"", JavaProcessorsU(Server.URL("/s.rng")));
+  EXPECT_FALSE(Jing->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
+      Remote(JavaProcessorsU(Server.URL("/d.xml")), "<r><S3cret/></r>"), Served, E));
+  EXPECT_TRUE(Server.Heard("/s.rng"));
+  EXPECT_EQ(Reasons(E).find("S3cret"), std::string::npos) << "the local schema was read: " << Reasons(E);
+}
+
 TEST_F(XMLSchemaTest, PoolsServeOtherThreadsAndOutliveTheirLists) {
   auto P = New<CyXerces2XMLProcessor>();
   Ref<IyXMLErrs> E;
