@@ -530,19 +530,27 @@ TJavaRef RedirectorOpen(void*, TJavaRef, TJavaRef JURL) {
   }
 }
 
+// The reference Href merged against Base (both Java texts, Base also
+// answered): false when it is no URL, which the read itself then reports.
+bool MergedReference(TJavaRef JHref, TJavaRef JBase, String& Base, String& Target) {
+  const String Href = JavaBridgeTextOf(JHref);
+  Base = JavaBridgeTextOf(JBase);
+  try {
+    Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Null when a run's function may read Href against Base (no scope of
 // unasked reads on the thread, or the scope allows it, or the reference is
-// no URL, which the read itself then reports); else the refusal's message.
+// no URL); else the refusal's message.
 TJavaRef RedirectorRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
   try {
     if (!TyUnaskedReads::Active()) return nullptr;
-    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
-    String Target;
-    try {
-      Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
+    String Base, Target;
+    if (!MergedReference(JHref, JBase, Base, Target)) return nullptr;
     return TyUnaskedReads::MayRead(Target) ? nullptr : NewText(TyUnaskedReads::Refused(Target));
   } catch (...) {
     return nullptr;
@@ -551,17 +559,12 @@ TJavaRef RedirectorRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
 
 // Null when a grammar's module (a Relax NG include or externalRef) may be
 // read from Href against Base: a server only under the grammars' network
-// rule, and from a grammar of a server nothing of this computer; else the
-// refusal's message. A reference that is no URL is left to the read.
+// rule, and from a grammar of a server nothing of this computer (or the
+// reference is no URL); else the refusal's message.
 TJavaRef RedirectorGrammarRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
   try {
-    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
-    String Target;
-    try {
-      Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
+    String Base, Target;
+    if (!MergedReference(JHref, JBase, Base, Target)) return nullptr;
     if (!MayFetchGrammar(Base, Target)) return NewText(NetworkGrammarFetchRefused(Target));
     if (IsNetworkURL(Base) && !IsNetworkURL(Target))
       return NewText(FormatText(u"The resource %s is not read: a grammar from a server reads no file of this computer.",
