@@ -33,7 +33,7 @@ public final class TavrixJingXMLProcessor {
   private static PropertyMap properties(TavrixResolver resolver, TavrixErrorWriter errors) {
     PropertyMapBuilder b = new PropertyMapBuilder();
     b.put(ValidateProperty.ERROR_HANDLER, errors.jingKeys());
-    b.put(ValidateProperty.URI_RESOLVER, resolver);
+    b.put(ValidateProperty.URI_RESOLVER, resolver.forGrammars());
     b.put(ValidateProperty.ENTITY_RESOLVER, resolver);
     b.put(ValidateProperty.XML_READER_CREATOR, () -> TavrixParsers.newReader(resolver, errors));
     return b.toPropertyMap();

@@ -19,23 +19,33 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
   /** For parsers made without a call's resolver: every external reference fails. */
   static final TavrixResolver REFUSING = new TavrixResolver(null);
 
+  // The type of resources that are DTDs and external entities.
+  private static final String XML_ENTITY_TYPE = "http://www.w3.org/TR/REC-xml";
+
   private final TavrixErrorWriter errors;
   // Whether this resolver serves a running stylesheet's or expression's
   // functions (doc, document, doc-available) rather than its modules.
   private final boolean functions;
+  // Whether it serves a grammar's modules (a Relax NG include or
+  // externalRef), which follow the grammars' network rule.
+  private final boolean grammars;
 
-  public TavrixResolver(TavrixErrorWriter errors) { this(errors, false); }
+  public TavrixResolver(TavrixErrorWriter errors) { this(errors, false, false); }
 
-  private TavrixResolver(TavrixErrorWriter errors, boolean functions) {
+  private TavrixResolver(TavrixErrorWriter errors, boolean functions, boolean grammars) {
     this.errors = errors;
     this.functions = functions;
+    this.grammars = grammars;
   }
 
   /**
    * The same resolver for what a running stylesheet or expression reads: a
    * run the user did not start reads only what the system allows it.
    */
-  TavrixResolver forFunctions() { return functions || refusing() ? this : new TavrixResolver(errors, true); }
+  TavrixResolver forFunctions() { return functions || refusing() ? this : new TavrixResolver(errors, true, grammars); }
+
+  /** The same resolver for a grammar's modules: they follow the grammars' network rule. */
+  TavrixResolver forGrammars() { return grammars || refusing() ? this : new TavrixResolver(errors, functions, true); }
 
   private static native SAXSource TavrixResolver_resolve(String href, String base, TavrixResolver resolver,
                                                          TavrixErrorWriter errors);
@@ -51,6 +61,10 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
     if (refusing()) return new TavrixFileNotFoundSAXSource("External documents are not read here (" + href + ").");
     if (functions) {
       String refused = TavrixRedirector.refusal(href, base);
+      if (refused != null) return new TavrixFileNotFoundSAXSource(refused);
+    }
+    if (grammars) {
+      String refused = TavrixRedirector.grammarRefusal(href, base);
       if (refused != null) return new TavrixFileNotFoundSAXSource(refused);
     }
     return TavrixResolver_resolve(href, base == null ? "" : base, this, errors);
@@ -81,6 +95,16 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
     if (refusing()) {
       return new TavrixLSInput(new TavrixFileNotFoundInputStream(systemId, "External documents are not read here ("
                                + systemId + ")."), "UTF-8", systemId);
+    }
+    // A DTD or entity that a schema document names (its DOCTYPE) keeps to the
+    // origin of its base, as every other entity does.
+    if (XML_ENTITY_TYPE.equals(type) && systemId != null) {
+      try {
+        InputSource s = resolveEntity(null, publicId, baseURI == null ? systemId : baseURI, systemId);
+        return new TavrixLSInput(s.getByteStream(), s.getEncoding(), s.getSystemId());
+      } catch (SAXException | IOException e) {
+        return new TavrixLSInput(new TavrixFileNotFoundInputStream(systemId, e.getMessage()), "UTF-8", systemId);
+      }
     }
     LSInput in = TavrixResolver_resolveResource(namespaceURI, systemId, baseURI);
     if (in.getByteStream() != null) return in;

@@ -1,16 +1,19 @@
 #include "Settings/Settings_y.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/Projects_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "System/Format_y.h"
 #include "System/GUID_y.h"
 #include "System/StringCompare_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -25,6 +28,31 @@ bool IsOneOf(StringView RelativeURL, std::initializer_list<StringView> Names) {
 }
 
 bool HasProjectExtension(const Ref<IyURL>& URL) { return URL && URL->getParts({urlFileExt}) == u".vxprj"; }
+
+// What a local path that exists but is neither a file nor a folder is ("a
+// named pipe", "a socket", "a device"); empty for anything else (a file, a
+// folder, nothing, a URL of a server).
+String LocalKindOf(const Ref<IyURL>& URL) {
+  std::filesystem::file_status S;
+  try {
+    std::error_code Failed;
+    S = std::filesystem::status(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())), Failed);
+    if (Failed) return String();
+  } catch (const std::exception&) {
+    return String();
+  }
+  switch (S.type()) {
+    case std::filesystem::file_type::fifo:
+      return u"a named pipe";
+    case std::filesystem::file_type::socket:
+      return u"a socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return u"a device";
+    default:
+      return String();
+  }
+}
 
 Ref<IyURL> NoProjectURL() { return New<CyURL>(UserProjectURL(false) + u"PROJECT.vxprj"); }
 
@@ -92,7 +120,9 @@ bool CySettings::OpenExistingProject(const Ref<IyURL>& ProjectURL, String& Error
     return true;
   }
   // The reason on a line of its own, for the box at the start.
+  const String Kind = LocalKindOf(ProjectURL);
   const String Reason = !HasProjectExtension(ProjectURL) ? u"Its name does not end in \".vxprj\"."
+                        : !Kind.empty()                  ? FormatText(u"It is %s, not a file.", {Kind})
                         : FileSystems()->FolderExists(New<CyURL>(ProjectURL->getToStr() + u"/"))
                             ? u"It is a folder."
                             : u"The file does not exist.";

@@ -8,6 +8,8 @@
 
 #include "IO/FileSystemTracer30_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/Format_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "XML/InMemoryInputStream_y.h"
@@ -495,6 +497,9 @@ TJavaRef ResolverResolveResource(void*, TJavaRef, TJavaRef JNamespaceURI, TJavaR
       // A schema reaches a server that no catalog chose only from its own
       // server (or where the preference allows network fetches).
       if (Mapped == ResourceURL && !MayFetchGrammar(BaseURI, Mapped)) throw QuillException();
+      // And a schema read from a server reaches nothing of this computer
+      // that no catalog chose, as its entities do not.
+      if (Mapped == ResourceURL && IsNetworkURL(BaseURI) && !IsNetworkURL(Mapped)) throw QuillException();
       return Handover(Inputs->CreateJavaTavrixLSInput__REDIRECTED__(StringView(Mapped)));
     } catch (const std::exception&) {
       return Handover(Inputs->CreateJavaTavrixFileNotFoundLSInput(ResourceURL));
@@ -525,20 +530,46 @@ TJavaRef RedirectorOpen(void*, TJavaRef, TJavaRef JURL) {
   }
 }
 
+// The reference Href merged against Base (both Java texts, Base also
+// answered): false when it is no URL, which the read itself then reports.
+bool MergedReference(TJavaRef JHref, TJavaRef JBase, String& Base, String& Target) {
+  const String Href = JavaBridgeTextOf(JHref);
+  Base = JavaBridgeTextOf(JBase);
+  try {
+    Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Null when a run's function may read Href against Base (no scope of
 // unasked reads on the thread, or the scope allows it, or the reference is
-// no URL, which the read itself then reports); else the refusal's message.
+// no URL); else the refusal's message.
 TJavaRef RedirectorRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
   try {
     if (!TyUnaskedReads::Active()) return nullptr;
-    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
-    String Target;
-    try {
-      Target = Merge(Base.empty() ? Ref<IyURL>() : Ref<IyURL>(New<CyURL>(Base)), Href)->getToStr();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
+    String Base, Target;
+    if (!MergedReference(JHref, JBase, Base, Target)) return nullptr;
     return TyUnaskedReads::MayRead(Target) ? nullptr : NewText(TyUnaskedReads::Refused(Target));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Null when a grammar's module (a Relax NG include or externalRef) may be
+// read from Href against Base: a server only under the grammars' network
+// rule, and from a grammar of a server nothing of this computer (or the
+// reference is no URL); else the refusal's message.
+TJavaRef RedirectorGrammarRefusal(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase) {
+  try {
+    String Base, Target;
+    if (!MergedReference(JHref, JBase, Base, Target)) return nullptr;
+    if (!MayFetchGrammar(Base, Target)) return NewText(NetworkGrammarFetchRefused(Target));
+    if (IsNetworkURL(Base) && !IsNetworkURL(Target))
+      return NewText(FormatText(u"The resource %s is not read: a grammar from a server reads no file of this computer.",
+                                {HidePassword(Target)}));
+    return nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -596,7 +627,9 @@ class CyTavrixRedirectorFactory final : public CyObject, public virtual IyTavrix
           reinterpret_cast<void*>(&RedirectorOpen)},
          {"TavrixRedirector_refusal", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
           reinterpret_cast<void*>(&RedirectorRefusal)},
-         {"TavrixRedirector_environmentHidden", "()Z", reinterpret_cast<void*>(&RedirectorEnvironmentHidden)}});
+         {"TavrixRedirector_environmentHidden", "()Z", reinterpret_cast<void*>(&RedirectorEnvironmentHidden)},
+         {"TavrixRedirector_grammarRefusal", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+          reinterpret_cast<void*>(&RedirectorGrammarRefusal)}});
     RegisterNativesOf("TavrixCall",
                       {{"TavrixCall_threadID", "()J", reinterpret_cast<void*>(&CallThreadID)},
                        {"TavrixCall_watched", "(J)Z", reinterpret_cast<void*>(&CallWatched)},

@@ -180,6 +180,21 @@ bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXML
   return ValidateXMLDocument_POOL_(XMLInputData, StringView(), nullptr, nullptr, XMLSchemaPool, XMLErrs);
 }
 
+namespace {
+
+// Whether one of Lists names a schema that the document may not read
+// (FirstRefusedNamedGrammar), with the refusal in XMLErrs.
+bool RefusedSchemas(const Ref<IyXMLInputData>& XMLInputData, std::initializer_list<Ref<IySchemaLocationMap>> Lists,
+                    Ref<IyXMLErrs>& XMLErrs) {
+  const Ref<IyURL> DocumentURL = XMLInputData->getFiletype()->getURL();
+  const String Document = DocumentURL ? DocumentURL->getToStr() : String();
+  for (const Ref<IySchemaLocationMap>& Schemas : Lists)
+    if ((XMLErrs = RefusedNamedGrammarErrs(nullptr, Document, Schemas))) return true;
+  return false;
+}
+
+}  // namespace
+
 bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>& XMLInputData, StringView DTD,
                                                       const Ref<IyRelaxNCSchemas>& RelaxNCSchemas,
                                                       const Ref<IyRelaxNGSchemas>& RelaxNGSchemas,
@@ -190,17 +205,12 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
     throw QuillException(u"INTERNAL ERROR: RelaxNCSchemas.Count <> 1");
   if (RelaxNGSchemas && RelaxNGSchemas->getCount() != 1)
     throw QuillException(u"INTERNAL ERROR: RelaxNGSchemas.Count <> 1");
-  // A Relax NG schema on a server is read under the grammars' network rule,
-  // as DTDs and XML Schemas are.
-  const Ref<IyURL> DocumentURL = XMLInputData->getFiletype()->getURL();
-  const String Document = DocumentURL ? DocumentURL->getToStr() : String();
-  for (const Ref<IySchemaLocationMap>& Schemas :
-       {Ref<IySchemaLocationMap>(RelaxNCSchemas), Ref<IySchemaLocationMap>(RelaxNGSchemas)}) {
-    if (!Schemas || MayReadNamedGrammar(Document, Schemas->getSchemaURLs(0))) continue;
-    XMLErrs = New<CyFatalXMLErrs>(nullptr, Document, u"%s",
-                                  TyFormatArgs{NetworkGrammarFetchRefused(Schemas->getSchemaURLs(0))}, errFatal);
+  // A schema on a server is read under the grammars' network rule, as DTDs
+  // are: the lists are checked before Java opens any of them.
+  if (RefusedSchemas(XMLInputData,
+                     {Ref<IySchemaLocationMap>(RelaxNCSchemas), Ref<IySchemaLocationMap>(RelaxNGSchemas), XMLSchemas},
+                     XMLErrs))
     return false;
-  }
   auto Data = JavaDataOf(XMLInputData);
   auto NC =
       RelaxNCSchemas ? TavrixRelaxNCSchemasFactoryInstance()->CreateJavaTavrixRelaxNCSchemas(RelaxNCSchemas) : Null();
@@ -244,8 +254,10 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XM
 }
 
 Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListClass, const RJavaObject& List,
+                                           const Ref<IySchemaLocationMap>& Schemas,
                                            const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   XMLErrs = nullptr;
+  if (RefusedSchemas(XMLInputData, {Schemas}, XMLErrs)) return nullptr;
   auto Data = JavaDataOf(XMLInputData);
   auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
   TyCall C;
@@ -268,7 +280,7 @@ Ref<IyObject> CyJavaXMLProcessor::OpenRelaxNCSchemaPool(const Ref<IyXMLInputData
                                                         Ref<IyXMLErrs>& XMLErrs) {
   auto List =
       RelaxNCSchemas ? TavrixRelaxNCSchemasFactoryInstance()->CreateJavaTavrixRelaxNCSchemas(RelaxNCSchemas) : Null();
-  return OpenPool("openRelaxNCSchemaPool_POOL_", "TavrixRelaxNCSchemas", List, XMLInputData, XMLErrs);
+  return OpenPool("openRelaxNCSchemaPool_POOL_", "TavrixRelaxNCSchemas", List, RelaxNCSchemas, XMLInputData, XMLErrs);
 }
 
 Ref<IyObject> CyJavaXMLProcessor::OpenRelaxNGSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
@@ -276,14 +288,14 @@ Ref<IyObject> CyJavaXMLProcessor::OpenRelaxNGSchemaPool(const Ref<IyXMLInputData
                                                         Ref<IyXMLErrs>& XMLErrs) {
   auto List =
       RelaxNGSchemas ? TavrixRelaxNGSchemasFactoryInstance()->CreateJavaTavrixRelaxNGSchemas(RelaxNGSchemas) : Null();
-  return OpenPool("openRelaxNGSchemaPool_POOL_", "TavrixRelaxNGSchemas", List, XMLInputData, XMLErrs);
+  return OpenPool("openRelaxNGSchemaPool_POOL_", "TavrixRelaxNGSchemas", List, RelaxNGSchemas, XMLInputData, XMLErrs);
 }
 
 Ref<IyObject> CyJavaXMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
                                                     const Ref<IySchemaLocationMap>& XMLSchemas,
                                                     Ref<IyXMLErrs>& XMLErrs) {
   auto List = XMLSchemas ? TavrixXMLSchemasFactoryInstance()->CreateJavaTavrixXMLSchemas(XMLSchemas) : Null();
-  return OpenPool("openXMLSchemaPool_POOL_", "TavrixXMLSchemas", List, XMLInputData, XMLErrs);
+  return OpenPool("openXMLSchemaPool_POOL_", "TavrixXMLSchemas", List, XMLSchemas, XMLInputData, XMLErrs);
 }
 
 bool CyJavaXMLProcessor::CanValidateXMLDocument_POOL_(StringView, const Ref<IyObject>&, const Ref<IyObject>&,

@@ -118,8 +118,11 @@ class CyJavaXMLProcessor : public CyXMLProcessor {
 
  private:
   const Ref<CyJavaProcessorObject> _JavaProcessor;
+  // Opens the pool of List (the Java view of Schemas) once every schema of
+  // Schemas may be read.
   Ref<IyObject> OpenPool(const char* Method, const char* ListClass, const RJavaObject& List,
-                         const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs);
+                         const Ref<IySchemaLocationMap>& Schemas, const Ref<IyXMLInputData>& XMLInputData,
+                         Ref<IyXMLErrs>& XMLErrs);
 };
 
 class CyXerces2XMLProcessor final : public CyJavaXMLProcessor {

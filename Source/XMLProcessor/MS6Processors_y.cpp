@@ -9,6 +9,7 @@
 #include "XML/MSXMLErrs_y.h"
 #include "XML/XMLDOMCheckOnly_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/UnaskedReads_y.h"
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
@@ -164,9 +165,12 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>&
       URLText, D, ProcessorInfo(), XMLErrs);
 }
 
-Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
+Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
                                                    const Ref<IySchemaLocationMap>& XMLSchemas,
                                                    Ref<IyXMLErrs>& XMLErrs) {
+  // A schema on a server is read under the grammars' network rule: the list
+  // is checked before any schema of it is opened.
+  if ((XMLErrs = RefusedNamedGrammarErrs(ProcessorInfo(), URLTextOf(XMLInputData), XMLSchemas))) return nullptr;
   Ref<IXMLDOMSchemaCollection2> Cache = _MSXMLFactory->CreateXMLDOMSchemaCache();
   Integer N = XMLSchemas ? XMLSchemas->getCount() : 0;
   for (Integer I = 0; I < N; ++I) {

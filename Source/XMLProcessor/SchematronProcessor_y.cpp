@@ -328,6 +328,18 @@ bool CySchematronProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& 
     return Kept.CheckResult;
   }
   TySchematronRecording Recording;
+  // The schema's own text is one of what the outcome was made from: its
+  // snapshot is recorded (a schema in an editor makes the outcome
+  // unkeepable), so that a change of its file is seen at the next check.
+  if (Ref<IyURL> Own = F->getURL()) {
+    try {
+      RedirectorInstance()->OpenAsFiletype(Own);
+    } catch (const std::exception&) {
+      Recording.Recorder->Unkeepable = true;
+    }
+  } else {
+    Recording.Recorder->Unkeepable = true;
+  }
   bool Result = true;
   // Grammar: the classic schema for a classic sch:schema, else the 2025 one.
   const bool Classic = SchematronRootLocalName(F) == u"schema" && SchematronEdition(F) != u"2025";
@@ -353,7 +365,9 @@ bool CySchematronProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& 
   // A check that a stop cut short (an edit, a bound) is no answer for the
   // schema: nothing is kept, and the stop goes on.
   CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
-  if (!Recording.Recorder->Unkeepable) {
+  // Only a schema that passed is kept: a failed one is checked again at
+  // each run, so that a fix is seen however it reached the file.
+  if (Result && !Recording.Recorder->Unkeepable) {
     Kept.IDs = Recording.Recorder->IDs;
     Kept.CheckResult = Result;
     Kept.CheckErrs = XMLErrs;

@@ -1,9 +1,13 @@
 #include "XMLProcessor/UnaskedReads_y.h"
 
+#include <filesystem>
+#include <string>
+
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Format_y.h"
+#include "System/Utf_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
 
@@ -14,6 +18,8 @@ struct TyUnaskedScope {
   String DocumentURL;
   // Folder URLs, each ending with "/".
   std::vector<String> Folders;
+  // The same folders as real paths (links resolved), each ending with "/".
+  std::vector<std::string> RealFolders;
 };
 thread_local TyUnaskedScope GScope;
 
@@ -45,16 +51,41 @@ String OutermostArchive(StringView URL) {
   return U;
 }
 
-// Whether URL, simplified, lies below one of the scope's folders.
-bool BelowAFolder(StringView URL) {
-  String Simplified;
+// The real path of a file URL: symbolic links and "." and ".." resolved
+// as far as the path exists, the rest taken as it stands; empty for
+// another URL or a path that cannot be resolved.
+std::string RealPathOf(StringView FileURL) {
   try {
-    Simplified = New<CyURL>(URL)->getToStr();
+    const std::filesystem::path Path(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(FileURL)));
+    std::error_code Failed;
+    std::filesystem::path Real = std::filesystem::weakly_canonical(Path, Failed);
+    if (Failed || !Real.is_absolute()) return std::string();
+    return Real.string();
   } catch (const std::exception&) {
-    return false;
+    return std::string();
   }
-  for (const String& F : GScope.Folders)
-    if (!F.empty() && StartsWithText(Simplified, F)) return true;
+}
+
+// The real path of a folder URL, ending with "/"; empty when it has none.
+std::string RealFolderOf(StringView FolderURL) {
+  std::string Real = RealPathOf(FolderURL);
+  if (Real.empty()) return Real;
+  while (Real.size() > 1 && Real.back() == '/') Real.pop_back();
+  return Real == "/" ? Real : Real + "/";
+}
+
+void AddFolder(const String& Folder) {
+  GScope.Folders.push_back(Folder);
+  if (std::string Real = RealFolderOf(Folder); !Real.empty()) GScope.RealFolders.push_back(std::move(Real));
+}
+
+// Whether the file URL lies below one of the scope's folders, both taken as
+// real paths: a link below a folder that leads out of it is outside.
+bool BelowAFolder(StringView URL) {
+  const std::string Real = RealPathOf(URL);
+  if (Real.empty()) return false;
+  for (const std::string& F : GScope.RealFolders)
+    if (Real.size() > F.size() && Real.compare(0, F.size(), F) == 0) return true;
   return false;
 }
 
@@ -66,9 +97,9 @@ TyUnaskedReads::TyUnaskedReads(StringView DocumentURL) {
   GScope.Active = true;
   GScope.DocumentURL = String(DocumentURL);
   GScope.Folders.clear();
-  if (!DocumentURL.empty() && !IsNetworkURL(DocumentURL))
-    GScope.Folders.push_back(FolderOf(OutermostArchive(DocumentURL)));
-  GScope.Folders.push_back(FolderOf(AppFrameworksURL(false) + u"x"));
+  GScope.RealFolders.clear();
+  if (!DocumentURL.empty() && !IsNetworkURL(DocumentURL)) AddFolder(FolderOf(OutermostArchive(DocumentURL)));
+  AddFolder(FolderOf(AppFrameworksURL(false) + u"x"));
 }
 
 TyUnaskedReads::~TyUnaskedReads() {
@@ -76,6 +107,7 @@ TyUnaskedReads::~TyUnaskedReads() {
   GScope.Active = false;
   GScope.DocumentURL.clear();
   GScope.Folders.clear();
+  GScope.RealFolders.clear();
 }
 
 bool TyUnaskedReads::Active() { return GScope.Active; }
@@ -86,7 +118,7 @@ void TyUnaskedReads::AllowFolderOf(StringView URL) {
   if (F.empty()) return;
   for (const String& Kept : GScope.Folders)
     if (Kept == F) return;
-  GScope.Folders.push_back(F);
+  AddFolder(F);
 }
 
 bool TyUnaskedReads::MayRead(StringView URL) {
@@ -119,4 +151,21 @@ bool MayReadNamedGrammar(StringView DocumentURL, StringView GrammarURL) {
     // A resolver that cannot answer maps nothing: the fetch rule decides.
   }
   return MayFetchGrammar(DocumentURL, GrammarURL);
+}
+
+String FirstRefusedNamedGrammar(StringView DocumentURL, const Ref<IySchemaLocationMap>& Schemas) {
+  const Integer N = Schemas ? Schemas->getCount() : 0;
+  for (Integer I = 0; I < N; ++I) {
+    const String Named = Schemas->getSchemaURLs(I);
+    if (!Named.empty() && !MayReadNamedGrammar(DocumentURL, Named)) return Named;
+  }
+  return String();
+}
+
+Ref<IyXMLErrs> RefusedNamedGrammarErrs(const Ref<IyProcessorInfo>& ProcessorInfo, StringView DocumentURL,
+                                       const Ref<IySchemaLocationMap>& Schemas) {
+  const String Refused = FirstRefusedNamedGrammar(DocumentURL, Schemas);
+  if (Refused.empty()) return nullptr;
+  return New<CyFatalXMLErrs>(ProcessorInfo, DocumentURL, u"%s", TyFormatArgs{NetworkGrammarFetchRefused(Refused)},
+                             errFatal);
 }

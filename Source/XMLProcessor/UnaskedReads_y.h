@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "System/Object_y.h"
+#include "XML/XMLErr_y.h"
+#include "XML/XMLSchemas_y.h"
 
 class TyUnaskedReads {
  public:
@@ -54,3 +56,13 @@ class TyUnaskedReads {
 // catalogs map elsewhere always, else under the network rule of grammars
 // (MayFetchGrammar), as DTDs and XML Schemas are.
 bool MayReadNamedGrammar(StringView DocumentURL, StringView GrammarURL);
+
+// The first schema URL of Schemas (a list of XML Schemas or Relax NG schemas
+// the document at DocumentURL names or is validated against) that
+// MayReadNamedGrammar refuses; empty when every one may be read (or Schemas
+// is nil). Every processor asks it before it opens any schema of a list.
+String FirstRefusedNamedGrammar(StringView DocumentURL, const Ref<IySchemaLocationMap>& Schemas);
+// The fatal error of a refused named grammar: nil when FirstRefusedNamedGrammar
+// refuses none of Schemas.
+Ref<IyXMLErrs> RefusedNamedGrammarErrs(const Ref<IyProcessorInfo>& ProcessorInfo, StringView DocumentURL,
+                                       const Ref<IySchemaLocationMap>& Schemas);

@@ -1,6 +1,7 @@
 // The settings service: project states with their files, data folders and
 // names; the blocks it hands out; what SaveAll writes where.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -71,6 +72,12 @@ TEST_F(SettingsService, OpensOnlyExistingProjectFiles) {
   String Error;
   EXPECT_FALSE(Settings->OpenExistingProject(URL(Folders / "Missing.vxprj"), Error));
   EXPECT_TRUE(Error.starts_with(u"Cannot open project: ")) << CharToUTF8Lenient(Error);
+  EXPECT_TRUE(Error.ends_with(u"\r\nThe file does not exist.")) << CharToUTF8Lenient(Error);
+  // A named pipe is said to be one (and never opened: the start would wait
+  // on it).
+  ASSERT_EQ(mkfifo((Folders / "Pipe.vxprj").c_str(), 0600), 0);
+  EXPECT_FALSE(Settings->OpenExistingProject(URL(Folders / "Pipe.vxprj"), Error));
+  EXPECT_TRUE(Error.ends_with(u"\r\nIt is a named pipe, not a file.")) << CharToUTF8Lenient(Error);
   WriteBytes(Folders / "A/B.vxprj", "");
   EXPECT_TRUE(Settings->OpenProject(URL(Folders / "A/B.vxprj"), false, Error));
   EXPECT_EQ(Settings->getProjectName(), u"B");

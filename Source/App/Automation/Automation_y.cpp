@@ -1,6 +1,8 @@
 #include "App/Automation/Automation_y.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -56,14 +58,19 @@ String ArgText(const TyBusValue& V) {
   return String();
 }
 
-Integer ArgInteger(const TyBusValue& V) {
-  if (const auto* I = std::get_if<int64_t>(&V)) return static_cast<Integer>(*I);
+// The argument as a 64-bit integer, as the bus carries it: nothing is cut
+// here, the member checks the range it takes.
+int64_t ArgInteger(const TyBusValue& V) {
+  if (const auto* I = std::get_if<int64_t>(&V)) return *I;
   if (const auto* B = std::get_if<bool>(&V)) return *B ? 1 : 0;
-  if (const auto* D = std::get_if<double>(&V); D && std::isfinite(*D)) return static_cast<Integer>(std::llround(*D));
+  // Doubles beyond ±2^62 are no index of anything; they stay out of range.
+  if (const auto* D = std::get_if<double>(&V); D && std::isfinite(*D))
+    return std::fabs(*D) < 0x1p62 ? std::llround(*D) : (*D < 0 ? INT64_MIN : INT64_MAX);
   if (const auto* S = std::get_if<std::string>(&V)) {
     char* End = nullptr;
+    errno = 0;
     const long long N = std::strtoll(S->c_str(), &End, 10);
-    if (!S->empty() && End && *End == 0) return static_cast<Integer>(N);
+    if (!S->empty() && End && *End == 0 && errno == 0) return N;
   }
   AutomationFail(u"\"%s\" is not an integer.", {ArgText(V)});
 }
@@ -162,9 +169,12 @@ Ref<IxFile> LiveDocument(const std::string& Path) {
   return File;
 }
 
-Ref<IxFile> ItemAt(Integer Index) {
+// The document at the 0-based Index; nil (the null document) for an index
+// outside the documents, however large.
+Ref<IxFile> ItemAt(int64_t Index) {
   const Ref<IxFiles> Files = AutomationFiles();
-  return Files->getFiles(Index + 1);
+  if (Index < 0 || Index >= Files->getCount()) return nullptr;
+  return Files->getFiles(static_cast<Integer>(Index) + 1);
 }
 
 // -------------------------------------------------------------- enumerators

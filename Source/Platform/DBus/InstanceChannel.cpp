@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,6 +143,58 @@ void AnswerSender(const std::shared_ptr<TyInstanceListenerState>& State, int Cli
   InstanceWriteAll(Client, InstanceAcknowledgement);
 }
 
+// The listening sockets' paths as a handler of SIGTERM and SIGINT removes
+// them: a slot is free (0), being written (1) or holds a path (2).
+constexpr int InstanceSignalSlots = 4;
+char GInstanceSignalPaths[InstanceSignalSlots][sizeof(sockaddr_un::sun_path)];
+std::atomic<int> GInstanceSignalState[InstanceSignalSlots];
+
+// Removes every listening socket, then ends the process as the signal's
+// default would (the handler was installed with SA_RESETHAND).
+extern "C" void InstanceRemoveSocketsOnSignal(int Signal) {
+  const int Saved = errno;
+  for (int I = 0; I < InstanceSignalSlots; ++I)
+    if (GInstanceSignalState[I].load() == 2) ::unlink(GInstanceSignalPaths[I]);
+  errno = Saved;
+  ::raise(Signal);
+}
+
+// Installs the handler for SIGTERM and SIGINT once, where the signal still
+// has its default action (a signal the process was started ignoring stays
+// ignored, and a handler of the program's own stays).
+void InstallInstanceSignalHandlers() {
+  static std::once_flag Once;
+  std::call_once(Once, [] {
+    for (int Signal : {SIGTERM, SIGINT}) {
+      struct sigaction Old {};
+      if (sigaction(Signal, nullptr, &Old) != 0 || Old.sa_handler != SIG_DFL || (Old.sa_flags & SA_SIGINFO)) continue;
+      struct sigaction New {};
+      New.sa_handler = InstanceRemoveSocketsOnSignal;
+      sigemptyset(&New.sa_mask);
+      New.sa_flags = SA_RESETHAND;
+      sigaction(Signal, &New, nullptr);
+    }
+  });
+}
+
+// The slot that now holds Path for the signal handler; -1 when none is free.
+int ClaimInstanceSignalSlot(const std::string& Path) {
+  if (Path.size() >= sizeof GInstanceSignalPaths[0]) return -1;
+  InstallInstanceSignalHandlers();
+  for (int I = 0; I < InstanceSignalSlots; ++I) {
+    int Free = 0;
+    if (!GInstanceSignalState[I].compare_exchange_strong(Free, 1)) continue;
+    std::memcpy(GInstanceSignalPaths[I], Path.c_str(), Path.size() + 1);
+    GInstanceSignalState[I].store(2);
+    return I;
+  }
+  return -1;
+}
+
+void ReleaseInstanceSignalSlot(int Slot) {
+  if (Slot >= 0) GInstanceSignalState[Slot].store(0);
+}
+
 class TyPosixInstanceListener final : public TyInstanceListener {
  public:
   TyPosixInstanceListener(std::string Path, int Socket, int StopRead, int StopWrite,
@@ -150,7 +203,8 @@ class TyPosixInstanceListener final : public TyInstanceListener {
         _Socket(Socket),
         _StopRead(StopRead),
         _StopWrite(StopWrite),
-        _State(std::make_shared<TyInstanceListenerState>()) {
+        _State(std::make_shared<TyInstanceListenerState>()),
+        _SignalSlot(ClaimInstanceSignalSlot(_Path)) {
     _State->OnCommand = std::move(OnCommand);
     _Thread = std::thread([this] { Serve(); });
   }
@@ -172,6 +226,7 @@ class TyPosixInstanceListener final : public TyInstanceListener {
       _State->Done.wait(Lock, [&] { return _State->Senders.empty(); });
     }
     for (TyWorker& W : _Workers) W.Thread.join();
+    ReleaseInstanceSignalSlot(_SignalSlot);
     ::unlink(_Path.c_str());
     ::close(_Socket);
     ::close(_StopRead);
@@ -244,6 +299,8 @@ class TyPosixInstanceListener final : public TyInstanceListener {
   std::string _Path;
   int _Socket, _StopRead, _StopWrite;
   std::shared_ptr<TyInstanceListenerState> _State;
+  // The slot of this socket's path for the signal handler (-1: none).
+  int _SignalSlot;
   std::thread _Thread;
   std::vector<TyWorker> _Workers;
 };

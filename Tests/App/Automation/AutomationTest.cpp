@@ -205,6 +205,10 @@ TEST_F(AutomationTest, ItemsCountFromZeroAndItemCountIsTheNullDocument) {
   EXPECT_NE(Paths[0], Paths[1]);
   EXPECT_EQ(Text(Call("/Documents", "getItem", {int64_t(3)})), AutomationNullDocumentPath);
   EXPECT_EQ(Text(Call("/Documents", "getItem", {int64_t(-1)})), AutomationNullDocumentPath);
+  // An index past 32 bits names no document (it is not cut to document 0).
+  for (const TyBusValue& Far : {TyBusValue(int64_t(4294967296)), TyBusValue(std::string("4294967296")),
+                                TyBusValue(int64_t(-4294967296)), TyBusValue(1e300)})
+    EXPECT_EQ(Text(Call("/Documents", "getItem", {Far})), AutomationNullDocumentPath);
   EXPECT_EQ(Text(Call("/Documents", "Active")), Paths[2]);
   // A document that closed is the null document from then on.
   EXPECT_FALSE(Call(Paths[1], "Close").Failed());

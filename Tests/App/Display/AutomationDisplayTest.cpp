@@ -216,6 +216,9 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
   WriteDocument("a.xml", "<!DOCTYPE r [<!ELEMENT r (i)><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>");
   WriteDocument("b.xml", "<b/>");
   WriteDocument("broken.xml", "<r>\n<a></b>\n</r>\n");
+  // A Schematron schema without its end tag (the script fixes it on disk).
+  WriteDocument("s.sch", "<schema xmlns='http://purl.oclc.org/dsdl/schematron'><pattern><rule context='/*'>");
+  WriteDocument("s.xml", "<?xml-model href='s.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n<s/>\n");
   WriteDocument("t.xsl",
                 "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"><xsl:output "
                 "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"r/i\"/>]</xsl:template>"
@@ -241,6 +244,10 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
             "documents a.xml b.xml\n"
             "valid a.xml\n"
             "invalid invalid.tavrix.Exception True\n"
+            "invalid schematron invalid.tavrix.Exception\n"
+            "valid s.xml\n"
+            "invalid schematron invalid.tavrix.Exception\n"
+            "item /Document\n"
             "transformed [one]\n"
             "transformed [ONE looked up read beside]\n"
             "missing \"" +
@@ -287,6 +294,34 @@ TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
     }
     const std::optional<int> Status = WaitChild(60s);
     ASSERT_EQ(Status, std::optional<int>(0)) << "round " << Round << ": the program did not end with 0";
+  }
+}
+
+// A program ended by SIGTERM or SIGINT removes its hand-over socket as a
+// normal end does (and ends by the signal): a later start finds no stale
+// socket of it.
+TEST_F(AutomationDisplayTest, TheHandOverSocketGoesWithTheProgramOnSIGTERMAndSIGINT) {
+  const std::string Doc = WriteDocument("r.xml", "<r/>\n").string();
+  for (const int Signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(Signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    Ended.reset();
+    Child = Spawn({TAVRIX_PROGRAM, Doc}, FormEnvironment());
+    ASSERT_GT(Child, 0);
+    ASSERT_NE(WindowWith("r.xml"), 0u) << "no window";
+    const std::string Name = "-" + std::to_string(Child) + ".socket";
+    auto Socket = [&] {
+      for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
+        if (E.path().filename().string().starts_with("tavrix-instance-") &&
+            E.path().filename().string().ends_with(Name))
+          return E.path();
+      return std::filesystem::path();
+    };
+    std::filesystem::path Path;
+    for (int I = 0; I < 400 && (Path = Socket()).empty(); ++I) std::this_thread::sleep_for(25ms);
+    ASSERT_FALSE(Path.empty()) << "the program made no hand-over socket";
+    ASSERT_EQ(kill(Child, Signal), 0);
+    EXPECT_EQ(WaitChild(60s), std::optional<int>(128 + Signal)) << "the program did not end by the signal";
+    EXPECT_FALSE(std::filesystem::exists(Path)) << Path << " was left behind";
   }
 }
 

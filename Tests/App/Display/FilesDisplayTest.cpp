@@ -436,12 +436,15 @@ TEST_F(FilesDisplay, ASaveKilledMidwayLeavesNoTemporaryFileAfterTheNextSave) {
 }
 
 // "-project:" naming a file that is no project (a folder of that name, a
-// file without the project extension) ends with status 2 after a box that
+// file without the project extension, a named pipe) ends with status 2 after a box that
 // names the file and the reason (the box is taller than one line of each).
 TEST_F(FilesDisplay, AProjectThatCannotBeOpenedIsSaidInABox) {
   fs::create_directories(Root / "docs" / "folder.vxprj");
   const fs::path Text = WriteDocument("notes.txt", "not a project\n");
-  for (const fs::path& Project : {Root / "docs" / "folder.vxprj", Text}) {
+  // A named pipe of the project's name: said to be one, never opened (the
+  // start would wait on it for ever).
+  ASSERT_EQ(mkfifo((Root / "docs" / "pipe.vxprj").c_str(), 0600), 0);
+  for (const fs::path& Project : {Root / "docs" / "folder.vxprj", Text, Root / "docs" / "pipe.vxprj"}) {
     Ended.reset();
     Start({"-project:" + Project.string()}, Root / "docs");
     const TyGrab Box = AnswerBox("Return", "project-" + Project.filename().string() + ".ppm");

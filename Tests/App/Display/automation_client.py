@@ -1,5 +1,6 @@
 # A client of the program's automation objects on the session bus: opens
-# two documents, lists them, validates, transforms (XSLT 1 and an XSLT 2
+# two documents, lists them, validates (a Schematron schema fixed on disk
+# between two validations too), transforms (XSLT 1 and an XSLT 2
 # stylesheet reading lookups beside it), and quits; prints one
 # line per step for the test to compare. Arguments: the documents' folder.
 import os
@@ -11,6 +12,10 @@ import dbus
 NAME = "invalid.tavrix.Tavrix22"
 IFACE = "invalid.tavrix.Object"
 folder = sys.argv[1]
+FIXED_SCHEMATRON = (
+    "<schema xmlns='http://purl.oclc.org/dsdl/schematron' queryBinding='xslt2'><pattern><rule context='/*'>"
+    "<assert test='true()'>always</assert></rule></pattern></schema>\n"
+)
 bus = dbus.SessionBus()
 
 
@@ -45,6 +50,29 @@ try:
     print("broken.xml passed")
 except dbus.DBusException as e:
     print("invalid", e.get_dbus_name(), e.get_dbus_message().startswith(path("broken.xml") + ":"))
+# A Schematron schema without its end tag, then fixed on disk: the next
+# validation reads the fixed schema.
+try:
+    call("/Application", "Validate", path("s.xml"))
+    print("s.xml passed")
+except dbus.DBusException as e:
+    print("invalid schematron", e.get_dbus_name())
+with open(path("s.sch"), "w") as f:
+    f.write(FIXED_SCHEMATRON)
+call("/Application", "Validate", path("s.xml"))
+print("valid s.xml")
+# Then made well-formed but invalid against the Schematron grammar (an
+# attribute a rule does not have): the schema's check that passed is not
+# taken for the changed file.
+with open(path("s.sch"), "w") as f:
+    f.write(FIXED_SCHEMATRON.replace("<rule ", "<rule unknown-attribute='x' "))
+try:
+    call("/Application", "Validate", path("s.xml"))
+    print("s.xml passed")
+except dbus.DBusException as e:
+    print("invalid schematron", e.get_dbus_name())
+# An index past 32 bits names no document.
+print("item", str(call("/Documents", "getItem", dbus.Int64(4294967296))[0]))
 call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
 with open(path("out.txt")) as f:
     print("transformed", f.read())
