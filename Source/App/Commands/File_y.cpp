@@ -10,6 +10,7 @@
 #include "Editor/EditorCMD_xT.h"
 #include "IO/Projects_y.h"
 #include "IO/URLSyntax_y.h"
+#include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
@@ -34,6 +35,17 @@ struct TyWaitBracket {
 // The workspace's record of the last active document.
 Ref<IyStringObject> LastActiveFile() {
   return New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Workspace.xml", false)->Open(LastActiveFileXPath));
+}
+
+// After a close took the keys' control with its page: the editor of the
+// document that is active now, else the form's first control in tab order.
+void FocusAfterClose(TForm* Form) {
+  TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
+  if (TxEditor* Next = Window != nullptr ? Window->getActiveEditor() : nullptr; Next != nullptr && Next->CanFocus()) {
+    Next->SetFocus();
+    return;
+  }
+  if (Form != nullptr && Form->HandleAllocated() && FocusedControl() == nullptr) Form->SelectNext(nullptr, true);
 }
 
 }  // namespace
@@ -176,6 +188,12 @@ bool TxFile::Close() {
 
 bool TxFile::CloseWithoutAsking() {
   Ref<IyFiletype> Filetype;
+  // The keys were in the closed page (or nowhere): they go on to the
+  // document that becomes active, else to the form's next control; the
+  // focus a control of its own lost with its window is not given back by
+  // the window system.
+  TForm* Form = _Page->ParentForm();
+  const bool KeysInPage = FocusedControl() == nullptr || _Page->ContainsFocus();
   {
     bool Saved = false;
     _Files->BeginNoAutomaticValidation(Saved);
@@ -196,6 +214,7 @@ bool TxFile::CloseWithoutAsking() {
     delete _Page;
     _Page = nullptr;
   }
+  if (KeysInPage) FocusAfterClose(Form);
   if (const TxFilesFiletypeEvent OnClose = _Files->getOnClose()) OnClose(_Files, Filetype);
   return true;
 }
