@@ -11,7 +11,6 @@
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -104,8 +103,7 @@ TEST_F(CloseAndQuitDisplay, CtrlQWithTheOpenURLDialogUpClosesTheDialogBeforeTheS
   const xcb_window_t Question = Box();
   ASSERT_NE(Question, 0u) << "no save question";
   Keep(Screen->Grab(Screen->Root()), "quit-question");
-  const auto Shown = Screen->Windows([](const std::string&) { return true; });
-  EXPECT_EQ(std::find(Shown.begin(), Shown.end(), Dialog), Shown.end())
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "Open URL"; }).empty())
       << "the save question came over the Open URL dialog";
   AnswerBox("alt+n");
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0)) << "the program did not end after No";
