@@ -38,14 +38,12 @@ Ref<IyStringObject> LastActiveFile() {
 }
 
 // After a close took the keys' control with its page: the editor of the
-// document that is active now, else the form's first control in tab order.
-void FocusAfterClose(TForm* Form) {
+// document that is active now. (With none left the form hands the keys to
+// its own active control.)
+void FocusAfterClose() {
   TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
-  if (TxEditor* Next = Window != nullptr ? Window->getActiveEditor() : nullptr; Next != nullptr && Next->CanFocus()) {
-    Next->SetFocus();
-    return;
-  }
-  if (Form != nullptr && Form->HandleAllocated() && FocusedControl() == nullptr) Form->SelectNext(nullptr, true);
+  TxEditor* Next = Window != nullptr ? Window->getActiveEditor() : nullptr;
+  if (Next != nullptr && Next->CanFocus()) Next->SetFocus();
 }
 
 }  // namespace
@@ -189,10 +187,8 @@ bool TxFile::Close() {
 bool TxFile::CloseWithoutAsking() {
   Ref<IyFiletype> Filetype;
   // The keys were in the closed page (or nowhere): they go on to the
-  // document that becomes active, else to the form's next control; the
-  // focus a control of its own lost with its window is not given back by
-  // the window system.
-  TForm* Form = _Page->ParentForm();
+  // document that becomes active; the window system gives no focus back
+  // for a control that lost it with its window.
   const bool KeysInPage = FocusedControl() == nullptr || _Page->ContainsFocus();
   {
     bool Saved = false;
@@ -214,7 +210,7 @@ bool TxFile::CloseWithoutAsking() {
     delete _Page;
     _Page = nullptr;
   }
-  if (KeysInPage) FocusAfterClose(Form);
+  if (KeysInPage) FocusAfterClose();
   if (const TxFilesFiletypeEvent OnClose = _Files->getOnClose()) OnClose(_Files, Filetype);
   return true;
 }

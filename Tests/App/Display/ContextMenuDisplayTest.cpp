@@ -4,9 +4,9 @@
 //   pointer: its twenty-one commands in seven groups; its Copy XPath puts
 //   the path of the element clicked in on the clipboard;
 // - a right click on a row of the Files tree and of the Outline selects the
-//   row and pops up the tree's menu at the pointer, and Shift+F10 (the Menu
-//   key's twin) pops it up below the focused row; an item chosen there acts
-//   on that row.
+//   row and pops up the tree's menu at the pointer, and Shift+F10 (Files)
+//   or the Menu key (Outline) pops it up below the focused row; an item
+//   chosen there acts on that row.
 // Without Xvfb, xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
@@ -160,10 +160,11 @@ class ContextMenuDisplay : public TyProgramFixture {
   // The two ways into a tree's menu, in the tool window W whose tree rows
   // start at Top, Row pixels high: a right click on row ClickRow (0 the
   // first) opens the menu at the pointer and Keys run an item there; then
-  // the key Move and Shift+F10 open it below the focused row KeyedRow, and
-  // Keys run the item again. The clipboard's text after each run.
+  // the key Move and MenuKey (Shift+F10, the Menu key) open it below the
+  // focused row KeyedRow, and Keys run the item again. The clipboard's text
+  // after each run.
   std::pair<std::string, std::string> RunTreeMenus(xcb_window_t W, int Top, int Row, int ClickRow,
-                                                   const std::string& Move, int KeyedRow,
+                                                   const std::string& Move, const std::string& MenuKey, int KeyedRow,
                                                    const std::vector<std::string>& Keys, const std::string& Shot) {
     const std::string Before = ClipboardText(Server().Display());
     const xcb_window_t Menu = RightClick(W, 60, Top + ClickRow * Row + Row / 2);
@@ -175,18 +176,19 @@ class ContextMenuDisplay : public TyProgramFixture {
     const std::string Clicked = ClipboardAfter(Before);
     Xdotool({"key", Move});
     SettledRows(W, Top);
-    const xcb_window_t Keyed = KeyboardMenu();
-    EXPECT_NE(Keyed, 0u) << "Shift+F10 opened no menu";
+    const xcb_window_t Keyed = KeyboardMenu(MenuKey);
+    EXPECT_NE(Keyed, 0u) << MenuKey << " opened no menu";
     if (Keyed == 0) return {Clicked, ""};
     EXPECT_NEAR(Screen->Geometry(Keyed).Y, Screen->Geometry(W).Y + Top + (KeyedRow + 1) * Row, Row)
         << "the menu is not below the focused row";
     ChooseInMenu(Keyed, Keys);
     return {Clicked, ClipboardAfter(Clicked)};
   }
-  // Shift+F10; the menu window it opened (0 when none came).
-  xcb_window_t KeyboardMenu() {
+  // The key (Shift+F10, the Menu key); the menu window it opened (0 when
+  // none came).
+  xcb_window_t KeyboardMenu(const std::string& Key) {
     const auto Before = Screen->Popups();
-    Xdotool({"key", "shift+F10"});
+    Xdotool({"key", Key});
     return NewPopup(Before, 10s);
   }
   xcb_window_t NewPopup(const std::vector<xcb_window_t>& Before, std::chrono::milliseconds Limit) {
@@ -277,7 +279,7 @@ TEST_F(ContextMenuDisplay, TheFilesTreesMenuOpensOnTheRowClickedAndByTheKeyboard
   // File, Validate File, Copy Path, Copy URL, Read-Only; Copy Path is the
   // third from the end.
   const auto [Clicked, Keyed] =
-      RunTreeMenus(Files, Top, Row, 2, "Down", 3, {"Up", "Up", "Up", "Return"}, "context-menu-files");
+      RunTreeMenus(Files, Top, Row, 2, "Down", "shift+F10", 3, {"Up", "Up", "Up", "Return"}, "context-menu-files");
   EXPECT_EQ(Clicked, (Tree / "one.xml").string()) << "Copy Path did not act on the row clicked";
   EXPECT_EQ(Keyed, (Tree / "two.xml").string()) << "Copy Path did not act on the focused row";
   Screen->SendDeleteWindow(Form);
@@ -286,8 +288,8 @@ TEST_F(ContextMenuDisplay, TheFilesTreesMenuOpensOnTheRowClickedAndByTheKeyboard
 
 // The Outline window of a document (Ctrl+Alt+O): a right click on the row
 // of the last element selects it and pops up the tree's menu there; its
-// Copy XPath (the last item) copies that element's path. Up and Shift+F10
-// pop the menu up below the row above, whose path it copies.
+// Copy XPath (the last item) copies that element's path. Up and the Menu
+// key pop the menu up below the row above, whose path it copies.
 TEST_F(ContextMenuDisplay, TheOutlinesMenuOpensOnTheRowClickedAndByTheKeyboard) {
   const std::filesystem::path File = WriteDocument("outline.xml", "<r>\n  <a/>\n  <b/>\n</r>\n");
   Start(File);
@@ -304,7 +306,8 @@ TEST_F(ContextMenuDisplay, TheOutlinesMenuOpensOnTheRowClickedAndByTheKeyboard) 
   ASSERT_GE(Top, 0) << "the selection did not move";
 
   // Rows: r, a, b; the right click on b's, the keyboard's menu on a's.
-  const auto [Clicked, Keyed] = RunTreeMenus(Outline, Top, Row, 2, "Up", 1, {"Up", "Return"}, "context-menu-outline");
+  const auto [Clicked, Keyed] =
+      RunTreeMenus(Outline, Top, Row, 2, "Up", "Menu", 1, {"Up", "Return"}, "context-menu-outline");
   EXPECT_EQ(Clicked, "/r/b") << "Copy XPath did not act on the row clicked";
   EXPECT_EQ(Keyed, "/r/a") << "Copy XPath did not act on the focused row";
   Screen->SendDeleteWindow(Form);
