@@ -250,7 +250,7 @@ TWinControl* TyXMLErrorTreeView::CreateWinControl() {
   _TreeView->Header().SetOptions(hoVisible | hoOwnerDraw);
   _TreeView->AutoOptions = toAutoScroll;
   _TreeView->PaintOptions = toShowButtons | toShowRoot | toHotTrack | toHideFocusRect | toAlwaysHideSelection;
-  _TreeView->SelectionOptions = toExtendedFocus | toFullRowSelect | toMultiSelect;
+  _TreeView->SelectionOptions = toExtendedFocus | toFullRowSelect | toMultiSelect | toRightClickSelect;
   _TreeView->MiscOptions = 0;
   HookEvents();
   return _TreeView;

@@ -10,6 +10,7 @@
 #include "Editor/EditorCMD_xT.h"
 #include "IO/Projects_y.h"
 #include "IO/URLSyntax_y.h"
+#include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
@@ -34,6 +35,15 @@ struct TyWaitBracket {
 // The workspace's record of the last active document.
 Ref<IyStringObject> LastActiveFile() {
   return New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Workspace.xml", false)->Open(LastActiveFileXPath));
+}
+
+// After a close took the keys' control with its page: the editor of the
+// document that is active now. (With none left the form hands the keys to
+// its own active control.)
+void FocusAfterClose() {
+  TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
+  TxEditor* Next = Window != nullptr ? Window->getActiveEditor() : nullptr;
+  if (Next != nullptr && Next->CanFocus()) Next->SetFocus();
 }
 
 }  // namespace
@@ -176,6 +186,10 @@ bool TxFile::Close() {
 
 bool TxFile::CloseWithoutAsking() {
   Ref<IyFiletype> Filetype;
+  // The keys were in the closed page (or nowhere): they go on to the
+  // document that becomes active; the window system gives no focus back
+  // for a control that lost it with its window.
+  const bool KeysInPage = FocusedControl() == nullptr || _Page->ContainsFocus();
   {
     bool Saved = false;
     _Files->BeginNoAutomaticValidation(Saved);
@@ -196,6 +210,7 @@ bool TxFile::CloseWithoutAsking() {
     delete _Page;
     _Page = nullptr;
   }
+  if (KeysInPage) FocusAfterClose();
   if (const TxFilesFiletypeEvent OnClose = _Files->getOnClose()) OnClose(_Files, Filetype);
   return true;
 }

@@ -694,6 +694,40 @@ const std::vector<StringView>& TabsPopupMenuActionNames() {
   return Names;
 }
 
+const std::vector<StringView>& EditorPopupMenuActionNames() {
+  static const std::vector<StringView> Names{u"Edit_Cut",
+                                             u"Edit_Copy",
+                                             u"Edit_Paste",
+                                             u"-",
+                                             u"XML_GoToBeginOfElement",
+                                             u"XML_GoToEndOfElement",
+                                             u"XML_SelectElement",
+                                             u"-",
+                                             u"Refactor_CommentSelection",
+                                             u"Refactor_UncommentSelection",
+                                             u"-",
+                                             u"Refactor_SurroundWithElementTags",
+                                             u"Refactor_RemoveElementTags",
+                                             u"-",
+                                             u"Refactor_RemoveAttributes",
+                                             u"Refactor_RemoveAttribute",
+                                             u"-",
+                                             u"Refactor_JoinElements",
+                                             u"Refactor_SplitElement",
+                                             u"-",
+                                             u"Refactor_CopyTextInSelection",
+                                             u"Refactor_DeleteTextInSelection",
+                                             u"Refactor_LowercaseTextInSelection",
+                                             u"Refactor_UppercaseTextInSelection",
+                                             u"-",
+                                             u"XML_CopyXPath",
+                                             u"-",
+                                             u"Find_GoToDefinition",
+                                             u"-",
+                                             u"XML_PreviewInDefaultBrowser"};
+  return Names;
+}
+
 const std::vector<StringView>& MainToolbarActions() {
   static const std::vector<StringView> Buttons{u"File_NewFile",
                                                u"File_Open",

@@ -139,6 +139,8 @@ const std::vector<StringView>& MainMenuCaptions();
 const std::vector<StringView>& MainToolbarActions();
 // The editor tabs' context menu: its actions in order, "-" a separator.
 const std::vector<StringView>& TabsPopupMenuActionNames();
+// The editors' context menu: its actions in order, "-" a separator.
+const std::vector<StringView>& EditorPopupMenuActionNames();
 // The category of an action: its menu without "&" ("Preferences" for
 // `Options_`).
 String MainActionCategory(StringView Name);

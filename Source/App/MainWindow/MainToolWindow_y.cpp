@@ -45,7 +45,6 @@
 #include "Workbench/ToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
-#include "XMLViews/EditorPopupMenu_y.h"
 #include "XMLViews/StatusBar_y.h"
 
 namespace {
@@ -78,16 +77,19 @@ TxEditor* ActiveGroupEditor() {
   return Window != nullptr ? Window->getActiveEditor() : nullptr;
 }
 
-// The editors' context menu: it pops up on a page's editor, which is the
-// active page's.
-class TyGroupEditorPopupMenu final : public TxEditorPopupMenuW {
- public:
-  using TxEditorPopupMenuW::TxEditorPopupMenuW;
-  void Popup(Integer X, Integer Y) override {
-    _Editor = ActiveGroupEditor();
-    TxEditorPopupMenuW::Popup(X, Y);
+// Fills Menu with the window's actions of Names ("-" a separator): the
+// items act on the active document, which a right click in a page's
+// editor or on its tab has made the active one.
+void AddActionItems(TActionPopupMenuW& Menu, TyMainActions& Actions, const std::vector<StringView>& Names) {
+  for (StringView Name : Names) {
+    if (Name == u"-") Menu.AddItem(nullptr, u"-");
+    else if (TActionW* Action = Actions.Action(Name)) Menu.AddItem(Action);
   }
-};
+}
+
+// How long a close asked for while a dialog runs waits before it asks
+// again (ms).
+constexpr UINT CloseRetryInterval = 20;
 
 // True while a form runs its modal loop (the main window counts as
 // disabled then).
@@ -179,17 +181,16 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   SetEditWPopupMenuActionManager(ActionManagerW.get());
   BuildMenus();
 
-  _MenuActions = std::make_unique<TActionManagerW>(nullptr);
-  _EditorMenu = std::make_unique<TyGroupEditorPopupMenu>(this);
-  _EditorMenu->ActionManagerW = _MenuActions.get();
+  // The editors' context menu: the editing, navigation and refactoring
+  // commands on the document of the editor clicked in.
+  _EditorMenu = std::make_unique<TActionPopupMenuW>(this);
+  _EditorMenu->ActionManagerW = ActionManagerW.get();
+  AddActionItems(*_EditorMenu, *MainActions, EditorPopupMenuActionNames());
   // The tabs' context menu acts on the document whose tab the right click
   // made active; the editor windows made before this one take it now.
   _TabsMenu = std::make_unique<TActionPopupMenuW>(this);
   _TabsMenu->ActionManagerW = ActionManagerW.get();
-  for (StringView Name : TabsPopupMenuActionNames()) {
-    if (Name == u"-") _TabsMenu->AddItem(nullptr, u"-");
-    else if (TActionW* Action = MainActions->Action(Name)) _TabsMenu->AddItem(Action);
-  }
+  AddActionItems(*_TabsMenu, *MainActions, TabsPopupMenuActionNames());
   EditorWindowServices().TabsPopupMenu = _TabsMenu.get();
   for (Integer I = 0; I < EditorGroups()->getPageControlCount(); ++I)
     if (TPageControlW* Tabs = EditorGroups()->getPageControls(I); Tabs->getTabsPopupMenu() == nullptr)
@@ -309,7 +310,6 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   }
   _TabsMenu.reset();
   _EditorMenu.reset();
-  _MenuActions.reset();
   UnpublishMainWindowModels(Models);
   if (TheMainWindow == this) TheMainWindow = nullptr;
 }
@@ -743,6 +743,22 @@ void TyMainToolWindow::WndProc(TMessage& Message) {
   }
   // A second close while the questions are open is the same request.
   if (_Asking || _Closed) return;
+  if (ModalFormShown()) {
+    // A dialog runs its loop (the window raised over it by a hand-over
+    // took the key): the dialogs are cancelled and the close goes on once
+    // their loops have returned, so no question comes over a dialog and no
+    // loop is left running under an emptied window.
+    // Asked again shortly, not at once: a loop that is not a form's (a
+    // wait) ends when it ends, and the request waits without spinning.
+    for (Integer I = FormCount() - 1; I >= 0; --I)
+      if (TForm* Form = Forms(I); Form != nullptr && Form->Modal()) Form->Close();
+    HWND Window = Handle();
+    SetTimer(nullptr, 0, CloseRetryInterval, [Window](UINT Timer) {
+      KillTimer(nullptr, Timer);
+      PostMessageW(Window, WM_CLOSE, 0, 0);
+    });
+    return;
+  }
   bool MayClose = false;
   {
     const TyAsking Asking(_Asking);

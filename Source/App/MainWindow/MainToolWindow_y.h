@@ -62,7 +62,6 @@ class TActionManager;
 class TActionManagerW;
 class TActionToolBarW;
 class TActionPopupMenuW;
-class TxEditorPopupMenuW;
 class TxAutoUpdate;
 class TxStatusBar;
 class TyEditorToolWindow;
@@ -227,8 +226,7 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   void FormClose();
   TyEditorDefaults _Defaults;
   // The editors' context menu, shared: it serves the editor it pops up on.
-  std::unique_ptr<TActionManagerW> _MenuActions;
-  std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
+  std::unique_ptr<TActionPopupMenuW> _EditorMenu;
   // The editor windows' tabs' context menu, over this window's actions.
   std::unique_ptr<TActionPopupMenuW> _TabsMenu;
   // The idle update of the editor windows (title, tabs, status).

@@ -439,6 +439,31 @@ void TVirtualStringTree::KeyDown(WORD Key, TShiftState Shift) {
 
 // --- Messages ------------------------------------------------------------------------------
 
+namespace {
+
+// The popup menu of C or of its nearest parent that has one (a tree inside
+// a wrapper control shows the wrapper's); nil when none has one.
+TPopupMenu* NearestPopupMenu(TWinControl* C) {
+  for (; C; C = C->Parent())
+    if (TPopupMenu* Menu = C->PopupMenu()) return Menu;
+  return nullptr;
+}
+
+// Where a keyboard request opens the context menu (client coordinates):
+// below the start of the focused row, brought into view; the top-left
+// corner without one.
+TPoint KeyboardMenuPoint(TVirtualStringTree& Tree) {
+  PVirtualNode F = Tree.FocusedNode();
+  if (!F || !Tree.FullyVisible(F)) return TPoint{0, 0};
+  Tree.ScrollIntoView(F, false);
+  const TRect Client = Tree.ClientRect();
+  const TRect R = Tree.GetDisplayRect(F, NoColumn, false);
+  return TPoint{std::clamp(R.Left, Client.Left, std::max(Client.Left, Client.Right - 1)),
+                std::clamp(R.Bottom, Client.Top, std::max(Client.Top, Client.Bottom - 1))};
+}
+
+}  // namespace
+
 void TVirtualStringTree::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_PAINT: {
@@ -465,6 +490,24 @@ void TVirtualStringTree::WndProc(TMessage& M) {
     case WM_RBUTTONDOWN: {
       if (SelectionOptions & toRightClickSelect) MouseDown(SignedLo(M.LParam), SignedHi(M.LParam), 0, false);
       TWinControl::WndProc(M);
+      return;
+    }
+    case WM_CONTEXTMENU: {
+      // The menu of the tree or of its nearest parent that has one, at the
+      // pointer (the right button's press selected the row there); a
+      // keyboard request (-1, -1) opens it below the start of the focused
+      // row. The tree takes the focus first, so the menu's commands see it
+      // focused.
+      TPopupMenu* Menu = NearestPopupMenu(this);
+      if (!Menu) {
+        TWinControl::WndProc(M);
+        return;
+      }
+      if (CanFocus() && !Focused()) SetFocus();
+      TPoint P{SignedLo(M.LParam), SignedHi(M.LParam)};
+      if (P.X == -1 && P.Y == -1) P = ClientToScreen(KeyboardMenuPoint(*this));
+      M.Result = 1;
+      Menu->Popup(P.X, P.Y);
       return;
     }
     case WM_MOUSEMOVE:

@@ -38,19 +38,6 @@ class FilesWindowDisplay : public TyProgramFixture {
     Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(X), std::to_string(Y)});
     Xdotool({"click", "--repeat", Count, "--delay", "80", "1"});
   }
-  // The rows of W whose pixels differ between two grabs: where the tree's
-  // selection moved. First and last such row.
-  static std::pair<int, int> ChangedRows(const TyGrab& A, const TyGrab& B) {
-    int First = -1, Last = -1;
-    for (int Y = 0; Y < std::min(A.Height, B.Height); ++Y)
-      for (int X = 0; X < std::min(A.Width, B.Width); ++X)
-        if (A.At(X, Y) != B.At(X, Y)) {
-          if (First < 0) First = Y;
-          Last = Y;
-          break;
-        }
-    return {First, Last};
-  }
   // Selects the tree's Index-th row below the root with the keyboard (the
   // tree focused by a click on its root row at RootY) and double-clicks it
   // where the selection shows; the editor form then titles the file.

@@ -421,6 +421,20 @@ class TyProgramFixture : public ::testing::Test {
   std::optional<int> Ended;
 };
 
+// The rows whose pixels differ between two grabs of a window (where a
+// tree's selection moved): the first and the last, -1 when none differs.
+inline std::pair<int, int> ChangedRows(const TyGrab& A, const TyGrab& B) {
+  int First = -1, Last = -1;
+  for (int Y = 0; Y < std::min(A.Height, B.Height); ++Y)
+    for (int X = 0; X < std::min(A.Width, B.Width); ++X)
+      if (A.At(X, Y) != B.At(X, Y)) {
+        if (First < 0) First = Y;
+        Last = Y;
+        break;
+      }
+  return {First, Last};
+}
+
 // The editor's rectangle in a grab of the main window, measured from its
 // pixels: below the last full-width row of one colour other than the text
 // background and the caret line's (the tab strip's underline) in the upper

@@ -6,7 +6,9 @@
 // listed in the Errors window, a click on the row puts the caret on the
 // error with the focus left in the tree, a double click focuses the
 // editor. A tool's output and messages show the Output window's "Output"
-// and "Messages" pages with the tab strip. Screenshots:
+// and "Messages" pages with the tab strip. A right click on a row of the
+// error list or of the message list, and Shift+F10, open the window's
+// menu. Screenshots:
 // ToolWindowsErrorsDisplay-*.ppm in the working folder.
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "DisplayServer.h"
 #include "IO/URL_y.h"
 #include "Sync/XMLValidator_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Errors/ToolWindowsErrorsSupport.h"
@@ -137,6 +140,62 @@ TEST_F(ErrorsDisplay, AnInvalidDocumentsErrorTakesTheCaretAndADoubleClickTheFocu
   SaveScreen("ToolWindowsErrorsDisplay-double.ppm");
   EXPECT_TRUE(Focused);
   EXPECT_EQ(Editor->getLine(), 3);
+}
+
+// The lists' context menus: a right click on the error's row selects it,
+// focuses the list and pops up the Errors window's menu at the pointer;
+// Shift+F10 pops it up below the focused row. The Output window's
+// message list does the same with its menu. Each menu, once up, is closed
+// from the loop it runs.
+TEST_F(ErrorsDisplay, TheListsMenusOpenOnTheRowClickedAndByTheKeyboard) {
+  const Ref<IyXMLErrCluster> Cluster = New<CyXMLErrCluster>();
+  ASSERT_FALSE(New<CyXMLValidator>()->Check(Editor->CreateXMLInputData(), Cluster));
+  Errors->QualityBar->Change(TxQualityBarSeverity::sevError);
+  Errors->XMLErrorTreeView->Open(Cluster, false);
+  Output->StdMessTreeView->Open(Ref<IyXMLErrs>(New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{New<CyXMLErr>(
+                                    New<CyXMLLocation>(DocumentURL, 2, 3), u"A message of the stylesheet.", errInfo)})),
+                                false);
+  Output->setOutputTypes(OutputTypeBit(otOutputViewText));
+  Output->QualityBar->Change(TxQualityBarSeverity::sevSuccess);
+  Output->OutputPageControlW->setActivePage(Output->StdMessTreeViewPage);
+  LoopFor([] { return false; }, 1);
+  for (auto [List, Menu] : {std::pair{Errors->XMLErrorTreeView, Errors->PopupMenu.get()},
+                            std::pair{Output->StdMessTreeView, Output->PopupMenu.get()}}) {
+    TVirtualStringTreeEx* T = List->getTreeView();
+    PVirtualNode Row = T->GetFirst();
+    ASSERT_NE(Row, nullptr);
+    struct TyOpened {
+      TPoint At;
+      bool Focused, Selected;
+    };
+    std::vector<TyOpened> Opened;
+    Menu->OnPopup = [&, T, Row, Menu](Integer X, Integer Y) {
+      Opened.push_back({TPoint{X, Y}, T->Focused(), T->Selected(Row)});
+      PostToMainThread([Menu] {
+        if (TCustomActionPopupMenu* Shown = Menu->getFPopupMenu()) Shown->CloseMenu();
+      });
+    };
+    T->ClearSelection();
+    const TRect R = T->GetDisplayRect(Row, 1, false);
+    const TPoint P{R.Left + 20, (R.Top + R.Bottom) / 2};
+    // The pointer comes from elsewhere: the previous test left it on this
+    // spot, where the new window then hears of no motion before the press.
+    TyInputScript Click({{"mousemove", "--sync", "0", "0"}, MoveTo(T, P), {"click", "3"}});
+    EXPECT_TRUE(LoopFor([&] { return Click.Done() && !Opened.empty() && !Menu->getFPopupMenu(); }))
+        << "a right click opened no menu";
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].At.X, T->ClientToScreen(P).X);
+    EXPECT_EQ(Opened[0].At.Y, T->ClientToScreen(P).Y);
+    EXPECT_TRUE(Opened[0].Focused) << "the list did not take the focus";
+    EXPECT_TRUE(Opened[0].Selected) << "the row clicked is not selected";
+    TyInputScript Key(std::vector<std::vector<std::string>>{{"key", "shift+F10"}});
+    EXPECT_TRUE(LoopFor([&] { return Key.Done() && Opened.size() == 2 && !Menu->getFPopupMenu(); }))
+        << "Shift+F10 opened no menu";
+    ASSERT_EQ(Opened.size(), 2u);
+    const TRect Focused = T->GetDisplayRect(T->FocusedNode(), NoColumn, false);
+    EXPECT_EQ(Opened[1].At.Y, T->ClientToScreen(TPoint{0, Focused.Bottom}).Y) << "not below the focused row";
+    Menu->OnPopup = nullptr;
+  }
 }
 
 TEST_F(ErrorsDisplay, AToolsOutputAndMessagesShowTheirPages) {
