@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../Tests/Support/XvfbServer.h"
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"

@@ -1,7 +1,7 @@
 // The main of every benchmark program: the start-up routine runs once
-// before the benchmarks and the shut-down after them, as in the program, up
-// to the layer the program measures (TAVRIX_BENCH_STARTUP, set by
-// tavrix_bench in Bench/CMakeLists.txt, as the tests' runner does).
+// before the benchmarks and the shut-down after them, as in the program,
+// with the steps of the areas the benchmark starts (STARTUP of its
+// tavrix_bench line in Bench/CMakeLists.txt, as the tests' runner does).
 //
 // Every benchmark runs in rounds: five unless --benchmark_repetitions says
 // otherwise, the rounds of all benchmarks of the program shuffled into one
@@ -21,11 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Startup/Startup.h"
-
-#ifndef TAVRIX_BENCH_STARTUP
-#error "TAVRIX_BENCH_STARTUP names the start-up layer: give the benchmark its tavrix_bench line"
-#endif
+#include "System/Startup_y.h"
 
 namespace BenchInputs {
 
@@ -93,11 +89,10 @@ class TyRoundsReporter : public benchmark::ConsoleReporter {
   std::map<std::string, size_t> _Index;
 };
 
-// Runs the registered benchmarks between the start-up (up to the layer
-// TAVRIX_BENCH_STARTUP names) and the shut-down, in interleaved rounds (see
+// Runs the registered benchmarks between the start-up and the shut-down, in interleaved rounds (see
 // above). Register (may be nil) adds benchmarks made at run time.
 inline int RunBenchmarks(int argc, char** argv, void (*Register)() = nullptr) {
-  RunStartup(TAVRIX_BENCH_STARTUP);
+  RunStartup();
   if (Register) Register();
   // The defaults go first, so that the caller's own flags win.
   std::vector<char*> Args(argv, argv + argc);

@@ -17,7 +17,7 @@
 #include "../Tests/ToolWindows/TestFiles.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"

@@ -58,7 +58,7 @@
 #include <vector>
 
 #include "App/Commands/Files_y.h"
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchJavaHost.h"

@@ -25,7 +25,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "IO/FileSystem_y.h"

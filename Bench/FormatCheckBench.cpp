@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xT.h"
 #include "System/Utf_y.h"

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchMain.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"

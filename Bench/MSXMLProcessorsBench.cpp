@@ -19,7 +19,7 @@
 #include <random>
 #include <string>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Text/Streams_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 #include "XMLProcessor/MSSAX_xT.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchReleases.h"
 #include "IO/PathSyntax_y.h"
 #include "Markup/MarkupDocument_xT.h"

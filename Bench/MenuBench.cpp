@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "Controls/Form_y.h"

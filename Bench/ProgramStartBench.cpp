@@ -40,7 +40,7 @@
 
 #include "../Tests/Support/ProgramDriver.h"
 #include "../Tests/Support/TempFolder.h"
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
@@ -270,7 +270,7 @@ BENCHMARK(BM_StartWithDocument)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()-
 // The reference's own process: the start-up routine, the Java host, the
 // text store's load; then one line, and it waits to be killed.
 int Probe(const char* File) {
-  RunStartup(StartupUpToAll);
+  RunStartup();
   TyJavaHostSettings Settings;
   Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
   // The Java host as the program starts it before its first paint: the

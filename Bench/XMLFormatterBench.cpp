@@ -21,7 +21,7 @@
 #include <sstream>
 #include <string>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "TextBuffer/XMLFormatter_y.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"

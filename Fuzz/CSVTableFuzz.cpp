@@ -5,7 +5,7 @@
 #include "Tables/TableCSV_y.h"
 #include "Tables/TableWriter_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToTables)
+TAVRIX_FUZZ_STARTUP(FreeXL Script Grammars SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const Char Delimiters[] = {u',', u'|', u';', u' ', u'\t', u'"'};

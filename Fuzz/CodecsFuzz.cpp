@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "Text/Encodings_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToText)
+TAVRIX_FUZZ_STARTUP(Text StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Choice = FuzzTakeByte(Data, Size);

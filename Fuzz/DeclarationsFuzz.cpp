@@ -31,7 +31,7 @@ TyDetected Detect(const Ref<IyURL>& URL, const Ref<TStream>& Stream) {
 
 }  // namespace
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+TAVRIX_FUZZ_STARTUP(XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Choice = FuzzTakeByte(Data, Size);

@@ -11,6 +11,8 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "XMLViews/Dialogs/Dialog_y.h"
 
+TAVRIX_FUZZ_AREAS(XMLViews ShellIcons FreeXL Script SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // A font configuration of the run's own (the faces of fonts-dejavu-core,
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
       << "<cachedir>" << Folder << "/cache</cachedir></fontconfig>\n";
   setenv("FONTCONFIG_FILE", (Folder + "/fonts.conf").c_str(), 1);
-  RunStartup(StartupUpToWindows);
+  RunStartup();
   TyGuiStartOptions Options;
   Options.Headless = true;
   StartGuiApplication(*argc, *argv, Options);

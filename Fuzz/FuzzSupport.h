@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -86,11 +86,16 @@ inline uint8_t FuzzTakeByte(const uint8_t* Data, size_t& Size) {
   return Data[--Size];
 }
 
-// A harness's start-up: the start-up routine up to the layer its reader
-// needs, as the program runs it. Harnesses with more to prepare call
-// RunStartup from their own LLVMFuzzerInitialize.
-#define TAVRIX_FUZZ_STARTUP(Layer)                     \
+// The areas a harness starts: Fuzz/CMakeLists.txt reads them from this
+// line, links them and writes their start-up steps in the graph's order
+// (tavrix_startup); in C++ the line is nothing.
+#define TAVRIX_FUZZ_AREAS(...)
+// A harness's start-up: the start-up steps of the areas its reader needs, as
+// the program runs them. Harnesses with more to prepare name their areas
+// with TAVRIX_FUZZ_AREAS and call RunStartup from their own
+// LLVMFuzzerInitialize.
+#define TAVRIX_FUZZ_STARTUP(...)                       \
   extern "C" int LLVMFuzzerInitialize(int*, char***) { \
-    RunStartup(Layer);                                 \
+    RunStartup();                                      \
     return 0;                                          \
   }

@@ -6,7 +6,7 @@
 #include "XMLProcessor/JSONScanner_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXMLProcessor)
+TAVRIX_FUZZ_STARTUP(SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzTextOrUnits(Data, Size);

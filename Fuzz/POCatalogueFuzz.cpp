@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "Localization/PO_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToSettings)
+TAVRIX_FUZZ_STARTUP(Settings RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 namespace {
 

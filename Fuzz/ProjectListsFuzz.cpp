@@ -11,6 +11,8 @@
 #include "IO/Folders_y.h"
 #include "IO/Projects_y.h"
 
+TAVRIX_FUZZ_AREAS(MIMETypes StackTrace Random RegistryHive)
+
 namespace {
 
 std::filesystem::path Folder;
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   atexit([] { std::filesystem::remove_all(Root); });
   setenv("XDG_CONFIG_HOME", (std::string(Template) + "/config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (std::string(Template) + "/cache").c_str(), 1);
-  RunStartup(StartupUpToIO);
+  RunStartup();
   Folder = CharToUTF8Lenient(UserProjectsPath(true));
   std::filesystem::create_directories(Folder);
   return 0;

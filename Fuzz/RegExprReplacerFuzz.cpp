@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "System/RegExprReplacer_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToSystem)
+TAVRIX_FUZZ_STARTUP(System StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);

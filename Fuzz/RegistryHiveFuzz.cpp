@@ -14,6 +14,8 @@
 #include "FuzzSupport.h"
 #include "System/Registry_y.h"
 
+TAVRIX_FUZZ_AREAS(System StackTrace Random RegistryHive)
+
 namespace {
 
 std::string Folder;
@@ -49,7 +51,7 @@ bool Walk(size_t Limit, TyTree& Tree) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RunStartup(StartupUpToSystem);
+  RunStartup();
   char Template[] = "/tmp/tavrix-fuzz-hive-XXXXXX";
   FUZZ_CHECK(mkdtemp(Template) != nullptr);
   Folder = Template;

@@ -9,8 +9,10 @@
 #include "Text/Streams_y.h"
 #include "TextBuffer/TextList_xT.h"
 
+TAVRIX_FUZZ_AREAS(MIMETypes StackTrace Random RegistryHive)
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RunStartup(StartupUpToIO);
+  RunStartup();
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToIO)
+TAVRIX_FUZZ_STARTUP(MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);

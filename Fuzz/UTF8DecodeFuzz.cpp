@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToSystem)
+TAVRIX_FUZZ_STARTUP(System StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Room = FuzzTakeByte(Data, Size);

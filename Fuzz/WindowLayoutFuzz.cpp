@@ -8,7 +8,7 @@
 #include "Workbench/WindowManager_y.h"
 #include "XML/MSXML6_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+TAVRIX_FUZZ_STARTUP(XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);

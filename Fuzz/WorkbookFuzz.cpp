@@ -4,8 +4,10 @@
 #include "FuzzSupport.h"
 #include "Tables/Workbook_y.h"
 
+TAVRIX_FUZZ_AREAS(FreeXL Script Grammars SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RunStartup(StartupUpToTables);
+  RunStartup();
   SetWorkbookLimits({uint64_t(4) << 20, 100000});
   return 0;
 }

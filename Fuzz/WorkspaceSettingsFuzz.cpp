@@ -14,6 +14,8 @@
 #include "IO/URL_y.h"
 #include "Settings/SettingsBlock_y.h"
 
+TAVRIX_FUZZ_AREAS(Settings RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+
 namespace {
 
 // The copy is looked for in the project's folder or in the user's
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   atexit([] { std::filesystem::remove_all(Root); });
   setenv("XDG_CONFIG_HOME", (std::string(Template) + "/config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (std::string(Template) + "/cache").c_str(), 1);
-  RunStartup(StartupUpToSettings);
+  RunStartup();
   Project = CharToUTF8Lenient(UserProjectPath(true));
   Settings = CharToUTF8Lenient(UserSettingsPath(true));
   std::filesystem::create_directories(Project);

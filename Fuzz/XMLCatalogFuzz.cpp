@@ -19,6 +19,8 @@
 #include "IO/URLSyntax_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 
+TAVRIX_FUZZ_AREAS(SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+
 namespace {
 
 // The catalog file's path and URL, set once by LLVMFuzzerInitialize.
@@ -110,7 +112,7 @@ bool IsRewrite(const Ref<IyXMLCatalogEntries>& Entries, StringView Answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RunStartup(StartupUpToXMLProcessor);
+  RunStartup();
   const char* Tmp = std::getenv("TMPDIR");
   std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/tavrix-catalog-fuzz-XXXXXX";
   if (!mkdtemp(Pattern.data())) std::abort();

@@ -28,7 +28,7 @@ void CheckSpan(const TyLocation& L) {
 
 }  // namespace
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+TAVRIX_FUZZ_STARTUP(XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);

@@ -30,7 +30,7 @@ bool IsAttributeOf(const Ref<TxXMLNode>& E, const Ref<IxXMLNode>& A) {
 
 }  // namespace
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+TAVRIX_FUZZ_STARTUP(XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TyReader R{Data, Size};

@@ -6,7 +6,7 @@
 #include "System/Random_y.h"
 #include "XMLSyntax/XMLPatternParser_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXPath31)
+TAVRIX_FUZZ_STARTUP(XPath31 RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Pattern = FuzzTextOrUnits(Data, Size);

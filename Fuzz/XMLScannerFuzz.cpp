@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "XML/XMLParser_xT.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+TAVRIX_FUZZ_STARTUP(XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);

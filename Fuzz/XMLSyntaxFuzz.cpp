@@ -18,6 +18,8 @@
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 #include "XMLSyntax/XMLSyntaxView_y.h"
 
+TAVRIX_FUZZ_AREAS(SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+
 namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
@@ -220,7 +222,7 @@ void ReadView(const Ref<TxXMLSyntax>& S) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RunStartup(StartupUpToXMLProcessor);
+  RunStartup();
   return 0;
 }
 

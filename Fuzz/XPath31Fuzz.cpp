@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "XPath31/XPath31Parser_y.h"
 
-TAVRIX_FUZZ_STARTUP(StartupUpToXPath31)
+TAVRIX_FUZZ_STARTUP(XPath31 RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const TyXPath31ParserRule StartRules[] = {xprExpr,      xprSequenceType, xprItemType,

@@ -114,13 +114,12 @@ def read_table():
 
 def graph_text(areas):
     """The graph bottom-up, one area a line with the areas it stands on
-    directly; the start-up libraries are left out (their chain is below)."""
-    shown = [a for a in areas.values() if not a.folder.startswith("App/Startup/")]
+    directly."""
+    shown = list(areas.values())
     done, order = set(), []
     while len(order) < len(shown):
         for a in shown:
-            if a.name not in done and all(d in done or d not in areas or areas[d].folder.startswith("App/Startup/")
-                                          for d in a.areas):
+            if a.name not in done and all(d in done or d not in areas for d in a.areas):
                 done.add(a.name)
                 order.append(a)
                 break
@@ -131,7 +130,7 @@ def graph_text(areas):
              f"{'<- ' + ' '.join(a.areas) if a.areas else ''}".rstrip() for a in order]
     edges = sum(len(a.areas) for a in areas.values())
     return "```text\n" + "\n".join(lines) + "\n```\n" + \
-        f"({len(areas)} libraries with the start-up's, {edges} direct edges.)\n"
+        f"({len(areas)} libraries, {edges} direct edges.)\n"
 
 
 def check_architecture(areas, write):
@@ -155,7 +154,7 @@ def check_architecture(areas, write):
 
 def read_aggregates(areas):
     """The interface libraries of Source/CMakeLists.txt that stand for
-    several areas (tavrix_Windows), and their areas."""
+    several areas (tavrix_all), and their areas."""
     with open(CMAKE, encoding="utf-8") as f:
         text = re.sub(r"#[^\n]*", "", f.read())
     aggregates = {}
@@ -231,7 +230,7 @@ def scan(areas, tops, path, own, source, is_test=False, links=()):
                 continue
             to = area_of(areas, target)
             if to is None:
-                if target.startswith("App/") and (own.app or is_test and target == "App/Startup/Startup.h"):
+                if target.startswith("App/") and own.app:
                     continue
                 errors.append(f"{where}: includes {target}, which lies in no area of Source/CMakeLists.txt")
             elif to.name not in allowed:

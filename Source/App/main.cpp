@@ -28,7 +28,7 @@
 #include "App/Crash/CrashReport_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "App/Theme/DarkThemeHooks_y.h"
 #include "Coloring/XMLParserParallel_y.h"
 #include "Commands/Command_xI.h"
@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
   // is refused (another user's) ends the program with its message and the
   // way out, status 2.
   try {
-    RunStartup(StartupUpToAll);
+    RunStartup();
   } catch (const Exception& E) {
     ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + E.Message());
     RunShutdown();

@@ -222,9 +222,10 @@ TEST_F(BackgroundValidation, StartingASecondEditorFirstStopsTheFirst) {
   SyncManager30Instance()->StopSynchronization();
 }
 
-// A stop reached again while the first waits for the runner's worker (a
-// second close of the window, served by that wait) finds nothing to stop;
-// the first still ends everything, and a later start works.
+// A second stop queued while the first ends the runner's worker (a second
+// close of the window) is not served inside the first: the first ends
+// everything, the second then finds nothing to stop, and a later start
+// works.
 TEST_F(BackgroundValidation, AStopReachedAgainWhileTheRunnerEndsFindsNothingToStop) {
   Ref<TxEditor> E = Open("s.xml", BoundPrefix + "<r n='abc'/>\r\n");
   SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
@@ -235,6 +236,8 @@ TEST_F(BackgroundValidation, AStopReachedAgainWhileTheRunnerEndsFindsNothingToSt
     SyncManager30Instance()->StopSynchronization();
   });
   SyncManager30Instance()->StopSynchronization();
+  EXPECT_EQ(0, Again) << "the stop served the main-thread queue";
+  DrainMainThreadQueue();
   EXPECT_EQ(1, Again);
   EXPECT_EQ(Markers(E), 0);
   EXPECT_FALSE(E->OnTextChanged);

@@ -111,10 +111,12 @@ class TyHookedCollectProcessor final : public TyForwardingSyncProcessor {
   }
 };
 
-// A view the pass updates stops and restarts synchronising from inside the
-// pass (a tool window realigned by the new content), while the program is
-// itself stopping it: neither stop waits for the thread that waits for the
-// step; the restart leaves one thread running, and the stopped one ends.
+// The program stops synchronising while the pass's collecting step waits
+// for the main thread, whose view would stop and restart synchronising from
+// inside the step (a tool window realigned by the new content): the stop
+// serves nothing while it ends the thread, so the step is given up, not run
+// inside the stop; the restart leaves one thread running, and the stopped
+// one ends.
 TEST(SyncManager, AStopFromInsideThePassEndsNeitherInADeadlockNorWithTwoThreads) {
   TySyncManagerFixture F;
   const Ref<TyHookedCollectProcessor> Processor = New<TyHookedCollectProcessor>(New<CySyncThreadXMLProcessor>(
@@ -138,7 +140,7 @@ TEST(SyncManager, AStopFromInsideThePassEndsNeitherInADeadlockNorWithTwoThreads)
   {
     TySyncHangGuard Guard("the stops around a pass");
     // The pass's collecting step waits on the main thread, which stops
-    // synchronising: the stop serves the step, whose hook stops it again.
+    // synchronising.
     F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdSelectDocument));
     F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {u"<a><b/><b/></a>"}));
     while (PendingMainThreadRoutines() == 0) {
@@ -148,15 +150,15 @@ TEST(SyncManager, AStopFromInsideThePassEndsNeitherInADeadlockNorWithTwoThreads)
     bool Running = false;
     F.Manager->StopSynchronizing(Running);
     EXPECT_TRUE(Running);
-    // The hook found the thread of the outer stop taken away already.
+    // The step, and so its hook, did not run inside the stop.
+    EXPECT_TRUE(Processor->Hook) << "the stop served the pass's step";
     EXPECT_FALSE(Inner);
-    // The hook's restart runs a thread of its own; the outer stop's caller
-    // restarts too, which replaces it.
+    Processor->Hook = nullptr;
     F.Manager->StartSynchronizing(Running);
     ASSERT_TRUE(F.Manager->getSyncThread());
     F.Clock->ServeUntilAsleep(false);
   }
-  EXPECT_FALSE(Processor->Hook);
+  EXPECT_FALSE(Inner);
 }
 
 // One form holding an outline and an XPath stack, registered as the two

@@ -5,7 +5,7 @@
 // the dialog is answered, printing "position <n>" and "answer <id>".
 #include <cstdio>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "App/Theme/DarkThemeHooks_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -14,7 +14,7 @@
 #include "Platform/Gui/TrackBar_y.h"
 
 int main(int argc, char** argv) {
-  RunStartup(StartupUpToSystem);
+  RunStartup();
   InstallThemeHooks();
   SetThemeDarkMode(true);
   StartGuiApplication(argc, argv, TyGuiStartOptions());

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   if (Listing) return RUN_ALL_TESTS();
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);
-  RunStartup(StartupUpToCompletion);
+  RunStartup();
   TyGuiStartOptions Options;
   Options.Headless = true;
   Options.FontSmoothing = false;

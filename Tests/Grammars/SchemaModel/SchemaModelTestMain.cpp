@@ -3,7 +3,7 @@
 // Java bridge, destroyed after the tests.
 #include <gtest/gtest.h>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
 #include "XMLProcessor/JavaBridge_y.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
   const bool Listing = ListingTests();
-  RunStartup(StartupUpToGrammars);
+  RunStartup();
   if (!Listing) {
     TyJavaHostSettings Settings;
     Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;

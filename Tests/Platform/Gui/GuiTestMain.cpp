@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // The platform (with its screens) and the pinned fonts of this binary.
   setenv("QT_QPA_PLATFORM", TAVRIX_GUI_PLATFORM, 1);
   setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);
-  RunStartup(TAVRIX_GUI_STARTUP);
+  RunStartup();
   TyGuiStartOptions Options;
   Options.Headless = true;
   Options.FontSmoothing = false;

@@ -2,7 +2,7 @@
 // of the process before the tests and destroys it after them.
 #include <gtest/gtest.h>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
 #include "Sync/TrangProcessor_y.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   TyTestWatchdog::Install();
   const bool Listing = ListingTests();
-  RunStartup(StartupUpToXMLProcessor);
+  RunStartup();
   if (!Listing) {
     TyJavaHostSettings Settings;
     Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
 #include "XMLProcessor/JavaBridge_y.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   TyTestWatchdog::Install();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const bool Listing = ListingTests();
-  RunStartup(StartupUpToXMLProcessor);
+  RunStartup();
   if (!Listing) {
     TyJavaHostSettings Settings;
     Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;

@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 #include "Controls/Menus/FontManager_y.h"
 #include "Controls/Menus/ImageListManager_y.h"
 #include "Controls/Menus/PopupMenuItemRenderer_y.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   TyTestWatchdog::AtTimeout(StopServer);
   const bool Listing = ListingTests();
   if (Listing) return RUN_ALL_TESTS();
-  RunStartup(StartupUpToWindows);
+  RunStartup();
   if (StartServer()) {
     setenv("DISPLAY", DisplayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <vector>
 
-#include "App/Startup/Startup.h"
+#include "System/Startup_y.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ std::vector<std::function<void()>> Undos;
 
 void OnShutdown(std::function<void()> Undo) { Undos.push_back(std::move(Undo)); }
 
-bool RunStartup(TyStartupLayer Highest) {
+bool RunStartup() {
   std::lock_guard<std::mutex> G(StartupLock);
   if (Started) return false;
   Started = true;
-  Highest();
+  RunAreaStartupSteps();
   return true;
 }
 

@@ -1,4 +1,6 @@
-// The whole program's start-up: every layer that has start-up steps.
+// The program's own start-up step, the last: its texts and forms, the
+// window registry, the tool windows' classes, the command layer and the
+// hooks the main window fills.
 #include <iterator>
 
 #include "App/Commands/Facades_y.h"
@@ -8,7 +10,6 @@
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
-#include "App/Startup/Startup.h"
 #include "Controls/Form_y.h"
 #include "Controls/HintWindow_y.h"
 #include "Controls/Menus/ActionManagerW_y.h"
@@ -42,6 +43,7 @@
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsUA_y.h"
 #include "System/GUID_y.h"
+#include "System/Startup_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "ToolWindows/Errors/ErrorsToolWindow_y.h"
@@ -123,8 +125,7 @@ void RegisterProgramForms() {
 
 }  // namespace
 
-void StartupUpToAll() {
-  StartupUpToCompletion();
+void StartupAppMainWindow() {
   // The program's resource strings, for the resource store and its
   // translation; the look-ups the localization installs go at shut-down.
   RegisterResourceStrings(EditorServicesResourceStrings, std::size(EditorServicesResourceStrings));

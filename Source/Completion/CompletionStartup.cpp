@@ -1,5 +1,4 @@
-// The completion layer's start-up.
-#include "App/Startup/Startup.h"
+// The completion layer's start-up step.
 #include "Completion/CompletionFactory_y.h"
 #include "Completion/Popup_y.h"
 #include "Completion/SyntaxPreloader_y.h"
@@ -19,11 +18,11 @@
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Editor/EditorHyperlinks_xT.h"
+#include "System/Startup_y.h"
 #include "XMLProcessor/XMLErrImprover_y.h"
 
-void StartupUpToCompletion() {
-  StartupUpToWindows();
-  // 16. The editors' default completion factory: XML and DTD documents get
+void StartupCompletion() {
+  // The editors' default completion factory: XML and DTD documents get
   //    the code-completion interpreter over the XML code completion.
   RegisterCompletionFactory();
   //    Its variants: attribute names in a start tag, attribute values
@@ -93,7 +92,7 @@ void StartupUpToCompletion() {
   //    manager, so the first list already has the grammar's names.
   TxEditor::SetDefaultSyntaxPreloadManager(NewSyntaxPreloader());
   OnShutdown([] { TxEditor::SetDefaultSyntaxPreloadManager(nullptr); });
-  // 17. The completion popup (made on first use) hides and forgets an
+  // The completion popup (made on first use) hides and forgets an
   //    editor that goes while the list shows; it is freed at the end.
   TxEditor::SetEditorGoneHook([](TxEditor* Editor) {
     if (TyPopup* P = FindCompletionPopup()) P->EditorGone(Editor);
@@ -102,17 +101,17 @@ void StartupUpToCompletion() {
     TxEditor::SetEditorGoneHook(nullptr);
     ReleaseCompletionPopup();
   });
-  // 18. The editors' Ctrl+click links: names lead to their declarations in
+  // The editors' Ctrl+click links: names lead to their declarations in
   //    the document's grammars; the URLs written in the text stay links.
   SetEditorHyperlinkDetector([](TxEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
                                 Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target) {
     return DetectXMLHyperlink(Editor, Line, Linepos, CheckOnly, Source, Target);
   });
   OnShutdown([] { SetEditorHyperlinkDetector(nullptr); });
-  // 19. The XPath tooltips' stylesheet names come from the XSLT expert.
+  // The XPath tooltips' stylesheet names come from the XSLT expert.
   SetXPath31StylesheetScope(New<CyXSLTStylesheetScope>());
   OnShutdown([] { SetXPath31StylesheetScope(nullptr); });
-  // 20. The pipe-port completion asks the standard steps' output ports of
+  // The pipe-port completion asks the standard steps' output ports of
   //    the XProc step libraries (read on first use).
   SetXProcOutputPortsLookup([](StringView StepType) {
     std::vector<String> Ports;
@@ -121,12 +120,12 @@ void StartupUpToCompletion() {
     return Ports;
   });
   OnShutdown([] { SetXProcOutputPortsLookup(nullptr); });
-  // 21. XML documents with completion on keep start and end tags in step
+  // XML documents with completion on keep start and end tags in step
   //    while the user edits either.
   TxEditor::SetDefaultSmartCompletionFactory(
       [](TxEditor& Editor) -> Ref<IxXMLSmartCompletion> { return New<TxXMLSmartCompletion>(Editor); });
   OnShutdown([] { TxEditor::SetDefaultSmartCompletionFactory(nullptr); });
-  // 22. The editors' XML refactoring: a new service for every request.
+  // The editors' XML refactoring: a new service for every request.
   TxEditor::SetXMLRefactoryFactory([](TxEditor& Editor) -> Ref<IxXMLRefactory> { return New<TxXMLRefactory>(Editor); });
   OnShutdown([] { TxEditor::SetXMLRefactoryFactory(nullptr); });
 }
