@@ -25,7 +25,7 @@ TySaveAllFilesDialog::TySaveAllFilesDialog(TWinControl* Owner) : TyDialogWindow(
   LabelW1->SetBounds(SaveAllMargin, SaveAllMargin, SaveAllDialogWidth - 2 * SaveAllMargin, 16);
   LabelW1->setCaption(LoadResText(SaveAllFilesQuestion));
 
-  const Integer ButtonsTop = SaveAllDialogHeight - SaveAllMargin - SaveAllButtonHeight;
+  constexpr Integer ButtonsTop = SaveAllDialogHeight - SaveAllMargin - SaveAllButtonHeight;
   FilesListView = new TListViewW(this);
   FilesListView->Name = u"FilesListView";
   FilesListView->SetParent(this);
@@ -65,7 +65,7 @@ TySaveAllFilesDialog::TySaveAllFilesDialog(TWinControl* Owner) : TyDialogWindow(
   SelectAll = NewAction(u"&Select All", [this] { FilesListView->CheckAll(true); });
   DeselectAll = NewAction(u"&Deselect All", [this] { FilesListView->CheckAll(false); });
 
-  auto NewButton = [this, ButtonsTop](TActionW* Action, Integer L) {
+  auto NewButton = [this](TActionW* Action, Integer L) {
     auto* B = new TPushButtonW(this);
     B->SetParent(this);
     B->SetBounds(L, ButtonsTop, SaveAllButtonWidth, SaveAllButtonHeight);

@@ -17,7 +17,7 @@ TyXSLTParametersDialog::TyXSLTParametersDialog(TWinControl* Owner) : TyDialogWin
   SetBounds(Left(), Top(), ParametersDialogWidth, ParametersDialogHeight);
   DialogActionManagerW = std::make_unique<TActionManagerW>(this);
 
-  const Integer ButtonsTop = ParametersDialogHeight - ParametersMargin - ParametersButtonHeight;
+  constexpr Integer ButtonsTop = ParametersDialogHeight - ParametersMargin - ParametersButtonHeight;
   XSLTParametersInspector = new TyXSLTParametersInspector(this);
   XSLTParametersInspector->Name = u"XSLTParametersInspector";
   XSLTParametersInspector->Construct();
@@ -38,7 +38,7 @@ TyXSLTParametersDialog::TyXSLTParametersDialog(TWinControl* Owner) : TyDialogWin
   };
   OKAction = NewAction(u"OK", mrOk);
   CancelAction = NewAction(u"Cancel", mrCancel);
-  auto NewButton = [this, ButtonsTop](TActionW* Action, Integer L) {
+  auto NewButton = [this](TActionW* Action, Integer L) {
     auto* B = new TPushButtonW(this);
     B->SetParent(this);
     B->SetBounds(L, ButtonsTop, ParametersButtonWidth, ParametersButtonHeight);

@@ -36,10 +36,9 @@ class TSplitterLine : public TForm {
 
 // ---- the splitter ----
 
-CyElbowSplitter::CyElbowSplitter(TyDockHostDirection Direction, TyElbow* Elbow, Ref<CyDockHostWrapper> DockHostWrapper,
+CyElbowSplitter::CyElbowSplitter(TyDockHostDirection Direction, TyElbow*, Ref<CyDockHostWrapper> DockHostWrapper,
                                  Integer XorY_Min, Integer XorY_Max, Integer XorY_Start)
     : _Direction(Direction),
-      _Elbow(Elbow),
       _DockHostWrapper(std::move(DockHostWrapper)),
       _XorY_Min(XorY_Min),
       _XorY_Max(XorY_Max),

@@ -56,7 +56,6 @@ class CyElbowSplitter final : public CyObject {
  private:
   void DrawSplitter();
   TyDockHostDirection _Direction;
-  TyElbow* _Elbow;
   Ref<CyDockHostWrapper> _DockHostWrapper;
   Integer _KeyHook = 0;
   Integer _XorY_Min, _XorY_Max, _XorY_Start, _XorY_;

@@ -631,7 +631,8 @@ bool CyXMLFront::VisitMemoisedHeadPath(Integer MinHead, bool AcceptTextRefCharRe
   const TxTextItems* Store = dynamic_cast<const TxTextItems*>(TextItems.get());
   if (!Store || !_XMLParser || CurrentLine < 1 || CurrentLine > Count) return false;
   const uint64_t Stamp = Store->getChangeStamp();
-  const std::type_info* Kind = &typeid(*_XMLParser);
+  const IxXMLParser& Parser = *_XMLParser;
+  const std::type_info* Kind = &typeid(Parser);
   const Integer Offset = ClampOffset(TextItems->getItems(CurrentLine), CurrentCharOffset);
   TyHeadMemo* Memo = nullptr;
   for (TyHeadMemo& M : HeadMemos)

@@ -228,8 +228,8 @@ void TyXMLSmartOutline::HookEvents() {
   T->OnGetImageIndex = [](TVirtualStringTree*, PVirtualNode, TVTImageKind, TColumnIndex, bool&, Integer& Image) {
     Image = -1;
   };
-  T->OnBeforeCellPaint = [this](TVirtualStringTree* Tree, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                                TVTCellPaintMode Mode, TRect CellRect, TRect&) {
+  T->OnBeforeCellPaint = [](TVirtualStringTree* Tree, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                            TVTCellPaintMode Mode, TRect CellRect, TRect&) {
     if (Mode != cpmPaint) return;
     const Ref<IyColorManagerGroup> G = GetColorManager()->getGroups(colGroupB);
     const bool Sel = Tree->Selected(Node), HasFocus = Tree->Focused();

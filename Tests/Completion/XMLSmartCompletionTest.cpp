@@ -136,8 +136,8 @@ TEST(XMLSmartCompletion, EditingATagNameRenamesItsPartner) {
 // character data after a tag. A letter there leaves the rest alone.
 TEST(XMLSmartCompletion, TheLineGateKeepsEveryCaretTheFrontPlacesInAName) {
   const char16_t* Docs[] = {
-      u"<?xml version=\"1.0\"?>\n<!DOCTYPE book SYSTEM \"docbookx.dtd\">\n<book id=\"b\"><title>T &amp; "
-      u"u</title>\n<chapter><para>text <emphasis>x</emphasis> y</para>\n</chapter></book>",
+      (u"<?xml version=\"1.0\"?>\n<!DOCTYPE book SYSTEM \"docbookx.dtd\">\n<book id=\"b\"><title>T &amp; "
+       u"u</title>\n<chapter><para>text <emphasis>x</emphasis> y</para>\n</chapter></book>"),
       u"<r><!-- <a> c --><![CDATA[<b>x]]><?pi <c>?>\n<d:e\n  f=\">\" g='1'\n>text</d:e\n><h/></r>",
       u"<r><\nname>x</name>< x>\n</\nr>",
   };

@@ -587,7 +587,7 @@ TActionClientItem* TCustomActionPopupMenu::Popup(TPoint P, TCustomActionBar* Par
   _Loop = &Loop;
   Show(P, ParentBar, ParentItem);
   if (SelectFirst) SelectItem(0);
-  const Integer Hook = AddKeyHook([this](const TyKeyHookEvent& K) {
+  const Integer Hook = AddKeyHook([](const TyKeyHookEvent& K) {
     if (OpenStack.empty()) return false;
     if (K.Press && K.VirtualKey != VK_SHIFT && K.VirtualKey != VK_CONTROL && K.VirtualKey != VK_MENU)
       OpenStack.back()->MenuKey(K.VirtualKey, K.Shift, K.Text);
