@@ -303,7 +303,9 @@ xmlParserInputPtr ResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlCha
 
 // A parse's own say in what an external resource reads: the entity loader
 // asks the hook of the calling thread first; with Handled left false it
-// reads the resource itself. Exceptions must not leave the hook.
+// reads the resource itself. Exceptions must not leave the hook. A DOM load
+// run inside such a parse (a catalog file read while a reference is
+// resolved) puts no hook in place: its resources are its own.
 using TyEntityHook = xmlParserInputPtr (*)(void* Data, const char* URL, const char* ID, xmlParserCtxtPtr Ctxt,
                                            bool& Handled);
 class TyEntityHookScope {
