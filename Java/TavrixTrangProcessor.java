@@ -8,6 +8,7 @@ import com.thaiopensource.relaxng.translate.Formats;
 import com.thaiopensource.resolver.Identifier;
 import com.thaiopensource.resolver.Input;
 import com.thaiopensource.resolver.Resolver;
+import com.thaiopensource.resolver.xml.ExternalIdentifier;
 import java.io.File;
 import java.io.IOException;
 import java.io.OutputStream;
@@ -18,6 +19,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import org.w3c.dom.ls.LSInput;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
 
 /**
  * Converts grammars and sample documents into a grammar with Trang. Every
@@ -43,12 +46,33 @@ public final class TavrixTrangProcessor {
     return v != null ? v : "";
   }
 
-  /** Reads every document through the system. */
+  /**
+   * Reads every document through the system. A sample's DTD and external
+   * entities are mapped by the system's resolver and its catalogs (by their
+   * public identifiers too) and opened here, so the parser never fetches one
+   * itself; one that cannot be read fails with its URL and the reason.
+   */
   private static final class Redirected implements Resolver {
-    @Override public void resolve(Identifier id, Input input) {
+    private final TavrixResolver entities;
+
+    Redirected(TavrixErrorWriter errors) { entities = new TavrixResolver(errors); }
+
+    @Override public void resolve(Identifier id, Input input) throws IOException {
       if (input.isResolved()) return;
       String base = id.getBase();
       String ref = id.getUriReference();
+      if (id instanceof ExternalIdentifier) {
+        InputSource in;
+        try {
+          in = entities.resolveEntity(null, ((ExternalIdentifier) id).getPublicId(), base, ref);
+        } catch (SAXException e) {
+          throw new IOException(e.getMessage(), e);
+        }
+        input.setUri(in.getSystemId());
+        input.setByteStream(in.getByteStream());
+        input.setEncoding(in.getEncoding());
+        return;
+      }
       input.setUri(base == null || base.isEmpty() ? ref : URI.create(base).resolve(ref).toString());
     }
 
@@ -98,7 +122,7 @@ public final class TavrixTrangProcessor {
         return;
       }
       String[] uris = inputURLs.trim().split(" +");
-      Resolver resolver = new Redirected();
+      Resolver resolver = new Redirected(errors);
       SchemaCollection sc;
       if (in instanceof MultiInputFormat) {
         sc = ((MultiInputFormat) in).load(uris, new String[0], outputType, errors, resolver);

@@ -1,5 +1,7 @@
 #include "Controls/HintWindow_y.h"
 
+#include <algorithm>
+
 #include "Controls/Form_y.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/ColorManager_y.h"
@@ -86,7 +88,7 @@ void TyHintWindow::CreateWnd() {
   _Exists = true;
 }
 
-TRect TyHintWindow::CalcHintRect(Integer, const String&, void*) {
+TRect TyHintWindow::CalcHintRect(Integer MaxWidth, const String&, void*) {
   _Control = HintData().Control;
   yAssert(_Control != nullptr, HintWindowUnit, AssertHintControl);
   Ref<IxCanvas> C = New<TxCanvas>(New<TxWindowDC>(Handle()));
@@ -95,8 +97,13 @@ TRect TyHintWindow::CalcHintRect(Integer, const String&, void*) {
   const Integer Space = SpaceWidth(C);
   const String& Text = HintData().Text;
   TSize S{0, 0};
-  C->CalcWrappedText(Text.data(), static_cast<Integer>(Text.size()), true, AdjustDPIValue(1250), S);
-  const Integer Width = AdjustDPIValue(1) + Space + S.cx + Space + AdjustDPIValue(1);
+  // Wrapped at 1250 pixels, or narrower where the hint may not be as wide
+  // (a screen narrower than that; no bound given: none): the frame and
+  // margins come on top.
+  const Integer Frame = AdjustDPIValue(1) + Space + Space + AdjustDPIValue(1);
+  const Integer Wrap = MaxWidth > Frame ? std::min(AdjustDPIValue(1250), MaxWidth - Frame) : AdjustDPIValue(1250);
+  C->CalcWrappedText(Text.data(), static_cast<Integer>(Text.size()), true, Wrap, S);
+  const Integer Width = Frame + S.cx;
   // The class library adds 4 pixels to the bottom of the rectangle it gets.
   const Integer Height = AdjustDPIValue(1) + AdjustDPIValue(0) + S.cy + AdjustDPIValue(0) + AdjustDPIValue(1) - 4;
   return TRect{0, 0, Width, Height};

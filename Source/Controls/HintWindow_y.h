@@ -4,7 +4,8 @@
 // The main window calls `SetHintData` from the application's show-hint
 // event; the hint window then measures and paints that text in the font of
 // that control (an editor's zoomed font through the font hook), wrapped at
-// 1250 pixels at 96 DPI, in the editor's normal text colours with a thin
+// 1250 pixels at 96 DPI (narrower when the hint's greatest width, the
+// monitor's, is less), in the editor's normal text colours with a thin
 // frame in colour group B's window frame colour. F1 while a hint shows
 // captures the address on the hint's last line (up to its first space);
 // `GetRecentHintHelpTopic` answers it for 2000 ms.

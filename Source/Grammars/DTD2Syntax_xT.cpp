@@ -168,8 +168,8 @@ bool TxDTD2Syntax::Parse(StringView SystemID, bool IsExternal) {
   _MSSAX->setOnInternalEntityDecl([this](IxMSSAX*, PChar N, Integer NN, PChar V, Integer VN, bool&) {
     InternalEntityDeclEvent(View(N, NN), View(V, VN));
   });
-  _MSSAX->setOnResolveEntity([this](IxMSSAX*, PChar, Integer, PChar S, Integer SN, TyDOMVariant& Input, bool&) {
-    ResolveEntityEvent(View(S, SN), Input);
+  _MSSAX->setOnResolveEntity([this](IxMSSAX*, PChar P, Integer PN, PChar S, Integer SN, TyDOMVariant& Input, bool&) {
+    ResolveEntityEvent(View(P, PN), View(S, SN), Input);
   });
   _MSSAX->setOnEndDTD([](IxMSSAX*, bool& Quit) { Quit = true; });
   _MSSAX->setOnComment([this](IxMSSAX*, PChar C, Integer CN, bool&) { CommentEvent(View(C, CN)); });
@@ -234,11 +234,13 @@ void TxDTD2Syntax::InternalEntityDeclEvent(StringView Name, StringView Value) {
   if (!Name.starts_with(u"%")) _XMLSyntaxWriter->CreateEntity(Name, Value);
 }
 
-void TxDTD2Syntax::ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input) {
+void TxDTD2Syntax::ResolveEntityEvent(StringView PublicID, StringView SystemID, TyDOMVariant& Input) {
   const String URL = InternalProtocolURLToFileURL(SystemID);
   DoOpen(URL);
   _Opened.push_back(URL);
-  const String Resolved = ResolverInstance()->ResolveDTDToURL(StringView(), URL);
+  // By the public identifier too: a module that the catalogs know only by
+  // it (the entity sets of XHTML) is read from where they map it.
+  const String Resolved = ResolverInstance()->ResolveDTDToURL(PublicID, URL);
   try {
     Input = TyDOMVariant(Ref<IyObject>(OpenGrammarSource(New<CyURL>(StringView(Resolved), true))));
   } catch (const std::exception& E) {

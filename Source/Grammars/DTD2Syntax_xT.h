@@ -94,7 +94,7 @@ class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
   void AttributeDeclEvent(StringView ElementName, StringView AttributeName, StringView Type_, StringView ValueDefault,
                           StringView Value);
   void InternalEntityDeclEvent(StringView Name, StringView Value);
-  void ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input);
+  void ResolveEntityEvent(StringView PublicID, StringView SystemID, TyDOMVariant& Input);
   void CommentEvent(StringView Chars);
 
   Ref<IxMSSAX> _MSSAX;

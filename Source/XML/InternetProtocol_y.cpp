@@ -169,22 +169,43 @@ std::string InternetProtocolStart(StringView URLText, StringView DoctypeSystemID
   return std::move(C->Bytes);
 }
 
-bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog) {
+bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog,
+                                StringView PublicID) {
   try {
     const String B = InternalProtocolURLToFileURL(Base);
     if (!CyURLSyntax::IsValidURL(B)) return false;
     const String Ref_(Reference);
-    const String Resolved = ResolverInstance()->ResolveNamespaceURLToURL(u"", Ref_);
     // The engine loads documents by their real URLs, so the result stays in
     // file form.
-    const String R = Resolved == Ref_
-                         ? CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(
-                               New<CyURL>(B), Ref_)
-                               ->getToStr()
-                         : Resolved;
+    auto Merged = [&] {
+      return CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(New<CyURL>(B),
+                                                                                                      Ref_)
+          ->getToStr();
+    };
+    String R;
+    bool Catalogued = false;
+    // A declaration with a public identifier is looked up by both
+    // identifiers, the system identifier merged with the base (as the Java
+    // entity callbacks ask), so that a catalog's public entries apply and
+    // the catalogs answer in their own order.
+    if (!PublicID.empty()) {
+      String SystemID;
+      try {
+        SystemID = Merged();
+      } catch (const std::exception&) {
+        SystemID = Ref_;
+      }
+      R = ResolverInstance()->ResolveDTDToURL(PublicID, SystemID);
+      Catalogued = !R.empty() && R != SystemID;
+    }
+    if (!Catalogued) {
+      const String Resolved = ResolverInstance()->ResolveNamespaceURLToURL(u"", Ref_);
+      Catalogued = Resolved != Ref_;
+      R = Catalogued ? Resolved : Merged();
+    }
     if (!CyURLSyntax::IsValidURL(R)) return false;
     Result = R;
-    if (FromCatalog) *FromCatalog = Resolved != Ref_;
+    if (FromCatalog) *FromCatalog = Catalogued;
     return true;
   } catch (const std::exception&) {
     return false;

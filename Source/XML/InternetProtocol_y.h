@@ -64,9 +64,14 @@ String RepairInternetProtocolURL(StringView URL);
 std::string InternetProtocolStart(StringView URL, StringView DoctypeSystemID, String& MIME);
 
 // The reference against Base: the resolver's catalogs first, else merged
-// by the RFC 2396 merger (FromCatalog, when given, tells which). False when
-// Base or the result is no valid URL, or anything fails.
-bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog = nullptr);
+// by the RFC 2396 merger (FromCatalog, when given, tells which). With a
+// public identifier (a DOCTYPE's, an external entity's or parameter
+// entity's) the catalogs are asked first by both identifiers
+// (ResolveDTDToURL with the reference merged against Base), then by the
+// reference alone. False when Base or the result is no valid URL, or
+// anything fails.
+bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog = nullptr,
+                                StringView PublicID = {});
 
 // Network fetches of grammars and entities. A document on this computer
 // (a file URL, or a zip member of one) reads a DTD, external entity or

@@ -66,6 +66,7 @@ void RegisterResolverCatalog() { SetResolverCatalog(XMLCatalogResolverInstance()
 void UnregisterResolverCatalog() { SetResolverCatalog(nullptr); }
 
 String CyXMLCatalogResolver::ResolveDoctype(StringView PublicID, StringView SystemID) {
+  if (XMLCatalogFileBeingRead()) return String();
   Ref<IyURL> XMLCatalogURL;
   String Answer = XMLCatalogInstance()->ResolveDoctype(PublicID, SystemID, XMLCatalogURL);
   if (auto Tracer = XMLCatalogResolverTracerIfRecording()) {
@@ -82,6 +83,7 @@ String CyXMLCatalogResolver::ResolveDoctype(StringView PublicID, StringView Syst
 }
 
 String CyXMLCatalogResolver::ResolveSchema(StringView Namespace, StringView URL) {
+  if (XMLCatalogFileBeingRead()) return String();
   Ref<IyXMLCatalog> Catalog = XMLCatalogInstance();
   auto Tracer = XMLCatalogResolverTracerIfRecording();
   Ref<IyURL> XMLCatalogURL;

@@ -27,6 +27,7 @@ struct TyCatalogPass {
   std::vector<String> Chain;
 };
 thread_local TyCatalogPass* CurrentPass = nullptr;
+thread_local bool CatalogFileLoading = false;
 
 class TyCatalogPassScope {
  public:
@@ -445,7 +446,19 @@ void CyXMLCatalog::Read(StringView URL) {
   Document->Set_validateOnParse(false);
   // Documents load by their URLs through the file systems; a failed load
   // leaves the catalog without entries.
-  if (!Document->load(String(URL))) {
+  bool Loaded;
+  {
+    const bool Outer = CatalogFileLoading;
+    CatalogFileLoading = true;
+    try {
+      Loaded = Document->load(String(URL));
+    } catch (...) {
+      CatalogFileLoading = Outer;
+      throw;
+    }
+    CatalogFileLoading = Outer;
+  }
+  if (!Loaded) {
     // A file that cannot be read (missing, no regular file, too large, not
     // well-formed) is a catalog without entries, with a trace line.
     String Reason = Document->Get_parseError()->Get_reason();
@@ -643,6 +656,8 @@ Integer CyXMLCatalogCache::getURIItemCount() {
 }
 
 // ---- the process-wide catalog ----
+
+bool XMLCatalogFileBeingRead() { return CatalogFileLoading; }
 
 Ref<IyXMLCatalog> XMLCatalogInstance() {
   TyInstanceSlot& Slot = InstanceSlot();

@@ -312,6 +312,12 @@ class CyXMLCatalogCache final : public CyObject, public virtual IyXMLCatalog {
 Ref<IyXMLCatalog> XMLCatalogInstance();
 // Replaces it; nil makes the next XMLCatalogInstance build a fresh one.
 void SetXMLCatalogInstance(const Ref<IyXMLCatalog>& XMLCatalog);
+// Whether the calling thread is loading a catalog file now. The load asks
+// no catalog about the file's own DOCTYPE (the resolver front end answers
+// nothing meanwhile): such a question would read further catalog files from
+// inside this read, and a catalog's DOCTYPE names a public identifier that
+// the catalogs delegate to catalog files of that same DOCTYPE.
+bool XMLCatalogFileBeingRead();
 // A fresh process-wide catalog over URLs, in order, built aside and then
 // put in place at once, so that no thread meets a half-filled list.
 void ReloadXMLCatalogInstance(const std::vector<String>& URLs);

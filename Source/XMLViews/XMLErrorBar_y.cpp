@@ -26,7 +26,14 @@ String OneLine(StringView Reason) {
 }
 }  // namespace
 
-TyXMLErrorBar::TyXMLErrorBar(TWinControl* Owner) : TWinControlW(Owner) {}
+TyXMLErrorBar::TyXMLErrorBar(TWinControl* Owner) : TWinControlW(Owner) {
+  // The hint is the whole message (HintShowEvent), line breaks kept: the
+  // bar's one line may cut it at its edge. The platform asks only a control
+  // with a hint of its own; the message replaces this placeholder (none
+  // shows while no message does).
+  SetShowHint(true);
+  HintText() = u" ";
+}
 
 void TyXMLErrorBar::Open(TxEditor* Editor) {
   _Editor = Editor;

@@ -9,7 +9,8 @@
 // information none. Layout: height = character height + 4 (DPI-scaled);
 // with severity images the icon at x = 7, the text after it and 3 more
 // pixels, its rectangle exactly as wide as the text. Without images nothing
-// but the background is painted, and nothing at all after Close.
+// but the background is painted, and nothing at all after Close. The hint
+// over the bar is the whole message, line breaks kept.
 //
 // Main thread only.
 #pragma once

@@ -5,6 +5,7 @@
 #include "Controls/Clipboard_y.h"
 #include "Controls/Widgets/VirtualStringTreeEx_y.h"
 #include "IO/URLSyntax_y.h"
+#include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
@@ -58,6 +59,31 @@ void TyXMLErrorCopyTexts::AppendTo(String& Text) const {
 }
 
 namespace {
+
+// The tree grid of the view, which asks the view for the hint of the cell
+// under the pointer.
+class TyXMLErrorTreeGrid final : public TVirtualStringTreeEx {
+ public:
+  using TVirtualStringTreeEx::TVirtualStringTreeEx;
+  // The hint at a point of the client area (empty: none) and the cell it
+  // stays for.
+  std::function<String(TPoint Point, TRect& Cell)> OnCellHint;
+  void WndProc(TMessage& M) override {
+    if (M.Msg != CM_HINTSHOW) {
+      TVirtualStringTreeEx::WndProc(M);
+      return;
+    }
+    auto* Info = reinterpret_cast<THintInfo*>(M.LParam);
+    M.Result = 1;
+    if (!Info || !OnCellHint) return;
+    TRect Cell = Info->CursorRect;
+    const String Hint = OnCellHint(Info->CursorPos, Cell);
+    if (Hint.empty()) return;
+    Info->HintStr = Hint;
+    Info->CursorRect = Cell;
+    M.Result = 0;
+  }
+};
 
 // The row of a tree node.
 struct TyXMLErrorTreeNodeData {
@@ -244,8 +270,24 @@ TyXMLErrorTreeView::~TyXMLErrorTreeView() noexcept {
 }
 
 TWinControl* TyXMLErrorTreeView::CreateWinControl() {
-  _TreeView = new TVirtualStringTreeEx(this);
+  auto* Grid = new TyXMLErrorTreeGrid(this);
+  _TreeView = Grid;
   _TreeView->SetParent(this);
+  // A message's whole text, with its line breaks, is the hint of its
+  // Messages cell: the row shows it on one line, cut at the column's edge.
+  // The platform asks only a control with a hint of its own; the cell's
+  // text replaces this placeholder.
+  _TreeView->SetShowHint(true);
+  _TreeView->HintText() = u" ";
+  Grid->OnCellHint = [this](TPoint P, TRect& Cell) {
+    const THitInfo Hit = _TreeView->GetHitTestInfoAt(P.X, P.Y);
+    if (!Hit.HitNode || Hit.HitColumn != 1 || (Hit.HitPositions & hiOnHeader)) return String();
+    const Ref<IyXMLErrorTreeViewItemXMLErr> Item = Query<IyXMLErrorTreeViewItemXMLErr>(ItemOf(Hit.HitNode));
+    const Ref<IyXMLErr> Err = Item ? Item->getXMLErr() : nullptr;
+    if (!Err) return String();
+    Cell = _TreeView->GetDisplayRect(Hit.HitNode, 1, false);
+    return Err->getReason();
+  };
   _TreeView->NodeDataSize = sizeof(TyXMLErrorTreeNode);
   _TreeView->Header().SetOptions(hoVisible | hoOwnerDraw);
   _TreeView->AutoOptions = toAutoScroll;

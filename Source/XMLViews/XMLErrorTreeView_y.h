@@ -28,7 +28,9 @@
 // joins the views of rows that lie next to each other as one run.
 //
 // Descriptions are one line: CR LF, a lone LF and a lone CR each become one
-// space (processors break their messages either way).
+// space (processors break their messages either way). The hint of a
+// message's Messages cell is its whole reason, line breaks kept, while the
+// pointer stays in that cell.
 //
 // Main thread only.
 #pragma once

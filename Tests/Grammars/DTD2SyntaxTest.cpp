@@ -7,6 +7,7 @@
 #include "Grammars/GrammarSources_y.h"
 #include "GrammarTestSupport.h"
 #include "XML/XMLInputData_y.h"
+#include "XMLProcessor/XMLCatalog_y.h"
 
 namespace {
 
@@ -232,6 +233,24 @@ TEST_F(DTD2SyntaxTest, DocBook45) {
   EXPECT_NE(R.Attributes("orderedlist").find("name=\"numeration\""), std::string::npos);
   // Every module the DTD pulls in is listed.
   EXPECT_GT(S->getGlobalSchemas()->Get_childNodes()->Get_length(), 5);
+}
+
+// The XHTML 1.0 DTD as the system ships it, the grammar of Generate Sample
+// XML from DTD: its entity sets, named by public identifiers and bare file
+// names that lie in another folder, are read where the system's catalog
+// maps the identifiers.
+TEST_F(DTD2SyntaxTest, TheSystemXHTMLDTDReadsItsEntitySetsByTheirPublicIdentifiers) {
+  const std::filesystem::path Path = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-xhtml1-20020801/xhtml1-strict.dtd";
+  if (!std::filesystem::exists(Path) || !std::filesystem::exists("/etc/xml/catalog"))
+    GTEST_SKIP() << "w3c-sgml-lib is not installed";
+  ReloadXMLCatalogInstance({u"file:///etc/xml/catalog"});
+  bool Ok = false;
+  const TySyntaxResult R = Convert(UTF8ToCharStrict("file://" + Path.string()), true, Ok);
+  SetXMLCatalogInstance(nullptr);
+  ASSERT_TRUE(Ok) << (Error ? CharToUTF8Lenient(Error->getReason()) : "");
+  for (const char16_t* Name : {u"eacute", u"alpha", u"euro"})
+    EXPECT_NE(R.Xml(u"entities/entity[@name='" + String(Name) + u"']"), "(none)") << CharToUTF8Lenient(Name);
+  EXPECT_NE(R.Complex("p").find("textAllowed=\"true\""), std::string::npos);
 }
 
 }  // namespace

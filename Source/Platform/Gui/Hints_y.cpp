@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
@@ -117,6 +119,15 @@ TRect THintWindow::CalcHintRect(Integer, const String& Hint, void*) {
 void THintWindow::ActivateHint(TRect Rect, const String& Hint) {
   Caption = Hint;
   Rect.Bottom += 4;
+  // A hint below an error bar or a status bar at the foot of the screen
+  // would show only in part, or not at all.
+  const TRect Work = MonitorFromPoint(TPoint{Rect.Left, Rect.Top}).WorkareaRect;
+  const Integer Width = Rect.Right - Rect.Left, Height = Rect.Bottom - Rect.Top;
+  if (Rect.Bottom > Work.Bottom) Rect.Top = std::max(Work.Top, Rect.Top - 24 - Height);
+  if (Rect.Left + Width > Work.Right) Rect.Left = Work.Right - Width;
+  Rect.Left = std::max(Rect.Left, Work.Left);
+  Rect.Right = Rect.Left + Width;
+  Rect.Bottom = Rect.Top + Height;
   SetBounds(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
   HandleNeeded();
   QWidget* W = Handle()->Widget;
@@ -254,7 +265,10 @@ void ShowHintNow() {
   Info.HintControl = C;
   Info.CursorPos = C->ScreenToClient(Hints.Cursor);
   Info.HintPos = TPoint{Hints.Cursor.X, Hints.Cursor.Y + 20};
-  Info.HintMaxWidth = 1 << 20;
+  // As wide as the monitor's work area at most, as the class library sets
+  // it (the screen's width).
+  const TRect Work = MonitorFromPoint(Hints.Cursor).WorkareaRect;
+  Info.HintMaxWidth = std::max<Integer>(1, Work.Right - Work.Left);
   Info.CursorRect = C->ClientRect();
   Info.HideTimeout = ApplicationHints().HintHidePause;
   Info.HintStr = C->HintText();

@@ -50,7 +50,10 @@ class THintWindow : public TWinControl {
   // extent in the window's font plus a margin.
   virtual TRect CalcHintRect(Integer MaxWidth, const String& Hint, void* Data);
   // Shows the hint in Rect (screen), 4 pixels taller at the bottom as the
-  // class library makes it.
+  // class library makes it, kept inside the work area of the monitor at its
+  // top left corner: a hint that would run past the bottom shows above the
+  // pointer instead (Rect's top is 20 pixels below it), one past the right
+  // edge moves left.
   virtual void ActivateHint(TRect Rect, const String& Hint);
   // Whether a message hides the hint: keys, clicks and wheel turns.
   virtual bool IsHintMsg(TMessage& Msg);

@@ -118,8 +118,9 @@ void RegisterXMLEngine() {
   static std::once_flag Once;
   std::call_once(Once, [] {
     xmlInitParser();
-    // Public identifiers and system catalogs are never consulted: every
-    // resource is read through the system's file systems.
+    // The library's own catalogs are never consulted: the system's resolver
+    // maps public and system identifiers, and every resource is read
+    // through the system's file systems.
     xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
     xmlengine::InstallEntityLoader();
     xsltSetGenericErrorFunc(nullptr, xmlengine::XSLTGenericError);

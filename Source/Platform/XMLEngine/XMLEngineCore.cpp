@@ -259,6 +259,20 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   }
   R.URL = E->file ? U16(reinterpret_cast<const xmlChar*>(E->file)) : String();
   R.Line = E->line > 0 ? E->line : 0;
+  // A stylesheet's call of a function the processor lacks: named, with the
+  // stylesheet and line of the instruction that calls it.
+  const bool UnknownFunction =
+      E->domain == XML_FROM_XPATH && E->code == XML_XPATH_UNKNOWN_FUNC_ERROR && !C->UnknownFunction.QName.empty();
+  if (UnknownFunction) {
+    const TyErrorCollector::TyUnknownFunction& F = C->UnknownFunction;
+    R.Reason = F.Namespace.empty() ? FormatText(u"The function %s() is not known to this processor", {F.QName})
+                                   : FormatText(u"The function %s() of the namespace %s is not known to this processor",
+                                                {F.QName, F.Namespace});
+    if (!F.URL.empty() && F.Line > 0) R.Reason += FormatText(u" (%s, line %d)", {F.URL, F.Line});
+    R.Reason += u".\r\n";
+    R.URL = F.URL;
+    R.Line = F.Line;
+  }
   R.Linepos = E->int2 > 0 ? E->int2 : 0;
   R.Warning = E->level == XML_ERR_WARNING;
   switch (E->domain) {
@@ -280,7 +294,9 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   }
   // A validation over a stream of events names no node: the element it is
   // at stands in, as the tree's validation would have named it.
-  xmlNodePtr Node = static_cast<xmlNodePtr>(E->node);
+  // (The node of a call of an unknown function is the input's node the
+  // evaluation was at: the message is the stylesheet's.)
+  xmlNodePtr Node = UnknownFunction ? nullptr : static_cast<xmlNodePtr>(E->node);
   if (!Node && E->domain == XML_FROM_SCHEMASV) Node = TyValidatedNodeScope::Current();
   if (Node) {
     auto* N = Node;
@@ -1038,13 +1054,16 @@ const char* BaseOf(xmlParserCtxtPtr C) {
 }
 
 // The reference against the base through the protocol handler (the
-// resolver's catalogs, then the system's URL merging); false when no data
-// source is registered or the handler cannot combine them.
-bool CombineThroughHandler(const char* Base, const xmlChar* Reference, std::string& Result) {
+// resolver's catalogs, by the public identifier too where there is one,
+// then the system's URL merging); false when no data source is registered
+// or the handler cannot combine them.
+bool CombineThroughHandler(const char* Base, const xmlChar* PublicId, const xmlChar* Reference, std::string& Result) {
   if (!Base || !Reference || !RegisteredDataSourceResolver()) return false;
   String R;
   bool FromCatalog = false;
-  if (!InternetProtocolCombineURL(U16(std::string_view(Base)), U16(Reference), R, &FromCatalog)) return false;
+  if (!InternetProtocolCombineURL(U16(std::string_view(Base)), U16(Reference), R, &FromCatalog,
+                                  PublicId ? U16(PublicId) : String()))
+    return false;
   Result = U8(R);
   if (FromCatalog && GPolicy && IsNetworkURL(R)) GPolicy->CatalogURLs.insert(Result);
   return true;
@@ -1054,7 +1073,8 @@ bool CombineThroughHandler(const char* Base, const xmlChar* Reference, std::stri
 xmlParserInputPtr ResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId) {
   auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
   std::string URL;
-  if (!C || !CombineThroughHandler(BaseOf(C), SystemId, URL)) return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
+  if (!C || !CombineThroughHandler(BaseOf(C), PublicId, SystemId, URL))
+    return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
   return xmlLoadExternalEntity(URL.c_str(), reinterpret_cast<const char*>(PublicId), C);
 }
 
@@ -1074,7 +1094,7 @@ void DeclareEntity(void* Ctx, const xmlChar* Name, int Type, const xmlChar* Publ
   if (SystemId && !Before) {
     xmlEntityPtr E = Find();
     std::string URL;
-    if (E && E->URI && CombineThroughHandler(BaseOf(C), SystemId, URL)) {
+    if (E && E->URI && CombineThroughHandler(BaseOf(C), PublicId, SystemId, URL)) {
       xmlFree(const_cast<xmlChar*>(E->URI));
       E->URI = xmlStrdup(reinterpret_cast<const xmlChar*>(URL.c_str()));
     }

@@ -6,7 +6,8 @@
 // editors, snapshots, framework copies, the file systems) or, without one, the
 // file-system registry. `ResolveEntity` (the external subset and parameter
 // entities) and `DeclareEntity` (external entities' URLs) combine references
-// through the same handler while it is registered. Every parse uses
+// through the same handler while it is registered, asking the catalogs by
+// the public identifier too where the declaration has one. Every parse uses
 // `XML_PARSE_NONET`, never `XML_PARSE_HUGE`, so libxml2's own bounds on entity
 // expansion apply. A document without a URL is not local: it reads what a
 // server's document may. A local document reads a DTD, entity or schema from a
@@ -110,6 +111,15 @@ class TyErrorCollector {
   // Resources refused or unreadable while collecting.
   std::vector<TyEngineError> ResourceFailures;
   TyNodePathMemo PathMemo;
+  // The function a transformation's last function lookup did not find (its
+  // name as the instruction writes it, its namespace, the instruction's
+  // stylesheet and line; empty after any lookup that found one): the
+  // library's own message for it that follows names no function and no
+  // place, and is written with these.
+  struct TyUnknownFunction {
+    String QName, Namespace, URL;
+    Integer Line = 0;
+  } UnknownFunction;
   bool HasErrors() const;
   // The first error's text, with the XPath form "URL#XPath\r\nreason" when
   // the error names a node.
@@ -293,7 +303,9 @@ xmlParserInputPtr ResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlCha
 
 // A parse's own say in what an external resource reads: the entity loader
 // asks the hook of the calling thread first; with Handled left false it
-// reads the resource itself. Exceptions must not leave the hook.
+// reads the resource itself. Exceptions must not leave the hook. A DOM load
+// run inside such a parse (a catalog file read while a reference is
+// resolved) puts no hook in place: its resources are its own.
 using TyEntityHook = xmlParserInputPtr (*)(void* Data, const char* URL, const char* ID, xmlParserCtxtPtr Ctxt,
                                            bool& Handled);
 class TyEntityHookScope {

@@ -1658,6 +1658,10 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
   xmlDocPtr NewDoc = nullptr;
   {
     TyPolicyScope Scope(Policy, _ResolveExternals);
+    // The entity hook of a parse this load runs inside (a SAX parse that
+    // reads a catalog file while it resolves a reference) is that parse's
+    // own: this document's resources are read under its own policy.
+    TyEntityHookScope OwnResources(nullptr, nullptr);
     TyErrorCollector Collector;
     // Lines past 65,535 are kept too (the engine stores them with the text).
     int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_BIG_LINES;

@@ -1,6 +1,8 @@
 // Schema caches and XSLT templates.
 #include <libxml/schemasInternals.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/functions.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -358,6 +360,31 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
   String _URL;
 };
 
+// The transformation's function lookup: the library's own, which notes in
+// the collector of the thread the function it did not find (its name as
+// the calling instruction writes it, the instruction's stylesheet and line).
+xmlXPathFunction LookupNotingUnknown(void* Data, const xmlChar* Name, const xmlChar* URI) {
+  auto* Ctxt = static_cast<xsltTransformContextPtr>(Data);
+  xmlXPathFunction F = xsltXPathFunctionLookup(Ctxt->xpathCtxt, Name, URI);
+  if (!F && Ctxt->xpathCtxt->funcHash)
+    F = reinterpret_cast<xmlXPathFunction>(xmlHashLookup2(Ctxt->xpathCtxt->funcHash, Name, URI));
+  TyErrorCollector* C = TyErrorCollector::Current();
+  if (!C) return F;
+  TyErrorCollector::TyUnknownFunction& U = C->UnknownFunction;
+  U = {};
+  if (F || !Name) return F;
+  const xmlNodePtr Inst = Ctxt->inst;
+  U.QName = U16(Name);
+  if (URI) {
+    U.Namespace = U16(URI);
+    if (xmlNsPtr Ns = Inst && Inst->doc ? xmlSearchNsByHref(Inst->doc, Inst, URI) : nullptr; Ns && Ns->prefix)
+      U.QName = U16(Ns->prefix) + u":" + U.QName;
+  }
+  if (Inst && Inst->doc && Inst->doc->URL) U.URL = U16(Inst->doc->URL);
+  if (Inst) U.Line = static_cast<Integer>(xmlGetLineNo(Inst));
+  return F;
+}
+
 void TransformError(void* UserData, const char* Format, ...) {
   auto* C = static_cast<TyErrorCollector*>(UserData);
   if (!C) return;
@@ -413,6 +440,7 @@ bool CyEngineXSLProcessor::transform() {
   xsltTransformContextPtr Ctxt = xsltNewTransformContext(T->_Sheet, Src);
   xsltSetCtxtSecurityPrefs(Sec, Ctxt);
   xsltSetTransformErrorFunc(Ctxt, &Collector, TransformError);
+  xmlXPathRegisterFuncLookup(Ctxt->xpathCtxt, LookupNotingUnknown, Ctxt);
   xsltQuoteUserParams(Ctxt, Params.data());
   xmlDocPtr Res = xsltApplyStylesheetUser(T->_Sheet, Src, nullptr, nullptr, nullptr, Ctxt);
   bool Failed = !Res || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;

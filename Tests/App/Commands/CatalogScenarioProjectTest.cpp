@@ -18,6 +18,9 @@
 #include "Settings/XMLDOMNodeViews_y.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
+#include "XML/MSXMLDOMDocumentLoader_y.h"
+#include "XML/MSXMLFactory_y.h"
+#include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 
@@ -135,6 +138,28 @@ TEST_F(XMLCatalogFileTest, TheSystemCatalogsFollowTheUsersOwn) {
   EXPECT_EQ(Resolve(u"urn:x:t"), u"http://t.example/t.dtd");
   UpdateXMLCatalogFrom(Catalogs(false, {}));
   EXPECT_EQ(Resolve(u"urn:x:t"), u"");
+}
+
+// A system catalog's public entries apply as its system entries do: a
+// document whose DOCTYPE names the DTD by a public identifier and a bare
+// name that reads nothing beside it validates against the DTD the entry
+// maps, as the validation of an open document loads it.
+TEST_F(XMLCatalogFileTest, TheSystemCatalogsPublicEntriesApply) {
+  WriteFile("grammar.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY e 'from the system catalog'>");
+  WriteFile("s.xml",
+            "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
+            "<public publicId='-//T//DTD R//EN' uri='grammar.dtd'/></catalog>");
+  WriteFile("doc.xml", "<!DOCTYPE r PUBLIC '-//T//DTD R//EN' 'r.dtd'><r>&e;</r>");
+  TyScopedEnv Files{"XML_CATALOG_FILES", (Root / "files" / "s.xml").string()};
+  UpdateXMLCatalogFrom(Catalogs(true, {}));
+  const Ref<IXMLDOMDocument2> D = GetMSXMLFactories()->getCurrent()->CreateXMLDOMDocument();
+  D->Set_resolveExternals(true);
+  D->Set_validateOnParse(true);
+  const String URL = FileURL("doc.xml");
+  ASSERT_TRUE(CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(
+      D, URL, RedirectorInstance()->OpenAsRewindableInputStream(New<CyURL>(URL)), FileURL("grammar.dtd")))
+      << CharToUTF8Lenient(D->Get_parseError()->Get_reason());
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"from the system catalog");
 }
 
 // A path with a macro becomes the expanded file URL; a location holding

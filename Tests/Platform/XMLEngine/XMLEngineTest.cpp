@@ -657,6 +657,42 @@ TEST_F(XMLEngineTest, StylesheetWithParameter) {
   EXPECT_THROW(T->_Set_stylesheet(Bad), EXMLEngineError);
 }
 
+// A call of a function the processor lacks names the function as the
+// stylesheet writes it, the stylesheet and the line of the instruction; a
+// stylesheet that asks whether the function is there first runs.
+TEST_F(XMLEngineTest, AnUnknownFunctionIsNamedWithItsPlace) {
+  const String SheetURL = URL("s.xsl");
+  Ref<IXMLDOMDocument2> X = NewDoc();
+  ASSERT_TRUE(LoadText(X,
+                       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'\n"
+                       "    xmlns:exsl='http://exslt.org/common'>\n"
+                       "  <xsl:template match='/'><xsl:variable name='v'><a/></xsl:variable>\n"
+                       "    <xsl:value-of select='count(exsl:node-set($v)/a)'/>\n"
+                       "  </xsl:template></xsl:stylesheet>",
+                       SheetURL));
+  Ref<IXMLDOMDocument2> In = NewDoc();
+  ASSERT_TRUE(In->loadXML(u"<i/>"));
+  try {
+    In->transformNode(X);
+    ADD_FAILURE() << "the transformation ran";
+  } catch (const EXMLEngineError& E) {
+    EXPECT_EQ(E.Message(),
+              u"The function exsl:node-set() of the namespace http://exslt.org/common is not known to "
+              u"this processor (" +
+                  SheetURL + u", line 4).\r\n");
+    EXPECT_EQ(E.URL(), SheetURL);
+    EXPECT_EQ(E.Line(), 4);
+  }
+  Ref<IXMLDOMDocument2> Asks = NewDoc();
+  ASSERT_TRUE(LoadText(Asks,
+                       "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+                       " xmlns:exsl='http://exslt.org/common'><xsl:output method='text'/>"
+                       "<xsl:template match='/'><xsl:choose><xsl:when test=\"function-available('exsl:node-set')\">"
+                       "yes</xsl:when><xsl:otherwise>no</xsl:otherwise></xsl:choose></xsl:template></xsl:stylesheet>",
+                       SheetURL));
+  EXPECT_EQ(In->transformNode(Asks), u"no");
+}
+
 TEST_F(XMLEngineTest, PoliciesOfLoadsOnTwoThreadsStayApart) {
   String DTD = Put("t.dtd", "<!ENTITY e 'from the dtd'>");
   std::string Text = "<!DOCTYPE r SYSTEM \"" + CharToUTF8Lenient(DTD) + "\"><r>&e;</r>";

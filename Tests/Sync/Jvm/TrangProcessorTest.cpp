@@ -13,6 +13,7 @@
 #include "Sync/TrangProcessor_y.h"
 #include "Text/Streams_y.h"
 #include "XMLProcessor/Files_xI.h"
+#include "XMLProcessor/XMLCatalog_y.h"
 
 namespace {
 
@@ -137,6 +138,30 @@ TEST_F(TrangProcessorTest, ASuccessReplacesTheEarlierGrammar) {
       << TrangReasons(E);
   EXPECT_NE(TrangRead(Dir / "g.dtd").find("<!ATTLIST r"), std::string::npos) << TrangRead(Dir / "g.dtd");
   EXPECT_EQ(Leftovers({"g.rnc", "g.dtd"}), std::vector<std::string>());
+}
+
+// A sample whose DOCTYPE names its DTD by a public identifier and an
+// address nobody serves: the DTD is read where the catalogs map the
+// identifier (the entity it declares is known), and nothing is fetched. A
+// DTD that cannot be read fails the conversion with its address.
+TEST_F(TrangProcessorTest, ASamplesDTDIsReadThroughTheCatalogs) {
+  std::filesystem::create_directories(Dir / "dtd");
+  Write("dtd/r.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY e 'from the catalog'>");
+  const String Catalog = Write("catalog.xml",
+                               "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
+                               "<public publicId='-//T//DTD R//EN' uri='dtd/r.dtd'/></catalog>");
+  Write("a.xml", "<!DOCTYPE r PUBLIC '-//T//DTD R//EN' 'http://127.0.0.1:1/r.dtd'><r>&e;</r>");
+  Write("b.xml", "<!DOCTYPE r SYSTEM 'http://127.0.0.1:1/unserved.dtd'><r/>");
+  ReloadXMLCatalogInstance({Catalog});
+  Ref<IyXMLErrs> A, B;
+  const bool Converted =
+      TrangProcessorInstance()->Convert(u"xml", Inputs({"a.xml"}), u"xsd", Output("a.xsd"), nullptr, A);
+  const bool Unread = TrangProcessorInstance()->Convert(u"xml", Inputs({"b.xml"}), u"xsd", Output("b.xsd"), nullptr, B);
+  SetXMLCatalogInstance(nullptr);
+  EXPECT_TRUE(Converted) << TrangReasons(A);
+  EXPECT_NE(TrangRead(Dir / "a.xsd").find("name=\"r\""), std::string::npos) << TrangRead(Dir / "a.xsd");
+  EXPECT_FALSE(Unread);
+  EXPECT_NE(TrangReasons(B).find("127.0.0.1:1/unserved.dtd"), std::string::npos) << TrangReasons(B);
 }
 
 // A sample that cannot be read raises before the converter runs; an

@@ -23,6 +23,7 @@
 #include "XMLProcessor/MS6Processors_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/TestOpenDocuments.h"
+#include "XMLProcessor/XMLCatalog_y.h"
 
 namespace {
 
@@ -232,6 +233,57 @@ TEST_F(EngineFetch, LocalGrammarsReachServersOnlyWhenAllowed) {
   EXPECT_EQ(LoadText(URLOf(Dir / "doc.xml"), u""), "from the server");
   ASSERT_EQ(Server.Requests().size(), 2u);
   EXPECT_EQ(Server.Requests()[1].rfind("GET /p.ent ", 0), 0u) << Server.Requests()[1];
+}
+
+// The real catalogs (XMLProcessor/XMLCatalog_y) over the catalog files
+// given, in order, for the life of the object.
+struct TyCatalogFiles {
+  explicit TyCatalogFiles(const std::vector<String>& URLs) { ReloadXMLCatalogInstance(URLs); }
+  ~TyCatalogFiles() { SetXMLCatalogInstance(nullptr); }
+};
+
+// A DOCTYPE, a parameter entity and an external entity each named by a
+// public identifier that the catalogs map, with a system identifier that
+// reads nothing where it points (a bare name beside the document, a name
+// beside the DTD): each is read from where the catalog's public entry
+// points. The catalogs answer in their order: a first catalog's public
+// entry wins over a second one's system entry for the same declaration.
+TEST_F(EngineFetch, PublicIdentifiersResolveThroughTheCatalogs) {
+  Write(Dir / "dtd" / "r.dtd",
+        "<!ELEMENT r (#PCDATA)>"
+        "<!ENTITY % set PUBLIC '-//T//ENTITIES Set//EN' 'set.ent'>%set;"
+        "<!ENTITY chapter PUBLIC '-//T//TEXT Chapter//EN' 'chapter.txt'>");
+  Write(Dir / "sets" / "set.ent", "<!ENTITY agrave '&#224;'>");
+  Write(Dir / "texts" / "chapter.txt", "chapter");
+  Write(Dir / "doc" / "doc.xml", "<!DOCTYPE r PUBLIC '-//T//DTD R//EN' 'r.dtd'><r>&agrave; &chapter;</r>");
+  Write(Dir / "first.xml",
+        "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
+        "<public publicId='-//T//DTD R//EN' uri='dtd/r.dtd'/>"
+        "<public publicId='-//T//ENTITIES Set//EN' uri='sets/set.ent'/>"
+        "<public publicId='-//T//TEXT Chapter//EN' uri='texts/chapter.txt'/></catalog>");
+  Write(Dir / "second.xml",
+        "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
+        "<system systemId='" +
+            U8(URLOf(Dir / "dtd" / "set.ent")) + "' uri='missing.ent'/></catalog>");
+  TyCatalogFiles Catalogs({URLOf(Dir / "first.xml"), URLOf(Dir / "second.xml")});
+  const String Doc = URLOf(Dir / "doc" / "doc.xml");
+  // The validation of an open document, with its DOCTYPE guard and without.
+  EXPECT_EQ(LoadText(Doc, URLOf(Dir / "dtd" / "r.dtd")), "\xc3\xa0 chapter");
+  EXPECT_EQ(LoadText(Doc, u""), "\xc3\xa0 chapter");
+}
+
+// The XHTML 1.0 DTD of the system's catalog reads its three entity sets by
+// their public identifiers (beside the DTD there are none).
+TEST_F(EngineFetch, AnXHTMLDocumentReadsItsEntitySetsThroughTheSystemCatalog) {
+  if (!std::filesystem::exists("/etc/xml/catalog")) GTEST_SKIP() << "no system catalog (scripts/install-deps.sh)";
+  Write(Dir / "page.xhtml",
+        "<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
+        "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n"
+        "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>T</title></head>"
+        "<body><p>caf&eacute; &alpha; &euro;</p></body></html>");
+  TyCatalogFiles Catalogs({u"file:///etc/xml/catalog"});
+  EXPECT_EQ(LoadText(URLOf(Dir / "page.xhtml"), u""), "Tcaf\xc3\xa9 \xce\xb1 \xe2\x82\xac");
 }
 
 }  // namespace
