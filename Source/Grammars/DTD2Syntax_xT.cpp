@@ -236,9 +236,21 @@ void TxDTD2Syntax::InternalEntityDeclEvent(StringView Name, StringView Value) {
 
 void TxDTD2Syntax::ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input) {
   const String URL = InternalProtocolURLToFileURL(SystemID);
+  // The reader has refused what the engine refuses for the whole reading
+  // (a URL built from an entity's text, a server's document reaching a
+  // local file); the entity's own referrer (the DTD or entity the
+  // reference stands in) decides the rest, unless the catalogs chose it.
+  const String Referrer = InternalProtocolURLToFileURL(_MSSAX->getSystemID());
+  const String Resolved = ResolverInstance()->ResolveDTDToURL(StringView(), URL);
+  try {
+    if (Resolved == URL && !Referrer.empty()) CheckGrammarPart(Referrer, URL);
+  } catch (const std::exception& E) {
+    _MSSAX->setErrorCode(INET_E_OBJECT_NOT_FOUND);
+    _MSSAX->setErrorMessage(ExceptionMessageW(E));
+    throw;
+  }
   DoOpen(URL);
   _Opened.push_back(URL);
-  const String Resolved = ResolverInstance()->ResolveDTDToURL(StringView(), URL);
   try {
     Input = TyDOMVariant(Ref<IyObject>(OpenGrammarSource(New<CyURL>(StringView(Resolved), true))));
   } catch (const std::exception& E) {

@@ -711,6 +711,24 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
                                         bool& Handled) {
   auto* R = static_cast<CySAXReader*>(Data);
   if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
+  // The resolver reads only what the engine itself would: a refused URL
+  // never reaches it (the engine's reading would refuse it the same way).
+  // In a parse that reads external entities the refusal ends the parse
+  // with its reason, as a resource the resolver cannot read does.
+  try {
+    (void)CheckResourcePolicy(URL);
+  } catch (const std::exception& E) {
+    Handled = true;
+    KeepResourceFailure(URL, E);
+    const TyPolicyScope* P = TyPolicyScope::Current();
+    if (P && P->ReadExternals) {
+      if (R->_Error)
+        R->_Error->fatalError(R->_Locator ? Ref<ISAXLocator>(R->_Locator) : nullptr, ExceptionMessageW(E),
+                              XML_E_RESOURCE);
+      R->Check(XML_E_RESOURCE);
+    }
+    return nullptr;
+  }
   try {
     String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
     TyDOMVariant V =
