@@ -82,18 +82,18 @@ class TyLoggingServer {
           if (_Slow) {
             const std::string Head = "HTTP/1.1 200 OK\r\nContent-Type: application/xml-dtd\r\nContent-Length: " +
                                      std::to_string(Body.size()) + "\r\n\r\n";
-            (void)!write(C, Head.data(), Head.size());
+            (void)!send(C, Head.data(), Head.size(), MSG_NOSIGNAL);
             Slow.push_back(C);
           } else {
             const std::string Reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            (void)!write(C, Reply.data(), Reply.size());
+            (void)!send(C, Reply.data(), Reply.size(), MSG_NOSIGNAL);
             close(C);
           }
         }
       }
       // One byte a second to every slow connection.
       if (!Slow.empty() && std::chrono::steady_clock::now() - Last >= std::chrono::seconds(1) && Sent < Body.size()) {
-        for (int C : Slow) (void)!write(C, Body.data() + Sent, 1);
+        for (int C : Slow) (void)!send(C, Body.data() + Sent, 1, MSG_NOSIGNAL);
         ++Sent;
         Last = std::chrono::steady_clock::now();
       }
@@ -205,30 +205,39 @@ TEST_F(GrammarPreloadDisplay, KeysReachTheDocumentWhileADTDComesOneByteASecond) 
   TyLoggingServer Server(true);
   const auto File = WriteDocument("slow.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE doc SYSTEM \"" +
                                                   Server.URL("/slow.dtd") + "\">\n<doc>\n\n</doc>\n");
+  const auto Began = TyClock::now();
   Start(File);
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
   Focus(W);
-  // The preload is reading the DTD.
-  const auto Asked = TyClock::now();
-  while (Server.Requests().empty() && TyClock::now() - Asked < 60s) std::this_thread::sleep_for(20ms);
+  // The DTD is being read (one byte a second for more than a minute).
+  while (Server.Requests().empty() && TyClock::now() - Began < 60s) std::this_thread::sleep_for(20ms);
   ASSERT_FALSE(Server.Requests().empty()) << "the DTD was not asked for";
   Xdotool({"key", "ctrl+Home", "Down", "Down", "Down"});
   TyGrab Last = SteadyGrab(W);
-  std::vector<std::chrono::milliseconds> Shown;
+  auto Slowest = 0ms;
   for (int K = 0; K < 6; ++K) {
     Xdotool({"type", "x"});
     const auto Sent = TyClock::now();
     const TyGrab Now = GrabUntil(W, 10s, [&](const TyGrab& G) { return G.Pixels != Last.Pixels; });
-    Shown.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(TyClock::now() - Sent));
+    Slowest = std::max(Slowest, std::chrono::duration_cast<std::chrono::milliseconds>(TyClock::now() - Sent));
     ASSERT_NE(Now.Pixels, Last.Pixels) << "key " << K << " did not show";
     Last = SteadyGrab(W);
   }
   Keep(Last, "preload-slow");
-  // The server is still sending the DTD: every key showed meanwhile.
-  std::sort(Shown.begin(), Shown.end());
-  EXPECT_LT(Shown[Shown.size() / 2], 100ms) << "the keys waited for the DTD";
-  EXPECT_LT(Shown.back(), 1000ms) << "a key waited for the DTD";
+  // A document handed over meanwhile opens at once.
+  const auto Other = WriteDocument("other.xml", "<other/>\n");
+  const auto Handed = TyClock::now();
+  const pid_t Second = SpawnProgram({TAVRIX_PROGRAM, Other.string()}, Environment(), (Root / "second.log").string());
+  ASSERT_GT(Second, 0);
+  ASSERT_EQ(WaitExit(Second, 60s), std::optional<int>(0)) << "the hand-over did not end";
+  while (Screen->Title(W).find("other.xml") == std::string::npos && TyClock::now() - Handed < 20s)
+    std::this_thread::sleep_for(25ms);
+  const auto Opened = TyClock::now() - Handed;
+  // All of it while the server was still sending the DTD.
+  EXPECT_LT(TyClock::now() - Began, 60s) << "the DTD's reading ended before the checks";
+  EXPECT_LT(Slowest, 100ms) << "a key waited for the DTD";
+  EXPECT_LT(Opened, 10s) << "the hand-over waited for the DTD";
 }
 
 }  // namespace
