@@ -55,6 +55,12 @@ class TyLoggingServer {
     std::lock_guard G(_Lock);
     return _Requests;
   }
+  // Whether a slow answer is still being sent to a client that has not
+  // closed its connection.
+  bool Sending() {
+    std::lock_guard G(_Lock);
+    return _Sending > 0;
+  }
   int Port = 0;
 
  private:
@@ -91,12 +97,24 @@ class TyLoggingServer {
           }
         }
       }
+      // A client that closed its connection is done with.
+      for (auto It = Slow.begin(); It != Slow.end();) {
+        char Byte;
+        if (pollfd R{*It, POLLIN, 0}; poll(&R, 1, 0) == 1 && recv(*It, &Byte, 1, MSG_DONTWAIT) <= 0) {
+          close(*It);
+          It = Slow.erase(It);
+        } else {
+          ++It;
+        }
+      }
       // One byte a second to every slow connection.
       if (!Slow.empty() && std::chrono::steady_clock::now() - Last >= std::chrono::seconds(1) && Sent < Body.size()) {
         for (int C : Slow) (void)!send(C, Body.data() + Sent, 1, MSG_NOSIGNAL);
         ++Sent;
         Last = std::chrono::steady_clock::now();
       }
+      std::lock_guard G(_Lock);
+      _Sending = Sent < Body.size() ? Slow.size() : 0;
     }
     for (int C : Slow) close(C);
   }
@@ -105,6 +123,7 @@ class TyLoggingServer {
   std::atomic<bool> _Stop{false};
   std::mutex _Lock;
   std::vector<std::string> _Requests;
+  size_t _Sending = 0;
   std::thread _Thread;
 };
 
@@ -185,11 +204,20 @@ TEST_F(GrammarPreloadDisplay, HostileGrammarsOpenedAtStartAndHandedOverReachNoSe
   // Each of the three grammars leaves its (error) syntax file once its
   // preload has ended.
   const auto Began = TyClock::now();
-  while (SyntaxFiles().size() < 3 && TyClock::now() - Began < 60s) std::this_thread::sleep_for(50ms);
+  const auto Preloaded = [&] {
+    int Found = 0;
+    for (const auto& Syn : SyntaxFiles())
+      for (const char* Grammar : {"oob.dtd.syn", "pe.dtd.syn", "inc.rng.syn"})
+        Found += Syn.filename().string().ends_with(Grammar);
+    return Found == 3;
+  };
+  while (!Preloaded() && TyClock::now() - Began < 60s) std::this_thread::sleep_for(50ms);
   Keep(SteadyGrab(W), "preload-hostile");
-  EXPECT_GE(SyntaxFiles().size(), 3u) << "the preloads did not end";
+  EXPECT_TRUE(Preloaded()) << "the preloads did not end";
   const std::vector<std::string> Requests = Server.Requests();
-  EXPECT_TRUE(Requests.empty()) << "the server was asked: " << Requests.front();
+  std::string Asked;
+  for (const std::string& R : Requests) Asked += "\n  " + R;
+  EXPECT_TRUE(Requests.empty()) << "the server was asked:" << Asked;
   const std::vector<std::string> Holding = FilesHolding(Secret, Other);
   EXPECT_TRUE(Holding.empty()) << "the secret is in " << Holding.front();
   // The syntax files are the user's alone.
@@ -211,8 +239,8 @@ TEST_F(GrammarPreloadDisplay, KeysReachTheDocumentWhileADTDComesOneByteASecond) 
   ASSERT_NE(W, 0u) << "the document window did not appear";
   Focus(W);
   // The DTD is being read (one byte a second for more than a minute).
-  while (Server.Requests().empty() && TyClock::now() - Began < 60s) std::this_thread::sleep_for(20ms);
-  ASSERT_FALSE(Server.Requests().empty()) << "the DTD was not asked for";
+  while (!Server.Sending() && TyClock::now() - Began < 60s) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Server.Sending()) << "the DTD is not being read";
   Xdotool({"key", "ctrl+Home", "Down", "Down", "Down"});
   TyGrab Last = SteadyGrab(W);
   auto Slowest = 0ms;
@@ -234,8 +262,8 @@ TEST_F(GrammarPreloadDisplay, KeysReachTheDocumentWhileADTDComesOneByteASecond) 
   while (Screen->Title(W).find("other.xml") == std::string::npos && TyClock::now() - Handed < 20s)
     std::this_thread::sleep_for(25ms);
   const auto Opened = TyClock::now() - Handed;
-  // All of it while the server was still sending the DTD.
-  EXPECT_LT(TyClock::now() - Began, 60s) << "the DTD's reading ended before the checks";
+  // All of it while the DTD was still being read.
+  EXPECT_TRUE(Server.Sending()) << "the DTD's reading ended before the checks";
   EXPECT_LT(Slowest, 100ms) << "a key waited for the DTD";
   EXPECT_LT(Opened, 10s) << "the hand-over waited for the DTD";
 }
