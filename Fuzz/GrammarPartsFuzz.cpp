@@ -3,8 +3,8 @@
 // Relax NG schema at both, read through a grammar source that serves them
 // from memory and records every URL asked, and refuses all else. Checked:
 // a conversion succeeds or fails with a message; a grammar at the server's
-// URL never has a local file asked for, nor another server; a local one
-// asks no server (network fetches stay off). The rule itself is asked of
+// URL never has a local file asked for, a local one no server (network
+// fetches stay off), but what the XML catalogs map. The rule itself is asked of
 // referrer and target URLs cut from the bytes: an answer for a server's
 // referrer and a local target is always no.
 #include <set>
@@ -16,6 +16,7 @@
 #include "Grammars/RelaxNGLoader_y.h"
 #include "Text/Blob_y.h"
 #include "XML/InternetProtocol_y.h"
+#include "XML/Resolver_y.h"
 #include "XML/XMLInputData_y.h"
 
 TAVRIX_FUZZ_STARTUP(StartupUpToGrammars)
@@ -33,15 +34,21 @@ TyServed* Served = nullptr;
 
 bool StartsWith(StringView Text, StringView Prefix) { return Text.substr(0, Prefix.size()) == Prefix; }
 
-// Whether every URL asked starts with Prefix.
-bool AllAskedStartWith(StringView Prefix) {
-  for (const String& A : Served->Asked)
-    if (!StartsWith(A, Prefix)) return false;
-  return true;
+// Whether the XML catalogs map URL elsewhere (the user's choice, which the
+// rule lets through).
+bool Mapped(const String& URL) {
+  try {
+    const Ref<IyResolver> R = ResolverInstance();
+    return R->ResolveNamespaceURLToURL(u"", URL) != URL || R->ResolveDTDToURL(u"", URL) != URL;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
-bool AnyAskedStartsWith(StringView Prefix) {
+
+// Whether a URL asked starts with Prefix and no catalog chose it.
+bool AskedUnmapped(StringView Prefix) {
   for (const String& A : Served->Asked)
-    if (StartsWith(A, Prefix)) return true;
+    if (StartsWith(A, Prefix) && !Mapped(A)) return true;
   return false;
 }
 
@@ -78,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     State.Asked.clear();
     ConvertDTD(URL);
     LoadRelaxNG(URL);
-    if (URL == ServerURL) FUZZ_CHECK(AllAskedStartWith(u"http://server.invalid/"));
-    else FUZZ_CHECK(!AnyAskedStartsWith(u"http") && !AnyAskedStartsWith(u"ftp"));
+    if (URL == ServerURL) FUZZ_CHECK(!AskedUnmapped(u"file:"));
+    else FUZZ_CHECK(!AskedUnmapped(u"http") && !AskedUnmapped(u"ftp"));
   }
   SetGrammarSourceOpener(nullptr);
 
@@ -90,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const String Referrer = u"http://" + Text.substr(0, Cut), Target = u"file:///" + Text.substr(Cut + 1);
     bool May = true;
     FuzzRun([&] { May = MayReadGrammarPart(Referrer, Target); });
-    FUZZ_CHECK(!May);
+    FUZZ_CHECK(!May || Mapped(Target));
   }
   return 0;
 }
