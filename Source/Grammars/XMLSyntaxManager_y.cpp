@@ -11,6 +11,7 @@
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLGUI_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/ThreadSynchronizer_y.h"
@@ -166,6 +167,12 @@ class CyBuildAside final : public CyThread {
 
  protected:
   void Execute() override {
+    // An XML Schema is compiled in the Java host: the thread is attached
+    // to it for the build, and detached before it ends.
+    struct TyJavaAttachment {
+      TyJavaAttachment() { AttachCurrentThreadOnUse(); }
+      ~TyJavaAttachment() { DetachCurrentThreadIfAttached(); }
+    } const Java;
     TyConversion C;
     try {
       C = _Convert();
