@@ -266,6 +266,20 @@ TEST_F(GrammarPreloadDisplay, KeysReachTheDocumentWhileADTDComesOneByteASecond) 
   EXPECT_TRUE(Server.Sending()) << "the DTD's reading ended before the checks";
   EXPECT_LT(Slowest, 100ms) << "a key waited for the DTD";
   EXPECT_LT(Opened, 10s) << "the hand-over waited for the DTD";
+
+  // Closed while the DTD is still being read, the program ends at once and
+  // cleanly (the typed text saved first, so that nothing asks).
+  Xdotool({"key", "ctrl+Tab"});
+  while (Screen->Title(W).find("slow.xml") == std::string::npos && TyClock::now() - Handed < 20s)
+    std::this_thread::sleep_for(25ms);
+  Xdotool({"key", "ctrl+s"});
+  while (ReadFile(File).find("xxxxxx") == std::string::npos && TyClock::now() - Handed < 20s)
+    std::this_thread::sleep_for(25ms);
+  ASSERT_NE(ReadFile(File).find("xxxxxx"), std::string::npos) << "the document was not saved";
+  const auto Closing = TyClock::now();
+  Screen->SendDeleteWindow(W);
+  EXPECT_EQ(WaitChild(30s), std::optional<int>(0)) << "the program did not end cleanly";
+  EXPECT_LT(TyClock::now() - Closing, 15s) << "the end waited for the DTD";
 }
 
 }  // namespace
