@@ -10,6 +10,7 @@
 #include "Editor/FoldingPainters_y.h"
 #include "Editor/Gutter_y.h"
 #include "Editor/LinePainting_y.h"
+#include "Grammars/GrammarSources_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
@@ -867,15 +868,19 @@ void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Fi
   const Ref<IyXMLFootprint> X = Filetype->getAsXML();
   if (!X) return;
   const String Root = X->getRootElementSchemaURL();
+  // Each schema the footprint names is read under the grammars' rule, as
+  // the root element's own is by the syntax manager.
+  const String Document = Filetype->getURL() ? Filetype->getURL()->getToStr() : String();
+  const auto Wanted = [&](const String& S) { return !S.empty() && S != Root && MayReadGrammarPart(Document, S); };
   if (const Ref<IyRelaxNGSchemas> R = X->getRelaxNGSchemas())
     for (Integer I = 0; I < R->getCount(); ++I) {
       const String S = R->getSchemaURLs(I);
-      if (!S.empty() && S != Root) Manager.OpenRelaxNGSchema_smBuildIfNeeded_False(R->getNamespaceURIs(I), S);
+      if (Wanted(S)) Manager.OpenRelaxNGSchema_smBuildIfNeeded_False(R->getNamespaceURIs(I), S);
     }
   if (const Ref<IyXMLSchemas> XS = X->getXMLSchemas())
     for (Integer I = 0; I < XS->getCount(); ++I) {
       const String S = XS->getSchemaURLs(I);
-      if (!S.empty() && S != Root) Manager.OpenXMLSchema_smBuildIfNeeded_False(S);
+      if (Wanted(S)) Manager.OpenXMLSchema_smBuildIfNeeded_False(S);
     }
 }
 

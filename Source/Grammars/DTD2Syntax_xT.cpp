@@ -236,11 +236,23 @@ void TxDTD2Syntax::InternalEntityDeclEvent(StringView Name, StringView Value) {
 
 void TxDTD2Syntax::ResolveEntityEvent(StringView PublicID, StringView SystemID, TyDOMVariant& Input) {
   const String URL = InternalProtocolURLToFileURL(SystemID);
-  DoOpen(URL);
-  _Opened.push_back(URL);
+  // The reader has refused what the engine refuses for the whole reading
+  // (a URL built from an entity's text, a server's document reaching a
+  // local file); the entity's own referrer (the DTD or entity the
+  // reference stands in) decides the rest, unless the catalogs chose it.
+  const String Referrer = InternalProtocolURLToFileURL(_MSSAX->getSystemID());
   // By the public identifier too: a module that the catalogs know only by
   // it (the entity sets of XHTML) is read from where they map it.
   const String Resolved = ResolverInstance()->ResolveDTDToURL(PublicID, URL);
+  try {
+    if (Resolved == URL && !Referrer.empty()) CheckGrammarPart(Referrer, URL);
+  } catch (const std::exception& E) {
+    _MSSAX->setErrorCode(INET_E_OBJECT_NOT_FOUND);
+    _MSSAX->setErrorMessage(ExceptionMessageW(E));
+    throw;
+  }
+  DoOpen(URL);
+  _Opened.push_back(URL);
   try {
     Input = TyDOMVariant(Ref<IyObject>(OpenGrammarSource(New<CyURL>(StringView(Resolved), true))));
   } catch (const std::exception& E) {

@@ -234,6 +234,16 @@ class TyRelaxNGLoader {
   // Loads, simplifies and answers the referenced schema at U; a URL that is
   // being loaded already (a cycle) fails.
   Ref<IXMLDOMNode> LoadReferenced(StringView U, TyRelaxNGDocumentRole Role) {
+    // The schema that names U decides whether it may be read (a schema on
+    // a server reads only its own server's, a local one servers under the
+    // network rule).
+    if (!_Loading.empty()) {
+      try {
+        CheckGrammarPart(_Loading.back(), U);
+      } catch (const std::exception& E) {
+        throw QuillException(u"Cannot load Relax NG Schema \"%s\".", {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(U)}, E);
+      }
+    }
     LoadedURLs->Insert(String(U));
     if (std::find(_Loading.begin(), _Loading.end(), U) != _Loading.end())
       throw QuillException(u"Relax NG Schema \"%s\" includes or references itself.",

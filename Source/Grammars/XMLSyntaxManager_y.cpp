@@ -4,17 +4,19 @@
 #include <set>
 
 #include "Grammars/DTD2Syntax_xT.h"
+#include "Grammars/GrammarSources_y.h"
 #include "Grammars/RelaxNG2Syntax_y.h"
 #include "Grammars/XMLFile2Syntax_y.h"
 #include "Grammars/XSD2Syntax_xT.h"
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLGUI_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
 #include "System/ApplicationInfo_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/ThreadSynchronizer_y.h"
 #include "System/Wait_y.h"
-#include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/Redirector_y.h"
-#include "XMLProcessor/UnaskedReads_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxManagerSynFileLocalURLCreator_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
@@ -75,13 +77,22 @@ constexpr StringView LearningRelaxNG = u"Learning structure of Relax NG Schema \
 constexpr StringView LearningRelaxNGName = u"Learning structure of Relax NG Schema \"%s\" - \"%s\"";
 constexpr StringView LearningXSD = u"Learning structure of XML Schema \"%s\"...";
 
-// The outcome of one conversion: success, or the text written into the
-// error syntax file and the detail shown in the warning.
-struct TyConversion {
-  bool Ok = false;
-  String ErrorText;  // empty: no error syntax file (a sample document)
-  String Detail;
-};
+using TyConversion = TyXMLSyntaxConversion;
+
+// The depth of the TyGrammarBuildsAside scopes (main thread).
+int GAsideDepth = 0;
+
+// The refusal of a document's grammar at GrammarURL under the converters'
+// rule (a document from a server reads no local grammar); empty when it
+// may be read.
+String RefusedGrammarPart(StringView DocumentURL, StringView GrammarURL) {
+  try {
+    CheckGrammarPart(DocumentURL, GrammarURL);
+    return {};
+  } catch (const std::exception& E) {
+    return ExceptionMessageW(E);
+  }
+}
 
 std::mutex ManagerLock;
 Ref<IyXMLSyntaxManager>& ManagerSlot() {
@@ -126,9 +137,101 @@ void CyXMLSyntaxManager::Inform(bool ShowMessages, StringView Text, TyMessageBox
 }
 
 void CyXMLSyntaxManager::Building(StringView Format, StringView URL, StringView Name) {
-  if (!_OnBuilding) return;
-  _OnBuilding(this, FormatText(Format, {Display(URL), String(Name)}));
+  if (IsProcessMainThread()) {
+    if (_OnBuilding) _OnBuilding(this, FormatText(Format, {Display(URL), String(Name)}));
+    return;
+  }
+  // A build running aside reports its progress on the main thread, to the
+  // manager in use then.
+  PostToMainThread([Text = FormatText(Format, {Display(URL), String(Name)})] {
+    Ref<IyXMLSyntaxManager> M;
+    {
+      std::lock_guard Guard(ManagerLock);
+      M = ManagerSlot();
+    }
+    if (M && M->getOnBuilding()) M->getOnBuilding()(M.get(), Text);
+  });
 }
+
+namespace {
+// One build aside: the conversion, then the error syntax file when it
+// failed, on a thread of its own; the manager it was asked of is told on
+// the main thread.
+class CyBuildAside final : public CyThread {
+ public:
+  CyBuildAside(Ref<CyXMLSyntaxManager> Manager, String Syn, bool WritesErrorFile, std::function<TyConversion()> Convert)
+      : _Manager(std::move(Manager)),
+        _Syn(std::move(Syn)),
+        _WritesErrorFile(WritesErrorFile),
+        _Convert(std::move(Convert)) {}
+
+ protected:
+  void Execute() override {
+    // An XML Schema is compiled in the Java host: the thread is attached
+    // to it for the build, and detached before it ends.
+    struct TyJavaAttachment {
+      TyJavaAttachment() { AttachCurrentThreadOnUse(); }
+      ~TyJavaAttachment() { DetachCurrentThreadIfAttached(); }
+    } const Java;
+    TyConversion C;
+    try {
+      C = _Convert();
+    } catch (const std::exception& E) {
+      C.Ok = false;
+      C.ErrorText = ExceptionMessageW(E);
+    }
+    if (!C.Ok && _WritesErrorFile) {
+      try {
+        WriteErrorSyntaxFile(New<CyLocalURL>(_Syn), CurrentSyntaxVersion(), C.ErrorText);
+      } catch (const std::exception&) {
+        // No error syntax file: the next quiet open tries again.
+      }
+    }
+    _Convert = nullptr;
+    PostToMainThread([Manager = std::move(_Manager), Syn = _Syn] { Manager->BuildAsideEnded(Syn); });
+  }
+
+ private:
+  Ref<CyXMLSyntaxManager> _Manager;
+  String _Syn;
+  bool _WritesErrorFile;
+  std::function<TyConversion()> _Convert;
+};
+}  // namespace
+
+Ref<IxXMLSyntax> CyXMLSyntaxManager::BuildAside(const String& SynFileLocalURL, bool WritesErrorFile,
+                                                std::function<TyConversion()> Convert) {
+  if (SynFileLocalURL.empty() || !_BuildsAside.insert(SynFileLocalURL).second) return EmptySyntax();
+  const Ref<CyBuildAside> Job =
+      New<CyBuildAside>(Ref<CyXMLSyntaxManager>(this), SynFileLocalURL, WritesErrorFile, std::move(Convert));
+  Job->Start(true);
+  // A system that refuses the thread ran nothing: the next open asks again.
+  if (!Job->getIsThreaded() && !Job->getIsFinished()) _BuildsAside.erase(SynFileLocalURL);
+  return EmptySyntax();
+}
+
+void CyXMLSyntaxManager::BuildAsideEnded(const String& SynFileLocalURL) {
+  _BuildsAside.erase(SynFileLocalURL);
+  // A file that cannot be loaded leaves the memory cache as it was.
+  try {
+    LoadXMLSyntaxAfterBuild(SynFileLocalURL);
+  } catch (const std::exception&) {
+  }
+}
+
+Integer GrammarBuildsAside() {
+  Ref<IyXMLSyntaxManager> M;
+  {
+    std::lock_guard Guard(ManagerLock);
+    M = ManagerSlot();
+  }
+  const auto* Manager = dynamic_cast<const CyXMLSyntaxManager*>(M.get());
+  return Manager ? static_cast<Integer>(Manager->_BuildsAside.size()) : 0;
+}
+
+TyGrammarBuildsAside::TyGrammarBuildsAside() { ++GAsideDepth; }
+TyGrammarBuildsAside::~TyGrammarBuildsAside() { --GAsideDepth; }
+bool TyGrammarBuildsAside::Active() { return GAsideDepth > 0 && IsProcessMainThread(); }
 
 Ref<IxXMLSyntax> CyXMLSyntaxManager::LoadXMLSyntax(TyXMLSyntaxManagerBuild Build, const String& SynFileLocalURL) {
   if (SynFileLocalURL.empty()) return EmptySyntax();
@@ -164,6 +267,8 @@ namespace {
 
 // The shared procedure of the four build operations. Convert runs the
 // converter and fills the outcome; it may raise (the caller sees it).
+// Convert holds what it needs by value: it may run aside, after the open
+// has returned.
 template <class TConvert>
 Ref<IxXMLSyntax> Build(CyXMLSyntaxManager& M, const String& SynFileLocalURL, const Ref<IxXMLSyntax>& Loaded,
                        StringView GrammarURL, bool ShowMessages, const TyBuildTexts& Texts, TConvert&& Convert,
@@ -173,6 +278,8 @@ Ref<IxXMLSyntax> Build(CyXMLSyntaxManager& M, const String& SynFileLocalURL, con
   // (made again when gone, refused when it is not the user's own), as each
   // computation of the file's path did before the path was remembered.
   (void)UserSyntaxURL();
+  if (!ShowMessages && TyGrammarBuildsAside::Active())
+    return M.BuildAside(SynFileLocalURL, !Texts.CannotCreate.empty(), std::function<TyConversion()>(Convert));
   TyConversion C;
   {
     const CyWaitGuard Wait;
@@ -202,7 +309,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDocument(StringView URL, StringView Nam
   const String Syn = SynFileLocalURLOf(URL);
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), URL, ShowMessages, {XMLFileFailure, u"", XMLFileSuccess},
-      [&] {
+      [this, Syn, URL = String(URL), NamespaceURI = String(NamespaceURI)] {
         const Ref<CyXMLFile2Syntax> Converter = New<CyXMLFile2Syntax>();
         const auto Event = [this](IyObject*, StringView U) { Building(LearningXMLFile, U); };
         Converter->setOnOpen(Event);
@@ -224,7 +331,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenDTD(StringView SystemID, bool IsExterna
                                         : TyBuildTexts{DTDInternalFailure, DTDInternalCannotCreate, XMLFileSuccess};
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), SystemID, ShowMessages, Texts,
-      [&] {
+      [this, Syn, SystemID = String(SystemID), IsExternal] {
         const Ref<TxDTD2Syntax> Converter = New<TxDTD2Syntax>();
         Converter->setOnOpen([this](IxDTD2Syntax*, StringView S) { Building(LearningDTD, S); });
         Converter->setOnClose([this](IxDTD2Syntax*, StringView S) { Building(LearningDTD, S); });
@@ -246,7 +353,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenRelaxNGSchema(StringView NamespaceURI, 
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), RelaxNGSchemaURL, ShowMessages,
       {RelaxNGFailure, RelaxNGCannotCreate, RelaxNGSuccess},
-      [&] {
+      [this, Syn, NamespaceURI = String(NamespaceURI), RelaxNGSchemaURL = String(RelaxNGSchemaURL)] {
         const Ref<CyRelaxNG2Syntax> Converter = New<CyRelaxNG2Syntax>();
         const auto Event = [this](IyRelaxNG2Syntax*, StringView, StringView U) { Building(LearningRelaxNG, U); };
         Converter->setOnOpen(Event);
@@ -272,7 +379,7 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenXMLSchema(StringView XMLSchemaURL, TyXM
   const String Syn = SynFileLocalURLOf(XMLSchemaURL);
   return Build(
       *this, Syn, LoadXMLSyntax(BuildMode, Syn), XMLSchemaURL, ShowMessages, {XSDFailure, XSDCannotCreate, XSDSuccess},
-      [&] {
+      [this, Syn, XMLSchemaURL = String(XMLSchemaURL)] {
         const Ref<TxXSD2Syntax> Converter = New<TxXSD2Syntax>();
         const auto Event = [this](IxXSD2Syntax*, StringView, StringView U) { Building(LearningXSD, U); };
         Converter->setOnOpen(Event);
@@ -325,16 +432,18 @@ Ref<IxXMLSyntax> CyXMLSyntaxManager::OpenXMLSyntaxOnce(const Ref<IyFiletype>& Fi
               u"Tavrix cannot update XML Completion for this XML File.\r\nPlease save this XML File first and then "
               u"try again.");
         case idsXMLFileDefinedByExternalDTD:
-          if (!MayReadNamedGrammar(OwnURL, Root(&IyXMLFootprint::getDoctypeSystemID)))
-            return Empty(NetworkGrammarFetchRefused(Root(&IyXMLFootprint::getDoctypeSystemID)));
+          if (const String Refused = RefusedGrammarPart(OwnURL, Root(&IyXMLFootprint::getDoctypeSystemID));
+              !Refused.empty())
+            return Empty(Refused);
           return OpenDTD(Root(&IyXMLFootprint::getDoctypeSystemID), true, BuildMode, ShowMessages);
         case idsXMLFileDefinedByInternalDTD:
           return OpenDocument(OwnURL, Root(&IyXMLFootprint::getRootElementNamespaceURI), BuildMode, ShowMessages);
         case idsXMLFileDefinedByRelaxNGSchemas:
         case idsXMLFileDefinedByXMLSchemas:
           // A grammar on a server is read under the grammars' network rule.
-          if (!MayReadNamedGrammar(OwnURL, Root(&IyXMLFootprint::getRootElementSchemaURL)))
-            return Empty(NetworkGrammarFetchRefused(Root(&IyXMLFootprint::getRootElementSchemaURL)));
+          if (const String Refused = RefusedGrammarPart(OwnURL, Root(&IyXMLFootprint::getRootElementSchemaURL));
+              !Refused.empty())
+            return Empty(Refused);
           if (Filetype->getIDSchema() == idsXMLFileDefinedByXMLSchemas)
             return OpenXMLSchema(Root(&IyXMLFootprint::getRootElementSchemaURL), BuildMode, ShowMessages);
           return OpenRelaxNGSchema(Root(&IyXMLFootprint::getRootElementNamespaceURI),

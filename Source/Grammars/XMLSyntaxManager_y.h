@@ -25,7 +25,12 @@
 //
 // Calls come from the main thread only; the manager takes no lock.
 //
-// Conversions run under the wait cursor. The fixed schemas (XSLT, XProc,
+// Conversions run under the wait cursor, except those asked for quietly
+// (no messages) while a TyGrammarBuildsAside scope lives: they run on a
+// worker thread of their own and the open answers the empty syntax at once;
+// the converter reads and writes the syntax file there, and the syntax
+// joins the memory cache on the main thread when it is ready, where the
+// next open finds it. One build per syntax file runs at a time. The fixed schemas (XSLT, XProc,
 // Schematron, XML Schema, Relax NG) come from the program's "Frameworks"
 // folder.
 #pragma once
@@ -52,6 +57,14 @@ enum TyXMLSyntaxManagerBuild : uint8_t {
 };
 
 enum TyXMLSyntaxManagerSchemaType : uint8_t { smInvalid, smDTD, smRelaxNGSchema, smSchematronSchema, smXMLSchema };
+
+// The outcome of one conversion: success, or the text written into the
+// error syntax file and the detail shown in the warning.
+struct TyXMLSyntaxConversion {
+  bool Ok = false;
+  String ErrorText;  // empty: no error syntax file (a sample document)
+  String Detail;
+};
 
 struct IyXMLSyntaxManager;
 // Called with a progress text while a grammar is converted.
@@ -116,7 +129,16 @@ class CyXMLSyntaxManager final : public CyObject, public virtual IyXMLSyntaxMana
   // The cached syntax under a syntax file's local URL (nil for none).
   Ref<IxXMLSyntax> CachedSyntax(StringView SynFileLocalURL) const;
 
+  // Runs Convert on a worker thread (once per syntax file at a time); when
+  // it has ended, the syntax file joins the memory cache on the main
+  // thread. Answers the empty syntax.
+  Ref<IxXMLSyntax> BuildAside(const String& SynFileLocalURL, bool WritesErrorFile,
+                              std::function<TyXMLSyntaxConversion()> Convert);
+  // Main thread: the build aside of the syntax file has ended.
+  void BuildAsideEnded(const String& SynFileLocalURL);
+
  private:
+  friend Integer GrammarBuildsAside();
   // Nil tells the caller to convert now.
   Ref<IxXMLSyntax> LoadXMLSyntax(TyXMLSyntaxManagerBuild Build, const String& SynFileLocalURL);
   Ref<IxXMLSyntax> LoadXMLSyntaxAfterBuild(const String& SynFileLocalURL);
@@ -133,6 +155,8 @@ class CyXMLSyntaxManager final : public CyObject, public virtual IyXMLSyntaxMana
   String SynFileLocalURLOf(StringView GrammarURL);
 
   std::map<String, Ref<IxXMLSyntax>> _XMLSyntaxList;
+  // The syntax files' local URLs of the builds running aside.
+  std::set<String, std::less<>> _BuildsAside;
   std::string _SynFolderRoot;
   std::map<String, String, std::less<>> _SynFileLocalURLs;
   // The syntax files' local URLs found valid (a check of the text alone,
@@ -140,6 +164,21 @@ class CyXMLSyntaxManager final : public CyObject, public virtual IyXMLSyntaxMana
   std::set<String, std::less<>> _ValidSynFileLocalURLs;
   TyXMLSyntaxManagerBuildingEvent _OnBuilding;
 };
+
+// While one lives on the main thread, the manager's quiet builds run aside
+// (above): the editors' grammar preload opens grammars so, and a grammar on
+// a slow server never holds up the window. Nested scopes are allowed.
+class TyGrammarBuildsAside {
+ public:
+  TyGrammarBuildsAside();
+  ~TyGrammarBuildsAside();
+  TyGrammarBuildsAside(const TyGrammarBuildsAside&) = delete;
+  TyGrammarBuildsAside& operator=(const TyGrammarBuildsAside&) = delete;
+  static bool Active();
+};
+// The builds running aside whose syntax has not joined the memory cache
+// yet (main thread).
+Integer GrammarBuildsAside();
 
 // The process-wide manager, made on first use; ReleaseXMLSyntaxManager
 // (shut-down) lets it go.

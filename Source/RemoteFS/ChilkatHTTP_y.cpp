@@ -1,5 +1,6 @@
 #include "RemoteFS/ChilkatHTTP_y.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "IO/ADS_y.h"
@@ -10,11 +11,12 @@
 #include "System/CaseTables_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/MSXMLFactory_y.h"
 
 namespace {
 struct TyShared {
-  std::mutex Lock;
+  std::timed_mutex Lock;
   TyHttp Http;
 };
 // Never destroyed: the connection must not close after the libraries
@@ -304,7 +306,11 @@ void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
     std::string User, Password, Error;
     Credentials(Item, User, Password);
     {
-      std::lock_guard<std::mutex> G(Shared().Lock);
+      // The connection is one for all threads. A worker whose run is
+      // stopped while another thread's exchange holds it (a slow server)
+      // leaves instead of waiting for that exchange to end.
+      std::unique_lock<std::timed_mutex> G(Shared().Lock, std::defer_lock);
+      while (!G.try_lock_for(std::chrono::milliseconds(20))) CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
       if (!Do(Method, Lines, To, User, Password, R)) Error = Shared().Http.Error();
     }
     if (!Error.empty()) RaiseError(UTF8ToCharLenient(Error));

@@ -6,6 +6,7 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/XYZ30_y.h"
+#include "XML/InternetProtocol_y.h"
 
 namespace {
 std::mutex GInstanceLock;
@@ -220,9 +221,26 @@ void CyRedirector::Open(const Ref<IyURL>& URL, bool WithoutContent, Ref<IyXMLInp
   }
 
   // 4. The file systems. The stamp is taken before the read: a change
-  // between the two is seen at the next open rather than lost.
+  // between the two is seen at the next open rather than lost. A server's
+  // document is read outside the read section: a server that answers
+  // slowly holds up no other open meanwhile (the main thread's among them,
+  // which would freeze the window); two opens of it at once read it twice.
   const TyFileStamp Stamp = ReadFileStamp(URL);
-  LoadFileInMemoryFromFileSystems(URL, F);
+  if (IsNetworkURL(URL->getToStr())) {
+    Read.unlock();
+    LoadFileInMemoryFromFileSystems(URL, F);
+    LockRead();
+    Read = std::unique_lock<std::recursive_timed_mutex>(_CriticalSectionRead, std::adopt_lock);
+    // A reading that a stopped run ended is no answer of the server: it
+    // raises, and is not kept for the next open.
+    if (dynamic_cast<CyFileInMemoryFileNotFound*>(F.get()) && CyXYZ30::IsStopped(CyXYZ30::CurrentThreadID())) {
+      _Listeners->OpenFail(URL);
+      DataOf(F, XMLInputData, XOMInputTree);
+      throw CyXYZ30StoppedException();
+    }
+  } else {
+    LoadFileInMemoryFromFileSystems(URL, F);
+  }
   AddToCache(URL, F, Stamp);
   try {
     DataOf(F, XMLInputData, XOMInputTree);

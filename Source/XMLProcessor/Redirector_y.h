@@ -20,7 +20,8 @@
 // is read by the next one.
 //
 // Locks: the read section is held for a whole open (opens are serialised,
-// one at a time across all threads) and for IsUpToDate; the write section
+// one at a time across all threads) but a server's reading from the file
+// systems (IsNetworkURL), and for IsUpToDate; the write section
 // for each look-up or change of the cache; always read before write. The
 // main thread waiting for the read section serves the main-thread
 // dispatcher meanwhile, so a worker that holds it and hands work to the main

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "IO/AtomicOutputStream18_y.h"
+#include "IO/PosixFiles_y.h"
 #include "IO/Projects_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
@@ -201,15 +202,23 @@ String DecimalText(Integer Value) {
 // A cache file is rebuilt at will: when the final rename fails, the atomic
 // stream keeps its temporary file (so a document's bytes are not lost), and
 // here it is removed, so a failed save leaves nothing behind.
+// A syntax file may hold what a grammar read from a server or another
+// folder holds (entity texts, annotations): it is the user's alone (0600).
+// The commit keeps the mode of the file it replaces, so a file restricted
+// before it stays restricted; a new one is restricted at once after it.
 void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::function<void(IyOutputStream&)>& WriteBytes) {
   const Ref<IyAtomicOutputStream18> Stream = CyAtomicOutputStream18::Create(LocalURL);
   WriteBytes(*Stream);
+  auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get());
+  const std::string Target = Atomic ? CharToUTF8Lenient(Atomic->Path()) : std::string();
+  if (!Target.empty()) (void)PosixFiles::RestrictToOwner(Target);
   try {
     Stream->Commit();
   } catch (...) {
-    if (auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get())) Atomic->RemoveTempFile();
+    if (Atomic) Atomic->RemoveTempFile();
     throw;
   }
+  if (!Target.empty()) (void)PosixFiles::RestrictToOwner(Target);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Completion/Popup_y.h"
@@ -18,8 +20,10 @@
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "CompletionSupport.h"
 #include "Editor/SyntaxPreload_y.h"
+#include "Grammars/XMLSyntaxManager_y.h"
 #include "Grammars/XMLSyntaxOfElementFinder_y.h"
 #include "IO/PathSyntax_y.h"
+#include "System/MainThreadDispatcher_y.h"
 
 namespace {
 
@@ -110,6 +114,14 @@ class GrammarElementLists : public ::testing::Test {
         UTF8ToCharLenient(Text), New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path.string()))));
     PreloadXMLSyntax(*NewSyntaxPreloader(), E->getMarkupDocument()->getFiletype(), false,
                      E->getMarkupDocument()->getTextList()->getCount());
+    // The preload builds aside: its grammars join the memory cache on this
+    // thread once built.
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (GrammarBuildsAside() > 0 && std::chrono::steady_clock::now() < Deadline) {
+      DrainMainThreadQueue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(GrammarBuildsAside(), 0) << "the preload's builds did not end";
     return E;
   }
 

@@ -1,11 +1,13 @@
 // The syntax manager: the grammar chosen per file type, the four build
 // modes with the memory cache and the syntax files, error syntax files,
 // forgetting syntaxes, the messages and progress texts, and the adapter.
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "IO/URLGUI_y.h"
 #include "SyntaxManagerTestSupport.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
 
 namespace {
@@ -286,6 +288,25 @@ TEST_F(SyntaxManagerTest, XMLSchemaConversionAndItsErrors) {
   std::ifstream WrongIn(SynPath(Wrong), std::ios::binary);
   const std::string WrongBytes((std::istreambuf_iterator<char>(WrongIn)), std::istreambuf_iterator<char>());
   EXPECT_NE(WrongBytes.find("src-resolve: Cannot resolve the name 'nowhere'"), std::string::npos) << WrongBytes;
+}
+
+TEST_F(SyntaxManagerTest, AnXMLSchemaBuiltAsideIsCompiledInTheJavaHostAndJoinsTheCache) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
+  const String G = Put("aside.xsd", ManagerXSD);
+  {
+    const TyGrammarBuildsAside Aside;
+    EXPECT_FALSE(Manager->OpenXMLSchema(G, smBuildIfNeeded, false)->getIsValid()) << "the open waited for the build";
+  }
+  // The worker thread compiles the schema in the Java host; the syntax
+  // joins the memory cache on this thread.
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Manager->CachedSyntax(Syn(G)) && std::chrono::steady_clock::now() < Deadline) {
+    DrainMainThreadQueue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(Manager->CachedSyntax(Syn(G)));
+  EXPECT_TRUE(Manager->OpenXMLSchema(G, smBuildNever, false)->getIsValid());
+  EXPECT_TRUE(TakeMessages().empty()) << "a build aside shows no message";
 }
 
 TEST_F(SyntaxManagerTest, ClearDropsSyntaxesBuiltFromTheSavedDocument) {

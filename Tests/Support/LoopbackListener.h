@@ -9,19 +9,24 @@
 
 #include <string>
 
+// A socket with Flags (SOCK_NONBLOCK, SOCK_CLOEXEC) listening on a
+// free port of 127.0.0.1, which goes to Port.
+inline int ListenOnLoopback(int Flags, int& Port) {
+  const int Socket = socket(AF_INET, SOCK_STREAM | Flags, 0);
+  sockaddr_in A{};
+  A.sin_family = AF_INET;
+  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
+  listen(Socket, 16);
+  socklen_t L = sizeof A;
+  getsockname(Socket, reinterpret_cast<sockaddr*>(&A), &L);
+  Port = ntohs(A.sin_port);
+  return Socket;
+}
+
 class TyLoopbackListener {
  public:
-  TyLoopbackListener() {
-    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
-    listen(_Socket, 8);
-    socklen_t L = sizeof A;
-    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
-    Port = ntohs(A.sin_port);
-  }
+  TyLoopbackListener() { _Socket = ListenOnLoopback(SOCK_NONBLOCK, Port); }
   ~TyLoopbackListener() { close(_Socket); }
   TyLoopbackListener(const TyLoopbackListener&) = delete;
   TyLoopbackListener& operator=(const TyLoopbackListener&) = delete;

@@ -6,11 +6,19 @@
 #include <string>
 
 #include "Platform/Net/NetSettings.h"
+#include "System/XYZ30_y.h"
 
 void CurlGlobalInit() {
   static std::once_flag Once;
   std::call_once(Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+namespace {
+// The library's progress report: nonzero ends the transfer.
+int StopWhenRunStopped(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return CyXYZ30::IsStopped(CyXYZ30::CurrentThreadID()) ? 1 : 0;
+}
+}  // namespace
 
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   TyNetSettings S = NetSettings();
@@ -21,6 +29,8 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, S.MinRateBytesPerSecond));
   curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, S.StallTimeoutMSec / 1000));
   curl_easy_setopt(Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, S.StallTimeoutMSec / 1000));
+  curl_easy_setopt(Curl, CURLOPT_XFERINFOFUNCTION, &StopWhenRunStopped);
+  curl_easy_setopt(Curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 2L);
   const TyCurlTrust T = CurlTrust(S.CAFile);

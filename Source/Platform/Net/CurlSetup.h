@@ -19,7 +19,10 @@
 void CurlGlobalInit();
 // Time limits (the stall limit with the minimum rate), TLS verification
 // against the trust of CurlTrust, no signals, ErrorBuffer (CURL_ERROR_SIZE
-// bytes) for the library's messages.
+// bytes) for the library's messages. A transfer made on a worker whose run
+// is stopped (System/XYZ30_y: a background check left behind) ends at its
+// next progress report, so that a server that answers slowly never keeps
+// the run, and whoever waits for its end, waiting.
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer);
 
 // Where the system's store lies on Debian (update-ca-certificates writes

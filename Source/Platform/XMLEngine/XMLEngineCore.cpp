@@ -339,6 +339,18 @@ bool IsLocalURL(StringView URL) { return URL.starts_with(u"file:"); }
 thread_local TyEntityHook GEntityHook = nullptr;
 thread_local void* GEntityHookData = nullptr;
 
+void KeepResourceFailure(const char* URL, const std::exception& E) {
+  if (TyErrorCollector* C = TyErrorCollector::Current()) {
+    TyEngineError R;
+    if (!GPolicy || !GPolicy->BuiltURLs.count(URL)) R.URL = U16(std::string(URL));
+    R.Reason = ExceptionMessageW(E) + u"\r\n";
+    R.Code = XML_E_RESOURCE;
+    // Outside a load that reads externals, an unread resource is no
+    // failure (MSXML leaves unresolved entities empty there).
+    if (GPolicy && GPolicy->ReadExternals) C->ResourceFailures.push_back(R);
+  }
+}
+
 xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr Ctxt) {
   if (!URL) return nullptr;
   // The hook of the parse running on this thread answers first; it is off
@@ -360,15 +372,7 @@ xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr
   try {
     Data = ReadResource(URL);
   } catch (const std::exception& E) {
-    if (TyErrorCollector* C = TyErrorCollector::Current()) {
-      TyEngineError R;
-      R.URL = U16(std::string(URL));
-      R.Reason = ExceptionMessageW(E) + u"\r\n";
-      R.Code = XML_E_RESOURCE;
-      // Outside a load that reads externals, an unread resource is no
-      // failure (MSXML leaves unresolved entities empty there).
-      if (GPolicy && GPolicy->ReadExternals) C->ResourceFailures.push_back(R);
-    }
+    KeepResourceFailure(URL, E);
     return nullptr;
   }
   if (const Integer Line = LineOfCrowdedStartTag(Data)) {
@@ -974,13 +978,9 @@ bool FromCatalogServer(const TyPolicyScope& P, StringView URL) {
 }
 }  // namespace
 
-std::string ReadResource(const std::string& URL8) {
+std::string CheckResourcePolicy(const std::string& URL8) {
   TyPolicyScope* P = GPolicy;
   String URL = U16(URL8);
-  if (P) {
-    auto It = P->Memory.find(URL8);
-    if (It != P->Memory.end()) return It->second;
-  }
   if (!P)
     throw EXMLEngineError(FormatText(u"The resource %s is read only while a document loads.", {URL}), XML_E_RESOURCE);
   if (!P->ReadExternals)
@@ -988,10 +988,12 @@ std::string ReadResource(const std::string& URL8) {
                           XML_E_RESOURCE);
   if (URL.find(u"://") == String::npos)
     throw EXMLEngineError(FormatText(u"The resource %s has no absolute URL.", {URL}), XML_E_RESOURCE);
+  // The URL itself is not named: built from an entity's text, it may hold
+  // a file's content, which would then reach the error bar and whatever
+  // keeps the message.
   if (P->BuiltURLs.count(URL8))
-    throw EXMLEngineError(
-        FormatText(u"The resource %s is refused: its URL was declared inside the text of another entity.", {URL}),
-        XML_E_RESOURCE);
+    throw EXMLEngineError(u"An external entity is refused: its URL was declared inside the text of another entity.",
+                          XML_E_RESOURCE);
   // A document from a server never reads local files, and reaches other
   // servers only where its own DOCTYPE points. A local document reads from
   // servers only where the catalogs point (or the preference allows it).
@@ -1006,7 +1008,7 @@ std::string ReadResource(const std::string& URL8) {
       }
       if (Mapped.empty() || Mapped == URL) throw EXMLEngineError(NetworkGrammarFetchRefused(URL), XML_E_RESOURCE);
       if (IsNetworkURL(Mapped)) P->CatalogURLs.insert(U8(Mapped));
-      return ReadResource(U8(Mapped));
+      return CheckResourcePolicy(U8(Mapped));
     }
   } else {
     bool Allowed = false;
@@ -1022,6 +1024,18 @@ std::string ReadResource(const std::string& URL8) {
                      {URL, Base}),
           XML_E_RESOURCE);
   }
+  return URL8;
+}
+
+std::string ReadResource(const std::string& Asked8) {
+  if (TyPolicyScope* P = GPolicy) {
+    auto It = P->Memory.find(Asked8);
+    if (It != P->Memory.end()) return It->second;
+  }
+  const std::string URL8 = CheckResourcePolicy(Asked8);
+  if (URL8 != Asked8) return ReadResource(URL8);
+  TyPolicyScope* P = GPolicy;
+  String URL = U16(URL8);
   try {
     // With a data source registered, every fetch of its schemes reads what
     // the system's readers read: open editors, snapshots, framework copies

@@ -287,6 +287,16 @@ void FreeBytesLater(std::string&& Bytes);
 // Reads a resource under the current policy; raises EXMLEngineError with
 // the reason when it is refused or cannot be read.
 std::string ReadResource(const std::string& URL);
+// The policy's part of ReadResource alone: raises EXMLEngineError with the
+// reason when the current policy refuses URL; answers the URL to read (the
+// one the XML catalogs map it to, when only that mapping allows it). A
+// parse whose own resolver reads resources asks it first, so that what the
+// resolver reads follows the rule of what the engine reads.
+std::string CheckResourcePolicy(const std::string& URL);
+// Keeps a resource that could not be read as a failure of the load running
+// on this thread (outside a load that reads externals, an unread resource
+// is no failure). A URL declared inside another entity's text is not kept.
+void KeepResourceFailure(const char* URL, const std::exception& E);
 
 void InstallEntityLoader();
 

@@ -704,6 +704,24 @@ void Guarded(void* Ctx, A... Args) {
   }
 }
 
+// The current policy's refusal of URL (CheckResourcePolicy); nil when it
+// may be read, or when it is no valid URL at all: the resolver reads
+// nothing of such a URL and reports it as such.
+std::exception_ptr RefusalOf(const char* URL) {
+  try {
+    (void)CheckResourcePolicy(URL);
+    return nullptr;
+  } catch (const std::exception&) {
+    const std::exception_ptr Refused = std::current_exception();
+    try {
+      (void)New<CyURL>(U16(std::string_view(URL)), true);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+    return Refused;
+  }
+}
+
 // Every external resource of a SAX parse (the DTD subset, external
 // entities) comes through the entity loader, which asks this hook first:
 // the resolver may hand over another system identifier or the bytes.
@@ -711,6 +729,28 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
                                         bool& Handled) {
   auto* R = static_cast<CySAXReader*>(Data);
   if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
+  // The resolver reads only what the engine itself would: a refused URL
+  // never reaches it (the engine's reading would refuse it the same way).
+  // In a parse that reads external entities the refusal ends the parse
+  // with its reason, as a resource the resolver cannot read does. A URL
+  // that is no valid URL goes to the resolver, which reads nothing and
+  // reports it as such.
+  if (const std::exception_ptr Refused = RefusalOf(URL)) {
+    Handled = true;
+    try {
+      std::rethrow_exception(Refused);
+    } catch (const std::exception& E) {
+      KeepResourceFailure(URL, E);
+      const TyPolicyScope* P = TyPolicyScope::Current();
+      if (P && P->ReadExternals) {
+        if (R->_Error)
+          R->_Error->fatalError(R->_Locator ? Ref<ISAXLocator>(R->_Locator) : nullptr, ExceptionMessageW(E),
+                                XML_E_RESOURCE);
+        R->Check(XML_E_RESOURCE);
+      }
+    }
+    return nullptr;
+  }
   try {
     String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
     TyDOMVariant V =
