@@ -61,7 +61,9 @@ TEST(GrammarRule, WhatAGrammarMayReadByReferrerAndTarget) {
     {
       const TyNetworkFetches Off(false);
       EXPECT_EQ(MayReadGrammarPart(C.Referrer, C.Target), C.Off);
-      if (!C.Off) EXPECT_THROW(CheckGrammarPart(C.Referrer, C.Target), QuillException);
+      if (!C.Off) {
+        EXPECT_THROW(CheckGrammarPart(C.Referrer, C.Target), QuillException);
+      }
     }
     const TyNetworkFetches On(true);
     EXPECT_EQ(MayReadGrammarPart(C.Referrer, C.Target), C.On);
@@ -100,7 +102,9 @@ class GrammarRuleTest : public GrammarTest {
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
     const bool Ok = New<TxDTD2Syntax>()->TranslateURL(u"22.1", SystemID, true, Ref<IyBlob>(Blob), nullptr, Error);
     Reason = Error ? CharToUTF8Lenient(Error->getShortDisplayMessage()) : "";
-    if (Ok) EXPECT_EQ(Blob->Data().find(Secret), std::string::npos);
+    if (Ok) {
+      EXPECT_EQ(Blob->Data().find(Secret), std::string::npos);
+    }
     return Ok;
   }
 
@@ -150,7 +154,9 @@ TEST_F(GrammarRuleTest, HostileDTDsReadNothingTheRuleRefusesAndNameNoFileText) {
     EXPECT_EQ(ConvertDTD(C.DTD, Reason), C.Ok) << Reason;
     EXPECT_FALSE(WasAsked(C.Refused)) << "a refused URL was read";
     EXPECT_EQ(Reason.find(Secret), std::string::npos) << Reason;
-    if (!C.Ok) EXPECT_FALSE(Reason.empty());
+    if (!C.Ok) {
+      EXPECT_FALSE(Reason.empty());
+    }
   }
   // The server's own module was read and converted.
   EXPECT_TRUE(WasAsked("http://server.example/mod.ent"));
