@@ -1,12 +1,16 @@
 #include "Dialogs/WebBrowsers_y.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "IO/Processes_y.h"
+#include "IO/URL_y.h"
 #include "Sync/ToolHosts_y.h"
+#include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -294,24 +298,61 @@ bool LocalURLWithQuery(StringView URL) {
   return URL.find_first_of(u"?#") != StringView::npos;
 }
 
+// A URL as text that is safe inside an HTML attribute: every byte outside
+// the URL characters (quotes, angle brackets, blanks, non-ASCII) is
+// percent-encoded, and "&" written as its entity.
+std::string AttributeURL(StringView URL) {
+  static constexpr char Kept[] = "-._~:/?#[]@!$()*+,;=%";
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string Out;
+  for (unsigned char C : CharToUTF8Lenient(URL)) {
+    if (C == '&') Out += "&amp;";
+    else if (std::isalnum(C) || (C != 0 && std::strchr(Kept, C) != nullptr)) Out += static_cast<char>(C);
+    else {
+      Out += '%';
+      Out += Hex[C >> 4];
+      Out += Hex[C & 15];
+    }
+  }
+  return Out;
+}
+
 // The desktop's opener standing in for a browser. It opens a local file
-// by the file's type, which drops a query and a fragment and may pick an
-// editor for a page: such a URL (a help page's command and topic) needs a
-// browser, so it raises the not-supported message instead.
+// by the file's type and drops a query and a fragment: such a URL (a help
+// page's command and topic) goes through a small page of the user's cache
+// folder that sends the browser on to the URL whole.
 class CyDesktopOpenerBrowser final : public CyWebBrowser {
  public:
   explicit CyDesktopOpenerBrowser(StringView Exe)
       : CyWebBrowser(Exe, u"\"" + String(Exe) + u"\" %1", u"xdg-open", u"", u"", u"") {}
-  void OpenNewTab(StringView URL, bool Focus) override {
-    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
-    CyWebBrowser::OpenNewTab(URL, Focus);
-  }
-  void OpenSameTab(StringView URL, bool Focus) override {
-    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
-    CyWebBrowser::OpenSameTab(URL, Focus);
-  }
+  void OpenNewTab(StringView URL, bool Focus) override { CyWebBrowser::OpenNewTab(Reachable(URL), Focus); }
+  void OpenSameTab(StringView URL, bool Focus) override { CyWebBrowser::OpenSameTab(Reachable(URL), Focus); }
   using CyWebBrowser::OpenNewTab;
   using CyWebBrowser::OpenSameTab;
+
+ private:
+  static String Reachable(StringView URL) {
+    if (!LocalURLWithQuery(URL)) return String(URL);
+    const std::filesystem::path Page =
+        std::filesystem::path(PrivateUserProductFolder("XDG_CACHE_HOME", ".cache")) / "Help" / "Redirect.htm";
+    std::error_code Error;
+    std::filesystem::create_directories(Page.parent_path(), Error);
+    const std::string Target = AttributeURL(URL);
+    const std::string Text =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+        "<meta http-equiv=\"refresh\" content=\"0; url=" +
+        Target + "\"><title>Help</title></head><body><p><a href=\"" + Target + "\">Help</a></p></body></html>\n";
+    const std::filesystem::path Part = Page.string() + ".part";
+    {
+      std::ofstream Out(Part, std::ios::binary | std::ios::trunc);
+      Out << Text;
+      if (!Out.flush())
+        throw QuillException(u"Cannot write the help page \"" + UTF8ToCharLenient(Page.string()) + u"\".");
+    }
+    std::filesystem::rename(Part, Page, Error);
+    if (Error) throw QuillException(u"Cannot write the help page \"" + UTF8ToCharLenient(Page.string()) + u"\".");
+    return PathOrURLToURL(UTF8ToCharLenient(Page.string()));
+  }
 };
 
 }  // namespace
