@@ -8,6 +8,7 @@
 // (tesseract) and from the windows' titles.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -182,19 +183,11 @@ TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTh
   const xcb_window_t Files = Titled("Dateien");
   EXPECT_NE(Files, 0u) << "the Files window is not captioned in German";
   if (Files) Keep(SteadyGrab(Files), "language-german-files");
-  // The other tool windows' captions, each shown by its shortcut.
-  // The attributes' window last: floating windows open over each other,
-  // and its header is read from its grab.
-  const std::pair<const char*, const char*> Windows[] = {{"ctrl+alt+a", "Archiv"},
-                                                         {"ctrl+alt+o", "Gliederung"},
-                                                         {"ctrl+alt+e", "Entit\xC3\xA4ten"},
-                                                         {"ctrl+alt+s", "Textbausteine"},
-                                                         {"ctrl+alt+t", "Attribute"}};
-  for (const auto& [Keys, Caption] : Windows) {
-    Focus(W);
-    Xdotool({"key", Keys});
-    EXPECT_NE(Titled(Caption), 0u) << Keys << " showed no window captioned " << Caption;
-  }
+  // The attributes' window, shown floating (the tests' layout holds the
+  // editor alone).
+  Focus(W);
+  Xdotool({"key", "ctrl+alt+t"});
+  EXPECT_NE(Titled("Attribute"), 0u) << "no Attributes window";
   // The attributes' list names its columns in German.
   if (const xcb_window_t Attributes = Titled("Attribute", 1s)) {
     const TyGrab A = SteadyGrab(Attributes);
@@ -229,5 +222,37 @@ TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTh
     WaitGone(LanguageDialog, 5s);
   }
   Screen->SendDeleteWindow(W);
+  EXPECT_TRUE(WaitChild(60s).has_value());
+
+  // The shipped layout: Files, Outline and XPath docked in the side column,
+  // and the other tool windows, each shown by its key, docking there too;
+  // their captions there are German (as whole words: "Archiv" is part of
+  // "Archive"; Files is shown floating above).
+  RemoveEditorLayout();
+  Ended.reset();
+  Start(File);
+  const xcb_window_t Docked = DocumentWindow(File);
+  ASSERT_NE(Docked, 0u) << "the document window did not appear again";
+  SteadyGrab(Docked);
+  for (const char* Keys : {"ctrl+alt+a", "ctrl+alt+t", "ctrl+alt+e", "ctrl+alt+s"}) {
+    // A click in the editor gives the main window the keys.
+    Xdotool({"mousemove", "--window", std::to_string(Docked), "600", "300", "click", "1"});
+    Xdotool({"key", Keys});
+  }
+  std::this_thread::sleep_for(1s);
+  const TyGrab Column = SteadyGrab(Docked);
+  Keep(Column, "language-german-docked");
+  // Below the toolbar.
+  std::vector<TyWord> Captions = ReadWords(Column, 50, Column.Height);
+  std::erase_if(Captions, [](const TyWord& Word) { return Word.X > 300; });
+  auto Word = [&](const std::string& Text) {
+    return std::any_of(Captions.begin(), Captions.end(), [&](const TyWord& C) { return C.Text == Text; });
+  };
+  for (const char* Caption : {"Gliederung", "XPath", "Archiv", "Attribute", "Textbausteine"})
+    EXPECT_TRUE(Word(Caption)) << Caption << " is not a caption of the side column: " << Joined(Captions);
+  EXPECT_TRUE(Holds(Captions, "Entit")) << Joined(Captions);
+  for (const char* English : {"Outline", "Archive", "Attributes", "Entities"})
+    EXPECT_FALSE(Word(English)) << English << " is a caption of the side column";
+  Screen->SendDeleteWindow(Docked);
   EXPECT_TRUE(WaitChild(60s).has_value());
 }

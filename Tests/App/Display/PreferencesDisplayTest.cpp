@@ -3,9 +3,9 @@
 // by keys and confirmed, the value in "Preferences.xml" or the scheme file after the
 // program has ended and visible in the open editor meanwhile; or cancelled,
 // and every settings file byte for byte as before. A colour theme chosen
-// from the menu recolours the open editor at once. The font size confirmed
-// is back at the next start after Ctrl+Q; F1 without a known browser
-// reaches the desktop's opener.
+// from the menu recolours the open editor at once, and the print dialog
+// takes its look. The font size confirmed is back at the next start after
+// Ctrl+Q; F1 without a known browser reaches the desktop's opener.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -399,6 +399,20 @@ TEST_F(PreferencesDisplay, AThemeChosenRecoloursTheEditorsLinesAtOnce) {
     EXPECT_GT(Pixels(G, S.Back), A.Width * A.Height / 2) << "the editor's background";
     EXPECT_GT(Pixels(G, S.Text), 40) << "the lines' text";
     EXPECT_LT(Pixels(G, S.OtherBack), Stray) << "cells in the other scheme's background";
+    // The print dialog follows the theme: mostly dark in the dark one.
+    Focus(W);
+    Xdotool({"key", "ctrl+p"});
+    const xcb_window_t Print = Titled("Print");
+    ASSERT_NE(Print, 0u) << "no print dialog";
+    const TyGrab P = PaintedGrab(Print);
+    Keep(P, std::string("theme-print-") + S.Name);
+    size_t Dark = 0;
+    for (uint32_t C : P.Pixels) Dark += ((C >> 16) & 0xFF) < 0x60 && ((C >> 8) & 0xFF) < 0x60 && (C & 0xFF) < 0x60;
+    if (S.Back == 0x1E1E1E) EXPECT_GT(Dark, P.Pixels.size() / 2) << "the print dialog is light in the dark theme";
+    else EXPECT_LT(Dark, P.Pixels.size() / 4) << "the print dialog is dark in the light theme";
+    FocusDialog(Print);
+    Xdotool({"key", "Escape"});
+    WaitGone(Print, 5s);
   }
   Quit(W);
 }

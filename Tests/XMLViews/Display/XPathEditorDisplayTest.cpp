@@ -82,15 +82,16 @@ TEST_F(XPathEditorDisplay, TypedTextStaysOnOneLineAndTabFillsThePlaceholders) {
 // offset): text typed then, an expression on its way to its evaluation,
 // shows no underline (the same pixels as with every marker gone).
 TEST_F(XPathEditorDisplay, TextTypedAfterAnOutcomeWithoutErrorIsNotUnderlined) {
-  Box->setText(u"");
+  Box->setText(u"//item");
   Box->setOffsetErrorUnderline(Box->getLastOffset());
   Box->setOffsetErrorUnderlineSidekick(Box->getLastOffset());
   Box->setOffsetErrorUnderlineText(u"\r\n");
   TxEditorSingleLine* E = Box->getEditorSingleLine();
-  const TPoint At = E->TWinControl::ClientToScreen(TPoint{20, E->Height() / 2});
+  const TPoint At = E->TWinControl::ClientToScreen(TPoint{E->Width() - 20, E->Height() / 2});
   TyInputScript Type({{"mousemove", "--sync", std::to_string(At.X), std::to_string(At.Y)},
                       {"click", "1"},
-                      {"type", "--delay", "40", "//item[@n='1']"}});
+                      {"key", "End"},
+                      {"type", "--delay", "40", "[@n='1']"}});
   const bool Typed = LoopFor([&] { return Type.Done() && Box->getText() == u"//item[@n='1']"; }, 20);
   ASSERT_TRUE(Typed) << "text: " << CharToUTF8Lenient(Box->getText());
   LoopFor([] { return false; }, 1);
