@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "IO/AtomicOutputStream18_y.h"
+#include "IO/Path_y.h"
 #include "IO/Processes_y.h"
 #include "IO/URL_y.h"
 #include "Sync/ToolHosts_y.h"
@@ -333,25 +335,18 @@ class CyDesktopOpenerBrowser final : public CyWebBrowser {
  private:
   static String Reachable(StringView URL) {
     if (!LocalURLWithQuery(URL)) return String(URL);
-    const std::filesystem::path Page =
-        std::filesystem::path(PrivateUserProductFolder("XDG_CACHE_HOME", ".cache")) / "Help" / "Redirect.htm";
-    std::error_code Error;
-    std::filesystem::create_directories(Page.parent_path(), Error);
+    const String Page =
+        PathOrURLToURL(UTF8ToCharLenient(PrivateUserProductFolder("XDG_CACHE_HOME", ".cache") + "/HelpRedirect.htm"));
     const std::string Target = AttributeURL(URL);
     const std::string Text =
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
         "<meta http-equiv=\"refresh\" content=\"0; url=" +
         Target + "\"><title>Help</title></head><body><p><a href=\"" + Target + "\">Help</a></p></body></html>\n";
-    const std::filesystem::path Part = Page.string() + ".part";
-    {
-      std::ofstream Out(Part, std::ios::binary | std::ios::trunc);
-      Out << Text;
-      if (!Out.flush())
-        throw QuillException(u"Cannot write the help page \"" + UTF8ToCharLenient(Page.string()) + u"\".");
-    }
-    std::filesystem::rename(Part, Page, Error);
-    if (Error) throw QuillException(u"Cannot write the help page \"" + UTF8ToCharLenient(Page.string()) + u"\".");
-    return PathOrURLToURL(UTF8ToCharLenient(Page.string()));
+    // Replaced whole: a browser still reading the last one never sees half.
+    const Ref<IyAtomicOutputStream18> Out = CyAtomicOutputStream18::Create(New<CyLocalURL>(Page));
+    Out->Write(Text.data(), static_cast<Int64>(Text.size()));
+    Out->Commit();
+    return Page;
   }
 };
 

@@ -92,7 +92,7 @@ struct IyWebBrowsers : virtual IyObject {
   // or text/html default that handles a web scheme, else the desktop's
   // opener (xdg-open on PATH, the URL its one argument; a local URL with a
   // query or fragment, which it would open by file type without them, goes
-  // as the file URL of a page of the user's cache folder, "Help/Redirect.htm",
+  // as the file URL of a page of the user's cache folder, "HelpRedirect.htm",
   // that sends the browser on to it); raises "Default browser not
   // supported." (with the support line) when there is none.
   virtual Ref<IyWebBrowser> getDefaultWebBrowser() = 0;

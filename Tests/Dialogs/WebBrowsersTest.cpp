@@ -49,7 +49,7 @@ class WebBrowsers : public ::testing::Test {
   // folder.
   static std::string ReadText(const std::filesystem::path& Cache) {
     for (const auto& E : std::filesystem::recursive_directory_iterator(Cache))
-      if (E.path().filename() == "Redirect.htm") {
+      if (E.path().filename() == "HelpRedirect.htm") {
         std::ifstream In(E.path(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(In), {});
       }
@@ -228,7 +228,7 @@ TEST_F(WebBrowsers, WithoutAnHttpsDefaultTheHelpPageReachesTheOpenerWithItsQuery
     if (!C.Browser) {
       // One argument: the file URL of the page that sends the browser on.
       ASSERT_EQ(Help.size(), 1u);
-      EXPECT_TRUE(Help[0].starts_with("file://") && Help[0].ends_with("/Help/Redirect.htm")) << Help[0];
+      EXPECT_TRUE(Help[0].starts_with("file://") && Help[0].ends_with("/HelpRedirect.htm")) << Help[0];
       const std::string Page = ReadText(Root.Path() / "cache");
       EXPECT_NE(Page.find("http-equiv=\"refresh\""), std::string::npos) << Page;
       EXPECT_NE(Page.find("/Help/Help.htm?command=contents&amp;topicID=56\""), std::string::npos) << Page;

@@ -252,8 +252,8 @@ TEST_F(PreferencesDisplay, HelpReachesTheDesktopsOpenerAndTheFontSizeIsBackAtThe
     std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(std::filesystem::exists(Opened)) << "F1 did not reach xdg-open";
   const std::string Argument = ReadFile(Opened);
-  EXPECT_TRUE(Argument.starts_with("file://") && Argument.ends_with("/Help/Redirect.htm\n")) << Argument;
-  const std::string Page = ReadFile(Root / "cache" / "Tavrix 22" / "Help" / "Redirect.htm");
+  EXPECT_TRUE(Argument.starts_with("file://") && Argument.ends_with("/HelpRedirect.htm\n")) << Argument;
+  const std::string Page = ReadFile(Root / "cache" / "Tavrix 22" / "HelpRedirect.htm");
   EXPECT_NE(Page.find("/Help/Help.htm?command="), std::string::npos) << Page;
 
   const xcb_window_t D = RunCommand(W, "alt+n", "f", "Font Preferences");
