@@ -1,12 +1,18 @@
 #include "Dialogs/WebBrowsers_y.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "IO/AtomicOutputStream18_y.h"
+#include "IO/Path_y.h"
 #include "IO/Processes_y.h"
+#include "IO/URL_y.h"
 #include "Sync/ToolHosts_y.h"
+#include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -294,24 +300,54 @@ bool LocalURLWithQuery(StringView URL) {
   return URL.find_first_of(u"?#") != StringView::npos;
 }
 
+// A URL as text that is safe inside an HTML attribute: every byte outside
+// the URL characters (quotes, angle brackets, blanks, non-ASCII) is
+// percent-encoded, and "&" written as its entity.
+std::string AttributeURL(StringView URL) {
+  static constexpr char Kept[] = "-._~:/?#[]@!$()*+,;=%";
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string Out;
+  for (unsigned char C : CharToUTF8Lenient(URL)) {
+    if (C == '&') Out += "&amp;";
+    else if (std::isalnum(C) || (C != 0 && std::strchr(Kept, C) != nullptr)) Out += static_cast<char>(C);
+    else {
+      Out += '%';
+      Out += Hex[C >> 4];
+      Out += Hex[C & 15];
+    }
+  }
+  return Out;
+}
+
 // The desktop's opener standing in for a browser. It opens a local file
-// by the file's type, which drops a query and a fragment and may pick an
-// editor for a page: such a URL (a help page's command and topic) needs a
-// browser, so it raises the not-supported message instead.
+// by the file's type and drops a query and a fragment: such a URL (a help
+// page's command and topic) goes through a small page of the user's cache
+// folder that sends the browser on to the URL whole.
 class CyDesktopOpenerBrowser final : public CyWebBrowser {
  public:
   explicit CyDesktopOpenerBrowser(StringView Exe)
       : CyWebBrowser(Exe, u"\"" + String(Exe) + u"\" %1", u"xdg-open", u"", u"", u"") {}
-  void OpenNewTab(StringView URL, bool Focus) override {
-    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
-    CyWebBrowser::OpenNewTab(URL, Focus);
-  }
-  void OpenSameTab(StringView URL, bool Focus) override {
-    if (LocalURLWithQuery(URL)) throw QuillException(NotSupportedText());
-    CyWebBrowser::OpenSameTab(URL, Focus);
-  }
+  void OpenNewTab(StringView URL, bool Focus) override { CyWebBrowser::OpenNewTab(Reachable(URL), Focus); }
+  void OpenSameTab(StringView URL, bool Focus) override { CyWebBrowser::OpenSameTab(Reachable(URL), Focus); }
   using CyWebBrowser::OpenNewTab;
   using CyWebBrowser::OpenSameTab;
+
+ private:
+  static String Reachable(StringView URL) {
+    if (!LocalURLWithQuery(URL)) return String(URL);
+    const String Page =
+        PathOrURLToURL(UTF8ToCharLenient(PrivateUserProductFolder("XDG_CACHE_HOME", ".cache") + "/HelpRedirect.htm"));
+    const std::string Target = AttributeURL(URL);
+    const std::string Text =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+        "<meta http-equiv=\"refresh\" content=\"0; url=" +
+        Target + "\"><title>Help</title></head><body><p><a href=\"" + Target + "\">Help</a></p></body></html>\n";
+    // Replaced whole: a browser still reading the last one never sees half.
+    const Ref<IyAtomicOutputStream18> Out = CyAtomicOutputStream18::Create(New<CyLocalURL>(Page));
+    Out->Write(Text.data(), static_cast<Int64>(Text.size()));
+    Out->Commit();
+    return Page;
+  }
 };
 
 }  // namespace

@@ -91,9 +91,10 @@ struct IyWebBrowsers : virtual IyObject {
   // The desktop entry that is the https default (xdg-mime), else the http
   // or text/html default that handles a web scheme, else the desktop's
   // opener (xdg-open on PATH, the URL its one argument; a local URL with a
-  // query or fragment, which it would open by file type without them,
-  // raises as below); raises "Default browser not supported." (with the
-  // support line) when there is none.
+  // query or fragment, which it would open by file type without them, goes
+  // as the file URL of a page of the user's cache folder, "HelpRedirect.htm",
+  // that sends the browser on to it); raises "Default browser not
+  // supported." (with the support line) when there is none.
   virtual Ref<IyWebBrowser> getDefaultWebBrowser() = 0;
   virtual Ref<IyWebBrowser> getArtisBrowser() = 0;
   virtual Ref<IyWebBrowser> getBraveBrowser() = 0;

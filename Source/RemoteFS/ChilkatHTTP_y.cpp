@@ -296,6 +296,13 @@ void CyChilkatHTTPRequest::Credentials(const Ref<IyLoginManagerItem>& Item, std:
   Password = Secure ? CharToUTF8Lenient(Item->getNewPassword_UNESCAPED_()) : std::string();
 }
 
+void CyChilkatHTTPRequest::RefuseLoginWithoutTLS(const Ref<IyLoginManagerItem>& Item) {
+  // No password is ever sent without TLS, so asking for one could never
+  // succeed: the user is told once what to change instead.
+  if (Item->getNewURL()->getProtocol() == u"https://") return;
+  throw QuillException(401, UnencryptedLoginText);
+}
+
 void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
   std::vector<std::string> Lines = HeaderLines(Headers);
   std::string To = Target();
@@ -314,6 +321,7 @@ void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
       if (!Do(Method, Lines, To, User, Password, R)) Error = Shared().Http.Error();
     }
     if (!Error.empty()) RaiseError(UTF8ToCharLenient(Error));
+    if (R.Status == 401) RefuseLoginWithoutTLS(Item);
     if (R.Status != 401 || !Item->AskUser()) break;
   }
   Item->Save();
@@ -330,6 +338,7 @@ void CyChilkatHTTPRequest::BeginStream(StringView Headers, uint64_t Size) {
 
 bool CyChilkatHTTPRequest::RetryStream(bool Answered, TyHttpResponse& R) {
   if (!Answered) RaiseError(UTF8ToCharLenient(_Upload->Error()));
+  if (R.Status == 401) RefuseLoginWithoutTLS(_UploadLogin);
   if (R.Status != 401 || !_Upload->Untouched() || !_UploadLogin->AskUser()) return false;
   std::string User, Password;
   Credentials(_UploadLogin, User, Password);

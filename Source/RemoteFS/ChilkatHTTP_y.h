@@ -3,7 +3,8 @@
 // several threads take turns; a body sent while it is written has a
 // connection of its own), with the login of the login manager: the user
 // name and password travel only over TLS, and while the server answers 401
-// the user is asked again. The answer's status, a sentence for the
+// the user is asked again; a 401 without TLS raises UnencryptedLoginText
+// at once (no password would ever be sent there). The answer's status, a sentence for the
 // user, its header fields and its body as streams or as an XML document in
 // which the prefix "dav" stands for "DAV:".
 #pragma once
@@ -41,6 +42,10 @@ class CyChilkatHTTPResponse : public CyObject {
   // The body, shared by the streams opened on it.
   std::shared_ptr<const std::string> _Body;
 };
+
+// The answer to a server that asks for a password over plain HTTP.
+inline constexpr StringView UnencryptedLoginText =
+    u"The server asks for a password over an unencrypted connection; use https.";
 
 class CyChilkatHTTPRequest : public CyObject {
  public:
@@ -93,6 +98,9 @@ class CyChilkatHTTPRequest : public CyObject {
   // The user name and password of the login for the next exchange (empty
   // unless over TLS).
   void Credentials(const Ref<IyLoginManagerItem>& Item, std::string& User, std::string& Password);
+  // A 401 over a connection without TLS: raises UnencryptedLoginText (code
+  // 401) instead of asking for a login that would never be sent.
+  static void RefuseLoginWithoutTLS(const Ref<IyLoginManagerItem>& Item);
   // The streamed exchange ended before the body was complete, or was
   // answered: restarts it when the server refused the login before any
   // byte went and the user gives another (true), else raises or answers

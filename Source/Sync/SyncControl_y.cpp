@@ -750,6 +750,11 @@ void CyXPathEvaluatorSyncControl::SetFocus() { List()->getListBox()->SetFocus();
 
 void CyXPathEvaluatorSyncControl::ChangeOrUndoEvent(TWinControl* Sender) {
   if (_ReplacedOnChange) _ReplacedOnChange(Sender);
+  // The last outcome's underline belongs to the expression as it was: the
+  // changed one shows none until its own evaluation comes.
+  TyXPathEditor* Editor = _XPathEvaluator->geTyXPathEditor();
+  Editor->setOffsetErrorUnderline(Editor->getLastOffset());
+  Editor->setOffsetErrorUnderlineSidekick(Editor->getLastOffset());
   _XPathEvaluator->setUniqueCurrentID(-1);
   FireTextChanged();
 }

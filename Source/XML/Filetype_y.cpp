@@ -7,6 +7,7 @@
 #include "IO/FileSystemShell_y.h"
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
+#include "System/ResourceStrings_y.h"
 #include "System/Utf_y.h"
 #include "Text/InputStreamDecoders_y.h"
 #include "XML/EncodingDetector_y.h"
@@ -215,20 +216,22 @@ String CyFiletype::getSchemaDisplayName(StringView Text) {
       return ThreeValues(Text, u"DTD", SystemID.empty() ? _XMLFootprint->getDoctypePublicID() : DisplayOf(SystemID));
     }
     case idsXMLFileDefinedByInternalDTD:
-      return FormatText(u"%s %s", {String(Text), String(u"internal DTD")});
+      return FormatText(u"%s %s", {String(Text), LoadResText(u"internal DTD")});
     case idsXMLFileDefinedByRelaxNCSchemas:
-      return ThreeValues(Text, u"Relax NC Schema", DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
+      return ThreeValues(Text, LoadResText(u"Relax NC Schema"), DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
     case idsXMLFileDefinedByRelaxNGSchemas:
-      return ThreeValues(Text, u"Relax NG Schema", DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
+      return ThreeValues(Text, LoadResText(u"Relax NG Schema"), DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
     case idsXMLFileDefinedByXMLSchemas:
-      return ThreeValues(Text, u"XML Schema", DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
+      return ThreeValues(Text, LoadResText(u"XML Schema"), DisplayOf(_XMLFootprint->getRootElementSchemaURL()));
   }
   BadKind();
 }
 
 String CyFiletype::getDisplayNameLong(StringView Text) {
   const String Schema = getSchemaDisplayName(Text);
-  return Schema.empty() ? getDisplayNameShort() : getDisplayNameShort() + u" " + Schema;
+  // In the user's language: the kind's name and the schema's words.
+  const String Short = LoadResText(getDisplayNameShort());
+  return Schema.empty() ? Short : Short + u" " + Schema;
 }
 
 String CyFiletype::getShortDisplayName__NEW__() {

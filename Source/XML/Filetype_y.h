@@ -64,11 +64,12 @@ struct IyFiletype : virtual IyObject {
   virtual String getLongDisplayName__NEW__() = 0;
   virtual String getShortDisplayName__NEW__() = 0;
   virtual String getDisplayNameNew() = 0;
-  // The short name, then " " and the schema display name when there is one.
+  // The short name, then " " and the schema display name when there is one,
+  // in the user's language (LoadResText of the short name).
   virtual String getDisplayNameLong(StringView Text) = 0;
   virtual String getDisplayNameShort() = 0;
-  // For an XML file: Text, the kind of its schema and the schema's file
-  // name in double quotes; empty without schema.
+  // For an XML file: Text, the kind of its schema (in the user's language)
+  // and the schema's file name in double quotes; empty without schema.
   virtual String getSchemaDisplayName(StringView Text) = 0;
   // The document's footprint (nil for a record made without one).
   virtual Ref<IyXMLFootprint> getAsXML() = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "System/ResourceStrings_y.h"
+
 void SetViewGridColors(TWinControlVirtual* Owner, TVirtualStringTree* Tree) {
   Tree->SetColors(vtcBackGroundColor, Owner->getNormalBackgroundColor());
   Tree->SetColors(vtcHotColor, Owner->getHotBackgroundColor());
@@ -62,8 +64,8 @@ void AddViewGridNameValueColumns(TWinControl* Owner, TVirtualStringTree* Tree, I
   TVTHeader& H = Tree->Header();
   if (H.ColumnCount() > 0) return;
   H.SetOptions(H.Options() & ~hoAutoResize);
-  H.AddColumn(u"Name", NameWidth);
-  H.AddColumn(u"Value", 100);
+  H.AddColumn(LoadResText(u"Name"), NameWidth);
+  H.AddColumn(LoadResText(u"Value"), 100);
   H.AutoSizeIndex = 1;
   Tree->Font().Assign(Owner->Font());
   H.SetOptions(H.Options() | hoAutoResize);

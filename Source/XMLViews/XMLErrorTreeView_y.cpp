@@ -9,6 +9,7 @@
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/ResourceStrings_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLViews/ViewGrid_y.h"
 
@@ -425,9 +426,9 @@ void TyXMLErrorTreeView::Open(const Ref<IyXMLErrCluster>& XMLErrCluster, bool Ju
   if (H.ColumnCount() == 0) {
     H.SetOptions(H.Options() & ~hoAutoResize);
     H.AddColumn(u"", 25);
-    H.AddColumn(u"Messages", 100);
-    H.AddColumn(u"Details", 150);
-    H.AddColumn(u"Processor", 100);
+    H.AddColumn(LoadResText(u"Messages"), 100);
+    H.AddColumn(LoadResText(u"Details"), 150);
+    H.AddColumn(LoadResText(u"Processor"), 100);
     H.AutoSizeIndex = 1;
     H.MainColumn = 0;
     H.SetOptions(H.Options() | hoAutoResize);

@@ -3,6 +3,7 @@
 #include "Controls/ClassRegistry_y.h"
 #include "Controls/ClipData_y.h"
 #include "System/Format_y.h"
+#include "System/ResourceStrings_y.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void TxXMLTagsListBox::Open(const Ref<IXMLDOMNode>& Syntax) {
   Refresh();
 }
 
-String TxXMLTagsListBox::DoGetColumnCaption(Integer iColumn) { return iColumn == 0 ? u"Name" : u"Text"; }
+String TxXMLTagsListBox::DoGetColumnCaption(Integer iColumn) { return LoadResText(iColumn == 0 ? u"Name" : u"Text"); }
 
 Integer TxXMLTagsListBox::DoGetItemCount() { return _XMLDOMElementList ? _XMLDOMElementList->Get_length() : 0; }
 

@@ -188,6 +188,13 @@ void TyXPathEditor::setOffsetErrorUnderlineText(const String& Value) {
 
 void TyXPathEditor::RebuildErrorUnderline() {
   _Editor->DestroyAllMarkers();
+  // Both ends at one offset: no underline. An empty marker would not stay
+  // empty: the text typed at it would grow it and show the expression
+  // underlined while it is evaluated.
+  if (_OffsetErrorUnderline == _OffsetErrorUnderlineSidekick) {
+    _Editor->Invalidate();
+    return;
+  }
   const Ref<IyXMLLocation> Location =
       New<CyXMLLocation>(u"", 1, _OffsetErrorUnderline, 1, _OffsetErrorUnderlineSidekick);
   Ref<IyGUID> Marker;

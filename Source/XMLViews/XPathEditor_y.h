@@ -16,7 +16,7 @@
 // selection operations clamp into that range. One error underline (an error
 // marker on line 1 from `OffsetErrorUnderline` to its sidekick, carrying
 // `OffsetErrorUnderlineText`) is rebuilt whenever one of its three values is
-// set. The frame is themed as an edit control (focused, normal, disabled);
+// set; with both offsets equal there is none. The frame is themed as an edit control (focused, normal, disabled);
 // the wrapper paints the strip above the inner editor. No history of
 // expressions is kept. Main thread only.
 #pragma once

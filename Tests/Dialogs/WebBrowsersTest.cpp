@@ -45,6 +45,16 @@ class WebBrowsers : public ::testing::Test {
     return Script.string();
   }
   std::filesystem::path Log() { return Root.Path() / "arguments.txt"; }
+  // The text of the page the opener was given, found below the cache
+  // folder.
+  static std::string ReadText(const std::filesystem::path& Cache) {
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Cache))
+      if (E.path().filename() == "HelpRedirect.htm") {
+        std::ifstream In(E.path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+      }
+    return {};
+  }
   // An executable that does nothing.
   std::string Program(const std::string& Name) {
     const std::filesystem::path P = Root.Path() / "bin" / Name;
@@ -189,16 +199,18 @@ TEST_F(WebBrowsers, AURLWithBlanksAndQuotesAndTheHelpQueryArriveWhole) {
 // Without an https default, the http or the page default that is a browser
 // opens the help page with its query; a page default that is an editor is
 // passed over, and the desktop's opener (which would open the file by type
-// without the query) refuses the help page but still takes a web address.
-TEST_F(WebBrowsers, WithoutAnHttpsDefaultTheHelpPageNeedsABrowserNotTheOpener) {
+// without the query) gets a page of the user's cache folder that sends the
+// browser on to the help page whole, and a web address as it is.
+TEST_F(WebBrowsers, WithoutAnHttpsDefaultTheHelpPageReachesTheOpenerWithItsQuery) {
   const std::string Recorder = RecordingBrowser();
   const std::filesystem::path Folder = Root.Path() / "opener";
   std::filesystem::create_directories(Folder);
   std::filesystem::copy_file(Recorder, Folder / "xdg-open");
   TyScopedEnv Path("PATH", Folder.string() + ":/usr/bin:/bin");
+  TyScopedEnv Cache("XDG_CACHE_HOME", (Root.Path() / "cache").string());
   struct Case {
     const char *Types, *Default;
-    bool Opens;  // false: the help page raises
+    bool Browser;  // false: the opener takes the help page
   } Cases[] = {
       {"text/html;x-scheme-handler/http;", "text/html", true},
       {"x-scheme-handler/http;", "x-scheme-handler/http", true},
@@ -211,26 +223,32 @@ TEST_F(WebBrowsers, WithoutAnHttpsDefaultTheHelpPageNeedsABrowserNotTheOpener) {
     Default("pages.desktop", C.Default);
     ReleaseWebBrowsers();
     std::filesystem::remove(Log());
-    if (!C.Opens) {
-      try {
-        CyHelp::ShowContents();
-        ADD_FAILURE() << "the help page went to the opener";
-      } catch (const Exception& E) {
-        EXPECT_TRUE(E.Message().starts_with(u"Default browser not supported.")) << E.what();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      EXPECT_FALSE(std::filesystem::exists(Log())) << "nothing was started";
-      GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"https://example.org/?a=1", true);
-      EXPECT_EQ(Recorded(), std::vector<std::string>{"https://example.org/?a=1"}) << "a web address goes to the opener";
-      continue;
-    }
     CyHelp::ShowContents();
     const std::vector<std::string> Help = Recorded();
+    if (!C.Browser) {
+      // One argument: the file URL of the page that sends the browser on.
+      ASSERT_EQ(Help.size(), 1u);
+      EXPECT_TRUE(Help[0].starts_with("file://") && Help[0].ends_with("/HelpRedirect.htm")) << Help[0];
+      const std::string Page = ReadText(Root.Path() / "cache");
+      EXPECT_NE(Page.find("http-equiv=\"refresh\""), std::string::npos) << Page;
+      EXPECT_NE(Page.find("/Help/Help.htm?command=contents&amp;topicID=56\""), std::string::npos) << Page;
+      std::filesystem::remove(Log());
+      GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"https://example.org/?a=1", true);
+      EXPECT_EQ(Recorded(), std::vector<std::string>{"https://example.org/?a=1"}) << "a web address as it is";
+      continue;
+    }
     ASSERT_EQ(Help.size(), 2u);
     EXPECT_EQ(Help[0], "--page");
     EXPECT_TRUE(Help[1].starts_with("file://") && Help[1].ends_with("/Help/Help.htm?command=contents&topicID=56"))
         << Help[1];
   }
+  // A quote or an angle bracket in the URL cannot leave the page's
+  // attribute.
+  std::filesystem::remove(Log());
+  GetWebBrowsers()->getDefaultWebBrowser()->OpenNewTab(u"file:///tmp/a\"><b>'.htm?x=1", true);
+  ASSERT_EQ(Recorded().size(), 1u);
+  const std::string Page = ReadText(Root.Path() / "cache");
+  EXPECT_NE(Page.find("url=file:///tmp/a%22%3E%3Cb%3E%27.htm?x=1\""), std::string::npos) << Page;
 }
 
 }  // namespace

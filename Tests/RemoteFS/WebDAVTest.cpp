@@ -252,6 +252,30 @@ TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
   EXPECT_NE(M.find("certificate"), std::string::npos) << M;
 }
 
+// A server that asks for a password over plain HTTP would never get one
+// (passwords travel over TLS only): reading and writing say so once, with
+// no login question and no second request.
+TEST_F(WebDAV, APasswordAskedForWithoutTLSIsRefusedOnceWithoutAsking) {
+  RecordingUIHost Host;
+  Host.LoginAnswers = {{u"dav", u"secret"}, {u"dav", u"secret"}, {u"dav", u"secret"}};
+  const std::string Refusal =
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"dav\"\r\nContent-Length: 0\r\n"
+      "Connection: close\r\n\r\n";
+  for (bool Writing : {false, true}) {
+    SCOPED_TRACE(Writing ? "writing" : "reading");
+    TyCannedServer Locked(Refusal);
+    const Ref<IyURL> File =
+        URL(UTF8ToCharStrict("http://dav:secret@127.0.0.1:" + std::to_string(Locked.Port()) + "/locked.xml"));
+    const std::string M = CauseOf([&] {
+      if (Writing) WriteURL(File, "<saved/>");
+      else ReadURL(File);
+    });
+    EXPECT_EQ(M, CharToUTF8Lenient(UnencryptedLoginText));
+    EXPECT_TRUE(Host.LoginQuestions.empty());
+    EXPECT_EQ(Locked.Requests().size(), 1u);
+  }
+}
+
 // The body is sent from the stream's temporary file in pieces, and the
 // server's file changes only once the whole body has come.
 TEST_F(WebDAV, SendsTheWholeBodyOnceWritten) {

@@ -55,7 +55,7 @@ TyArrayOfString TxFile::getStatus() {
           EncodingText,
           IndentationStatusText(E->getIndentation()),
           E->getPlatform(),
-          Filetype->getDisplayNameLong(u"defined by"),
+          Filetype->getDisplayNameLong(LoadResText(u"defined by")),
           E->getPanic() ? String(u"!") : String()};
 }
 

@@ -118,10 +118,9 @@ bool TxFiles::CustomizeFonts() {
   if (D->ShowModal() != mrOk) return false;
   const String Name = D->PreviewFontName();
   const Integer Height = D->PreviewFontHeight();
-  WritePreference(FontNode, u"name", Name);
-  WritePreference(FontNode, u"size", FormatText(u"%d", {Height}));
   BeginNoLayoutAndPaint();
   try {
+    StoreFontPreference(Name, Height);
     for (Integer I = 1; I <= getCount(); ++I)
       if (TxEditor* Editor = getFiles(I)->getEditor()) {
         if (!Name.empty()) Editor->Font().setName(Name);

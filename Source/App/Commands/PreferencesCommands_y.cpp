@@ -34,7 +34,6 @@ constexpr StringView PrefsBarsNode = u"VX:preferences/VX:bars";
 constexpr StringView PrefsCompletionNode = u"VX:preferences/VX:xml_completion";
 constexpr StringView PrefsIndentationNode = u"VX:preferences/VX:indentation";
 constexpr StringView PrefsFormattingNode = u"VX:preferences/VX:xml_formatting";
-constexpr StringView PrefsFontNode = u"VX:preferences/VX:font";
 
 // The preference names and their boxes, written "true" or "false".
 void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TCheckBoxW*>> Flags) {
@@ -245,8 +244,7 @@ bool TyPreferencesCommands::CustomizeFonts() {
     D->SampleLine = CaretLineText(*Active);
   }
   if (D->ShowModal() != mrOk) return false;
-  WritePreference(PrefsFontNode, u"name", D->PreviewFontName());
-  WritePreference(PrefsFontNode, u"size", FormatText(u"%d", {D->PreviewFontHeight()}));
+  StoreFontPreference(D->PreviewFontName(), D->PreviewFontHeight());
   ApplyToEditors();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "App/Commands/Preferences_y.h"
 
 #include "Commands/Command_xI.h"
+#include "Controls/Menus/FontManager_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
@@ -32,6 +33,27 @@ void WritePreference(StringView XPath, StringView Name, StringView Value) {
   Integer Where = -1;
   yAssert(Object.Find(Name, Where), PreferencesUnit, AssertMissingPreferenceLine);
   Object.setValues(Where, Value);
+}
+
+void StoreFontPreference(StringView Name, Integer Height) {
+  constexpr StringView FontNode = u"VX:preferences/VX:font";
+  WritePreference(FontNode, u"name", Name);
+  WritePreference(FontNode, u"size", FormatText(u"%d", {Height}));
+  const Ref<IyFontManager> M = FontManager();
+  M->BeginUpdate();
+  try {
+    TFont Main = M->getFonts(MainFontID);
+    if (!Name.empty()) Main.setName(Name);
+    if (Height > 0) Main.setHeight(Height);
+    M->setFonts(MainFontID, Main);
+    TFont Menu = M->getFonts(MenuFontID);
+    Menu.setHeight(Main.getHeight());
+    M->setFonts(MenuFontID, Menu);
+  } catch (...) {
+    M->EndUpdate();
+    throw;
+  }
+  M->EndUpdate();
 }
 
 Integer PreferencesPositive(StringView Text) {

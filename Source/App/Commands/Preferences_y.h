@@ -18,6 +18,11 @@ void WritePreference(StringView XPath, StringView Name, StringView Value);
 inline StringView BooleanText(bool Value) { return Value ? u"true" : u"false"; }
 // A preference's positive number of up to four digits; 0 for any other text.
 Integer PreferencesPositive(StringView Text);
+// The editor font confirmed in the font dialog (an empty name or a height
+// of 0 keeps that part): written to "Preferences.xml" and given to the font
+// manager's main font (the menus' font takes its height), which the main
+// window writes back to the file when the program ends.
+void StoreFontPreference(StringView Name, Integer Height);
 
 // The nodes of the editor defaults and the names of each option set's
 // flags, in bit order (bit 0 first).

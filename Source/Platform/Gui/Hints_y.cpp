@@ -23,7 +23,7 @@ void MakePopupWindow(TWinControl* Control, TyPopupKind Kind) {
   W->setWindowFlags(Kind == pkHint   ? (Qt::ToolTip | Qt::FramelessWindowHint)
                     : Kind == pkMenu ? (Qt::Popup | Qt::FramelessWindowHint)
                                      : (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                        Qt::WindowDoesNotAcceptFocus));
+                                        Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint));
   W->setAttribute(Qt::WA_ShowWithoutActivating);
   W->setFocusPolicy(Qt::NoFocus);
   W->setVisible(Visible);

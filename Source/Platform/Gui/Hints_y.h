@@ -14,7 +14,9 @@
 //
 // Popups: drop-downs and completion lists are stay-on-top tool windows that
 // never take the focus, so their host keeps the keyboard; hints are
-// tool-tip windows.
+// tool-tip windows. Every popup bypasses the window manager (override-
+// redirect on X11): a tiling or rule-driven manager would otherwise place,
+// frame or maximise it like a top-level window.
 //
 // The mouse filter stands in for thread mouse hooks: every filter sees each
 // mouse message before its window does (screen position, the window it

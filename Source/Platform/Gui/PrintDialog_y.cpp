@@ -37,6 +37,8 @@ bool ShowPrintDialog(TyPrintDialogConfig& Config) {
   const int Max = static_cast<int>(std::max<Integer>(Config.MaxPage, Min));
   QDialog Dialog(Owner);
   Dialog.setWindowTitle(ToQ(PrintDialogCaption));
+  // Light or dark as the program's other dialogs.
+  SetThemeDialogPalette(Dialog);
   auto* Grid = new QGridLayout(&Dialog);
   Grid->addWidget(new QLabel(QStringLiteral("Printer:")), 0, 0);
   // The printer's name is the system's, not the program's: plain text.

@@ -94,6 +94,21 @@ void SetDialogColors(QWidget& W, TColor Text, TColor Face) {
   W.setPalette(P);
 }
 
+}  // namespace
+
+void SetThemeDialogPalette(QWidget& Dialog) {
+  const TyTaskDialogColors C = ThemeTaskDialogColors();
+  SetDialogColors(Dialog, C.Text, C.Primary);
+  QPalette P = Dialog.palette();
+  P.setColor(QPalette::Base, ColorOf(static_cast<TColor>(GetSysColor(COLOR_WINDOW))));
+  P.setColor(QPalette::Text, ColorOf(static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT))));
+  P.setColor(QPalette::Highlight, ColorOf(static_cast<TColor>(GetSysColor(COLOR_HIGHLIGHT))));
+  P.setColor(QPalette::HighlightedText, ColorOf(static_cast<TColor>(GetSysColor(COLOR_HIGHLIGHTTEXT))));
+  Dialog.setPalette(P);
+}
+
+namespace {
+
 // The links the program's own messages carry, as they write them.
 constexpr const char16_t* OwnLinks[] = {u"<a href=\"mailto:support@tavrix.org\">support@tavrix.org</a>"};
 
@@ -502,10 +517,29 @@ bool OpenURLWithDesktopHandler(StringView URL, String& Error) {
     }
   }).detach();
   if (!Ended || (WIFEXITED(Status) && WEXITSTATUS(Status) == 0)) return true;
-  while (!Said.empty() && std::isspace(static_cast<unsigned char>(Said.back()))) Said.pop_back();
-  if (!Said.empty()) Error = UTF8ToCharLenient(Said);
-  else if (WIFEXITED(Status))
-    Error = u"xdg-open ended with exit status " + UTF8ToCharLenient(std::to_string(WEXITSTATUS(Status))) + u".";
-  else Error = u"xdg-open ended abnormally.";
+  // What the opener wrote is a trace of the programs it tried, not a
+  // sentence for the user: its exit status says what failed.
+  String Reason;
+  switch (WIFEXITED(Status) ? WEXITSTATUS(Status) : -1) {
+    case 1:
+      Reason = u"the desktop's opener does not take it.";
+      break;
+    case 2:
+      Reason = u"the file does not exist.";
+      break;
+    case 3:
+      Reason = u"no web browser or other program for it is set up on this desktop.";
+      break;
+    case 4:
+      Reason = u"the program that should open it failed.";
+      break;
+    case -1:
+      Reason = u"xdg-open ended abnormally.";
+      break;
+    default:
+      Reason = u"xdg-open ended with exit status " + UTF8ToCharLenient(std::to_string(WEXITSTATUS(Status))) + u".";
+  }
+  // The address without its query and fragment: the line stays short.
+  Error = u"Cannot open \"" + String(URL.substr(0, URL.find_first_of(u"?#"))) + u"\": " + Reason;
   return false;
 }

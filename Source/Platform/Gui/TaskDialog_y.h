@@ -97,7 +97,8 @@ void UnregisterGuiUserInterfaceHost();
 // Opens a URL (http, https, mailto, file) with the desktop's handler
 // (xdg-open, the URL its one argument, no shell), as the GUI host's OpenURL
 // does. The handler is watched for a short while: false, with the reason in
-// Error, when it could not be started or ended at once with a failure (its
-// own message on standard error, else its exit status); true when it is
-// still running then or ended with success. Any thread.
+// Error, when it could not be started or ended at once with a failure (one
+// line: "Cannot open "<URL without its query>": " and what its exit status
+// says failed; what it wrote is dropped); true when it is still running
+// then or ended with success. Any thread.
 bool OpenURLWithDesktopHandler(StringView URL, String& Error);

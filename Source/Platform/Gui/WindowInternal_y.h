@@ -146,6 +146,10 @@ void SetScreenScaleFactors(const QString& Factors);
 Integer ScreenPixelsPerInch(const QScreen* S);
 
 // Helpers shared by the window units.
+// Gives a dialog built of Qt's own widgets the theme's colours: the task
+// dialog's panel and text colours (so the program's theme hooks reach it)
+// for the face and the texts, the window colours for the edits.
+void SetThemeDialogPalette(QWidget& Dialog);
 QString ToQ(StringView S);
 String FromQ(const QString& S);
 // Sends a message to the window's owner (control or message method).

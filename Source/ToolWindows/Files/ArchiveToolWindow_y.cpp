@@ -5,6 +5,7 @@
 #include "Editor/Editor_xT.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/ZipLocation_y.h"
+#include "System/ResourceStrings_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 
@@ -30,7 +31,7 @@ TyArchiveToolWindow* ArchiveToolWindowInstance() { return PublishedArchiveWindow
 
 TyArchiveToolWindow::TyArchiveToolWindow(TWinControl* Owner)
     : TyToolWindow(Owner), ToolWindowActionManagerW(std::make_unique<TActionManagerW>(this)) {
-  SetCaption(u"Archive");
+  SetCaption(LoadResText(u"Archive"));
   TActionManagerW& M = *ToolWindowActionManagerW;
   // A tree command: enabled (and so shown) exactly when the tree allows it.
   auto TreeAction = [&](StringView Name, StringView Caption, void (TyFileSystemTreeView::*Execute)(),

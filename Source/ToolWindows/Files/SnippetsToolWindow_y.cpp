@@ -4,6 +4,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SnippetsDialog_y.h"
 #include "Editor/Editor_xT.h"
+#include "System/ResourceStrings_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 
@@ -26,7 +27,7 @@ void SetSnippetsModelSource(std::function<TyModel*()> Source) { SnippetsModelSou
 
 TySnippetsToolWindow::TySnippetsToolWindow(TWinControl* Owner)
     : TyToolWindow(Owner), ToolWindowActionManagerW(std::make_unique<TActionManagerW>(this)) {
-  SetCaption(u"Snippets");
+  SetCaption(LoadResText(u"Snippets"));
   ManageSnippetsAction = NewToolWindowAction(
       *ToolWindowActionManagerW, u"ManageSnippetsAction", u"Manage Snippets", 0,
       [this] {

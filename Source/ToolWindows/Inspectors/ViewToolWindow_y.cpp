@@ -4,6 +4,7 @@
 #include "Controls/Menus/MenuBars_y.h"
 #include "Drawing/GlyphResources_y.h"
 #include "Drawing/SVGImageList_y.h"
+#include "System/ResourceStrings_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -33,7 +34,7 @@ TActionToolBarW* NewToolWindowToolBar(TWinControl* Window, TActionManagerW* Mana
 
 TyViewToolWindow::TyViewToolWindow(TWinControl* Owner, TySyncViewWindowKind Kind, StringView Caption)
     : TyToolWindow(Owner), _Kind(Kind) {
-  SetCaption(Caption);
+  SetCaption(LoadResText(Caption));
 }
 
 TyViewToolWindow::~TyViewToolWindow() noexcept { Unpublish(); }

@@ -357,8 +357,8 @@ TEST_F(PreferencesHelpTest, LanguageListsTheLocalizersLanguagesAndAsksForARestar
 
 // The web site's pages go to the desktop's handler (xdg-open on PATH): one
 // that takes the address shows nothing; one that refuses it at once shows
-// its own message, or its exit status when it said nothing; a missing
-// handler is named.
+// one line, the address and what its exit status says failed (not the
+// trace it wrote); a missing handler is named.
 TEST_F(PreferencesHelpTest, WebPagesOpenThroughTheDesktopHandlerAndItsRefusalIsAWarning) {
   const std::filesystem::path Bin = Dir / "bin";
   std::filesystem::create_directories(Bin);
@@ -375,9 +375,11 @@ TEST_F(PreferencesHelpTest, WebPagesOpenThroughTheDesktopHandlerAndItsRefusalIsA
   } Cases[] = {
       {"echo \"$1\" > \"$(dirname \"$0\")/url\"; exit 0", true, ""},
       {"echo \"$1\" > \"$(dirname \"$0\")/url\"; exit 0", false, ""},
-      {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", true,
-       "xdg-open: no method available for opening '"},
-      {"exit 4", false, "xdg-open ended with exit status 4."},
+      {"echo \"/usr/bin/xdg-open: 882: www-browser: not found\" >&2; "
+       "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3",
+       true, "\": no web browser or other program for it is set up on this desktop."},
+      {"exit 4", false, "\": the program that should open it failed."},
+      {"exit 9", false, "\": xdg-open ended with exit status 9."},
   };
   for (const TyCase& C : Cases) {
     Boxes.clear();
@@ -392,8 +394,11 @@ TEST_F(PreferencesHelpTest, WebPagesOpenThroughTheDesktopHandlerAndItsRefusalIsA
       std::getline(In, URL);
       EXPECT_NE(URL.find(C.FAQ ? "action=faq" : "action=feedback"), std::string::npos) << URL;
     } else {
+      // One line: the address and what failed, none of the opener's trace.
       ASSERT_EQ(Boxes.size(), 1u) << C.Body;
-      EXPECT_EQ(Boxes[0].substr(0, C.Box.size()), C.Box);
+      EXPECT_TRUE(Boxes[0].starts_with("Cannot open \"http")) << Boxes[0];
+      EXPECT_TRUE(Boxes[0].ends_with(C.Box)) << Boxes[0];
+      EXPECT_EQ(Boxes[0].find('\n'), std::string::npos) << Boxes[0];
     }
   }
   std::filesystem::remove(Bin / "xdg-open");

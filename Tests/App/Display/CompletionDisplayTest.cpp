@@ -7,7 +7,9 @@
 // the list opens above the caret. Without a grammar, Enter indents and ">"
 // writes the end tag. A letter typed in an attribute value lists the
 // grammar's enumerated values, and Enter writes the chosen one; in the href
-// of an XInclude it lists the files of the document's folder.
+// of an XInclude it lists the files of the document's folder. Under a window
+// manager whose rule maximises every window, the list stays a popup
+// (override-redirect), of its own size.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "App/Display/ProgramFixture.h"
+#include "Support/XvfbServer.h"
 
 namespace {
 
@@ -535,6 +538,61 @@ TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
   Xdotool({"key", "Escape"});
   const TyGrab Closed = GrabUntil(W, 5s, [&](const TyGrab& G) { return !AboveShown(G); });
   EXPECT_FALSE(AboveShown(Closed)) << "Escape did not close the list";
+}
+
+// Under a window manager that maximises every window it manages (openbox
+// with a rule for every class, on an X server of the test's own), the list
+// that "<" opens is no window of the manager's: it is an override-redirect
+// window straight below the root, of a list's size, below the caret's line,
+// and Escape takes it away.
+TEST_F(CompletionDisplay, TheListIsAPopupNoWindowManagerPlacesOrMaximises) {
+  const std::filesystem::path Shipped = "/etc/xdg/openbox/rc.xml";
+  if (!std::filesystem::exists(Shipped)) GTEST_SKIP() << "no openbox configuration";
+  std::string Rc = ReadFile(Shipped);
+  const size_t Apps = Rc.find("<applications>");
+  ASSERT_NE(Apps, std::string::npos);
+  Rc.insert(Apps + std::string("<applications>").size(),
+            "\n<application class=\"*\"><maximized>yes</maximized></application>\n");
+  const std::filesystem::path WmHome = Root / "wm-maximise";
+  std::filesystem::create_directories(WmHome / "config" / "openbox");
+  std::ofstream(WmHome / "config" / "openbox" / "rc.xml") << Rc;
+  TyXvfbServer X;
+  ASSERT_TRUE(X.Start("1280x800x24")) << "no X server of the test's own";
+  TyWindowManager Wm;
+  ASSERT_TRUE(Wm.Start(X.Display(), WmHome)) << "openbox did not come up";
+  OwnDisplay = X.Display();
+  Screen.emplace(OwnDisplay);
+
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("rule.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  const auto Main = Screen->Geometry(W), Whole = Screen->Geometry(Screen->Root());
+  EXPECT_TRUE(Screen->Maximised(W)) << "the rule did not maximise the main window";
+  ASSERT_TRUE(Screen->Popups().empty()) << "a popup shows before \"<\"";
+  Xdotool({"key", "less"});
+  std::vector<xcb_window_t> Shown;
+  for (const auto End = TyClock::now() + 10s; Shown.empty() && TyClock::now() < End;) {
+    Shown = Screen->Popups();
+    if (Shown.empty()) std::this_thread::sleep_for(20ms);
+  }
+  KeepScreen("completion-maximise-rule");
+  ASSERT_FALSE(Shown.empty()) << "no override-redirect list after \"<\": the window manager took it";
+  for (xcb_window_t P : Shown) {
+    const auto R = Screen->Geometry(P);
+    EXPECT_LT(R.Width, Whole.Width / 2) << "a popup " << R.Width << " wide";
+    EXPECT_LT(R.Height, Whole.Height / 2) << "a popup " << R.Height << " high";
+    EXPECT_GE(R.Y, Main.Y + Para.second) << "a popup above the caret's line";
+  }
+  Xdotool({"key", "Escape"});
+  bool Gone = false;
+  for (const auto End = TyClock::now() + 5s; !Gone && TyClock::now() < End;) {
+    Gone = Screen->Popups().empty();
+    if (!Gone) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(Gone) << "Escape left a popup";
+  // Ended while its X server still runs (the modified document would ask
+  // to be saved).
+  KillAndReap(Child);
+  Ended = 0;
 }
 
 // A letter typed at the start of an enumerated attribute's value opens the

@@ -8,6 +8,7 @@
 // (tesseract) and from the windows' titles.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -46,57 +47,6 @@ class LanguageDisplay : public TyProgramFixture {
         << "[Software\\Tavrix 22\\Localization]\nLanguage=1:" << HiveString(Language) << "\n";
   }
 
-  // A word OCR read in a grab: its box in the grab's pixels.
-  struct TyWord {
-    std::string Text;
-    int X = 0, Y = 0, Width = 0, Height = 0;
-  };
-  // The words tesseract reads in the part of G from Top to Bottom, the part
-  // scaled up three times first (the program's small UI font). Empty when
-  // tesseract is not installed.
-  std::vector<TyWord> ReadWords(const TyGrab& G, int Top, int Bottom) {
-    constexpr int Scale = 3;
-    TyGrab Big;
-    Top = std::max(0, Top), Bottom = std::min(G.Height, Bottom);
-    Big.Width = G.Width * Scale;
-    Big.Height = std::max(0, Bottom - Top) * Scale;
-    Big.Pixels.reserve(static_cast<size_t>(Big.Width) * static_cast<size_t>(Big.Height));
-    for (int Y = 0; Y < Big.Height; ++Y)
-      for (int X = 0; X < Big.Width; ++X) Big.Pixels.push_back(G.At(X / Scale, Top + Y / Scale));
-    const std::string Image = (Root / "ocr.ppm").string();
-    SavePPM(Big, Image);
-    std::vector<TyWord> Words;
-    // One thread (OMP_THREAD_LIMIT=1): tesseract's worker threads wait for
-    // each other by spinning, and on a loaded machine one read took minutes.
-    FILE* Pipe = popen(("OMP_THREAD_LIMIT=1 /usr/bin/tesseract '" + Image + "' stdout tsv 2>/dev/null").c_str(), "r");
-    if (!Pipe) return Words;
-    std::string Out;
-    char Buffer[4096];
-    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
-    pclose(Pipe);
-    // level page block par line word left top width height conf text
-    std::istringstream Lines(Out);
-    std::string Line;
-    while (std::getline(Lines, Line)) {
-      std::vector<std::string> F;
-      std::istringstream Fields(Line);
-      for (std::string Cell; std::getline(Fields, Cell, '\t');) F.push_back(Cell);
-      if (F.size() < 12 || F[0] != "5" || F[11].empty()) continue;
-      Words.push_back({F[11], std::stoi(F[6]) / Scale, Top + std::stoi(F[7]) / Scale, std::stoi(F[8]) / Scale,
-                       std::stoi(F[9]) / Scale});
-    }
-    return Words;
-  }
-  static bool Holds(const std::vector<TyWord>& Words, const std::string& Text) {
-    for (const TyWord& W : Words)
-      if (W.Text.find(Text) != std::string::npos) return true;
-    return false;
-  }
-  static std::string Joined(const std::vector<TyWord>& Words) {
-    std::string S;
-    for (const TyWord& W : Words) S += W.Text + " ";
-    return S;
-  }
   xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
@@ -165,11 +115,19 @@ TEST_F(LanguageDisplay, GermanShowsTheQuestionInGermanAndEnglishChangesNothing) 
 // German chosen: the menu bar names its menus in German, the View menu's
 // items are German, the Replace dialog is titled "Text ersetzen" and labels
 // its fields in German, the Files tool window is captioned "Dateien" and the
-// status bar says the indentation in German ("2 Leerzeichen").
+// status bar says the indentation ("2 Leerzeichen") and the kind of the
+// document and its grammar in German. The other tool windows' captions,
+// the attributes' column header and the Language dialog's title are German
+// too.
 TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTheStatusBar) {
   if (access("/usr/bin/tesseract", X_OK) != 0) GTEST_SKIP() << "no tesseract";
   ChooseLanguage("German");
-  const std::filesystem::path File = WriteDocument("de.xml", "<doc>\n  <a/>\n</doc>\n");
+  WriteDocument("de.xsd",
+                "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"doc\"><xs:complexType>"
+                "<xs:sequence><xs:element name=\"a\"/></xs:sequence></xs:complexType></xs:element></xs:schema>\n");
+  const std::filesystem::path File = WriteDocument("de.xml",
+                                                   "<doc xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                                   "xsi:noNamespaceSchemaLocation=\"de.xsd\">\n  <a/>\n</doc>\n");
   Start(File);
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
@@ -185,6 +143,10 @@ TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTh
   // The status bar: the document's two-blank indentation.
   const std::vector<TyWord> Status = ReadWords(Main, Main.Height - 24, Main.Height);
   EXPECT_TRUE(Holds(Status, "Leerzeichen")) << "the status bar is not German: " << Joined(Status);
+  // The kind of document and its grammar ("XML-Datei definiert durch
+  // XML-Schema").
+  EXPECT_TRUE(Holds(Status, "definiert") && Holds(Status, "XML-Datei"))
+      << "the document's kind is not German: " << Joined(Status);
   // The View menu, opened with a click on its caption.
   const TyWord* View = nullptr;
   for (const TyWord& Word : Bars)
@@ -221,6 +183,76 @@ TEST_F(LanguageDisplay, GermanTranslatesTheMenusTheReplaceDialogAToolWindowAndTh
   const xcb_window_t Files = Titled("Dateien");
   EXPECT_NE(Files, 0u) << "the Files window is not captioned in German";
   if (Files) Keep(SteadyGrab(Files), "language-german-files");
+  // The attributes' window, shown floating (the tests' layout holds the
+  // editor alone).
+  Focus(W);
+  Xdotool({"key", "ctrl+alt+t"});
+  EXPECT_NE(Titled("Attribute"), 0u) << "no Attributes window";
+  // The attributes' list names its columns in German.
+  if (const xcb_window_t Attributes = Titled("Attribute", 1s)) {
+    const TyGrab A = SteadyGrab(Attributes);
+    Keep(A, "language-german-attributes");
+    const std::vector<TyWord> Header = ReadWords(A, 0, A.Height);
+    EXPECT_TRUE(Holds(Header, "Wert")) << "the list's header is not German: " << Joined(Header);
+  }
+  // Preferences > Language, by mouse: the dialog's title.
+  const TyWord* Preferences = nullptr;
+  for (const TyWord& Word : Bars)
+    if (Word.Text.find("Einstellungen") != std::string::npos) Preferences = &Word;
+  ASSERT_NE(Preferences, nullptr) << Joined(Bars);
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(Preferences->X + Preferences->Width / 2),
+           std::to_string(Preferences->Y + Preferences->Height / 2)});
+  Xdotool({"click", "1"});
+  std::this_thread::sleep_for(800ms);
+  const TyGrab PreferencesMenu = SteadyGrab(Screen->Root());
+  const std::vector<TyWord> PreferencesItems = ReadWords(PreferencesMenu, 0, PreferencesMenu.Height);
+  const TyWord* Language = nullptr;
+  for (const TyWord& Word : PreferencesItems)
+    if (Word.Text.starts_with("Sprache")) Language = &Word;
+  ASSERT_NE(Language, nullptr) << "no Sprache in the menu: " << Joined(PreferencesItems);
+  Xdotool({"mousemove", std::to_string(Language->X + Language->Width / 2),
+           std::to_string(Language->Y + Language->Height / 2)});
+  Xdotool({"click", "1"});
+  const xcb_window_t LanguageDialog = Titled("Spracheinstellungen");
+  EXPECT_NE(LanguageDialog, 0u) << "the Language dialog is not titled in German";
+  if (LanguageDialog) {
+    Keep(SteadyGrab(LanguageDialog), "language-german-language-dialog");
+    Focus(LanguageDialog);
+    Xdotool({"key", "Escape"});
+    WaitGone(LanguageDialog, 5s);
+  }
   Screen->SendDeleteWindow(W);
+  EXPECT_TRUE(WaitChild(60s).has_value());
+
+  // The shipped layout: Files, Outline and XPath docked in the side column,
+  // and the other tool windows, each shown by its key, docking there too;
+  // their captions there are German (as whole words: "Archiv" is part of
+  // "Archive"; Files is shown floating above).
+  RemoveEditorLayout();
+  Ended.reset();
+  Start(File);
+  const xcb_window_t Docked = DocumentWindow(File);
+  ASSERT_NE(Docked, 0u) << "the document window did not appear again";
+  SteadyGrab(Docked);
+  for (const char* Keys : {"ctrl+alt+a", "ctrl+alt+t", "ctrl+alt+e", "ctrl+alt+s"}) {
+    // A click in the editor gives the main window the keys.
+    Xdotool({"mousemove", "--window", std::to_string(Docked), "600", "300", "click", "1"});
+    Xdotool({"key", Keys});
+  }
+  std::this_thread::sleep_for(1s);
+  const TyGrab Column = SteadyGrab(Docked);
+  Keep(Column, "language-german-docked");
+  // Below the toolbar.
+  std::vector<TyWord> Captions = ReadWords(Column, 50, Column.Height);
+  std::erase_if(Captions, [](const TyWord& Word) { return Word.X > 300; });
+  auto Word = [&](const std::string& Text) {
+    return std::any_of(Captions.begin(), Captions.end(), [&](const TyWord& C) { return C.Text == Text; });
+  };
+  for (const char* Caption : {"Gliederung", "XPath", "Archiv", "Attribute", "Textbausteine"})
+    EXPECT_TRUE(Word(Caption)) << Caption << " is not a caption of the side column: " << Joined(Captions);
+  EXPECT_TRUE(Holds(Captions, "Entit")) << Joined(Captions);
+  for (const char* English : {"Outline", "Archive", "Attributes", "Entities"})
+    EXPECT_FALSE(Word(English)) << English << " is a caption of the side column";
+  Screen->SendDeleteWindow(Docked);
   EXPECT_TRUE(WaitChild(60s).has_value());
 }

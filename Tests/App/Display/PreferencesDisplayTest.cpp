@@ -3,13 +3,18 @@
 // by keys and confirmed, the value in "Preferences.xml" or the scheme file after the
 // program has ended and visible in the open editor meanwhile; or cancelled,
 // and every settings file byte for byte as before. A colour theme chosen
-// from the menu recolours the open editor at once.
+// from the menu recolours the open editor at once, and the print dialog
+// takes its look. The font size confirmed is back at the next start after
+// Ctrl+Q; F1 without a known browser reaches the desktop's opener.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "App/Display/ProgramFixture.h"
 
@@ -202,6 +207,84 @@ TEST_F(PreferencesDisplay, IndentationConfirmedReindentsTheDocumentAndIsStored) 
   EXPECT_EQ(ReadFile(Next).substr(0, 24), std::string(20, ' ') + "<a/>") << ReadFile(Next);
 }
 
+// The width of the first line's tag-coloured ink in a grab of the document
+// window ("root" of "<root>"): it grows with the editor's font; 0 when no
+// line shows the colour.
+int FirstLineInkWidth(const TyGrab& G) {
+  auto Ink = [&](int X, int Y) { return (G.At(X, Y) & 0xFFFFFF) == 0x800000; };
+  int Left = G.Width, Right = -1, Blank = 0;
+  bool Started = false;
+  for (int Y = 0; Y < G.Height && Blank < 3; ++Y) {
+    bool Row = false;
+    for (int X = 0; X < G.Width - 30; ++X)
+      if (Ink(X, Y)) Row = true, Left = std::min(Left, X), Right = std::max(Right, X);
+    Started = Started || Row;
+    Blank = Started && !Row ? Blank + 1 : 0;
+  }
+  return Right < 0 ? 0 : Right - Left + 1;
+}
+
+// Without a browser set up as the desktop's default, F1 reaches the
+// desktop's opener (a stand-in on PATH that logs what it is given): a page
+// of the user's cache folder that sends the browser on to the help page with
+// its query. Then a larger size chosen in Preferences > Font and confirmed
+// enlarges the editor's lines; after Ctrl+Q the preferences file holds it,
+// and the next start shows the lines at that size.
+TEST_F(PreferencesDisplay, HelpReachesTheDesktopsOpenerAndTheFontSizeIsBackAtTheNextStart) {
+  const std::filesystem::path Bin = Root / "bin", Opened = Root / "opened.txt";
+  std::filesystem::create_directories(Bin);
+  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << Opened.string() << ".part'\nmv '"
+                                  << Opened.string() << ".part' '" << Opened.string() << "'\n";
+  std::filesystem::permissions(Bin / "xdg-open", std::filesystem::perms::owner_all);
+  PathPrefix = Bin.string() + ":";
+  // No desktop entries and no defaults: no browser is known.
+  ExtraEnvironment = {"XDG_DATA_DIRS=" + (Root / "nodata").string(), "XDG_CONFIG_DIRS=" + (Root / "noconfig").string()};
+  const std::filesystem::path File = WriteDocument("font.xml", PreferencesSample());
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  const int Default = FirstLineInkWidth(SteadyGrab(W));
+  ASSERT_GT(Default, 0) << "no line of tags";
+
+  Focus(W);
+  Xdotool({"key", "F1"});
+  for (const auto End = TyClock::now() + 20s; !std::filesystem::exists(Opened) && TyClock::now() < End;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(std::filesystem::exists(Opened)) << "F1 did not reach xdg-open";
+  const std::string Argument = ReadFile(Opened);
+  EXPECT_TRUE(Argument.starts_with("file://") && Argument.ends_with("/HelpRedirect.htm\n")) << Argument;
+  const std::string Page = ReadFile(Root / "cache" / "Tavrix 22" / "HelpRedirect.htm");
+  EXPECT_NE(Page.find("/Help/Help.htm?command="), std::string::npos) << Page;
+
+  const xcb_window_t D = RunCommand(W, "alt+n", "f", "Font Preferences");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  // A click in the size's box, four sizes further, and OK (Enter).
+  Xdotool({"mousemove", "--window", std::to_string(D), "380", "41", "click", "1"});
+  Xdotool({"key", "--delay", "100", "Down", "Down", "Down", "Down"});
+  KeepDialog(D, "font-preferences");
+  Xdotool({"key", "Return"});
+  WaitGone(D, 5s);
+  const TyGrab Larger = GrabUntil(W, 10s, [&](const TyGrab& G) { return FirstLineInkWidth(G) > Default; });
+  Keep(Larger, "font-larger");
+  const int Chosen = FirstLineInkWidth(Larger);
+  ASSERT_GT(Chosen, Default) << "the editor's text did not grow";
+  Focus(W);
+  Xdotool({"key", "ctrl+q"});
+  ASSERT_TRUE(WaitChild(60s).has_value()) << "Ctrl+Q did not end the program";
+  const std::string Preferences = ReadFile(UserSettings() / "Preferences.xml");
+  EXPECT_EQ(Preferences.find("<size>16</size>"), std::string::npos) << Preferences;
+  EXPECT_NE(Preferences.find("<size>"), std::string::npos) << "no preferences file with the size";
+
+  Ended.reset();
+  Start(File);
+  const xcb_window_t Again = DocumentWindow(File);
+  ASSERT_NE(Again, 0u);
+  const TyGrab Next = SteadyGrab(Again);
+  Keep(Next, "font-next-start");
+  EXPECT_EQ(FirstLineInkWidth(Next), Chosen) << "the next start shows another size";
+  Quit(Again);
+}
+
 // Colours: the user's scheme copy has a cream text background. "Use
 // defaults" shows white at once; Escape brings the cream back and leaves
 // every file as it was; a second time confirmed with Enter, the editor and
@@ -316,6 +399,20 @@ TEST_F(PreferencesDisplay, AThemeChosenRecoloursTheEditorsLinesAtOnce) {
     EXPECT_GT(Pixels(G, S.Back), A.Width * A.Height / 2) << "the editor's background";
     EXPECT_GT(Pixels(G, S.Text), 40) << "the lines' text";
     EXPECT_LT(Pixels(G, S.OtherBack), Stray) << "cells in the other scheme's background";
+    // The print dialog follows the theme: mostly dark in the dark one.
+    Focus(W);
+    Xdotool({"key", "ctrl+p"});
+    const xcb_window_t Print = Titled("Print");
+    ASSERT_NE(Print, 0u) << "no print dialog";
+    const TyGrab P = PaintedGrab(Print);
+    Keep(P, std::string("theme-print-") + S.Name);
+    size_t Dark = 0;
+    for (uint32_t C : P.Pixels) Dark += ((C >> 16) & 0xFF) < 0x60 && ((C >> 8) & 0xFF) < 0x60 && (C & 0xFF) < 0x60;
+    if (S.Back == 0x1E1E1E) EXPECT_GT(Dark, P.Pixels.size() / 2) << "the print dialog is light in the dark theme";
+    else EXPECT_LT(Dark, P.Pixels.size() / 4) << "the print dialog is dark in the light theme";
+    FocusDialog(Print);
+    Xdotool({"key", "Escape"});
+    WaitGone(Print, 5s);
   }
   Quit(W);
 }

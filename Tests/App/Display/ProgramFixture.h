@@ -408,6 +408,57 @@ class TyProgramFixture : public ::testing::Test {
     }
     return G;
   }
+  // A word OCR read in a grab: its box in the grab's pixels.
+  struct TyWord {
+    std::string Text;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  // The words tesseract reads in the part of G from Top to Bottom, the part
+  // scaled up three times first (the program's small UI font). Empty when
+  // tesseract is not installed.
+  std::vector<TyWord> ReadWords(const TyGrab& G, int Top, int Bottom) {
+    constexpr int Scale = 3;
+    TyGrab Big;
+    Top = std::max(0, Top), Bottom = std::min(G.Height, Bottom);
+    Big.Width = G.Width * Scale;
+    Big.Height = std::max(0, Bottom - Top) * Scale;
+    Big.Pixels.reserve(static_cast<size_t>(Big.Width) * static_cast<size_t>(Big.Height));
+    for (int Y = 0; Y < Big.Height; ++Y)
+      for (int X = 0; X < Big.Width; ++X) Big.Pixels.push_back(G.At(X / Scale, Top + Y / Scale));
+    const std::string Image = (Root / "ocr.ppm").string();
+    SavePPM(Big, Image);
+    std::vector<TyWord> Words;
+    // One thread (OMP_THREAD_LIMIT=1): tesseract's worker threads wait for
+    // each other by spinning, and on a loaded machine one read took minutes.
+    FILE* Pipe = popen(("OMP_THREAD_LIMIT=1 /usr/bin/tesseract '" + Image + "' stdout tsv 2>/dev/null").c_str(), "r");
+    if (!Pipe) return Words;
+    std::string Out;
+    char Buffer[4096];
+    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
+    pclose(Pipe);
+    // level page block par line word left top width height conf text
+    std::istringstream Lines(Out);
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+      std::vector<std::string> F;
+      std::istringstream Fields(Line);
+      for (std::string Cell; std::getline(Fields, Cell, '\t');) F.push_back(Cell);
+      if (F.size() < 12 || F[0] != "5" || F[11].empty()) continue;
+      Words.push_back({F[11], std::stoi(F[6]) / Scale, Top + std::stoi(F[7]) / Scale, std::stoi(F[8]) / Scale,
+                       std::stoi(F[9]) / Scale});
+    }
+    return Words;
+  }
+  static bool Holds(const std::vector<TyWord>& Words, const std::string& Text) {
+    for (const TyWord& W : Words)
+      if (W.Text.find(Text) != std::string::npos) return true;
+    return false;
+  }
+  static std::string Joined(const std::vector<TyWord>& Words) {
+    std::string S;
+    for (const TyWord& W : Words) S += W.Text + " ";
+    return S;
+  }
   // Keeps a grab as <TAVRIX_APP_SCREENSHOTS>/<Name>.ppm when asked to.
   static void Keep(const TyGrab& G, const std::string& Name) {
     if (const char* Folder = std::getenv("TAVRIX_APP_SCREENSHOTS"))

@@ -5,7 +5,8 @@
 // on the command line, bring up the login dialog; the password typed there
 // (and the user, where the URL has none) opens the document. A refused
 // password asks again. The password edit masks what is typed: two
-// passwords of one length look alike there.
+// passwords of one length look alike there. A plain-HTTP WebDAV server
+// that asks for a password gets none: the box says once to use https.
 //
 // A document of the last run on an SFTP server of the servers list, whose
 // password the desktop's secret store (a Secret Service on a session bus of
@@ -37,12 +38,13 @@ class RemoteLoginDisplay : public TyProgramFixture {
  protected:
   // The login dialog: the product's caption on a window far smaller than
   // the main window (which shows the same caption before a document).
-  xcb_window_t LoginDialog(std::chrono::milliseconds Limit = 60s) {
+  // MaxWidth and MaxHeight: how small (a message box is wider).
+  xcb_window_t LoginDialog(std::chrono::milliseconds Limit = 60s, int MaxWidth = 500, int MaxHeight = 300) {
     const auto End = TyClock::now() + Limit;
     while (TyClock::now() < End && !ChildEnded()) {
-      for (xcb_window_t W : Screen->Windows([](const std::string& T) { return T == "Tavrix"; })) {
+      for (xcb_window_t W : Screen->Windows([](const std::string& T) { return T == "Tavrix" || T == " Tavrix"; })) {
         const TyGrab G = Screen->Grab(W);
-        if (G.Width > 0 && G.Width < 500 && G.Height < 300) return W;
+        if (G.Width > 0 && G.Width < MaxWidth && G.Height < MaxHeight) return W;
       }
       std::this_thread::sleep_for(50ms);
     }
@@ -142,6 +144,37 @@ TEST_F(RemoteLoginDisplay, AWebDAVDocumentBehindALogonAsksForUserAndPassword) {
   ASSERT_NE(D, 0u) << "no login dialog appeared";
   AnswerLogin(D, {"dav", "secret"}, "login-webdav");
   ExpectDocument("kept.xml", "login-webdav-opened");
+}
+
+// A WebDAV server over plain HTTP (the test's, on 127.0.0.1) that asks for
+// a password with basic authentication: no password is ever sent there, so
+// the program asks for none; it says once what to do and asks no more.
+TEST_F(RemoteLoginDisplay, AWebDAVServerAskingForAPasswordOverPlainHTTPIsToldOnceToUseHTTPS) {
+  if (access("/usr/bin/tesseract", X_OK) != 0) GTEST_SKIP() << "no tesseract";
+  servers::TyCannedServer Locked(
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"dav\"\r\nContent-Length: 0\r\n"
+      "Connection: close\r\n\r\n");
+  StartWith({"http://127.0.0.1:" + std::to_string(Locked.Port()) + "/locked.xml"});
+  // The box or, with the fault, the login dialog: both smaller than the
+  // main window, which shows the same caption.
+  const xcb_window_t B = LoginDialog(60s, 900, 400);
+  ASSERT_NE(B, 0u) << "no message appeared";
+  const TyGrab Said = SettledGrab(B);
+  Keep(Said, "webdav-plain-http");
+  const std::vector<TyWord> Words = ReadWords(Said, 0, Said.Height);
+  EXPECT_TRUE(Holds(Words, "unencrypted") && Holds(Words, "https"))
+      << "the box does not say to use https: " << Joined(Words);
+  const size_t Asked = Locked.Requests().size();
+  Focus(B);
+  Xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitGone(B, 10s)) << "the box stays";
+  // Asked no more: no second box or dialog, no request after the box.
+  EXPECT_EQ(LoginDialog(3s, 900, 400), 0u) << "asked again";
+  EXPECT_EQ(Locked.Requests().size(), Asked) << "the server was asked again";
+  const xcb_window_t Main = WindowWith("Tavrix", 10s);
+  ASSERT_NE(Main, 0u);
+  Screen->SendDeleteWindow(Main);
+  EXPECT_TRUE(WaitChild(60s).has_value()) << "the program did not end";
 }
 
 TEST_F(RemoteLoginDisplay, AnFTPSDocumentWithoutPasswordAsksForItInTheLoginDialog) {

@@ -5,7 +5,8 @@
 // The user drags the Outline window by its caption out of the side column
 // to float over the Errors window and quits; the next start shows the same
 // groups, the same documents in them and the Outline window floating where
-// it was left, and its end writes the same lists again. The shipped
+// it was left; dragged back over the side column, it shows the drop marker
+// there and docks, and the end writes the same lists again. The shipped
 // layout's hidden tool windows dock into the side column when shown. A
 // floating tool window dragged by its caption onto the editors' edge docks
 // there. The float button of a docked window that never floated floats it
@@ -171,6 +172,35 @@ TEST_F(WindowLayoutDisplay, TwoEditorGroupsTheirDocumentsAndAMovedToolWindowCome
   EXPECT_EQ(After.Width, Moved.Width);
   EXPECT_EQ(After.Height, Moved.Height);
   Keep(Screen->Grab(Screen->Root()), "layout-second-run-screen");
+  // Dragged by its caption back over the side column it came from, into the
+  // gap above the XPath window's caption: the drop marker shows there, and
+  // the release docks it into the column again.
+  const std::vector<int> Column = CaptionRows(Shot, 150, true);
+  ASSERT_GE(Column.size(), 2u) << "no Files and XPath captions in the side column";
+  const auto Home = Screen->Geometry(Again);
+  const int GX = Home.X + 150, GY = Home.Y + Column[1] - 14;
+  const TyGrab Floating = Screen->Grab(Screen->Root());
+  auto MarkerShown = [&](const TyGrab& G) {
+    int Changed = 0;
+    for (int Y = std::max(0, GY - 30); Y < std::min(G.Height, GY + 30); ++Y)
+      for (int X = Home.X; X < Home.X + 200 && X < G.Width; ++X) Changed += G.At(X, Y) != Floating.At(X, Y);
+    return Changed > 400;
+  };
+  const int SX = After.X + 60, SY = After.Y + 14;
+  Xdotool({"mousemove", "--sync", std::to_string(SX), std::to_string(SY)});
+  Xdotool({"mousedown", "1"});
+  for (int Step = 1; Step <= 12; ++Step)
+    Xdotool({"mousemove", "--sync", std::to_string(SX + (GX - SX) * Step / 12),
+             std::to_string(SY + (GY - SY) * Step / 12)});
+  const TyGrab During = GrabUntil(Screen->Root(), 10s, MarkerShown);
+  Keep(During, "layout-dock-back-marker");
+  EXPECT_TRUE(MarkerShown(During)) << "no drop marker over the side column";
+  Xdotool({"mouseup", "1"});
+  EXPECT_TRUE(WaitGone(OutlineAgain, 10s)) << "the Outline window still floats after the drop";
+  const TyGrab Back =
+      GrabUntil(Again, 10s, [&](const TyGrab& G) { return CaptionRows(G, 150, true).size() > Column.size(); });
+  Keep(Back, "layout-docked-back");
+  EXPECT_EQ(CaptionRows(Back, 150, true).size(), Column.size() + 1) << "the Outline window is not back in the column";
   ASSERT_NO_FATAL_FAILURE(Quit(Again));
   // The second run reopened each document into its own group: its end
   // writes the same lists.

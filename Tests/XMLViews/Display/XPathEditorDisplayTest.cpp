@@ -6,6 +6,8 @@
 // working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Controls/Form_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
@@ -74,6 +76,42 @@ TEST_F(XPathEditorDisplay, TypedTextStaysOnOneLineAndTabFillsThePlaceholders) {
     for (int X = Origin.X; X < Origin.X + E->Width(); ++X)
       if (With.pixel(X, Y) != Without.pixel(X, Y)) ++Differ;
   EXPECT_GT(Differ, 3) << "the underline shows";
+}
+
+// The box as a node-list outcome leaves it (both underline ends at the last
+// offset): text typed then, an expression on its way to its evaluation,
+// shows no underline (the same pixels as with every marker gone).
+TEST_F(XPathEditorDisplay, TextTypedAfterAnOutcomeWithoutErrorIsNotUnderlined) {
+  Box->setText(u"//item");
+  Box->setOffsetErrorUnderline(Box->getLastOffset());
+  Box->setOffsetErrorUnderlineSidekick(Box->getLastOffset());
+  Box->setOffsetErrorUnderlineText(u"\r\n");
+  TxEditorSingleLine* E = Box->getEditorSingleLine();
+  const TPoint At = E->TWinControl::ClientToScreen(TPoint{E->Width() - 20, E->Height() / 2});
+  TyInputScript Type({{"mousemove", "--sync", std::to_string(At.X), std::to_string(At.Y)},
+                      {"click", "1"},
+                      {"key", "End"},
+                      {"type", "--delay", "40", "[@n='1']"}});
+  const bool Typed = LoopFor([&] { return Type.Done() && Box->getText() == u"//item[@n='1']"; }, 20);
+  ASSERT_TRUE(Typed) << "text: " << CharToUTF8Lenient(Box->getText());
+  LoopFor([] { return false; }, 1);
+  const QImage Typing = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  E->DestroyAllMarkers();
+  E->Invalidate();
+  LoopFor([] { return false; }, 1);
+  const QImage Plain = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  // An underline is a run along a row; the caret, which may blink between
+  // the grabs, is a column.
+  const TPoint Origin = E->TWinControl::ClientToScreen(TPoint{0, 0});
+  int Widest = 0;
+  for (int Y = Origin.Y; Y < Origin.Y + E->Height(); ++Y) {
+    int Differ = 0;
+    for (int X = Origin.X; X < Origin.X + E->Width(); ++X)
+      if (Typing.pixel(X, Y) != Plain.pixel(X, Y)) ++Differ;
+    Widest = std::max(Widest, Differ);
+  }
+  if (Widest >= 10) SaveScreen("XPathEditorDisplay-underlined.ppm");
+  EXPECT_LT(Widest, 10) << "the typed expression is underlined";
 }
 
 }  // namespace
