@@ -510,7 +510,7 @@ TEST_F(TextListSaveTest, AFileLargerThanTheReleaseStepsRoundTrips) {
 // that encoding it is the same bytes, an odd last byte (which no unit
 // holds) included; a save in another encoding leaves that byte out.
 TEST_F(TextListSaveTest, ABinaryFileSavedBackIsTheSameBytes) {
-  for (const std::string Original :
+  for (const std::string& Original :
        {std::string("<r>hello</r>"), std::string("<r>hello</r>\n"), std::string("<p>a</p>\r\n<q/>\xff\xfe!")}) {
     SCOPED_TRACE(Original);
     WriteFileBytes(Temp.Path("page.html.db"), Original);
