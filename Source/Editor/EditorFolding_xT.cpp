@@ -4,13 +4,13 @@
 #include "Editor/FoldingServices_y.h"
 
 Ref<IyFoldingService> TxEditor::getFoldingService() {
-  if (!_FoldingService) _FoldingService = New<CyFoldingService>(*this);
-  return _FoldingService;
+  if (!_Private->_FoldingService) _Private->_FoldingService = New<CyFoldingService>(*this);
+  return _Private->_FoldingService;
 }
 
 void TxEditor::setMarginOptions(uint8_t V) {
-  const bool MarginChanged = ((V ^ _MarginOptions) & MarginOptionBit(TxMarginOption::moMarginVisible)) != 0;
-  _MarginOptions = V;
+  const bool MarginChanged = ((V ^ _Private->_MarginOptions) & MarginOptionBit(TxMarginOption::moMarginVisible)) != 0;
+  _Private->_MarginOptions = V;
   if (MarginChanged) getFoldingService()->Stop();
   UpdateNonVisualGutter();
 }

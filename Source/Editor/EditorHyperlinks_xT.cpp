@@ -52,13 +52,14 @@ void TxLinePainterHyperlink::Paint(Integer, const Ref<IxTextItems>&, bool, Int64
 Ref<IxMarkupPoint> TxEditor::MapWindowPointToCharacter(Integer X, Integer Y) {
   TPoint64 P{X + getWindowLeft(), Y + getWindowTop()};
   if (_Canvas) P = _Canvas->Window2Canvas(TPoint64{X, Y});
-  return _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffset(MakeXY(P.X, P.Y)));
+  return _Private->_LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffset(MakeXY(P.X, P.Y)));
 }
 
 bool TxEditor::GetHyperlinkMousePosition(Integer& Line, Integer& Linepos) {
   Line = Linepos = 0;
-  if (!_MouseKnown || (InputHooks.IsInGutter && InputHooks.IsInGutter(_MouseX, _MouseY))) return false;
-  const Ref<IxMarkupPoint> P = MapWindowPointToCharacter(_MouseX, _MouseY);
+  if (!_Private->_MouseKnown || (InputHooks.IsInGutter && InputHooks.IsInGutter(_Private->_MouseX, _Private->_MouseY)))
+    return false;
+  const Ref<IxMarkupPoint> P = MapWindowPointToCharacter(_Private->_MouseX, _Private->_MouseY);
   Line = static_cast<Integer>(P->getLine());
   Linepos = static_cast<Integer>(P->getLinepos());
   return true;

@@ -43,55 +43,59 @@ Ref<IxMover> TxEditor::MakeMover(bool Binary) {
 }
 
 Ref<IxMover> TxEditor::getMover() {
-  if (!_Mover) _Mover = MakeMover(false);
-  return _Mover;
+  if (!_Private->_Mover) _Private->_Mover = MakeMover(false);
+  return _Private->_Mover;
 }
 
 Int64 TxEditor::getGhostCaretX() {
-  if (_GhostCaretX == -1) return -1;
-  const Ref<IxMarkupPoint> P = _MarkupSelection->getMarkupPoint1();
-  return P->getC() == _GhostCaretC && P->getL() == _GhostCaretL ? _GhostCaretX : -1;
+  if (_Private->_GhostCaretX == -1) return -1;
+  const Ref<IxMarkupPoint> P = _Private->_MarkupSelection->getMarkupPoint1();
+  return P->getC() == _Private->_GhostCaretC && P->getL() == _Private->_GhostCaretL ? _Private->_GhostCaretX : -1;
 }
 
 void TxEditor::setGhostCaretX(Int64 X) {
-  const Ref<IxMarkupPoint> P = _MarkupSelection->getMarkupPoint1();
-  _GhostCaretX = X;
-  _GhostCaretC = P->getC();
-  _GhostCaretL = P->getL();
+  const Ref<IxMarkupPoint> P = _Private->_MarkupSelection->getMarkupPoint1();
+  _Private->_GhostCaretX = X;
+  _Private->_GhostCaretC = P->getC();
+  _Private->_GhostCaretL = P->getL();
 }
 
 void TxEditor::setSelectionExpander(const Ref<IxSelectionExpander>& Expander) {
   // The old expander releases the capture as it goes: a new one made before
   // takes it again.
-  Ref<IxSelectionExpander> Old = std::move(_SelectionExpander);
-  _SelectionExpander = Expander;
+  Ref<IxSelectionExpander> Old = std::move(_Private->_SelectionExpander);
+  _Private->_SelectionExpander = Expander;
   Old = nullptr;
-  if (Expander && _Window && GetCapture() != static_cast<HWND>(_Window)) SetCapture(static_cast<HWND>(_Window));
+  if (Expander && _Private->_Window && GetCapture() != static_cast<HWND>(_Private->_Window))
+    SetCapture(static_cast<HWND>(_Private->_Window));
 }
 
 void TxEditor::setXMLSmartCompletion(const Ref<IxXMLSmartCompletion>& S) {
-  _XMLSmartCompletion = S ? S : Ref<IxXMLSmartCompletion>(New<TxXMLSmartCompletionNIL>());
+  _Private->_XMLSmartCompletion = S ? S : Ref<IxXMLSmartCompletion>(New<TxXMLSmartCompletionNIL>());
 }
 
 bool TxEditor::HoldsMouseCapture() {
   // Without a window the expander stands for the capture.
-  if (!_Window) return _SelectionExpander != nullptr;
-  return GetCapture() == static_cast<HWND>(_Window);
+  if (!_Private->_Window) return _Private->_SelectionExpander != nullptr;
+  return GetCapture() == static_cast<HWND>(_Private->_Window);
 }
 
 Ref<IxMarkupPoint> TxEditor::MapWindowPointToMarkupPoint(Integer X, Integer Y) {
   TPoint64 P{X + getWindowLeft(), Y + getWindowTop()};
   if (_Canvas) P = _Canvas->Window2Canvas(TPoint64{X, Y});
-  return _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  return _Private->_LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
 }
 
 TxEditorCursor TxEditor::getMouseCursor() {
-  if (!_MouseKnown) return TxEditorCursor::crIBeam;
-  if (InputHooks.IsInGutter && InputHooks.IsInGutter(_MouseX, _MouseY))
-    return InputHooks.GutterCursor ? InputHooks.GutterCursor(_MouseX, _MouseY) : TxEditorCursor::crDefault;
-  const Ref<IxMarkupPoint> P = MapWindowPointToMarkupPoint(_MouseX, _MouseY);
-  if (!_MarkupSelection->getIsEmpty() && _MarkupSelection->Contains(P, true)) return TxEditorCursor::crDefault;
-  if (_IsHyperlinksVisible && DetectHyperlinkAt(_MouseX, _MouseY, nullptr)) return TxEditorCursor::crHandPoint;
+  if (!_Private->_MouseKnown) return TxEditorCursor::crIBeam;
+  if (InputHooks.IsInGutter && InputHooks.IsInGutter(_Private->_MouseX, _Private->_MouseY))
+    return InputHooks.GutterCursor ? InputHooks.GutterCursor(_Private->_MouseX, _Private->_MouseY)
+                                   : TxEditorCursor::crDefault;
+  const Ref<IxMarkupPoint> P = MapWindowPointToMarkupPoint(_Private->_MouseX, _Private->_MouseY);
+  if (!_Private->_MarkupSelection->getIsEmpty() && _Private->_MarkupSelection->Contains(P, true))
+    return TxEditorCursor::crDefault;
+  if (_Private->_IsHyperlinksVisible && DetectHyperlinkAt(_Private->_MouseX, _Private->_MouseY, nullptr))
+    return TxEditorCursor::crHandPoint;
   return TxEditorCursor::crIBeam;
 }
 
@@ -151,29 +155,29 @@ void TxEditor::PasteFromClipboardEvent() {
 
 void TxEditor::LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys) {
   if (getIsBinary()) return;
-  _MouseKnown = true;
-  _MouseX = X;
-  _MouseY = Y;
+  _Private->_MouseKnown = true;
+  _Private->_MouseX = X;
+  _Private->_MouseY = Y;
   if (InGutter) {
-    if (_Window && GetCapture() == static_cast<HWND>(_Window)) ReleaseCapture();
+    if (_Private->_Window && GetCapture() == static_cast<HWND>(_Private->_Window)) ReleaseCapture();
     if (InputHooks.GutterClick) InputHooks.GutterClick(X, Y, Keys);
     return;
   }
   const Ref<IxMarkupPoint> P = MapWindowPointToMarkupPoint(X, Y);
   // On the selection the window base arms a text drag instead.
-  if (!_MarkupSelection->getIsEmpty() && _MarkupSelection->Contains(P, true)) return;
-  if (_IsHyperlinksVisible) {
+  if (!_Private->_MarkupSelection->getIsEmpty() && _Private->_MarkupSelection->Contains(P, true)) return;
+  if (_Private->_IsHyperlinksVisible) {
     Ref<IxObject> Target;
     if (DetectHyperlinkAt(X, Y, &Target) && OnOpenHyperlink) OnOpenHyperlink(this, Target, (Keys & ssShift) != 0);
     return;
   }
   if (Keys & ssShift) {
-    const Ref<IyLineRowOffset> At = _LineMapper->MarkupPoint2LineRowOffset(P);
+    const Ref<IyLineRowOffset> At = _Private->_LineMapper->MarkupPoint2LineRowOffset(P);
     if (At->CompareToObject(getSelectionMin()) < 0) {
-      const Ref<IxMarkupPoint> E = _MarkupSelection->getMPMax();
+      const Ref<IxMarkupPoint> E = _Private->_MarkupSelection->getMPMax();
       InputRun(*this, Cmd::cmdMoveSelectionTo, {P->getC(), P->getL(), E->getC(), E->getL()});
     } else if (At->CompareToObject(getSelectionMax()) > 0) {
-      const Ref<IxMarkupPoint> S = _MarkupSelection->getMPMin();
+      const Ref<IxMarkupPoint> S = _Private->_MarkupSelection->getMPMin();
       InputRun(*this, Cmd::cmdMoveSelectionTo, {P->getC(), P->getL(), S->getC(), S->getL()});
     }
   } else {
@@ -214,24 +218,24 @@ void TxEditor::LeftButtonUpEvent(bool, Integer, Integer, TxShiftState) {
 }
 
 void TxEditor::MouseMoveEvent(bool, Integer X, Integer Y, TxShiftState) {
-  _MouseKnown = true;
-  _MouseX = X;
-  _MouseY = Y;
+  _Private->_MouseKnown = true;
+  _Private->_MouseX = X;
+  _Private->_MouseY = Y;
   if (getIsBinary()) return;
   if (HoldsMouseCapture()) {
-    if (_SelectionExpander) _SelectionExpander->MoveCaret(MapWindowPointToMarkupPoint(X, Y));
+    if (_Private->_SelectionExpander) _Private->_SelectionExpander->MoveCaret(MapWindowPointToMarkupPoint(X, Y));
     return;
   }
   if (InputHooks.GutterPaint) InputHooks.GutterPaint();
   UpdateVisualMouseCursor();
-  if (_IsHyperlinksVisible) Invalidate();
+  if (_Private->_IsHyperlinksVisible) Invalidate();
 }
 
 void TxEditor::MouseLeaveEvent() {
   // A pointer outside the window is on no link.
-  _MouseKnown = false;
+  _Private->_MouseKnown = false;
   if (InputHooks.GutterPaint) InputHooks.GutterPaint();
-  if (_IsHyperlinksVisible) Invalidate();
+  if (_Private->_IsHyperlinksVisible) Invalidate();
 }
 
 void TxEditor::MouseWheelEvent(bool, Integer, Integer, TxShiftState Keys, Integer ScrollCount) {
@@ -300,12 +304,12 @@ void TxEditor::VertScrollEvent(uint32_t, uint16_t ScrollCode) {
 
 void TxEditor::ContextMenuEvent(Integer XPos, Integer YPos) {
   if (getIsBinary()) return;
-  _IsHyperlinksVisible = false;
+  _Private->_IsHyperlinksVisible = false;
   Invalidate();
   if (InputHooks.PopupMenu) InputHooks.PopupMenu(XPos, YPos);
   else if (const TxEditorPopupMenuHook& Default = GetDefaultPopupMenu()) Default(*this, XPos, YPos);
 }
 
 void TxEditor::CancelModeEvent(bool SenderIsCompletionPopup) {
-  if (!SenderIsCompletionPopup) _EditorCMDInterpreterCC->Exec(NewEditorCMD(Cmd::cmdHideCodeCompletion));
+  if (!SenderIsCompletionPopup) _Private->_EditorCMDInterpreterCC->Exec(NewEditorCMD(Cmd::cmdHideCodeCompletion));
 }

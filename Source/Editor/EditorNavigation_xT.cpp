@@ -69,11 +69,11 @@ void NavSetRange(const Ref<IyXMLLocation>& Location, TPoint Head, TPoint Tail) {
 
 void TxEditor::CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>& XMLErr,
                             Ref<IyGUID>& Marker) {
-  const Ref<IxTextListRD> Lines = _MarkupDocument->getTextList();
+  const Ref<IxTextListRD> Lines = _Private->_MarkupDocument->getTextList();
   const Integer LineCount = Lines->getCount();
   auto InText = [LineCount](Integer L) { return L >= 1 && L <= LineCount; };
   auto Make = [&](Integer C1, Integer L1, Integer C2, Integer L2) {
-    Marker = _MarkupMarkers->CreateMarker(C1, L1, C2, L2, Visible, XMLErr)->getGUID();
+    Marker = _Private->_MarkupMarkers->CreateMarker(C1, L1, C2, L2, Visible, XMLErr)->getGUID();
   };
   // Each round either makes the marker or writes a node's range into the
   // location and clears its address, so there are at most two rounds.
@@ -140,13 +140,13 @@ void TxEditor::CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster,
   }
 }
 
-void TxEditor::DestroyAllMarkers() { _MarkupMarkers->DestroyAllMarkers(); }
+void TxEditor::DestroyAllMarkers() { _Private->_MarkupMarkers->DestroyAllMarkers(); }
 
 void TxEditor::GoToMarker(const Ref<IyGUID>& Marker, bool MarkerVisible, bool FocusEditor) {
   (void)MarkerVisible;
   {
     TyEditorBlockGuard Block(*this, BlockUpdates({TxEditorBlockUpdate::BlockUpdateCanvas}));
-    const Ref<IxMarkupMarker> M = Marker ? _MarkupMarkers->getMarkers(Marker) : nullptr;
+    const Ref<IxMarkupMarker> M = Marker ? _Private->_MarkupMarkers->getMarkers(Marker) : nullptr;
     if (M) {
       const Ref<IxMarkupPoint> Min = M->getMPMin(), Max = M->getMPMax();
       SelectTop11(Integer(Min->getLine()), Integer(Min->getLinepos()), Integer(Max->getLine()),
@@ -175,10 +175,10 @@ bool TxEditor::Select11(Integer CaretLine, Integer CaretLinepos, Integer Sidekic
 }
 
 Ref<IxMarkupSelection> TxEditor::SaveContainer(Integer CaretC, Integer CaretL, Integer SidekickC, Integer SidekickL) {
-  return _MarkupDocument->CreateMarkupSelection(CaretC, CaretL, SidekickC, SidekickL);
+  return _Private->_MarkupDocument->CreateMarkupSelection(CaretC, CaretL, SidekickC, SidekickL);
 }
 
-Ref<IxMarkupSelection> TxEditor::SaveContainer() { return _MarkupSelection->Clone(); }
+Ref<IxMarkupSelection> TxEditor::SaveContainer() { return _Private->_MarkupSelection->Clone(); }
 
 namespace {
 
@@ -273,12 +273,12 @@ bool TxEditor::GoToEndOfElement(Integer CharOffset, Integer Line) {
 }
 
 bool TxEditor::GoToBeginOfCurrentElement() {
-  const Ref<IxMarkupPoint> P = _MarkupSelection->getMPMin();
+  const Ref<IxMarkupPoint> P = _Private->_MarkupSelection->getMPMin();
   return GoToBeginOfElement(Integer(P->getC()), Integer(P->getL()));
 }
 
 bool TxEditor::GoToEndOfCurrentElement() {
-  const Ref<IxMarkupPoint> P = _MarkupSelection->getMPMax();
+  const Ref<IxMarkupPoint> P = _Private->_MarkupSelection->getMPMax();
   return GoToEndOfElement(Integer(P->getC()), Integer(P->getL()));
 }
 
@@ -326,7 +326,7 @@ bool TxEditor::CopyXPath(StringView PrefixDefaultNamespace) {
   const Ref<IxXMLParser> Parser = getXMLParser();
   if (!Parser) return false;
   Ref<IyXMLPrefixMappings> Mappings;
-  if (const Ref<IyFiletype> Filetype = _MarkupDocument->getFiletype())
+  if (const Ref<IyFiletype> Filetype = _Private->_MarkupDocument->getFiletype())
     if (const Ref<IyXMLFootprint> Footprint = Filetype->getAsXML()) Mappings = Footprint->getXMLPrefixMappings();
   String XPath;
   New<CyXMLUAEditorFront>(Parser, getTextItems(), getCharOffset(), getLine())

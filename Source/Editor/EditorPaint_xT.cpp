@@ -59,22 +59,22 @@ thread_local std::vector<Integer> EditorPaintSpareGuideWidths;
 // --- Colours, options, the gutter -------------------------------------------------
 
 Ref<IyEditorColoring> TxEditor::getEditorColoring() {
-  if (_EditorColoring) return _EditorColoring;
-  return (_HighlightingOptions & hoHighlightText) ? GetEditorColoring() : GetEditorColoringWindows();
+  if (_Private->_EditorColoring) return _Private->_EditorColoring;
+  return (_Private->_HighlightingOptions & hoHighlightText) ? GetEditorColoring() : GetEditorColoringWindows();
 }
 
 void TxEditor::setEnabled(bool Enabled) {
-  if (Enabled == _Enabled) return;
-  _Enabled = Enabled;
+  if (Enabled == _Private->_Enabled) return;
+  _Private->_Enabled = Enabled;
   EnabledChangedEvent();
 }
 
 TxGutter& TxEditor::getGutter() {
-  if (!_Gutter) {
-    _Gutter = New<TxGutter>(*this);
-    AddStandardGutterItems(*_Gutter, *this);
+  if (!_Private->_Gutter) {
+    _Private->_Gutter = New<TxGutter>(*this);
+    AddStandardGutterItems(*_Private->_Gutter, *this);
   }
-  return *_Gutter;
+  return *_Private->_Gutter;
 }
 
 void TxEditor::setXGutter(Int64 XGutter) {
@@ -92,21 +92,21 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
   K.Canvas = _Canvas.get();
   K.Coloring = getEditorColoring().get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset(), K.XGutter = _XGutter;
-  K.FirstY = _LineMapper->LineRowY(L1, 0);
+  K.FirstY = _Private->_LineMapper->LineRowY(L1, 0);
   K.Caret = getLine();
-  K.LineCount = _TextList->getCount();
-  K.RowCount = _TextList->getTotalRowCount();
-  K.Invalidations = _InvalidateCount;
-  K.Markers = _MarkupMarkers->getCount();
+  K.LineCount = _Private->_TextList->getCount();
+  K.RowCount = _Private->_TextList->getTotalRowCount();
+  K.Invalidations = _Private->_InvalidateCount;
+  K.Markers = _Private->_MarkupMarkers->getCount();
   K.Filetype = getGutter().getFiletypeID();
   K.Mouse = MouseClientPosition ? MouseClientPosition() : TPoint{-1, -1};
-  K.Margin = _MarginOptions, K.Text = static_cast<uint8_t>(_TextOptions);
-  K.Focused = _Focused || _AlwaysUseFocusedSelectionColor;
+  K.Margin = _Private->_MarginOptions, K.Text = static_cast<uint8_t>(_Private->_TextOptions);
+  K.Focused = _Private->_Focused || _Private->_AlwaysUseFocusedSelectionColor;
   K.Binary = getIsBinary();
   // A fold mark reads the next line's scanner state too.
   K.First = L1;
   const Int64 Last = std::min<Int64>(L2 + 1, K.LineCount);
-  const Ref<IxTextItems>& Items = _TextItems;
+  const Ref<IxTextItems>& Items = _Private->_TextItems;
   K.Lines = std::move(EditorPaintSpareGutterLines);
   K.Lines.clear();
   K.Lines.reserve(size_t(std::max<Int64>(Last - L1 + 1, 0)) * 3);
@@ -120,15 +120,15 @@ TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
 }
 
 void TxEditor::UpdateVisualGutter() {
-  if (!_Canvas || !_Enabled || _UpdateText != 0) return;
+  if (!_Canvas || !_Private->_Enabled || _Private->_UpdateText != 0) return;
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
-  const Int64 L1 = _LineMapper->Y2Line(Clip.Top);
-  const Int64 L2 = _LineMapper->Y2Line(Clip.Bottom - 1);
+  const Int64 L1 = _Private->_LineMapper->Y2Line(Clip.Top);
+  const Int64 L2 = _Private->_LineMapper->Y2Line(Clip.Bottom - 1);
   TyGutterKey Key = GutterKey(L1, L2);
   // A caret gone to another line changes the cells of its old and new line.
   Int64 OldCaret = -1;
-  bool Same = _GutterKeyValid && Key == _Private->_GutterKey;
-  if (_GutterKeyValid && !Same && Key.Caret != _Private->_GutterKey.Caret) {
+  bool Same = _Private->_GutterKeyValid && Key == _Private->_GutterKey;
+  if (_Private->_GutterKeyValid && !Same && Key.Caret != _Private->_GutterKey.Caret) {
     const Int64 NewCaret = Key.Caret;
     Key.Caret = _Private->_GutterKey.Caret;
     Same = Key == _Private->_GutterKey;
@@ -140,43 +140,44 @@ void TxEditor::UpdateVisualGutter() {
   // it was then.
   std::vector<Int64> Lines;
   if (Same) {
-    for (Int64 L = std::max(L1, _GutterDirtyFirst); _GutterDirtyFirst >= 0 && L <= std::min(L2, _GutterDirtyLast); ++L)
+    for (Int64 L = std::max(L1, _Private->_GutterDirtyFirst);
+         _Private->_GutterDirtyFirst >= 0 && L <= std::min(L2, _Private->_GutterDirtyLast); ++L)
       Lines.push_back(L);
     for (const Int64 L : {OldCaret, Key.Caret})
       if (OldCaret >= 0 && L >= L1 && L <= L2 && std::find(Lines.begin(), Lines.end(), L) == Lines.end())
         Lines.push_back(L);
   }
-  _GutterDirtyFirst = _GutterDirtyLast = -1;
-  _GutterKeyValid = false;
+  _Private->_GutterDirtyFirst = _Private->_GutterDirtyLast = -1;
+  _Private->_GutterKeyValid = false;
   if (!Same) {
     getGutter().Paint();
-    _GutterLinesDrawn += std::max<Int64>(L2 - L1 + 1, 0);
+    _Private->_GutterLinesDrawn += std::max<Int64>(L2 - L1 + 1, 0);
   } else if (!Lines.empty()) {
     TyCanvasPaintGuard Bracket(_Canvas);
     for (const Int64 L : Lines) {
-      if (_TextItems->getItems(EditorPaintI32(L))->RowCount == 0) continue;
+      if (_Private->_TextItems->getItems(EditorPaintI32(L))->RowCount == 0) continue;
       const Ref<IyYY> E = getLineExtent(New<CyLine>(L));
       getGutter().PaintLine(EditorPaintI32(L), EditorPaintI32(E->getT()->getY()), EditorPaintI32(E->getB()->getY()));
     }
-    _GutterLinesDrawn += Int64(Lines.size());
+    _Private->_GutterLinesDrawn += Int64(Lines.size());
   }
   EditorPaintSpareGutterLines = std::move(_Private->_GutterKey.Lines);
   _Private->_GutterKey = std::move(Key);
-  _GutterKeyValid = true;
+  _Private->_GutterKeyValid = true;
 }
 
 void TxEditor::Invalidate() {
-  ++_InvalidateCount;
-  _CellKeyValid = false;
+  ++_Private->_InvalidateCount;
+  _Private->_CellKeyValid = false;
   if (InputHooks.Invalidate) InputHooks.Invalidate();
   if (OnInvalidate) OnInvalidate();
-  else if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, false);
+  else if (_Private->_Window) InvalidateRect(static_cast<HWND>(_Private->_Window), nullptr, false);
 }
 
 // --- Painting lines -----------------------------------------------------------
 
 void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
-  if (_UpdateText > 0 || !_Canvas) return;
+  if (_Private->_UpdateText > 0 || !_Canvas) return;
   _Canvas->setVisible(true);
   const Int64 First = getFirstPartiallyVisibleLine(), Last = getLastPartiallyVisibleLine();
   const Int64 L1 = std::max(Line1 ? Line1->getLine() : First, First);
@@ -186,8 +187,8 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   if (OnPaintLines) OnPaintLines(this, EditorPaintI32(L1), EditorPaintI32(L2));
   EnsureScanned(EditorPaintI32(L2));
   BeginBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}), u"");
-  const bool WasPaintingRange = _PaintingLineRange;
-  _PaintingLineRange = WasPaintingRange || L2 > L1;
+  const bool WasPaintingRange = _Private->_PaintingLineRange;
+  _Private->_PaintingLineRange = WasPaintingRange || L2 > L1;
   try {
     // The lines' glyphs, line numbers among them, are held over the whole
     // pass: a colour is drawn in a few painter calls for the window, not a
@@ -197,16 +198,16 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
     for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
     UpdateVisualGuideLines();
   } catch (...) {
-    _PaintingLineRange = WasPaintingRange;
+    _Private->_PaintingLineRange = WasPaintingRange;
     EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
     throw;
   }
-  _PaintingLineRange = WasPaintingRange;
+  _Private->_PaintingLineRange = WasPaintingRange;
   EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
 }
 
 void TxEditor::PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
-  if (_UpdateText > 0) return;
+  if (_Private->_UpdateText > 0) return;
   const Int64 A = MarkupPoint1->getLine(), B = MarkupPoint2->getLine();
   if (A == B) {
     PaintLine(EditorPaintI32(A));
@@ -217,18 +218,18 @@ void TxEditor::PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMa
 
 void TxEditor::PaintLine(Integer L) {
   if (InputHooks.PaintLine) InputHooks.PaintLine(L);
-  if (!_Enabled || _UpdateText >= 1 || !_Canvas) return;
+  if (!_Private->_Enabled || _Private->_UpdateText >= 1 || !_Canvas) return;
   EnsureScanned(L);
-  const Ref<IxTextItems>& Items = _TextItems;
+  const Ref<IxTextItems>& Items = _Private->_TextItems;
   const PxItem Item = Items->getItems(L);
   if (Item->RowCount == 0) return;
   const Int64 FirstLine = getFirstPartiallyVisibleLine();
   if (L < FirstLine || L > getLastPartiallyVisibleLine()) return;
   TyEditorPaintBracket Bracket(_Canvas);
-  const Integer H = _CharHeight;
+  const Integer H = _Private->_CharHeight;
   // The line's band (what getLineExtent answers).
-  const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
-  const Integer B = EditorPaintI32(T + Int64(Item->RowCount) * _CharHeight);
+  const Integer T = EditorPaintI32(_Private->_LineMapper->LineRowY(L, 0));
+  const Integer B = EditorPaintI32(T + Int64(Item->RowCount) * _Private->_CharHeight);
   const Integer WindowTop = EditorPaintI32(getWindowTop()), WindowBottom = EditorPaintI32(getWindowBottom());
   TxGutter& Gutter = getGutter();
   // The bands above the first and below the last line belong to them.
@@ -239,7 +240,7 @@ void TxEditor::PaintLine(Integer L) {
     Gutter.PaintLineBackground(L, Top, WindowTop);
   }
   // The band below the last line covers its gutter cell too.
-  const bool CellCovered = B / H == _TextList->getTotalRowCount();
+  const bool CellCovered = B / H == _Private->_TextList->getTotalRowCount();
   if (CellCovered) {
     FillCanvasRect(_Canvas, getColor(),
                    TRect{EditorPaintI32(getWindowLeft()), T + H, EditorPaintI32(getWindowRight()), WindowBottom});
@@ -253,37 +254,39 @@ void TxEditor::PaintLine(Integer L) {
     if (First < 0) First = Last = L;
     else First = std::min<Int64>(First, L), Last = std::max<Int64>(Last, L);
   };
-  Note(_GuideDirtyFirst, _GuideDirtyLast);
-  Note(_GutterDirtyFirst, _GutterDirtyLast);
+  Note(_Private->_GuideDirtyFirst, _Private->_GuideDirtyLast);
+  Note(_Private->_GutterDirtyFirst, _Private->_GutterDirtyLast);
   const Ref<IyWrapInfo> W = LineWrapInfo(L);
   Integer First = 1, Last = Item->TextUTF16.Count + 1;
-  if (!EditorPaintWrapped(_TextOptions)) {
+  if (!EditorPaintWrapped(_Private->_TextOptions)) {
     // The cells at the window's left and right edge (one row per line).
-    First = _LineMapper->RowOffsetAt(0, W, getWindowLeft()) + 1;
-    Last = _LineMapper->RowOffsetAt(0, W, getWindowRight() - 1) + 1;
+    First = _Private->_LineMapper->RowOffsetAt(0, W, getWindowLeft()) + 1;
+    Last = _Private->_LineMapper->RowOffsetAt(0, W, getWindowRight() - 1) + 1;
   }
-  const Integer Count = EditorPaintI32(_TextList->getCount());
+  const Integer Count = EditorPaintI32(_Private->_TextList->getCount());
   const Ref<TxLineCanvas> LC =
       New<TxLineCanvas>(*this, L == Count, L, Items, Item->StackG, Item->StackS, W, T, First, Last);
   const Ref<IyEditorColoring> EC = getEditorColoring();
   LC->Paint(New<TxLinePainterHighlighter>(*this, EC, getLineColoring()));
   // An empty selection colours no cell: its painter (which slices the
   // selection by the line) is left out.
-  if ((_Focused || !_HideSelection) && !_MarkupSelection->getIsEmpty()) {
-    const Ref<IyColoringManagerItemMarkup> S =
-        _Focused || _AlwaysUseFocusedSelectionColor ? EC->getSelection() : EC->getSelectionUnfocused();
-    LC->Paint(New<TxLinePainterSelection>(_MarkupSelection, L, S->getBackgroundColor(), S->getForegroundColor(), 0,
-                                          !(_HighlightingOptions & hoHighlightText)));
+  if ((_Private->_Focused || !_Private->_HideSelection) && !_Private->_MarkupSelection->getIsEmpty()) {
+    const Ref<IyColoringManagerItemMarkup> S = _Private->_Focused || _Private->_AlwaysUseFocusedSelectionColor
+                                                   ? EC->getSelection()
+                                                   : EC->getSelectionUnfocused();
+    LC->Paint(New<TxLinePainterSelection>(_Private->_MarkupSelection, L, S->getBackgroundColor(),
+                                          S->getForegroundColor(), 0,
+                                          !(_Private->_HighlightingOptions & hoHighlightText)));
   }
   // The hyperlink painter joins here while hyperlinks are shown.
-  if (_IsHyperlinksVisible) LC->Paint(New<TxLinePainterHyperlink>(*this, L));
-  LC->Paint(New<TxLinePainterMarkers>(_MarkupMarkers, L));
+  if (_Private->_IsHyperlinksVisible) LC->Paint(New<TxLinePainterHyperlink>(*this, L));
+  LC->Paint(New<TxLinePainterMarkers>(_Private->_MarkupMarkers, L));
   // A line painted by itself whose whole row is in view, on a canvas that
   // keeps its pixels, redraws from its first changed cell only when its
   // row still shows its own last paint (ForgetPaintedRow).
-  const bool KeepRow = !_PaintingLineRange && !EditorPaintWrapped(_TextOptions) && Item->RowCount == 1 &&
-                       Item->FoldCount == 0 && L != FirstLine && !CellCovered && T >= WindowTop && B <= WindowBottom &&
-                       !IsRecordingDC(_Canvas->getDC());
+  const bool KeepRow = !_Private->_PaintingLineRange && !EditorPaintWrapped(_Private->_TextOptions) &&
+                       Item->RowCount == 1 && Item->FoldCount == 0 && L != FirstLine && !CellCovered &&
+                       T >= WindowTop && B <= WindowBottom && !IsRecordingDC(_Canvas->getDC());
   Integer From = 0;
   TRect Part{};
   if (KeepRow) {
@@ -293,9 +296,9 @@ void TxEditor::PaintLine(Integer L) {
     Now.XOffset = _Canvas->getXOffset(), Now.YOffset = _Canvas->getYOffset();
     Now.Line = L, Now.Top = T, Now.First = First, Now.Last = Last, Now.Count = Item->TextUTF16.Count;
     Now.XTail = W->getXTails()[0], Now.ClientWidth = getClientWidth(), Now.CharHeight = H;
-    Now.Invalidations = _InvalidateCount;
+    Now.Invalidations = _Private->_InvalidateCount;
     Now.Margin = LC->getMarginColor();
-    Now.HotLine = _MarkupSelection->getIsEmpty() && !_HideHotHighlight && getLine() == L;
+    Now.HotLine = _Private->_MarkupSelection->getIsEmpty() && !_Private->_HideHotHighlight && getLine() == L;
     Now.Whitespace = _Canvas->getIsWhitespaceVisible();
     const Char* Text = Item->TextUTF16.getAsText();
     Now.Units.clear(), Now.BG.clear(), Now.FG.clear(), Now.Styles.clear(), Now.Xs.clear(), Now.dXs.clear();
@@ -327,7 +330,7 @@ void TxEditor::PaintLine(Integer L) {
       while (From < Last && Now.Xs[size_t(From - First)] + Now.dXs[size_t(From - First)] <= Left - H) ++From;
       // A row that shows all of it already is left as it is.
       if (D == N && Was.Units.size() == Now.Units.size() && Was.XTail == Now.XTail) Part = TRect{};
-      ++_RowsPaintedInPart;
+      ++_Private->_RowsPaintedInPart;
     }
   }
   _Private->_PaintedRow.Valid = false;
@@ -372,20 +375,20 @@ void TxEditor::PaintLine(Integer L) {
   // the text, not the number). Anything that could change the cell is in
   // the key; a paint of the window forgets it, and a paint of many lines
   // draws every cell without forming keys.
-  if (_PaintingLineRange) {
-    _CellKeyValid = false;
+  if (_Private->_PaintingLineRange) {
+    _Private->_CellKeyValid = false;
     Gutter.PaintLine(L, T, B);
-    ++_GutterCellsDrawn;
+    ++_Private->_GutterCellsDrawn;
     return;
   }
   TyGutterKey Cell = GutterKey(L, L);
-  if (CellCovered || !_CellKeyValid || !(Cell == _Private->_CellKey)) {
-    _CellKeyValid = false;
+  if (CellCovered || !_Private->_CellKeyValid || !(Cell == _Private->_CellKey)) {
+    _Private->_CellKeyValid = false;
     Gutter.PaintLine(L, T, B);
-    ++_GutterCellsDrawn;
+    ++_Private->_GutterCellsDrawn;
     EditorPaintSpareGutterLines = std::move(_Private->_CellKey.Lines);
     _Private->_CellKey = std::move(Cell);
-    _CellKeyValid = true;
+    _Private->_CellKeyValid = true;
   } else {
     EditorPaintSpareGutterLines = std::move(Cell.Lines);
   }
@@ -396,31 +399,38 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   _Private->_GuideNewIDs.clear();
   K.Canvas = _Canvas.get();
   K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset();
-  K.FirstY = _LineMapper->LineRowY(L1, 0);
+  K.FirstY = _Private->_LineMapper->LineRowY(L1, 0);
   K.Caret = getLine();
-  K.LineCount = _TextList->getCount();
-  K.RowCount = _TextList->getTotalRowCount();
-  K.Pixels = Pixels, K.CharHeight = _CharHeight;
+  K.LineCount = _Private->_TextList->getCount();
+  K.RowCount = _Private->_TextList->getTotalRowCount();
+  K.Pixels = Pixels, K.CharHeight = _Private->_CharHeight;
   K.Normal = Coloring->getIndentGuide()->getForegroundColor();
   K.Active = Coloring->getIndentGuideActive()->getForegroundColor();
-  K.SelectionEmpty = _MarkupSelection->getIsEmpty();
-  if (!(_MarginOptions & MarginOptionBit(TxMarginOption::moIndentGuides)) || Pixels <= 0) return K;
+  K.SelectionEmpty = _Private->_MarkupSelection->getIsEmpty();
+  if (!(_Private->_MarginOptions & MarginOptionBit(TxMarginOption::moIndentGuides)) || Pixels <= 0) return K;
   // The widths of leading blanks follow from those of a space and a tab,
   // measured again only when what they depend on changes (measuring
   // outside a paint opens a device context).
   TyBlankWidths& BW = _Private->_BlankWidths;
   const TFontStyles Style = _Canvas->getFont()->getStyle();
-  if (BW.Canvas != _CanvasChanges || BW.CharWidth != _CharWidth || BW.CharHeight != _CharHeight ||
-      BW.TabWidth != _TabWidth || BW.Style != Style) {
+  if (BW.Canvas != _Private->_CanvasChanges || BW.CharWidth != _Private->_CharWidth ||
+      BW.CharHeight != _Private->_CharHeight || BW.TabWidth != _Private->_TabWidth || BW.Style != Style) {
     static thread_local TyArrayOfInteger dXs, Xs;
-    _Canvas->TextExtent(u" \t", 2, _TabWidth, dXs, Xs);
-    BW = TyBlankWidths{_CanvasChanges, _CharWidth, _CharHeight, _TabWidth, Style, Xs[1], Xs[2]};
+    _Canvas->TextExtent(u" \t", 2, _Private->_TabWidth, dXs, Xs);
+    BW = TyBlankWidths{_Private->_CanvasChanges,
+                       _Private->_CharWidth,
+                       _Private->_CharHeight,
+                       _Private->_TabWidth,
+                       Style,
+                       Xs[1],
+                       Xs[2]};
   }
   K.Space = BW.Space, K.Tab = BW.Tab;
-  if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
-      _Private->_GuideWidthCache.empty()) {
+  if (_Private->_GuideWidthCacheCanvas != K.Canvas || _Private->_GuideWidthCacheSpace != K.Space ||
+      _Private->_GuideWidthCacheTab != K.Tab || _Private->_GuideWidthCache.empty()) {
     _Private->_GuideWidthCache.assign(GuideWidthSlots, TyGuideWidthSlot{});
-    _GuideWidthCacheCanvas = K.Canvas, _GuideWidthCacheSpace = K.Space, _GuideWidthCacheTab = K.Tab;
+    _Private->_GuideWidthCacheCanvas = K.Canvas, _Private->_GuideWidthCacheSpace = K.Space,
+    _Private->_GuideWidthCacheTab = K.Tab;
   }
   // The active guide of a line within reach of the caret depends on every
   // line between the two.
@@ -428,7 +438,7 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
   K.First = L1;
   Int64 Last = L2;
   if (K.Caret >= L1 - Reach && K.Caret <= L2 + Reach) K.First = std::min(L1, K.Caret), Last = std::max(L2, K.Caret);
-  const Ref<IxTextItems>& Items = _TextItems;
+  const Ref<IxTextItems>& Items = _Private->_TextItems;
   K.Widths = std::move(EditorPaintSpareGuideWidths);
   K.Widths.clear();
   K.Widths.reserve(size_t(Last - K.First + 1));
@@ -447,8 +457,8 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
     }
     TyGuideWidthSlot& Slot = _Private->_GuideWidthCache[size_t(ID) % GuideWidthSlots];
     if (Slot.ID != ID) {
-      Slot.Width =
-          TxLineIteratorTextIndentationPainter::MeasureIndentation(_Canvas, *Items, _TabWidth, EditorPaintI32(L));
+      Slot.Width = TxLineIteratorTextIndentationPainter::MeasureIndentation(_Canvas, *Items, _Private->_TabWidth,
+                                                                            EditorPaintI32(L));
       Slot.ID = ID;
     }
     K.Widths.push_back(Slot.Width);
@@ -457,48 +467,49 @@ TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorCo
 }
 
 void TxEditor::UpdateVisualGuideLines() {
-  if (_UpdateCanvas > 0 || !_Canvas || !_Enabled) return;
+  if (_Private->_UpdateCanvas > 0 || !_Canvas || !_Private->_Enabled) return;
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
-  const Int64 L1 = _LineMapper->Y2Line(Clip.Top);
-  const Int64 L2 = _LineMapper->Y2Line(Clip.Bottom - 1);
+  const Int64 L1 = _Private->_LineMapper->Y2Line(Clip.Top);
+  const Int64 L2 = _Private->_LineMapper->Y2Line(Clip.Bottom - 1);
   const Ref<IyEditorColoring> Coloring = getEditorColoring();
   const Integer Pixels = getIndentationInPixels();
   TyGuideKey Key = GuideKey(L1, L2, Coloring, Pixels);
   Int64 A = L1, B = L2;
-  const bool Same = _GuideKeyValid && Key == _Private->_GuideKey;
+  const bool Same = _Private->_GuideKeyValid && Key == _Private->_GuideKey;
   if (Same) {
     // Only the lines painted since cover their guides.
-    A = std::max(A, _GuideDirtyFirst), B = _GuideDirtyFirst < 0 ? -1 : std::min(B, _GuideDirtyLast);
+    A = std::max(A, _Private->_GuideDirtyFirst),
+    B = _Private->_GuideDirtyFirst < 0 ? -1 : std::min(B, _Private->_GuideDirtyLast);
   }
-  _GuideDirtyFirst = _GuideDirtyLast = -1;
+  _Private->_GuideDirtyFirst = _Private->_GuideDirtyLast = -1;
   TyGuideWidths Widths;
   Widths.First = Key.First, Widths.Known = &Key.Widths;
-  _GuideWidths = &Widths;
+  _Private->_GuideWidths = &Widths;
   // A failed pass leaves nothing to trust: the next draws every line.
-  _GuideKeyValid = false;
+  _Private->_GuideKeyValid = false;
   try {
     if (A <= B) {
       // One paint for the pass: its lines reach the window together.
       TyEditorPaintBracket Bracket(_Canvas);
       const Ref<TxLineIteratorTextIndentationPainter> Painter =
           New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(A, 0));
-      const Ref<IxTextItems>& Items = _TextItems;
+      const Ref<IxTextItems>& Items = _Private->_TextItems;
       for (Int64 L = A; L <= B; ++L) {
         if (Items->getItems(EditorPaintI32(L))->RowCount == 0) continue;
-        const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
-        Painter->PaintLine(_Canvas, EditorPaintI32(L), T, T + _CharHeight);
+        const Integer T = EditorPaintI32(_Private->_LineMapper->LineRowY(L, 0));
+        Painter->PaintLine(_Canvas, EditorPaintI32(L), T, T + _Private->_CharHeight);
       }
     }
   } catch (...) {
-    _GuideWidths = nullptr;
+    _Private->_GuideWidths = nullptr;
     throw;
   }
-  _GuideWidths = nullptr;
-  _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
+  _Private->_GuideWidths = nullptr;
+  _Private->_GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
   EditorPaintSpareGuideWidths = std::move(_Private->_GuideKey.Widths);
   _Private->_GuideKey = std::move(Key);
   std::swap(_Private->_GuideIDs, _Private->_GuideNewIDs);
-  _GuideKeyValid = true;
+  _Private->_GuideKeyValid = true;
 }
 
 Integer TxEditor::TyGuideWidths::Find(Integer L) const {
@@ -513,16 +524,16 @@ void TxEditor::UpdateVisualGuideLine(Integer L) {
 }
 
 void TxEditor::PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
-  if (_TextItems->getItems(L)->RowCount == 0) return;
-  const Integer T = EditorPaintI32(_LineMapper->LineRowY(L, 0));
+  if (_Private->_TextItems->getItems(L)->RowCount == 0) return;
+  const Integer T = EditorPaintI32(_Private->_LineMapper->LineRowY(L, 0));
   New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L, 0))
-      ->Paint(_Canvas, T, T + _CharHeight);
+      ->Paint(_Canvas, T, T + _Private->_CharHeight);
 }
 
 // --- X/Y mapping -------------------------------------------------------------------
 
 Ref<IyLineRowOffset> TxEditor::MapXY2LineRowOffset(const Ref<IyXY>& XY) {
-  const Ref<IyLineRow> LR = _LineMapper->Y2LineRow(XY->getY());
+  const Ref<IyLineRow> LR = _Private->_LineMapper->Y2LineRow(XY->getY());
   const Int64 X = XY->getX()->getX();
   if (RowOf(LR) == 0 && X == 0) return New<CyLineRowOffset>(LR, New<CyOffset>(0));
   return New<CyLineRowOffset>(LR, MapX2Offset(LR, X));
@@ -542,52 +553,55 @@ Ref<IyOffset> TxEditor::MapX2OffsetByRounding(const Ref<IyLineRow>& LineRow, Int
 }
 
 Ref<IyLineRowOffset> TxEditor::MapXY2LineRowOffsetByRounding(const Ref<IyXY>& XY) {
-  const Ref<IyLineRow> LR = _LineMapper->Y2LineRow(XY->getY());
+  const Ref<IyLineRow> LR = _Private->_LineMapper->Y2LineRow(XY->getY());
   return New<CyLineRowOffset>(LR, MapX2OffsetByRounding(LR, XY->getX()->getX()));
 }
 
 Integer TxEditor::TextExtentWidth(StringView Text) {
-  if (!_Canvas) return Integer(Text.size()) * _CharWidth;
+  if (!_Canvas) return Integer(Text.size()) * _Private->_CharWidth;
   TyArrayOfInteger dXs, Xs;
-  _Canvas->TextExtent(Text.data(), Integer(Text.size()), _TabWidth, dXs, Xs);
+  _Canvas->TextExtent(Text.data(), Integer(Text.size()), _Private->_TabWidth, dXs, Xs);
   return Xs[Text.size()];
 }
 
 // --- Text, move and marker notifications ---------------------------------------
 
 void TxEditor::ConnectTextEvents() {
-  _MarkupSelection->setOnBeforeText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin,
-                                           const Ref<IxMarkupPoint>& MPMax) { BeforeTextEvent(MPMin, MPMax); });
-  _MarkupSelection->setOnText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
-                                     const Ref<IxMarkupPoint>& NewMPMax,
-                                     Int64 OldRowCount) { TextEvent(MPMin, OldMPMax, NewMPMax, OldRowCount); });
-  _MarkupSelection->setOnMoveTo([this](IxObject*, const Ref<IxMarkupPoint>& O1, const Ref<IxMarkupPoint>& O2,
-                                       const Ref<IxMarkupPoint>& N1,
-                                       const Ref<IxMarkupPoint>& N2) { MoveToEvent(O1, O2, N1, N2); });
-  _MarkupMarkers->setOnChange([this](IxObject*) { MarkersChangeEvent(); });
+  _Private->_MarkupSelection->setOnBeforeText(
+      [this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
+        BeforeTextEvent(MPMin, MPMax);
+      });
+  _Private->_MarkupSelection->setOnText(
+      [this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+             const Ref<IxMarkupPoint>& NewMPMax,
+             Int64 OldRowCount) { TextEvent(MPMin, OldMPMax, NewMPMax, OldRowCount); });
+  _Private->_MarkupSelection->setOnMoveTo([this](IxObject*, const Ref<IxMarkupPoint>& O1, const Ref<IxMarkupPoint>& O2,
+                                                 const Ref<IxMarkupPoint>& N1,
+                                                 const Ref<IxMarkupPoint>& N2) { MoveToEvent(O1, O2, N1, N2); });
+  _Private->_MarkupMarkers->setOnChange([this](IxObject*) { MarkersChangeEvent(); });
 }
 
 void TxEditor::DisconnectTextEvents() {
-  _MarkupSelection->setOnBeforeText(nullptr);
-  _MarkupSelection->setOnText(nullptr);
-  _MarkupSelection->setOnMoveTo(nullptr);
-  _MarkupMarkers->setOnChange(nullptr);
+  _Private->_MarkupSelection->setOnBeforeText(nullptr);
+  _Private->_MarkupSelection->setOnText(nullptr);
+  _Private->_MarkupSelection->setOnMoveTo(nullptr);
+  _Private->_MarkupMarkers->setOnChange(nullptr);
 }
 
 void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
   // No text disappears inside a fold: the folds around the selection open.
   getFoldingService()->UnfoldLinesContainingSelection(true);
   // The scanned-line mark before the edit, resumed after its recolouring.
-  const Ref<IxTextItems>& Items = _TextItems;
+  const Ref<IxTextItems>& Items = _Private->_TextItems;
   Items->HoldScannedLine();
-  _ScanHeldMark = Items->getScannedLine();
-  _ScanHeldCount = Items->getCount();
+  _Private->_ScanHeldMark = Items->getScannedLine();
+  _Private->_ScanHeldCount = Items->getCount();
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
 }
 
 void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount) {
-  _GhostCaretX = -1;
+  _Private->_GhostCaretX = -1;
   const TyCaretExtentHold Hold(*this);
   // Folds that the edit left closed follow its change of the line count.
   getFoldingService()->LinesReplaced(EditorPaintI32(MPMin->getLine()), EditorPaintI32(OldMPMax->getLine()),
@@ -602,14 +616,14 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
   UpdateNonVisualGutter();
   if (OnTextAfter) OnTextAfter(this, MPMin, OldMPMax, NewMPMax);
   if (!Recoloured || ActualLMin != ActualLMax || OldMPMax->getLine() != MPMin->getLine() ||
-      NewMPMax->getLine() != MPMin->getLine() || EditorPaintWrapped(_TextOptions)) {
+      NewMPMax->getLine() != MPMin->getLine() || EditorPaintWrapped(_Private->_TextOptions)) {
     Invalidate();
     return;
   }
   if (!_Canvas) return;
-  if (_UpdateText > 0) {
+  if (_Private->_UpdateText > 0) {
     // Painted when the outermost text block ends (PaintNotedText).
-    NoteTextPaint(ActualLMin, OldRowCount == _TextItems->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
+    NoteTextPaint(ActualLMin, OldRowCount == _Private->_TextItems->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
     return;
   }
   // One device for the typed line's layout (the scroll bars measure it) and
@@ -621,7 +635,8 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
     Invalidate();
     return;
   }
-  if (OldRowCount == _TextItems->CalcRowCount(LMin, LMax)) PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
+  if (OldRowCount == _Private->_TextItems->CalcRowCount(LMin, LMax))
+    PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
   else PaintLines(New<CyLine>(ActualLMin), nullptr);
 }
 
@@ -629,7 +644,7 @@ void TxEditor::NoteTextPaint(Int64 First, Int64 Last) {
   // Line numbers of earlier ranges stay right: an edit that moves the lines
   // below it changes the row count, and its range runs to the window's end.
   constexpr size_t MaxRanges = 8;
-  std::vector<std::pair<Int64, Int64>>& R = _TextPaintRanges;
+  std::vector<std::pair<Int64, Int64>>& R = _Private->_TextPaintRanges;
   R.emplace_back(First, Last);
   if (R.size() <= MaxRanges) return;
   Int64 A = R[0].first, B = R[0].second;
@@ -641,9 +656,9 @@ void TxEditor::NoteTextPaint(Int64 First, Int64 Last) {
 }
 
 void TxEditor::PaintNotedText() {
-  std::vector<std::pair<Int64, Int64>> Ranges = std::move(_TextPaintRanges);
-  _TextPaintRanges.clear();
-  if (!_Canvas || !_Enabled) return;
+  std::vector<std::pair<Int64, Int64>> Ranges = std::move(_Private->_TextPaintRanges);
+  _Private->_TextPaintRanges.clear();
+  if (!_Canvas || !_Private->_Enabled) return;
   // The caret's line always, with the lines the block's edits changed; the
   // ranges that meet or touch are painted as one.
   Ranges.emplace_back(getLine(), getLine());
@@ -663,8 +678,8 @@ void TxEditor::PaintNotedText() {
 
 void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,
                            const Ref<IxMarkupPoint>& NewMarkupPoint1, const Ref<IxMarkupPoint>& NewMarkupPoint2) {
-  _GhostCaretX = -1;
-  if (_UpdateText > 0) return;
+  _Private->_GhostCaretX = -1;
+  if (_Private->_UpdateText > 0) return;
   if (OnMoveToEx) OnMoveToEx(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
   UpdateVisualGuideLines();
   UpdateVisualGutter();
@@ -703,10 +718,11 @@ void TxEditor::MarkersChangeEvent() { Invalidate(); }
 void TxEditor::CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) {
   if (getIsReadOnly() || !_Canvas || !ClipData) return;
   const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
-  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
-  if (!_MarkupSelection->Contains(MP, true)) return;
+  const Ref<IxMarkupPoint> MP =
+      _Private->_LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  if (!_Private->_MarkupSelection->Contains(MP, true)) return;
   ClipData->Clear();
-  ClipData->AddText(_MarkupSelection->getText());
+  ClipData->AddText(_Private->_MarkupSelection->getText());
 }
 
 void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) {
@@ -715,7 +731,8 @@ void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverS
   TxControl::EndOLEActiveDragDropPending(X, Y, DragNeverStarted);
   if (!DragNeverStarted || !_Canvas) return;
   const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
-  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  const Ref<IxMarkupPoint> MP =
+      _Private->_LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
   Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo,
                     {TyVariant(EditorPaintI32(MP->getLinepos())), TyVariant(EditorPaintI32(MP->getLine())),
                      TyVariant(false), TyVariant(false)}));
@@ -724,44 +741,46 @@ void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverS
 // --- Window events ---------------------------------------------------------------
 
 void TxEditor::EnterEvent() {
-  _Focused = true;
+  _Private->_Focused = true;
   if (getIsBinary() || (getIsReadOnly() && getFullTextIsEmpty())) return;
   TyEditorPaintBracket Bracket(_Canvas);
   UpdateVisualCaret();
-  _IsHyperlinksVisible = false;
+  _Private->_IsHyperlinksVisible = false;
   Invalidate();
-  if (_Caret) _Caret->Enter(_Canvas, getEditorColoring()->getCaretColor(), static_cast<HWND>(_Window));
-  if (_PreloadSyntax && _Window) PostMessageW(static_cast<HWND>(_Window), EditorPaintPreloadMessage, 0, 0);
+  if (_Private->_Caret)
+    _Private->_Caret->Enter(_Canvas, getEditorColoring()->getCaretColor(), static_cast<HWND>(_Private->_Window));
+  if (_Private->_PreloadSyntax && _Private->_Window)
+    PostMessageW(static_cast<HWND>(_Private->_Window), EditorPaintPreloadMessage, 0, 0);
 }
 
 void TxEditor::LeaveEvent() {
-  _Focused = false;
+  _Private->_Focused = false;
   if (getIsBinary() || (getIsReadOnly() && getFullTextIsEmpty())) return;
   TyEditorPaintBracket Bracket(_Canvas);
-  if (_Caret) _Caret->Leave();
-  _IsHyperlinksVisible = false;
-  _EditorCMDInterpreterCC->Exec(NewEditorCMD(TxEditorCommand::cmdHideCodeCompletion));
+  if (_Private->_Caret) _Private->_Caret->Leave();
+  _Private->_IsHyperlinksVisible = false;
+  _Private->_EditorCMDInterpreterCC->Exec(NewEditorCMD(TxEditorCommand::cmdHideCodeCompletion));
   Invalidate();
 }
 
 void TxEditor::PaintEvent() {
   if (!_Canvas) return;
   // The window asks for its pixels again: every cell is drawn.
-  _CellKeyValid = false;
-  if (_Enabled) {
+  _Private->_CellKeyValid = false;
+  if (_Private->_Enabled) {
     const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
     // The window's region to paint may cover part of a row: even a single
     // line is painted as one of a range (whole, keeping no row).
-    const bool WasPaintingRange = _PaintingLineRange;
-    _PaintingLineRange = true;
+    const bool WasPaintingRange = _Private->_PaintingLineRange;
+    _Private->_PaintingLineRange = true;
     try {
-      PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
-                 _LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
+      PaintLines(_Private->_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
+                 _Private->_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
     } catch (...) {
-      _PaintingLineRange = WasPaintingRange;
+      _Private->_PaintingLineRange = WasPaintingRange;
       throw;
     }
-    _PaintingLineRange = WasPaintingRange;
+    _Private->_PaintingLineRange = WasPaintingRange;
     // The rest of a pending scan follows the first screen.
     PostScanStep();
     return;
@@ -774,19 +793,19 @@ void TxEditor::PaintEvent() {
 }
 
 void TxEditor::SizeEvent() {
-  _GhostCaretX = -1;
-  _WrapInfoCache->Clear();
-  if (_UpdatingTextOptions > 0) return;
+  _Private->_GhostCaretX = -1;
+  _Private->_WrapInfoCache->Clear();
+  if (_Private->_UpdatingTextOptions > 0) return;
   Ref<IyXY> XY;
-  if (EditorPaintWrapped(_TextOptions)) XY = CalcAllRowCount(!_UpdatingVisualScrollBars, false);
-  if (_UpdatingVisualScrollBars) return;
+  if (EditorPaintWrapped(_Private->_TextOptions)) XY = CalcAllRowCount(!_Private->_UpdatingVisualScrollBars, false);
+  if (_Private->_UpdatingVisualScrollBars) return;
   UpdateVisualScrollBars(XY);
   UpdateVisualCaret();
 }
 
 void TxEditor::FontChangedEvent() {
-  _GhostCaretX = -1;
-  _WrapInfoCache->Clear();
+  _Private->_GhostCaretX = -1;
+  _Private->_WrapInfoCache->Clear();
   // The window base drops its canvas on a font change; the metrics come from
   // the next one, made now, so that the rows take the new font's height
   // before the first paint.
@@ -796,22 +815,22 @@ void TxEditor::FontChangedEvent() {
   bool Fixed = false;
   Canvas->FontExtent(Height, Ascent, Descent, Width, Fixed);
   // Two pixels of line spacing.
-  _CharHeight = std::max<Integer>(Height + 2, 1);
-  _CharWidth = std::max<Integer>(Width, 1);
-  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
+  _Private->_CharHeight = std::max<Integer>(Height + 2, 1);
+  _Private->_CharWidth = std::max<Integer>(Width, 1);
+  _Private->_LineMapper = New<CyLineMapper>(*this, _Private->_TextList, _Private->_CharHeight);
   UpdateNonVisualGutter();
   UpdateVisualScrollBars(CalcAllRowCount(true, false));
   UpdateVisualCaret();
 }
 
 void TxEditor::ScrollInfo64Event(IxScrollbar* Sender, Int64, Int64, Int64 Pos, uint32_t) {
-  TyShownScrollPos* Slot = _ShownScrollPos[0].Bar == Sender   ? &_ShownScrollPos[0]
-                           : _ShownScrollPos[1].Bar == Sender ? &_ShownScrollPos[1]
-                                                              : nullptr;
+  TxEditorPrivate::TyShownScrollPos* Slot = _Private->_ShownScrollPos[0].Bar == Sender   ? &_Private->_ShownScrollPos[0]
+                                            : _Private->_ShownScrollPos[1].Bar == Sender ? &_Private->_ShownScrollPos[1]
+                                                                                         : nullptr;
   if (!Slot) {
     // A new bar comes with a new canvas, which is painted whole anyway.
-    _ShownScrollPos[1] = _ShownScrollPos[0];
-    _ShownScrollPos[0] = TyShownScrollPos{Sender, Pos};
+    _Private->_ShownScrollPos[1] = _Private->_ShownScrollPos[0];
+    _Private->_ShownScrollPos[0] = TxEditorPrivate::TyShownScrollPos{Sender, Pos};
     return;
   }
   if (Slot->Pos == Pos) return;
@@ -839,18 +858,18 @@ void TxEditor::HintShowEvent(TRect& CursorRect, TPoint& HintPos, String& HintTex
   Integer Line = 0, Linepos = 0;
   if (_Canvas && GetMousePosition(Line, Linepos)) {
     const Ref<IyXYXY> Cell = getLineRowOffsetExtent(
-        _LineMapper->MarkupPoint2LineRowOffset(_MarkupDocument->CreateMarkupPoint(Linepos, Line)));
+        _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupDocument->CreateMarkupPoint(Linepos, Line)));
     TPoint P = _Canvas->Canvas2Window(Cell->getRB()->getPoint());
-    if (TWinControl* Control = _Window ? FindControl(static_cast<HWND>(_Window)) : nullptr)
+    if (TWinControl* Control = _Private->_Window ? FindControl(static_cast<HWND>(_Private->_Window)) : nullptr)
       P = Control->ClientToScreen(P);
     HintPos.Y = P.Y;
   }
 }
 
 Ref<IyThemeRendererThemeDetails> TxEditor::getNCThemeDetails() {
-  const TThemedEdit Part = !_Enabled  ? teEditBorderNoScrollDisabled
-                           : _Focused ? teEditBorderNoScrollFocused
-                                      : teEditBorderNoScrollNormal;
+  const TThemedEdit Part = !_Private->_Enabled  ? teEditBorderNoScrollDisabled
+                           : _Private->_Focused ? teEditBorderNoScrollFocused
+                                                : teEditBorderNoScrollNormal;
   return GetThemeRenderer()->GetDetails(Part);
 }
 
@@ -885,7 +904,7 @@ void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Fi
 }
 
 void TxEditor::WMPreloadXMLSyntax() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
   const Ref<IySyntaxPreloadManager> M = EditorSyntaxPreloadManager(*this);
   if (!F || !M) return;
   // coLearnStructure
@@ -894,7 +913,7 @@ void TxEditor::WMPreloadXMLSyntax() {
   // grammar that cannot be opened is reported when completion asks for it,
   // not by a box on every focus change.
   try {
-    PreloadXMLSyntax(*M, F, (_XMLCompletionOptions & LearnStructure) != 0, _TextList->getCount());
+    PreloadXMLSyntax(*M, F, (_Private->_XMLCompletionOptions & LearnStructure) != 0, _Private->_TextList->getCount());
   } catch (const Exception& E) {
     Log::Write(u"The grammars of the document could not be preloaded: %s", {E.Message()});
   }

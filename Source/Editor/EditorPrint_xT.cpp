@@ -63,7 +63,7 @@ bool TxEditor::Print(Integer FirstPage, Integer LastPage, String& Error) {
     // Paper is white: the dark look's light text would not show on it.
     const Ref<IyLineColoring> LineColoring =
         GetThemeRenderer()->getDarkMode() ? Ref<IyLineColoring>(New<CyTextLineColoringBlackOnWhite>(getTextItems()))
-                                          : _LineColoring;
+                                          : _Private->_LineColoring;
     const Ref<TxPrinter> Printer = New<TxPrinter>(u"Tavrix: " + getCaptionShortUSER(), Canvas, LineColoring,
                                                   getTextItems(), FirstPage, LastPage, getTabWidth());
     Printer->setOnAbortPrint([Notifier](TxObject* Sender) { Notifier->AbortPrintEvent(Sender); });

@@ -15,7 +15,7 @@ Ref<IyURL> TxEditor::ProgramFolderFileURL(StringView FileName) {
   return New<CyURL>(CyPathSyntax::ToURLSyntax(CyPathSyntax::Combine(Program, FileName)));
 }
 
-String TxEditor::getGUID() { return ProgramFolderFileURL(_GUID + u".xml")->getToStr(); }
+String TxEditor::getGUID() { return ProgramFolderFileURL(_Private->_GUID + u".xml")->getToStr(); }
 
 String TxEditor::getCaptionLong() {
   if (getURLIsReal()) return CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(getURL());
@@ -56,7 +56,7 @@ bool TxEditor::getCanCopyToClipboard() { return VariantToBoolean(Query(TxEditorQ
 // --- Indentation and snippets ---------------------------------------------
 
 bool TxEditor::ChangeIndent(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
-  return _MarkupDocument->ChangeIndent__2__(Line, Source, Target) != 0;
+  return _Private->_MarkupDocument->ChangeIndent__2__(Line, Source, Target) != 0;
 }
 
 bool TxEditor::ChangeIndent(Integer Line, StringView Source, StringView Target) {
@@ -97,68 +97,78 @@ void TxEditor::Snippet(StringView SnippetText) {
 
 // The accessors of the members whose types the public header only names.
 Ref<CyEditorInMemory> TxEditor::getCachedSnapshot() {
-  std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
-  return _LockEditorInMemory;
+  std::lock_guard<std::mutex> G(_Private->_LockEditorInMemoryGuard);
+  return _Private->_LockEditorInMemory;
 }
-Integer TxEditor::getLine() { return _MarkupSelection->getRect32().Top; }
-Integer TxEditor::getCharOffset() { return _MarkupSelection->getRect32().Left; }
-Integer TxEditor::getLine2() { return _MarkupSelection->getRect32().Bottom; }
-Integer TxEditor::getCharOffset2() { return _MarkupSelection->getRect32().Right; }
-Ref<IxMarkupDocument> TxEditor::getMarkupDocument() { return _MarkupDocument; }
-Ref<IxMarkupSelection> TxEditor::getMarkupSelection() { return _MarkupSelection; }
-Ref<IyLock> TxEditor::getLock() { return _Lock; }
-Ref<IyLineMapper> TxEditor::getLineMapper() { return _LineMapper; }
-Ref<IyWrapInfoCache> TxEditor::getWrapInfoCache() { return _WrapInfoCache; }
-Ref<IyCaret> TxEditor::getCaret() { return _Caret; }
-bool TxEditor::getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
-void TxEditor::setIsReadOnly(bool IsReadOnly) { _MarkupDocument->setIsReadOnly(IsReadOnly); }
-String TxEditor::getNL() { return _MarkupDocument->getNL(); }
-String TxEditor::getMIME() { return _MarkupDocument->getMIME(); }
-bool TxEditor::getIsDirty() { return _MarkupDocument->getIsDirty(); }
-bool TxEditor::getIsSingleLineOnly() { return _MarkupDocument->getIsSingleLineOnly(); }
-void TxEditor::setIsSingleLineOnly(bool V) { _MarkupDocument->setIsSingleLineOnly(V); }
-String TxEditor::getSelectedText() { return _MarkupSelection->getText(); }
-bool TxEditor::getSelectedTextIsEmpty() { return _MarkupSelection->getIsEmpty(); }
-bool TxEditor::getFullTextIsEmpty() { return _MarkupDocument->getIsEmpty(); }
+Integer TxEditor::getLine() { return _Private->_MarkupSelection->getRect32().Top; }
+Integer TxEditor::getCharOffset() { return _Private->_MarkupSelection->getRect32().Left; }
+Integer TxEditor::getLine2() { return _Private->_MarkupSelection->getRect32().Bottom; }
+Integer TxEditor::getCharOffset2() { return _Private->_MarkupSelection->getRect32().Right; }
+Ref<IxMarkupDocument> TxEditor::getMarkupDocument() { return _Private->_MarkupDocument; }
+Ref<IxMarkupSelection> TxEditor::getMarkupSelection() { return _Private->_MarkupSelection; }
+Ref<IyLock> TxEditor::getLock() { return _Private->_Lock; }
+Ref<IyLineMapper> TxEditor::getLineMapper() { return _Private->_LineMapper; }
+Ref<IyWrapInfoCache> TxEditor::getWrapInfoCache() { return _Private->_WrapInfoCache; }
+Ref<IyCaret> TxEditor::getCaret() { return _Private->_Caret; }
+bool TxEditor::getIsReadOnly() { return _Private->_MarkupDocument->getIsReadOnly(); }
+void TxEditor::setIsReadOnly(bool IsReadOnly) { _Private->_MarkupDocument->setIsReadOnly(IsReadOnly); }
+String TxEditor::getNL() { return _Private->_MarkupDocument->getNL(); }
+String TxEditor::getMIME() { return _Private->_MarkupDocument->getMIME(); }
+bool TxEditor::getIsDirty() { return _Private->_MarkupDocument->getIsDirty(); }
+bool TxEditor::getIsSingleLineOnly() { return _Private->_MarkupDocument->getIsSingleLineOnly(); }
+void TxEditor::setIsSingleLineOnly(bool V) { _Private->_MarkupDocument->setIsSingleLineOnly(V); }
+String TxEditor::getSelectedText() { return _Private->_MarkupSelection->getText(); }
+bool TxEditor::getSelectedTextIsEmpty() { return _Private->_MarkupSelection->getIsEmpty(); }
+bool TxEditor::getFullTextIsEmpty() { return _Private->_MarkupDocument->getIsEmpty(); }
 String TxEditor::getText(Integer C1, Integer L1, Integer C2, Integer L2) {
-  return _MarkupDocument->getText(_MarkupDocument->CreateMarkupPoint(C1, L1),
-                                  _MarkupDocument->CreateMarkupPoint(C2, L2));
+  return _Private->_MarkupDocument->getText(_Private->_MarkupDocument->CreateMarkupPoint(C1, L1),
+                                            _Private->_MarkupDocument->CreateMarkupPoint(C2, L2));
 }
 bool TxEditor::getCanFormatDocument() {
   return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML);
 }
 bool TxEditor::getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
-bool TxEditor::getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
-bool TxEditor::getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }
-bool TxEditor::getCanGoToBookmark(Integer Bookmark) { return _MarkupSelection->CanGoToBookmark(Bookmark); }
-Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterAC() { return _EditorCMDInterpreterAC; }
-Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterCC() { return _EditorCMDInterpreterCC; }
-Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterED() { return _EditorCMDInterpreterED; }
-void TxEditor::setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterAC = I; }
-void TxEditor::setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterCC = I; }
-void TxEditor::setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterED = I; }
+bool TxEditor::getCanClearAllBookmarks() { return _Private->_MarkupSelection->CanClearAllBookmarks(); }
+bool TxEditor::getCanCreateBookmark(Integer Bookmark) {
+  return _Private->_MarkupSelection->CanCreateBookmark(Bookmark);
+}
+bool TxEditor::getCanGoToBookmark(Integer Bookmark) { return _Private->_MarkupSelection->CanGoToBookmark(Bookmark); }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterAC() { return _Private->_EditorCMDInterpreterAC; }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterCC() { return _Private->_EditorCMDInterpreterCC; }
+Ref<IxEditorCMDInterpreter> TxEditor::getEditorCMDInterpreterED() { return _Private->_EditorCMDInterpreterED; }
+void TxEditor::setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I) {
+  _Private->_EditorCMDInterpreterAC = I;
+}
+void TxEditor::setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) {
+  _Private->_EditorCMDInterpreterCC = I;
+}
+void TxEditor::setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) {
+  _Private->_EditorCMDInterpreterED = I;
+}
 void TxEditor::CheckFiletypeAfterLoad() { UpdateFiletype(true, foFull); }
 void TxEditor::CheckFiletypeAfterSave() { UpdateFiletype(false, foFull); }
 void TxEditor::UpdateFiletypeAfterChangeInSettings() { UpdateFiletype(true, foFull); }
 const TxFiletypeTools& TxEditor::getFiletypeTools() const { return _Private->_FiletypeTools; }
-Ref<IyLineColoring> TxEditor::getLineColoring() { return _LineColoring; }
-Ref<IxXMLParser> TxEditor::getXMLParser() { return _LineColoring ? _LineColoring->getXMLParser() : nullptr; }
-Ref<IxMarkupMarkers> TxEditor::getMarkupMarkers() { return _MarkupMarkers; }
-Ref<IxTextItems> TxEditor::getTextItems() { return _TextItems; }
-void TxEditor::setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) {
-  _EditorColoring = EditorColoring;
-  if (_Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcText)
-    _LineColoring = CreateLineColoring(_Private->_FiletypeTools);
+Ref<IyLineColoring> TxEditor::getLineColoring() { return _Private->_LineColoring; }
+Ref<IxXMLParser> TxEditor::getXMLParser() {
+  return _Private->_LineColoring ? _Private->_LineColoring->getXMLParser() : nullptr;
 }
-void TxEditor::setLineColoring(const Ref<IyLineColoring>& LineColoring) { _LineColoring = LineColoring; }
-void TxEditor::setMover(const Ref<IxMover>& Mover) { _Mover = Mover; }
-Ref<IxSelectionExpander> TxEditor::getSelectionExpander() { return _SelectionExpander; }
-Ref<IxXMLSmartCompletion> TxEditor::getXMLSmartCompletion() { return _XMLSmartCompletion; }
+Ref<IxMarkupMarkers> TxEditor::getMarkupMarkers() { return _Private->_MarkupMarkers; }
+Ref<IxTextItems> TxEditor::getTextItems() { return _Private->_TextItems; }
+void TxEditor::setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) {
+  _Private->_EditorColoring = EditorColoring;
+  if (_Private->_FiletypeTools.LineColoring == TxLineColoringKind::lcText)
+    _Private->_LineColoring = CreateLineColoring(_Private->_FiletypeTools);
+}
+void TxEditor::setLineColoring(const Ref<IyLineColoring>& LineColoring) { _Private->_LineColoring = LineColoring; }
+void TxEditor::setMover(const Ref<IxMover>& Mover) { _Private->_Mover = Mover; }
+Ref<IxSelectionExpander> TxEditor::getSelectionExpander() { return _Private->_SelectionExpander; }
+Ref<IxXMLSmartCompletion> TxEditor::getXMLSmartCompletion() { return _Private->_XMLSmartCompletion; }
 Ref<IxOLEActiveTextDragDropListener> TxEditor::getOLEActiveTextDragDropListener() const {
-  return _OLEActiveTextDragDropListener;
+  return _Private->_OLEActiveTextDragDropListener;
 }
 Ref<IxOLEPassiveTextDragDropListener> TxEditor::getOLEPassiveTextDragDropListener() const {
-  return _OLEPassiveTextDragDropListener;
+  return _Private->_OLEPassiveTextDragDropListener;
 }
 void TxEditor::ForgetPaintedRow() { _Private->_PaintedRow.Valid = false; }
 bool TxEditor::getCanNavigateXML() { return !getPanic() && getFiletypeID() == idXML; }

@@ -423,13 +423,13 @@ String NormalizeSearchError(StringView Message) {
 // --- The editor's operations for the find and replace dialogs -----------
 
 Ref<IxEditorSearcher> TxEditor::getSearcher() {
-  if (!_Searcher) _Searcher = New<TxEditorSearcher>(this);
-  return _Searcher;
+  if (!_Private->_Searcher) _Private->_Searcher = New<TxEditorSearcher>(this);
+  return _Private->_Searcher;
 }
 
 Ref<IxEditorReplacer> TxEditor::getReplacer() {
-  if (!_Replacer) _Replacer = New<TxEditorReplacer>(this);
-  return _Replacer;
+  if (!_Private->_Replacer) _Private->_Replacer = New<TxEditorReplacer>(this);
+  return _Private->_Replacer;
 }
 
 namespace {

@@ -100,18 +100,19 @@ Ref<IySyntaxPreloadManager> EditorSyntaxPreloadManager(const TxEditor& Editor) {
 }
 
 Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
-  const Ref<IxTextItems> Items = _MarkupDocument->getTextList()->getTextItems();
+  const Ref<IxTextItems> Items = _Private->_MarkupDocument->getTextList()->getTextItems();
   switch (Tools.LineColoring) {
     case TxLineColoringKind::lcText:
       // Without colours of its own, the editor's text follows the scheme
       // in use.
-      return New<CyTextLineColoring>(_EditorColoring, Items, !(_HighlightingOptions & hoHighlightText));
+      return New<CyTextLineColoring>(_Private->_EditorColoring, Items,
+                                     !(_Private->_HighlightingOptions & hoHighlightText));
     case TxLineColoringKind::lcDTD:
       return New<CyDTDLineColoring>(Items);
     case TxLineColoringKind::lcJSON:
       return New<CyJSONLineColoring>(Items);
     case TxLineColoringKind::lcXML:
-      return New<CyXMLLineColoring>(Items, _MarkupDocument->getFiletype());
+      return New<CyXMLLineColoring>(Items, _Private->_MarkupDocument->getFiletype());
     case TxLineColoringKind::lcXPath:
       return New<CyXPathLineColoring>(Items);
     case TxLineColoringKind::lcGrammar:
@@ -121,12 +122,12 @@ Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
 }
 
 void TxEditor::InstallTools() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
-  const TyFiletypeID ID = _MarkupDocument->getIsBinary() ? idBinary : getFiletypeID();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
+  const TyFiletypeID ID = _Private->_MarkupDocument->getIsBinary() ? idBinary : getFiletypeID();
   if (static_cast<unsigned>(ID) > static_cast<unsigned>(idXML)) throw CyShouldNeverHappenException();
   const String URL = F && F->getURL() ? F->getURL()->getToStr() : String();
   const TxFiletypeTools Tools =
-      ChooseFiletypeTools(ID, F ? F->getMIME() : String(), URL, (_XMLCompletionOptions & 1u) != 0);
+      ChooseFiletypeTools(ID, F ? F->getMIME() : String(), URL, (_Private->_XMLCompletionOptions & 1u) != 0);
   // Every object is made before any is replaced, so a failure leaves the
   // old tools in place.
   const Ref<IyLineColoring> LineColoring = CreateLineColoring(Tools);
@@ -146,15 +147,15 @@ void TxEditor::InstallTools() {
   Ref<IxXMLSmartCompletion> Smart;
   if (Tools.SmartCompletion && DefaultSmartCompletionFactory()) Smart = DefaultSmartCompletionFactory()(*this);
   _Private->_FiletypeTools = Tools;
-  _LineColoring = LineColoring;
-  _EditorCMDInterpreterAC = AC;
-  _EditorCMDInterpreterCC = CC;
-  _EditorCMDInterpreterED = ED;
-  _Mover = Mover;
+  _Private->_LineColoring = LineColoring;
+  _Private->_EditorCMDInterpreterAC = AC;
+  _Private->_EditorCMDInterpreterCC = CC;
+  _Private->_EditorCMDInterpreterED = ED;
+  _Private->_Mover = Mover;
   setXMLSmartCompletion(Smart);
-  _WrapInfoCache->Clear();
+  _Private->_WrapInfoCache->Clear();
   UpdateNonVisualHighlighter();
-  if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, 0);
+  if (_Private->_Window) InvalidateRect(static_cast<HWND>(_Private->_Window), nullptr, 0);
 }
 
 // True when the loaded runs cover lines 1 .. Count one after the other and
@@ -172,13 +173,13 @@ static bool LoadedLinesAllShort(const Ref<IxTextItems>& Items, Integer Count) {
 }
 
 void TxEditor::UpdateNonVisualHighlighter() {
-  const Ref<IxTextList>& T = _TextListRW;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   const Integer Count = static_cast<Integer>(T->getCount());
   // Without wrapping every shown line is one row, so the rows and the
   // panic marks are one pass over the records, shared by the workers;
   // wrapping measures each line on the canvas (main thread only).
-  const bool Wrapped = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) && _Canvas;
-  const bool Rows = _UpdatingTextOptions == 0 && Count > 0;
+  const bool Wrapped = (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) && _Canvas;
+  const bool Rows = _Private->_UpdatingTextOptions == 0 && Count > 0;
   Integer Panic = 0;
   if (Wrapped || !Rows) {
     CalcAllRowCount(true, true);
@@ -198,7 +199,7 @@ void TxEditor::UpdateNonVisualHighlighter() {
     // when the load's runs still cover every line and none of them holds
     // units enough for a line to panic, the sums are known without a pass
     // over millions of records before the first paint.
-    const bool AsLoaded = _RecordsAsLoaded && LoadedLinesAllShort(Items, Count);
+    const bool AsLoaded = _Private->_RecordsAsLoaded && LoadedLinesAllShort(Items, Count);
     const Int64 Parts = AsLoaded ? 1 : std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 65536 + 1));
     std::vector<TyPart> Sums(static_cast<size_t>(Parts));
     if (AsLoaded) Sums[0] = TyPart{Anchor - 1, Count, 0};
@@ -244,16 +245,16 @@ void TxEditor::UpdateNonVisualHighlighter() {
   if (!XML) Items->LowerScannedLine(1);
   auto* Store = dynamic_cast<TxTextItems*>(Items.get());
   const bool Current = XML && Store && Count > 0 && Items->getScannedLine() >= Count;
-  _ScanPending = XML && !Current && Count > DeferScanLines;
+  _Private->_ScanPending = XML && !Current && Count > DeferScanLines;
   if (Current) TotalDelta = Store->TotalDeltaOfScannedText();
-  else if (!_ScanPending) _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
+  else if (!_Private->_ScanPending) _Private->_LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
   T->setTotalDelta(static_cast<Integer>(TotalDelta));
   T->setTotalPanic(Panic);
   if (OnTextCG) OnTextCG(this, 1, Count);
 }
 
 void TxEditor::EnsureScanned(Integer UpTo) {
-  if (!_ScanPending) return;
+  if (!_Private->_ScanPending) return;
   const Ref<IxTextItems> Items = getTextItems();
   const Integer Count = static_cast<Integer>(Items->getCount());
   UpTo = std::min(UpTo, Count);
@@ -262,8 +263,8 @@ void TxEditor::EnsureScanned(Integer UpTo) {
 }
 
 void TxEditor::FinishPendingScan() {
-  _ScanPending = false;
-  const Ref<IxTextList>& T = _TextListRW;
+  _Private->_ScanPending = false;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   const Ref<IxTextItems> Items = T->getTextItems();
   const Int64 Count = T->getCount();
   // The sum over millions of records is shared by the workers; the parts
@@ -281,25 +282,25 @@ void TxEditor::FinishPendingScan() {
 }
 
 bool TxEditor::ContinuePendingScan() {
-  if (!_ScanPending) return false;
+  if (!_Private->_ScanPending) return false;
   const Int64 Next = Int64(getTextItems()->getScannedLine()) + std::max<Integer>(1, ScanStepLines);
   EnsureScanned(static_cast<Integer>(std::min<Int64>(Next, getTextItems()->getCount())));
-  return _ScanPending;
+  return _Private->_ScanPending;
 }
 
 void TxEditor::PostScanStep() {
-  if (!_ScanPending || _ScanStepPosted || !HandleAllocated()) return;
-  _ScanStepPosted = PostMessageW(Handle(), EditorToolsScanStepMessage, 0, 0);
+  if (!_Private->_ScanPending || _Private->_ScanStepPosted || !HandleAllocated()) return;
+  _Private->_ScanStepPosted = PostMessageW(Handle(), EditorToolsScanStepMessage, 0, 0);
 }
 
 void TxEditor::WMScanStep() {
-  _ScanStepPosted = false;
+  _Private->_ScanStepPosted = false;
   if (ContinuePendingScan()) PostScanStep();
 }
 
 bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
-  if (_UpdateXMLHighlighter > 0) return false;
-  const Ref<IxTextList>& T = _TextListRW;
+  if (_Private->_UpdateXMLHighlighter > 0) return false;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   const Integer Count = static_cast<Integer>(T->getCount());
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, Count);
@@ -307,24 +308,24 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   // LMin's text changed: its start state comes from the line before) and
   // goes no further than the states that were current before the edit.
   Integer Current = Count;
-  if (_ScanPending) {
+  if (_Private->_ScanPending) {
     getTextItems()->LowerScannedLine(LMin);
     EnsureScanned(LMin);
-    if (_ScanPending)
-      Current = static_cast<Integer>(
-          std::clamp<Int64>(Int64(_ScanHeldMark) + (Int64(Count) - _ScanHeldCount), Int64(LMax), Int64(Count)));
+    if (_Private->_ScanPending)
+      Current = static_cast<Integer>(std::clamp<Int64>(
+          Int64(_Private->_ScanHeldMark) + (Int64(Count) - _Private->_ScanHeldCount), Int64(LMax), Int64(Count)));
   }
   // The changed lines are one pass over their records: without wrapping
   // their rows are set in it (a shown line is one row), and a change of
   // every line sums the panic marks afresh instead of first summing the
   // old ones over the whole text.
-  const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
+  const bool Wrap = (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
   const bool EveryLine = LMin == 1 && LMax == Count;
   Integer TotalDelta = T->getTotalDelta(), TotalPanic = EveryLine ? 0 : T->getTotalPanic();
   const Int64 Anchor = T->getAnchorLine();
   Int64 RowChange = 0, RowChangeAbove = 0;
-  Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _LineColoring->getStartStackG();
-  Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _LineColoring->getStartStackS();
+  Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _Private->_LineColoring->getStartStackG();
+  Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _Private->_LineColoring->getStartStackS();
   // The records are contiguous: one checked look-up gives them all (the
   // scan changes no line count).
   const PxItem Records = Count > 0 ? T->getItems(1) : nullptr;
@@ -333,7 +334,7 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
     Item->StackG = StackG;
     Item->StackS = StackS;
     TotalDelta -= Item->Delta;
-    _LineColoring->ScanUntilEndOfLine(Item, L == Count, StackG, StackS);
+    _Private->_LineColoring->ScanUntilEndOfLine(Item, L == Count, StackG, StackS);
     TotalDelta += Item->Delta;
     if (NewText) {
       if (!EveryLine) TotalPanic -= Item->Panic;

@@ -22,16 +22,16 @@ void TxEditor::CreateWnd() {
       [this](IyDropTarget* Sender, IyDragDropEvent* Event, bool& Accept) { DragDropEvent(Sender, Event, Accept); });
   // A window that takes no drops still edits: the result is not checked.
   RegisterDragDrop(Handle(), Target.get());
-  _DropTarget = Target;
+  _Private->_DropTarget = Target;
 }
 
 void TxEditor::WMNCDestroy(TMessage& Message) {
-  if (_DropTarget) {
+  if (_Private->_DropTarget) {
     // Teardown never raises: a target the platform no longer knows is
     // forgotten all the same.
     const HRESULT Result = RevokeDragDrop(Handle());
     if (Result < 0) Log::Write(u"The editor's drop target could not be revoked (%d).", {Integer(Result)});
-    _DropTarget = nullptr;
+    _Private->_DropTarget = nullptr;
   }
   TxControl::WndProc(Message);
 }
@@ -85,9 +85,9 @@ bool TxEditor::GetMousePosition(Integer& Line, Integer& Linepos) {
   const Ref<IxCanvas> C = getCanvas();
   if (!C || !HandleAllocated() || !GetCursorPos(&P)) return false;
   P = C->Window2Canvas(TWinControl::ScreenToClient(P));
-  const Ref<IyLineRow> LineRow = _LineMapper->Y2LineRow(New<CyY>(P.Y));
+  const Ref<IyLineRow> LineRow = _Private->_LineMapper->Y2LineRow(New<CyY>(P.Y));
   const Ref<IxMarkupPoint> MP =
-      _LineMapper->LineRowOffset2MarkupPoint(New<CyLineRowOffset>(LineRow, MapX2Offset(LineRow, P.X)));
+      _Private->_LineMapper->LineRowOffset2MarkupPoint(New<CyLineRowOffset>(LineRow, MapX2Offset(LineRow, P.X)));
   Line = static_cast<Integer>(MP->getLine());
   Linepos = static_cast<Integer>(MP->getLinepos());
   return true;

@@ -170,6 +170,6 @@ void TxEditorXMLExpert::Draw(const TPoint& Point1, const TPoint& Point2, TColor 
 }
 
 Ref<IxEditorXMLExpert> TxEditor::getXMLExpert() {
-  if (!_XMLExpert) _XMLExpert = New<TxEditorXMLExpert>(*this);
-  return _XMLExpert;
+  if (!_Private->_XMLExpert) _Private->_XMLExpert = New<TxEditorXMLExpert>(*this);
+  return _Private->_XMLExpert;
 }

@@ -49,39 +49,37 @@ Integer I32(Int64 V) { return static_cast<Integer>(V); }
 
 }  // namespace
 
-TxEditor::TxEditor(TWinControl* Owner)
-    : TxControl(Owner),
-      _Private(std::make_unique<TxEditorPrivate>()),
-      _GUID(NewGUIDString()),
-      _MarkupDocument(New<TxMarkupDocument>()),
-      _MarkupSelection(_MarkupDocument->CreateMarkupSelection()),
-      _MarkupMarkers(_MarkupDocument->CreateMarkupMarkers()),
-      _Lock(_MarkupDocument->getLock()),
-      _WrapInfoCache(New<CyWrapInfoCache>()),
-      _EditorCMDInterpreterAC(New<TxEditorCMDInterpreterNIL>()),
-      _EditorCMDInterpreterCC(New<TxEditorCMDInterpreterNIL>()),
-      _EditorCMDInterpreterED(New<TxEditorCMDInterpreterED>(*this)),
-      _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()),
-      _XMLSmartCompletion(New<TxXMLSmartCompletionNIL>()) {
-  _TextList = _MarkupDocument->getTextList();
-  _TextItems = _TextList->getTextItems();
-  _TextListRW = QueryOrRaise<IxTextList>(_TextList);
-  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
-  _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
-  _LineColoring = CreateLineColoring(_Private->_FiletypeTools);
+TxEditor::TxEditor(TWinControl* Owner) : TxControl(Owner), _Private(std::make_unique<TxEditorPrivate>()) {
+  _Private->_GUID = NewGUIDString();
+  _Private->_MarkupDocument = New<TxMarkupDocument>();
+  _Private->_MarkupSelection = _Private->_MarkupDocument->CreateMarkupSelection();
+  _Private->_MarkupMarkers = _Private->_MarkupDocument->CreateMarkupMarkers();
+  _Private->_Lock = _Private->_MarkupDocument->getLock();
+  _Private->_WrapInfoCache = New<CyWrapInfoCache>();
+  _Private->_EditorCMDInterpreterAC = New<TxEditorCMDInterpreterNIL>();
+  _Private->_EditorCMDInterpreterCC = New<TxEditorCMDInterpreterNIL>();
+  _Private->_EditorCMDInterpreterED = New<TxEditorCMDInterpreterED>(*this);
+  _Private->_UpdateTextChangedUniqueCurrentID = _Private->_MarkupDocument->getUniqueCurrentID();
+  _Private->_XMLSmartCompletion = New<TxXMLSmartCompletionNIL>();
+  _Private->_TextList = _Private->_MarkupDocument->getTextList();
+  _Private->_TextItems = _Private->_TextList->getTextItems();
+  _Private->_TextListRW = QueryOrRaise<IxTextList>(_Private->_TextList);
+  _Private->_LineMapper = New<CyLineMapper>(*this, _Private->_TextList, _Private->_CharHeight);
+  _Private->_UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
+  _Private->_LineColoring = CreateLineColoring(_Private->_FiletypeTools);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
-  _MarkupSelection->setOnLoadBinary([this](IxObject*) { AfterLoad(OnLoadBinary); });
-  _MarkupSelection->setOnLoadText([this](IxObject*) { AfterLoad(OnLoadText); });
-  _MarkupSelection->setOnLoadURL([this](IxObject*) { AfterLoad(OnLoadURL); });
-  _MarkupSelection->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>& UntitledURL) {
-    if (UntitledURL) _UntitledURL = UntitledURL;
+  _Private->_MarkupSelection->setOnLoadBinary([this](IxObject*) { AfterLoad(OnLoadBinary); });
+  _Private->_MarkupSelection->setOnLoadText([this](IxObject*) { AfterLoad(OnLoadText); });
+  _Private->_MarkupSelection->setOnLoadURL([this](IxObject*) { AfterLoad(OnLoadURL); });
+  _Private->_MarkupSelection->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>& UntitledURL) {
+    if (UntitledURL) _Private->_UntitledURL = UntitledURL;
     AfterLoad(OnLoadBufferedInputStream);
   });
-  _MarkupSelection->setOnLoadTemplate(
+  _Private->_MarkupSelection->setOnLoadTemplate(
       [this](IxObject*, const Ref<IyURL>& UntitledURL, bool, bool Format, TyXMLFormattingOptions StartOptions,
              TyXMLLayoutOptions,
              bool UseStartPoint) { LoadTemplateEvent(UntitledURL, Format, StartOptions, UseStartPoint); });
-  _MarkupSelection->setOnSave([this](IxObject*) {
+  _Private->_MarkupSelection->setOnSave([this](IxObject*) {
     CheckFiletypeAfterSave();
     AutoDetectIndentation();
     if (OnSave) OnSave(this);
@@ -99,44 +97,45 @@ TxEditor::~TxEditor() noexcept {
   });
   // The window goes while the editor still answers its messages.
   BestEffort([&] { DestroyHandle(); });
-  _MarkupSelection->setOnLoadBinary(nullptr);
-  _MarkupSelection->setOnLoadText(nullptr);
-  _MarkupSelection->setOnLoadURL(nullptr);
-  _MarkupSelection->setOnLoadBufferedInputStream(nullptr);
-  _MarkupSelection->setOnLoadTemplate(nullptr);
-  _MarkupSelection->setOnSave(nullptr);
+  _Private->_MarkupSelection->setOnLoadBinary(nullptr);
+  _Private->_MarkupSelection->setOnLoadText(nullptr);
+  _Private->_MarkupSelection->setOnLoadURL(nullptr);
+  _Private->_MarkupSelection->setOnLoadBufferedInputStream(nullptr);
+  _Private->_MarkupSelection->setOnLoadTemplate(nullptr);
+  _Private->_MarkupSelection->setOnSave(nullptr);
   DisconnectTextEvents();
 }
 
 void TxEditor::AttachCanvas(const Ref<IxCanvas>& Canvas, bool Focused, TyWindowHandle Window) {
   _Canvas = Canvas;
-  ++_CanvasChanges;
-  _Window = Window;
-  _Focused = Focused;
-  _Caret = Canvas ? Ref<IyCaret>(New<CyCaret>(Canvas, _CaretColor, Focused, static_cast<HWND>(Window))) : nullptr;
+  ++_Private->_CanvasChanges;
+  _Private->_Window = Window;
+  _Private->_Focused = Focused;
+  _Private->_Caret =
+      Canvas ? Ref<IyCaret>(New<CyCaret>(Canvas, _Private->_CaretColor, Focused, static_cast<HWND>(Window))) : nullptr;
   // Scroll bars keep the canvas offset; new ones follow the new canvas.
-  _HorzScrollBar = _VertScrollBar = nullptr;
+  _Private->_HorzScrollBar = _Private->_VertScrollBar = nullptr;
 }
 
 void TxEditor::setClientSize(Integer Width, Integer Height) {
-  if (Width == _ClientWidth && Height == _ClientHeight) return;
-  const bool WidthChanged = Width != _ClientWidth;
-  _ClientWidth = Width;
-  _ClientHeight = Height;
-  if (WidthChanged && (_TextOptions & TextOptionBit(TxTextOption::toTextWrap))) {
-    _WrapInfoCache->Clear();
-    UpdateVisualScrollBars(CalcAllRowCount(!_UpdatingVisualScrollBars, false));
+  if (Width == _Private->_ClientWidth && Height == _Private->_ClientHeight) return;
+  const bool WidthChanged = Width != _Private->_ClientWidth;
+  _Private->_ClientWidth = Width;
+  _Private->_ClientHeight = Height;
+  if (WidthChanged && (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap))) {
+    _Private->_WrapInfoCache->Clear();
+    UpdateVisualScrollBars(CalcAllRowCount(!_Private->_UpdatingVisualScrollBars, false));
   } else {
     UpdateVisualScrollBars(nullptr);
   }
 }
 
 void TxEditor::setCharMetrics(Integer CharHeight, Integer CharWidth) {
-  _CharWidth = std::max<Integer>(CharWidth, 1);
-  if (CharHeight == _CharHeight) return;
-  _CharHeight = std::max<Integer>(CharHeight, 1);
-  _LineMapper = New<CyLineMapper>(*this, _TextList, _CharHeight);
-  _WrapInfoCache->Clear();
+  _Private->_CharWidth = std::max<Integer>(CharWidth, 1);
+  if (CharHeight == _Private->_CharHeight) return;
+  _Private->_CharHeight = std::max<Integer>(CharHeight, 1);
+  _Private->_LineMapper = New<CyLineMapper>(*this, _Private->_TextList, _Private->_CharHeight);
+  _Private->_WrapInfoCache->Clear();
   UpdateVisualScrollBars(CalcAllRowCount(true, false));
 }
 
@@ -145,7 +144,7 @@ void TxEditor::setCharMetrics(Integer CharHeight, Integer CharWidth) {
 Ref<IxEditorCMD> TxEditor::MapKeyDown(uint16_t CharCode, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
   for (const Ref<IxEditorCMDInterpreter>& I :
-       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+       {_Private->_EditorCMDInterpreterCC, _Private->_EditorCMDInterpreterAC, _Private->_EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyDown(CharCode, Keys);
   return C;
 }
@@ -153,7 +152,7 @@ Ref<IxEditorCMD> TxEditor::MapKeyDown(uint16_t CharCode, TxShiftState Keys) {
 Ref<IxEditorCMD> TxEditor::MapKeyUp(uint16_t CharCode, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
   for (const Ref<IxEditorCMDInterpreter>& I :
-       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+       {_Private->_EditorCMDInterpreterCC, _Private->_EditorCMDInterpreterAC, _Private->_EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyUp(CharCode, Keys);
   return C;
 }
@@ -161,7 +160,7 @@ Ref<IxEditorCMD> TxEditor::MapKeyUp(uint16_t CharCode, TxShiftState Keys) {
 Ref<IxEditorCMD> TxEditor::MapKeyPress(Char Ch, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
   for (const Ref<IxEditorCMDInterpreter>& I :
-       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+       {_Private->_EditorCMDInterpreterCC, _Private->_EditorCMDInterpreterAC, _Private->_EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyPress(Ch, Keys);
   return C;
 }
@@ -180,15 +179,15 @@ TyVariant TxEditor::Exec(const Ref<IxEditorCMD>& EditorCMD) {
     if (C) C = After ? I->ExecAfter(C) : I->Exec(C);
   };
   if (!getIsReadOnly()) {
-    Pass(_EditorCMDInterpreterAC, false);
-    Pass(_EditorCMDInterpreterCC, false);
+    Pass(_Private->_EditorCMDInterpreterAC, false);
+    Pass(_Private->_EditorCMDInterpreterCC, false);
   }
-  Pass(_EditorCMDInterpreterED, false);
+  Pass(_Private->_EditorCMDInterpreterED, false);
   if (!getIsReadOnly()) {
-    Pass(_EditorCMDInterpreterAC, true);
-    Pass(_EditorCMDInterpreterCC, true);
+    Pass(_Private->_EditorCMDInterpreterAC, true);
+    Pass(_Private->_EditorCMDInterpreterCC, true);
   }
-  Pass(_EditorCMDInterpreterED, true);
+  Pass(_Private->_EditorCMDInterpreterED, true);
   UpdateVisualScrollBars(nullptr);
   UpdateVisualCaret();
   if (!C) return TyVariant(TyVariantNull{});
@@ -199,9 +198,9 @@ TyVariant TxEditor::Query(TxEditorQuery Q) {
   const bool Writable = !getIsReadOnly();
   switch (Q) {
     case TxEditorQuery::cmdCanCopyToClipboard:
-      return !_MarkupSelection->getIsEmpty();
+      return !_Private->_MarkupSelection->getIsEmpty();
     case TxEditorQuery::cmdCanCutToClipboard:
-      return !_MarkupSelection->getIsEmpty() && Writable;
+      return !_Private->_MarkupSelection->getIsEmpty() && Writable;
     case TxEditorQuery::cmdCanPasteFromClipboard:
       return Writable && ClipboardCanPasteText && ClipboardCanPasteText();
     case TxEditorQuery::cmdCanCopyPathToClipboard:
@@ -209,11 +208,11 @@ TyVariant TxEditor::Query(TxEditorQuery Q) {
     case TxEditorQuery::cmdCanCopyURLToClipboard:
       return true;
     case TxEditorQuery::cmdCanSelectAll:
-      return !_MarkupDocument->getIsBinary();
+      return !_Private->_MarkupDocument->getIsBinary();
     case TxEditorQuery::cmdCanUndo:
-      return _MarkupSelection->CanUndo() && Writable;
+      return _Private->_MarkupSelection->CanUndo() && Writable;
     case TxEditorQuery::cmdCanRedo:
-      return _MarkupSelection->CanRedo() && Writable;
+      return _Private->_MarkupSelection->CanRedo() && Writable;
   }
   yAssert(false, EditorUnit, AssertQueryValue);
   return TyVariant();
@@ -222,17 +221,17 @@ TyVariant TxEditor::Query(TxEditorQuery Q) {
 Integer TxEditor::getBlockUpdateDepth(TxEditorBlockUpdate Kind) const {
   switch (Kind) {
     case BU::BlockUpdateCanvas:
-      return _UpdateCanvas;
+      return _Private->_UpdateCanvas;
     case BU::BlockUpdateCaret:
-      return _UpdateCaret;
+      return _Private->_UpdateCaret;
     case BU::BlockUpdateText:
-      return _UpdateText;
+      return _Private->_UpdateText;
     case BU::BlockUpdateTextChanged:
-      return _UpdateTextChanged;
+      return _Private->_UpdateTextChanged;
     case BU::BlockUpdateUndoRedo:
-      return _UpdateUndoRedo;
+      return _Private->_UpdateUndoRedo;
     case BU::BlockUpdateXMLHighlighter:
-      return _UpdateXMLHighlighter;
+      return _Private->_UpdateXMLHighlighter;
   }
   return 0;
 }
@@ -248,41 +247,42 @@ TxEditorBlockUpdates TxEditor::OuterKinds(TxEditorBlockUpdates Updates, Integer 
 
 void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
   if (HasBlockUpdate(Updates, BU::BlockUpdateCanvas)) {
-    if (_UpdateCanvas == 0 && (_UpdateCanvasOn = _Canvas)) {
+    if (_Private->_UpdateCanvas == 0 && (_Private->_UpdateCanvasOn = _Canvas)) {
       _Canvas->BeginPaint(0, true, nullptr);
-      if (_Caret) _Caret->Hide();
+      if (_Private->_Caret) _Private->_Caret->Hide();
       getXMLExpert()->Hide();
     }
-    ++_UpdateCanvas;
+    ++_Private->_UpdateCanvas;
   }
-  if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) ++_UpdateCaret;
+  if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) ++_Private->_UpdateCaret;
   if (HasBlockUpdate(Updates, BU::BlockUpdateUndoRedo)) {
-    if (_UpdateUndoRedo == 0) _MarkupDocument->BeginDoBlock(Name);
-    ++_UpdateUndoRedo;
+    if (_Private->_UpdateUndoRedo == 0) _Private->_MarkupDocument->BeginDoBlock(Name);
+    ++_Private->_UpdateUndoRedo;
   }
-  if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter)) ++_UpdateXMLHighlighter;
+  if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter)) ++_Private->_UpdateXMLHighlighter;
   if (HasBlockUpdate(Updates, BU::BlockUpdateText)) {
-    if (_UpdateText == 0 && (_UpdateTextOn = _Canvas)) _Canvas->BeginPaint(0, true, nullptr);
-    ++_UpdateText;
+    if (_Private->_UpdateText == 0 && (_Private->_UpdateTextOn = _Canvas)) _Canvas->BeginPaint(0, true, nullptr);
+    ++_Private->_UpdateText;
   }
-  if (HasBlockUpdate(Updates, BU::BlockUpdateTextChanged)) ++_UpdateTextChanged;
+  if (HasBlockUpdate(Updates, BU::BlockUpdateTextChanged)) ++_Private->_UpdateTextChanged;
   if (OnBeginBlockUpdate)
     if (const TxEditorBlockUpdates Outer = OuterKinds(Updates, 1)) OnBeginBlockUpdate(this, Outer);
 }
 
 void TxEditor::ShowCaretAtSelection() {
-  if (!_Caret || !_Caret->getActive()) return;
+  if (!_Private->_Caret || !_Private->_Caret->getActive()) return;
   const TRect64 E = CaretRect();
   const TPoint P{static_cast<Integer>(E.Left), static_cast<Integer>(E.Top)};
   // A move, not a show: scrolling inside the block may have shown it.
-  _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
+  _Private->_Caret->MoveTo(_Private->_CaretColor, P,
+                           _Private->_MarkupSelection->getIsEmpty() ? _Private->_CharHeight : 0);
 }
 
 void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
   if (HasBlockUpdate(Updates, BU::BlockUpdateCanvas)) {
-    if (--_UpdateCanvas == 0 && _UpdateCanvasOn) {
-      const Ref<IxCanvas> Began = std::move(_UpdateCanvasOn);
-      _UpdateCanvasOn = nullptr;
+    if (--_Private->_UpdateCanvas == 0 && _Private->_UpdateCanvasOn) {
+      const Ref<IxCanvas> Began = std::move(_Private->_UpdateCanvasOn);
+      _Private->_UpdateCanvasOn = nullptr;
       // The canvas closes even when placing the caret fails. A canvas made
       // during the block is painted whole anyway: only its own bracket ends.
       try {
@@ -298,15 +298,15 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
       Began->EndPaint(true, nullptr);
     }
   }
-  if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) --_UpdateCaret;
+  if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) --_Private->_UpdateCaret;
   if (HasBlockUpdate(Updates, BU::BlockUpdateUndoRedo))
-    if (--_UpdateUndoRedo == 0) _MarkupDocument->EndDoBlock();
+    if (--_Private->_UpdateUndoRedo == 0) _Private->_MarkupDocument->EndDoBlock();
   if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter))
-    if (--_UpdateXMLHighlighter == 0) UpdateNonVisualHighlighter();
+    if (--_Private->_UpdateXMLHighlighter == 0) UpdateNonVisualHighlighter();
   if (HasBlockUpdate(Updates, BU::BlockUpdateText)) {
-    if (--_UpdateText == 0) {
-      const Ref<IxCanvas> Began = std::move(_UpdateTextOn);
-      _UpdateTextOn = nullptr;
+    if (--_Private->_UpdateText == 0) {
+      const Ref<IxCanvas> Began = std::move(_Private->_UpdateTextOn);
+      _Private->_UpdateTextOn = nullptr;
       // The canvas closes on every path, so that what was painted reaches
       // the window.
       const TyCaretExtentHold Hold(*this);
@@ -318,7 +318,7 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
         PaintNotedText();
         UpdateVisualCaret();
       } catch (...) {
-        _TextPaintRanges.clear();
+        _Private->_TextPaintRanges.clear();
         if (Began) Began->EndPaint(true, nullptr);
         throw;
       }
@@ -326,9 +326,10 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
     }
   }
   if (HasBlockUpdate(Updates, BU::BlockUpdateTextChanged)) {
-    if (--_UpdateTextChanged == 0 && _MarkupDocument->getUniqueCurrentID() > _UpdateTextChangedUniqueCurrentID) {
+    if (--_Private->_UpdateTextChanged == 0 &&
+        _Private->_MarkupDocument->getUniqueCurrentID() > _Private->_UpdateTextChangedUniqueCurrentID) {
       if (OnTextChanged) OnTextChanged(this);
-      _UpdateTextChangedUniqueCurrentID = _MarkupDocument->getUniqueCurrentID();
+      _Private->_UpdateTextChangedUniqueCurrentID = _Private->_MarkupDocument->getUniqueCurrentID();
     }
   }
   if (OnEndBlockUpdate)
@@ -398,17 +399,18 @@ bool TxEditor::SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& En
 
 void TxEditor::ReplaceSelection(StringView ReplaceWith, bool KeepSelection) {
   TyBlockUpdate Block(*this, BlockUpdates({BU::BlockUpdateCanvas}), u"");
-  const Ref<IxMarkupPoint> Start = _MarkupSelection->getMPMin();
+  const Ref<IxMarkupPoint> Start = _Private->_MarkupSelection->getMPMin();
   const Int64 C = Start->getLinepos(), L = Start->getLine();
-  _MarkupSelection->setText(ReplaceWith);
+  _Private->_MarkupSelection->setText(ReplaceWith);
   if (KeepSelection)
-    _MarkupSelection->MoveTo(_MarkupDocument->CreateMarkupPoint(I32(C), I32(L)), _MarkupSelection->getMPMax());
+    _Private->_MarkupSelection->MoveTo(_Private->_MarkupDocument->CreateMarkupPoint(I32(C), I32(L)),
+                                       _Private->_MarkupSelection->getMPMax());
 }
 
-Ref<IyFIFO> TxEditor::CreateFIFO() { return CreateFIFOForceNL(_MarkupDocument->getNL()); }
+Ref<IyFIFO> TxEditor::CreateFIFO() { return CreateFIFOForceNL(_Private->_MarkupDocument->getNL()); }
 
 Ref<IyFIFO> TxEditor::CreateFIFOForceNL(StringView NL) {
-  const Ref<IxTextListRD>& T = _TextList;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
   return T->getFIFOUTF16LE(false, NL, 1, I32(T->getCount()));
 }
 
@@ -428,68 +430,73 @@ struct TyReadLock {
 
 Ref<CyEditorInMemory> TxEditor::CachedSnapshot(bool MainThreadStream) {
   // Called with the read lock held: the change ID cannot move meanwhile.
-  const Int64 ID = _MarkupDocument->getUniqueCurrentID();
+  const Int64 ID = _Private->_MarkupDocument->getUniqueCurrentID();
   {
-    std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
-    if (_LockEditorInMemory && ID <= _LockEditorInMemoryUniqueID) return _LockEditorInMemory;
+    std::lock_guard<std::mutex> G(_Private->_LockEditorInMemoryGuard);
+    if (_Private->_LockEditorInMemory && ID <= _Private->_LockEditorInMemoryUniqueID)
+      return _Private->_LockEditorInMemory;
   }
   Ref<IyRewindableInputStream> Stream;
-  if (MainThreadStream) Stream = New<CyEditorRewindableInputStream__MAIN_THREAD__>(_MarkupDocument);
-  else Stream = New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument);
-  const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(_MarkupDocument->getFiletype(), Stream);
-  std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
+  if (MainThreadStream) Stream = New<CyEditorRewindableInputStream__MAIN_THREAD__>(_Private->_MarkupDocument);
+  else Stream = New<CyEditorRewindableInputStream__THREAD_SAFE__>(_Private->_MarkupDocument);
+  const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(_Private->_MarkupDocument->getFiletype(), Stream);
+  std::lock_guard<std::mutex> G(_Private->_LockEditorInMemoryGuard);
   // Another reader may have stored the same version meanwhile: keep one.
-  if (_LockEditorInMemory && ID <= _LockEditorInMemoryUniqueID) return _LockEditorInMemory;
-  _LockEditorInMemory = S;
-  _LockEditorInMemoryUniqueID = ID;
+  if (_Private->_LockEditorInMemory && ID <= _Private->_LockEditorInMemoryUniqueID)
+    return _Private->_LockEditorInMemory;
+  _Private->_LockEditorInMemory = S;
+  _Private->_LockEditorInMemoryUniqueID = ID;
   return S;
 }
 
 Ref<IyXMLInputData> TxEditor::CreateXMLInputData() {
   TyReadLock Held;
   if (IsProcessMainThread()) {
-    _Lock->EnterReadLock();
-    Held.Lock = _Lock.get();
+    _Private->_Lock->EnterReadLock();
+    Held.Lock = _Private->_Lock.get();
     return New<CyXMLInputDataFromRewindableInputStream>(
-        _MarkupDocument->getFiletype(), New<CyEditorRewindableInputStream__MAIN_THREAD__>(_MarkupDocument));
+        _Private->_MarkupDocument->getFiletype(),
+        New<CyEditorRewindableInputStream__MAIN_THREAD__>(_Private->_MarkupDocument));
   }
   // A worker never waits for the writer: the text is changing, so its run
   // is stale anyway; nil tells it apart from an empty document.
-  if (!_Lock->EnterReadLockOrSkip()) return nullptr;
-  Held.Lock = _Lock.get();
-  if (_LockFocus)
+  if (!_Private->_Lock->EnterReadLockOrSkip()) return nullptr;
+  Held.Lock = _Private->_Lock.get();
+  if (_Private->_LockFocus)
     return New<CyXMLInputDataFromRewindableInputStream>(
-        _MarkupDocument->getFiletype(), New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument));
+        _Private->_MarkupDocument->getFiletype(),
+        New<CyEditorRewindableInputStream__THREAD_SAFE__>(_Private->_MarkupDocument));
   return CachedSnapshot(false)->CreateXMLInputData();
 }
 
 Ref<IyXMLInputData> TxEditor::CreateXMLInputDataWithoutContent() {
-  _Lock->EnterReadLock();
-  TyReadLock Held{_Lock.get()};
-  return New<CyXMLInputDataFromRewindableInputStream>(_MarkupDocument->getFiletype(),
+  _Private->_Lock->EnterReadLock();
+  TyReadLock Held{_Private->_Lock.get()};
+  return New<CyXMLInputDataFromRewindableInputStream>(_Private->_MarkupDocument->getFiletype(),
                                                       New<CyRewindableInputStreamNIL>());
 }
 
 Ref<IyXMLInputData> TxEditor::CreateXMLInputDataForWorker() {
   return New<CyXMLInputDataFromRewindableInputStream>(
-      _MarkupDocument->getFiletype(), New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument));
+      _Private->_MarkupDocument->getFiletype(),
+      New<CyEditorRewindableInputStream__THREAD_SAFE__>(_Private->_MarkupDocument));
 }
 
 Ref<IyXOMInputTree> TxEditor::CreateXOMInputTree() {
   TyReadLock Held;
   const bool Main = IsProcessMainThread();
-  if (Main) _Lock->EnterReadLock();
-  else if (!_Lock->EnterReadLockOrSkip()) return nullptr;
-  Held.Lock = _Lock.get();
+  if (Main) _Private->_Lock->EnterReadLock();
+  else if (!_Private->_Lock->EnterReadLockOrSkip()) return nullptr;
+  Held.Lock = _Private->_Lock.get();
   return CachedSnapshot(Main)->CreateXOMInputTree();
 }
 
 // --- Rows -----------------------------------------------------------------
 
 bool TxEditor::getRowMode() {
-  if (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) return true;
-  const Ref<IxTextListRD>& T = _TextList;
-  return (_TextOptions & TextOptionBit(TxTextOption::toFolding)) && T->getTotalRowCount() != T->getCount();
+  if (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) return true;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
+  return (_Private->_TextOptions & TextOptionBit(TxTextOption::toFolding)) && T->getTotalRowCount() != T->getCount();
 }
 
 void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyWrapInfo>& WrapInfo) {
@@ -498,33 +505,33 @@ void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyW
 
 Ref<IyWrapInfo> TxEditor::LineWrapInfo(Int64 Line) {
   Ref<IyWrapInfo> W;
-  const PxItem Item = _TextList->getItems(I32(Line));
-  if (_WrapInfoCache->Retrieve(Item->UniqueID, W, Line)) return W;
-  New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
-                             _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count, I32(Line),
-                             W);
+  const PxItem Item = _Private->_TextList->getItems(I32(Line));
+  if (_Private->_WrapInfoCache->Retrieve(Item->UniqueID, W, Line)) return W;
+  New<CyLineWrapper>()->Wrap((_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas,
+                             _Private->_CharHeight, _Private->_TabWidth, getClientWidth(), Item->TextUTF16.getAsText(),
+                             Item->TextUTF16.Count, I32(Line), W);
   return W;
 }
 
 Ref<IxMarkupPoint> TxEditor::CreateMarkupPoint(Int64 C, Int64 L) {
-  return _MarkupDocument->CreateMarkupPoint(I32(C), I32(L));
+  return _Private->_MarkupDocument->CreateMarkupPoint(I32(C), I32(L));
 }
 
 Integer TxEditor::MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper) {
-  if (!(_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) || !_Canvas) return 1;
-  const PxItem Item = _TextList->getItems(L);
-  return Wrapper->GetRowCount(true, _Canvas, _CharHeight, _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(),
-                              Item->TextUTF16.Count, L);
+  if (!(_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) || !_Canvas) return 1;
+  const PxItem Item = _Private->_TextList->getItems(L);
+  return Wrapper->GetRowCount(true, _Canvas, _Private->_CharHeight, _Private->_TabWidth, getClientWidth(),
+                              Item->TextUTF16.getAsText(), Item->TextUTF16.Count, L);
 }
 
 void TxEditor::RecountRange(Integer LMin, Integer LMax) {
-  const Ref<IxTextList>& T = _TextListRW;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, I32(T->getCount()));
   // An edit's recolouring asks for the lines after the changed ones too,
   // most often none.
   if (LMin > LMax) return;
-  const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
+  const bool Wrap = (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
   // Unwrapped, every shown line is one row: no wrapper measures.
   const Ref<IyLineWrapper> Wrapper = Wrap ? Ref<IyLineWrapper>(New<CyLineWrapper>()) : Ref<IyLineWrapper>();
   TyCanvasBracket Bracket(Wrap ? _Canvas : nullptr);
@@ -545,11 +552,11 @@ void TxEditor::RecountRange(Integer LMin, Integer LMax) {
 }
 
 Ref<IyXY> TxEditor::CalcAllRowCount(bool RecalcAnchor, bool Force) {
-  if (_UpdatingTextOptions > 0) return nullptr;
+  if (_Private->_UpdatingTextOptions > 0) return nullptr;
   if (!Force && !getRowMode()) return RecalcAnchor ? MakeXY(getWindowLeft(), getWindowTop()) : nullptr;
-  const Ref<IxTextList>& T = _TextListRW;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   const Ref<IyLineWrapper> Wrapper = New<CyLineWrapper>();
-  TyCanvasBracket Bracket((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) ? _Canvas : nullptr);
+  TyCanvasBracket Bracket((_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) ? _Canvas : nullptr);
   const Integer Count = I32(T->getCount());
   const Int64 Anchor = std::clamp<Int64>(T->getAnchorLine(), 1, Count);
   Int64 Above = 0, Total = 0;
@@ -563,7 +570,7 @@ Ref<IyXY> TxEditor::CalcAllRowCount(bool RecalcAnchor, bool Force) {
   T->setAnchorRowCount(Above);
   T->setTotalRowCount(Total);
   if (!RecalcAnchor) return nullptr;
-  return MakeXY(getWindowLeft(), _LineMapper->LineRow2Y(getFirstFullyVisibleLineRow())->getY());
+  return MakeXY(getWindowLeft(), _Private->_LineMapper->LineRow2Y(getFirstFullyVisibleLineRow())->getY());
 }
 
 void TxEditor::CalcRowCount__1__ONLY_WRAP__(Integer LMin, Integer LMax) { RecountRange(LMin, LMax); }
@@ -571,15 +578,15 @@ void TxEditor::CalcRowCount__2__NEVER__(Integer LMin, Integer LMax) { RecountRan
 void TxEditor::CalcRowCount__TWENTY__SLOW__(Integer L) { RecountRange(L, L); }
 
 void TxEditor::UpdateAnchor() {
-  const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
-  const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList>& T = _TextListRW;
+  const Ref<IyLineRow> R = _Private->_LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
+  const Int64 Y = _Private->_LineMapper->LineRow2Y(R)->getY();
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   T->setAnchorLine(LineOf(R));
-  T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
+  T->setAnchorRowCount(Y / _Private->_CharHeight - RowOf(R));
 }
 
 Ref<IyLineRow> TxEditor::CaptureLineRow(const Ref<IyLineRow>& LineRow) {
-  const Ref<IxTextListRD>& T = _TextList;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
   const Int64 Count = T->getCount();
   Int64 L = LineOf(LineRow), R = RowOf(LineRow);
   bool Lowered = false, Raised = false;
@@ -612,31 +619,33 @@ Ref<IyLineRow> TxEditor::CaptureLineRow(const Ref<IyLineRow>& LineRow) {
 }
 
 Ref<TxScrollBar> TxEditor::getHorzScrollBar() {
-  if (!_HorzScrollBar) _HorzScrollBar = MakeEditorScrollBar(*this, SB_HORZ_64, _Window != nullptr);
-  return _HorzScrollBar;
+  if (!_Private->_HorzScrollBar)
+    _Private->_HorzScrollBar = MakeEditorScrollBar(*this, SB_HORZ_64, _Private->_Window != nullptr);
+  return _Private->_HorzScrollBar;
 }
 
 Ref<TxScrollBar> TxEditor::getVertScrollBar() {
-  if (!_VertScrollBar) _VertScrollBar = MakeEditorScrollBar(*this, SB_VERT_64, _Window != nullptr);
-  return _VertScrollBar;
+  if (!_Private->_VertScrollBar)
+    _Private->_VertScrollBar = MakeEditorScrollBar(*this, SB_VERT_64, _Private->_Window != nullptr);
+  return _Private->_VertScrollBar;
 }
 
 void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
-  if (_UpdateText > 0) return;
+  if (_Private->_UpdateText > 0) return;
   struct TyFlag {
     bool& F;
     ~TyFlag() { F = false; }
-  } Flag{_UpdatingVisualScrollBars};
-  _UpdatingVisualScrollBars = true;
-  const bool Wrap = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
-  const Ref<IxTextListRD>& T = _TextList;
+  } Flag{_Private->_UpdatingVisualScrollBars};
+  _Private->_UpdatingVisualScrollBars = true;
+  const bool Wrap = (_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
   for (Integer Bar : {SB_HORZ_64, SB_VERT_64}) {
     const Ref<TxScrollBar> B = Bar == SB_HORZ_64 ? getHorzScrollBar() : getVertScrollBar();
     TScrollInfo64 I = B->getScrollInfo64();
     const Int64 OldMin = I.nMin;
     I.nMin = 0;
     I.nMax = Bar == SB_HORZ_64 ? (Wrap ? 0 : HorzRangeFor(CaretRight()))
-                               : (std::max<Int64>(T->getTotalRowCount(), 1) - 1) * _CharHeight;
+                               : (std::max<Int64>(T->getTotalRowCount(), 1) - 1) * _Private->_CharHeight;
     if (XY) {
       const Int64 V = Bar == SB_HORZ_64 ? XY->getX()->getX() : XY->getY()->getY();
       if (V != -1) I.nPos = V;
@@ -647,22 +656,23 @@ void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
 }
 
 void TxEditor::UpdateVisualCaret() {
-  if (_UpdateText > 0 || _UpdateCaret > 0) return;
-  if (_Caret && _Caret->getActive()) {
+  if (_Private->_UpdateText > 0 || _Private->_UpdateCaret > 0) return;
+  if (_Private->_Caret && _Private->_Caret->getActive()) {
     TyCanvasBracket Bracket(_Canvas);
     const TRect64 E = CaretRect();
     const TPoint P{static_cast<Integer>(E.Left), static_cast<Integer>(E.Top)};
-    _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
+    _Private->_Caret->MoveTo(_Private->_CaretColor, P,
+                             _Private->_MarkupSelection->getIsEmpty() ? _Private->_CharHeight : 0);
   }
   // The tag-name underline follows the caret; inside a canvas block the
   // block's end shows it.
-  if (_Canvas && _UpdateCanvas == 0) getXMLExpert()->MoveTo(getLine(), getLinepos());
+  if (_Canvas && _Private->_UpdateCanvas == 0) getXMLExpert()->MoveTo(getLine(), getLinepos());
 }
 
 // --- Visibility and scrolling --------------------------------------------
 
 void TxEditor::EnsureCaretIsVisible() {
-  if (_UpdateText <= 0) EnsureIsVisible(getSelectionCaret());
+  if (_Private->_UpdateText <= 0) EnsureIsVisible(getSelectionCaret());
 }
 
 void TxEditor::EnsureSelectionIsVisible() {
@@ -674,7 +684,7 @@ void TxEditor::EnsureSelectionIsVisible() {
 // a position to be shown) stands further right, so that the view reaches
 // it on a line of any length.
 Int64 TxEditor::HorzRangeFor(Int64 Right) {
-  return std::max<Int64>(Int64(_CharWidth) * 10000, Right - getClientWidth());
+  return std::max<Int64>(Int64(_Private->_CharWidth) * 10000, Right - getClientWidth());
 }
 
 Int64 TxEditor::CaretRight() {
@@ -683,31 +693,31 @@ Int64 TxEditor::CaretRight() {
 }
 
 TRect64 TxEditor::CaretRect() {
-  const TRect S = _MarkupSelection->getRect32();
+  const TRect S = _Private->_MarkupSelection->getRect32();
   const Int64 C = S.Left, L = S.Top;
-  if (!_CaretExtentHeld) return PositionRect(C, L);
+  if (!_Private->_CaretExtentHeld) return PositionRect(C, L);
   // An edit made by a reaction (completion) gives its lines new identities.
   const std::array<Int64, 6> Key{C,
                                  L,
-                                 _MarkupDocument->getUniqueCurrentID(),
-                                 _TextList->getTotalRowCount(),
-                                 _CharHeight,
+                                 _Private->_MarkupDocument->getUniqueCurrentID(),
+                                 _Private->_TextList->getTotalRowCount(),
+                                 _Private->_CharHeight,
                                  Int64(reinterpret_cast<intptr_t>(_Canvas.get()))};
-  if (_CaretExtentValid && Key == _CaretExtentKey) return _CaretExtent;
-  _CaretExtent = PositionRect(C, L);
-  _CaretExtentKey = Key;
-  _CaretExtentValid = true;
-  return _CaretExtent;
+  if (_Private->_CaretExtentValid && Key == _Private->_CaretExtentKey) return _Private->_CaretExtent;
+  _Private->_CaretExtent = PositionRect(C, L);
+  _Private->_CaretExtentKey = Key;
+  _Private->_CaretExtentValid = true;
+  return _Private->_CaretExtent;
 }
 
 TRect64 TxEditor::PositionRect(Int64 C, Int64 L) {
   Int64 Row = 0, Offset = 0;
-  _LineMapper->PositionRowOffset(C, L, Row, Offset);
+  _Private->_LineMapper->PositionRowOffset(C, L, Row, Offset);
   return LineRowOffsetRect(L, Row, Offset);
 }
 
 Int64 TxEditor::ShownRight(const TRect64& Extent) {
-  return std::max(Extent.Right, Extent.Left + CaretWidth(_CharHeight));
+  return std::max(Extent.Right, Extent.Left + CaretWidth(_Private->_CharHeight));
 }
 
 TRect64 TxEditor::LineRowOffsetRect(const Ref<IyLineRowOffset>& LRO) {
@@ -719,7 +729,7 @@ void TxEditor::EnsureIsVisible(const Ref<IyLineRowOffset>& LRO) {
   const TRect64 E = LineRowOffsetRect(LRO);
   const Int64 LTX = E.Left, LTY = E.Top;
   const Int64 RBX = ShownRight(E), RBY = E.Bottom;
-  if ((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) == 0) {
+  if ((_Private->_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) == 0) {
     TScrollInfo64 I = getHorzScrollBar()->getScrollInfo64();
     if (HorzRangeFor(RBX) > I.nMax) {
       I.nMax = HorzRangeFor(RBX);
@@ -749,24 +759,28 @@ void TxEditor::ScrollVertTo(Int64 Y) {
 
 // Reading a position only reads the bar: an existing one is asked without
 // a counted copy (a paint asks many times).
-Int64 TxEditor::getWindowLeft() { return _HorzScrollBar ? _HorzScrollBar->getPos() : getHorzScrollBar()->getPos(); }
-Int64 TxEditor::getWindowTop() { return _VertScrollBar ? _VertScrollBar->getPos() : getVertScrollBar()->getPos(); }
+Int64 TxEditor::getWindowLeft() {
+  return _Private->_HorzScrollBar ? _Private->_HorzScrollBar->getPos() : getHorzScrollBar()->getPos();
+}
+Int64 TxEditor::getWindowTop() {
+  return _Private->_VertScrollBar ? _Private->_VertScrollBar->getPos() : getVertScrollBar()->getPos();
+}
 
 Ref<IyLineRowOffset> TxEditor::getSelectionCaret() {
-  return _LineMapper->MarkupPoint2LineRowOffset(_MarkupSelection->getMarkupPoint1());
+  return _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupSelection->getMarkupPoint1());
 }
 Ref<IyLineRowOffset> TxEditor::getSelectionSidekick() {
-  return _LineMapper->MarkupPoint2LineRowOffset(_MarkupSelection->getMarkupPoint2());
+  return _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupSelection->getMarkupPoint2());
 }
 Ref<IyLineRowOffset> TxEditor::getSelectionMin() {
-  return _LineMapper->MarkupPoint2LineRowOffset(_MarkupSelection->getMPMin());
+  return _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupSelection->getMPMin());
 }
 Ref<IyLineRowOffset> TxEditor::getSelectionMax() {
-  return _LineMapper->MarkupPoint2LineRowOffset(_MarkupSelection->getMPMax());
+  return _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupSelection->getMPMax());
 }
 
 String TxEditor::getCharacterCodeUnderCursor() {
-  const PxItem Item = _TextList->getItems(getLine());
+  const PxItem Item = _Private->_TextList->getItems(getLine());
   const Integer C = getCharOffset();
   const Char Ch = C >= 1 && C <= Item->TextUTF16.Count ? Item->TextUTF16.getAsText()[C - 1] : Char(0);
   char Buffer[16];
@@ -778,20 +792,20 @@ TRect TxEditor::getDCaret() { return getDCaret2(TPoint{getCharOffset(), getLine(
 
 TRect TxEditor::getDCaret2(const TPoint& Point) {
   const Ref<IyXYXY> E = getLineRowOffsetExtent(
-      _LineMapper->MarkupPoint2LineRowOffset(_MarkupDocument->CreateMarkupPoint(Point.X, Point.Y)));
+      _Private->_LineMapper->MarkupPoint2LineRowOffset(_Private->_MarkupDocument->CreateMarkupPoint(Point.X, Point.Y)));
   const TPoint LT = E->getLT()->getPoint(), RB = E->getRB()->getPoint();
   return TRect{LT.X, LT.Y, LT.X, RB.Y};
 }
 
 Ref<IyYY> TxEditor::getLineExtent(const Ref<IyLine>& Line) {
-  const Int64 T = _LineMapper->LineRowY(Line->getLine(), 0);
-  const Integer Rows = _TextList->getItems(I32(Line->getLine()))->RowCount;
-  return New<CyYY>(New<CyY>(T), New<CyY>(T + Int64(Rows) * _CharHeight));
+  const Int64 T = _Private->_LineMapper->LineRowY(Line->getLine(), 0);
+  const Integer Rows = _Private->_TextList->getItems(I32(Line->getLine()))->RowCount;
+  return New<CyYY>(New<CyY>(T), New<CyY>(T + Int64(Rows) * _Private->_CharHeight));
 }
 
 Ref<IyYY> TxEditor::getLineRowExtent(const Ref<IyLineRow>& LineRow) {
-  const Int64 T = _LineMapper->LineRow2Y(LineRow)->getY();
-  return New<CyYY>(New<CyY>(T), New<CyY>(T + _CharHeight));
+  const Int64 T = _Private->_LineMapper->LineRow2Y(LineRow)->getY();
+  return New<CyYY>(New<CyY>(T), New<CyY>(T + _Private->_CharHeight));
 }
 
 Ref<IyXYXY> TxEditor::getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LRO) {
@@ -800,34 +814,35 @@ Ref<IyXYXY> TxEditor::getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LRO) {
 }
 
 TRect64 TxEditor::LineRowOffsetRect(Int64 L, Int64 R, Int64 O) {
-  const Int64 Y = _LineMapper->LineRowY(L, R);
+  const Int64 Y = _Private->_LineMapper->LineRowY(L, R);
   if (R == 0 && O == 0) {
     // The first position of a line: only the end-of-line cell is measured.
     Integer Width = 1;
     if (_Canvas) {
       TyArrayOfInteger dXs, Xs;
-      const PxItem Item = _TextList->getItems(I32(L));
-      _Canvas->TextExtent(Item->TextUTF16.getAsText(), 0, _TabWidth, dXs, Xs);
+      const PxItem Item = _Private->_TextList->getItems(I32(L));
+      _Canvas->TextExtent(Item->TextUTF16.getAsText(), 0, _Private->_TabWidth, dXs, Xs);
       if (dXs.size() > 1) Width = dXs[1];
     }
-    return TRect64{0, Y, Width, Y + _CharHeight};
+    return TRect64{0, Y, Width, Y + _Private->_CharHeight};
   }
   const Ref<IyWrapInfo> W = LineWrapInfo(L);
   const size_t K = static_cast<size_t>(W->getOffsetHeads()[static_cast<size_t>(R)] + O);
   const Int64 X = W->getXs()[K];
-  return TRect64{X, Y, X + W->getdXs()[K + 1], Y + _CharHeight};
+  return TRect64{X, Y, X + W->getdXs()[K + 1], Y + _Private->_CharHeight};
 }
 
 Ref<IyLineRow> TxEditor::getFirstFullyVisibleLineRow() {
   const Int64 Top = getWindowTop();
-  const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(Top));
-  if (_LineMapper->LineRow2Y(R)->getY() < Top) return _LineMapper->Y2LineRow(New<CyY>(Top + _CharHeight));
+  const Ref<IyLineRow> R = _Private->_LineMapper->Y2LineRow(New<CyY>(Top));
+  if (_Private->_LineMapper->LineRow2Y(R)->getY() < Top)
+    return _Private->_LineMapper->Y2LineRow(New<CyY>(Top + _Private->_CharHeight));
   return R;
 }
 
 void TxEditor::RebaseAnchorNear(Int64 Line) {
   if (!getRowMode()) return;
-  const Ref<IxTextList>& T = _TextListRW;
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   const Int64 Count = T->getCount(), Distance = std::abs(Line - T->getAnchorLine());
   // Row sums run from the anchor: an end of the document nearer than the
   // anchor is a cheaper place to count from (the totals are known there).
@@ -841,37 +856,38 @@ void TxEditor::RebaseAnchorNear(Int64 Line) {
 }
 
 void TxEditor::ScrollToLastPage() {
-  RebaseAnchorNear(_TextList->getCount());
+  RebaseAnchorNear(_Private->_TextList->getCount());
   const Ref<IyLineRow> Last = getLastUnfoldedLineRow();
   setFirstFullyVisibleLineRow(
-      _LineMapper->AddRow(Last, 1 - std::max<Integer>(getAverageFullyVisibleLineCountRow(), 1)));
+      _Private->_LineMapper->AddRow(Last, 1 - std::max<Integer>(getAverageFullyVisibleLineCountRow(), 1)));
 }
 
 void TxEditor::setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
   const Ref<IyLineRow> R = CaptureLineRow(LineRow);
   RebaseAnchorNear(LineOf(R));
-  const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
-  const Ref<IxTextList>& T = _TextListRW;
+  const Int64 Y = _Private->_LineMapper->LineRow2Y(R)->getY();
+  const Ref<IxTextList>& T = _Private->_TextListRW;
   T->setAnchorLine(LineOf(R));
-  T->setAnchorRowCount(Y / _CharHeight - RowOf(R));
+  T->setAnchorRowCount(Y / _Private->_CharHeight - RowOf(R));
   ScrollVertTo(Y);
 }
 
 Ref<IyLineRow> TxEditor::getLastFullyVisibleLineRow() {
   const Int64 Bottom = getWindowBottom();
-  const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(Bottom - 1));
-  if (getLineRowExtent(R)->getB()->getY() > Bottom) return _LineMapper->Y2LineRow(New<CyY>(Bottom - _CharHeight - 1));
+  const Ref<IyLineRow> R = _Private->_LineMapper->Y2LineRow(New<CyY>(Bottom - 1));
+  if (getLineRowExtent(R)->getB()->getY() > Bottom)
+    return _Private->_LineMapper->Y2LineRow(New<CyY>(Bottom - _Private->_CharHeight - 1));
   return R;
 }
 
 void TxEditor::setLastFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
-  const Int64 D = _LineMapper->DiffRow(getLastFullyVisibleLineRow(), CaptureLineRow(LineRow));
-  setFirstFullyVisibleLineRow(_LineMapper->AddRow(getFirstFullyVisibleLineRow(), D));
+  const Int64 D = _Private->_LineMapper->DiffRow(getLastFullyVisibleLineRow(), CaptureLineRow(LineRow));
+  setFirstFullyVisibleLineRow(_Private->_LineMapper->AddRow(getFirstFullyVisibleLineRow(), D));
 }
 
 Ref<IyOffset> TxEditor::MapX2Offset(const Ref<IyLineRow>& LineRow, Int64 X) {
   const Ref<IyWrapInfo> W = LineWrapInfo(LineOf(LineRow));
-  return _LineMapper->X2Offset(LineRow->getRow(), W, New<CyX>(X));
+  return _Private->_LineMapper->X2Offset(LineRow->getRow(), W, New<CyX>(X));
 }
 
 Ref<IyOffset> TxEditor::getFirstFullyVisibleOffset(const Ref<IyLineRow>& LineRow) {
@@ -894,14 +910,16 @@ void TxEditor::setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Re
   ScrollHorzTo(ShownRight(LineRowOffsetRect(LineOf(LineRow), RowOf(LineRow), Offset->getOffset())) - getClientWidth());
 }
 
-Integer TxEditor::getAverageFullyVisibleLineCountRow() { return getClientHeight() / _CharHeight; }
+Integer TxEditor::getAverageFullyVisibleLineCountRow() { return getClientHeight() / _Private->_CharHeight; }
 
-Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() { return _LineMapper->Y2LineRow(New<CyY>(getWindowTop())); }
-Ref<IyLineRow> TxEditor::getLastPartiallyVisibleLineRow() {
-  return _LineMapper->Y2LineRow(New<CyY>(getWindowBottom() - 1));
+Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() {
+  return _Private->_LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
 }
-Int64 TxEditor::getFirstPartiallyVisibleLine() { return _LineMapper->Y2Line(getWindowTop()); }
-Int64 TxEditor::getLastPartiallyVisibleLine() { return _LineMapper->Y2Line(getWindowBottom() - 1); }
+Ref<IyLineRow> TxEditor::getLastPartiallyVisibleLineRow() {
+  return _Private->_LineMapper->Y2LineRow(New<CyY>(getWindowBottom() - 1));
+}
+Int64 TxEditor::getFirstPartiallyVisibleLine() { return _Private->_LineMapper->Y2Line(getWindowTop()); }
+Int64 TxEditor::getLastPartiallyVisibleLine() { return _Private->_LineMapper->Y2Line(getWindowBottom() - 1); }
 Ref<IyOffset> TxEditor::getFirstPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow) {
   return MapX2Offset(LineRow, getWindowLeft());
 }
@@ -909,10 +927,10 @@ Ref<IyOffset> TxEditor::getLastPartiallyVisibleOffset(const Ref<IyLineRow>& Line
   return MapX2Offset(LineRow, getWindowRight() - 1);
 }
 
-Ref<IyLineRow> TxEditor::getFirstUnfoldedLineRow() { return MakeLineRow(_MarkupDocument->getFirstLine(), 0); }
+Ref<IyLineRow> TxEditor::getFirstUnfoldedLineRow() { return MakeLineRow(_Private->_MarkupDocument->getFirstLine(), 0); }
 
 Ref<IyLineRow> TxEditor::getLastUnfoldedLineRow() {
-  const Ref<IxTextListRD>& T = _TextList;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
   if (!getRowMode()) return MakeLineRow(T->getCount(), 0);
   for (Int64 L = T->getCount(); L >= 1; --L)
     if (const Integer Rows = T->getItems(I32(L))->RowCount; Rows > 0) return MakeLineRow(L, Rows - 1);
@@ -923,9 +941,9 @@ Ref<IyLineRow> TxEditor::getLastUnfoldedLineRow() {
 // --- Properties -----------------------------------------------------------
 
 void TxEditor::setTabWidth(Integer TabWidth) {
-  if (TabWidth == _TabWidth) return;
-  _TabWidth = TabWidth;
-  _WrapInfoCache->Clear();
+  if (TabWidth == _Private->_TabWidth) return;
+  _Private->_TabWidth = TabWidth;
+  _Private->_WrapInfoCache->Clear();
   // Wrapped rows depend on the tab width: a layout must never have more
   // rows than its line's count.
   if (getRowMode()) CalcAllRowCount(false, true);
@@ -933,10 +951,10 @@ void TxEditor::setTabWidth(Integer TabWidth) {
 }
 
 void TxEditor::setTextOptions(TxTextOptions TextOptions) {
-  if (TextOptions == _TextOptions) return;
-  const TxTextOptions Changed = TextOptions ^ _TextOptions;
-  _TextOptions = TextOptions;
-  _WrapInfoCache->Clear();
+  if (TextOptions == _Private->_TextOptions) return;
+  const TxTextOptions Changed = TextOptions ^ _Private->_TextOptions;
+  _Private->_TextOptions = TextOptions;
+  _Private->_WrapInfoCache->Clear();
   if (_Canvas) _Canvas->setIsWhitespaceVisible((TextOptions & TextOptionBit(TxTextOption::toWhitespaceVisible)) != 0);
   // Switching folding on or off opens every fold and rebuilds the gutter.
   if (Changed & TextOptionBit(TxTextOption::toFolding)) {
@@ -950,23 +968,23 @@ void TxEditor::setTextOptions(TxTextOptions TextOptions) {
 }
 
 TyFiletypeID TxEditor::getFiletypeID() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
   return F ? F->getID() : idText;
 }
 
 bool TxEditor::getIsBinary() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
   return F && F->getID() == idBinary;
 }
 
 bool TxEditor::getIsUntitled() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
   return !F || !F->getURLIsReal();
 }
 
 Ref<IyURL> TxEditor::getURL() {
-  if (!getIsUntitled()) return _MarkupDocument->getFiletype()->getURL();
-  return _UntitledURL ? _UntitledURL : PlaceholderFileURL();
+  if (!getIsUntitled()) return _Private->_MarkupDocument->getFiletype()->getURL();
+  return _Private->_UntitledURL ? _Private->_UntitledURL : PlaceholderFileURL();
 }
 
 // An untitled document has no file, so no path to copy or show.
@@ -979,7 +997,7 @@ String TxEditor::getPath() {
 String TxEditor::getURLOrGUID() { return getIsUntitled() ? getGUID() : getURL()->getToStr(); }
 
 String TxEditor::getPlatform() {
-  const String NL = _MarkupDocument->getNL();
+  const String NL = _Private->_MarkupDocument->getNL();
   if (NL == u"\r") return u"Mac (CR)";
   if (NL == u"\n") return u"Unix (LF)";
   if (NL == u"\r\n") return u"Windows (CR+LF)";
@@ -987,18 +1005,18 @@ String TxEditor::getPlatform() {
 }
 
 Integer TxEditor::getDataStartsAtLine() {
-  const Ref<IxTextListRD>& T = _TextList;
+  const Ref<IxTextListRD>& T = _Private->_TextList;
   for (Integer L = 1; L <= T->getCount(); ++L)
     for (Char C : T->getItems(L)->TextUTF16.getAsView())
       if (C != u' ' && C != u'\t') return L;
-  return _MarkupDocument->getLastLine();
+  return _Private->_MarkupDocument->getLastLine();
 }
 
 void TxEditor::setSelectedText(StringView Text) { Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(Text)})); }
 
 String TxEditor::getFullText() {
-  const Ref<IxTextListRD>& T = _TextList;
-  const String NL = _MarkupDocument->getNL();
+  const Ref<IxTextListRD>& T = _Private->_TextList;
+  const String NL = _Private->_MarkupDocument->getNL();
   String S;
   for (Integer L = 1; L <= T->getCount(); ++L) {
     if (L > 1) S += NL;
@@ -1008,55 +1026,58 @@ String TxEditor::getFullText() {
 }
 
 String TxEditor::getIndentation() {
-  if (_AutoIndentDetected)
-    return _AutoIndentUsingSpaces ? String(static_cast<size_t>(std::max(_AutoIndentWidth, 0)), u' ') : String(u"\t");
-  return _IndentUsingSpaces ? String(static_cast<size_t>(std::max(_IndentWidth, 0)), u' ') : String(u"\t");
+  if (_Private->_AutoIndentDetected)
+    return _Private->_AutoIndentUsingSpaces ? String(static_cast<size_t>(std::max(_Private->_AutoIndentWidth, 0)), u' ')
+                                            : String(u"\t");
+  return _Private->_IndentUsingSpaces ? String(static_cast<size_t>(std::max(_Private->_IndentWidth, 0)), u' ')
+                                      : String(u"\t");
 }
 
 Integer TxEditor::getIndentationInPixels() {
-  Integer Space = _CharWidth;
+  Integer Space = _Private->_CharWidth;
   if (_Canvas) {
     TSize Size;
     _Canvas->TextSize(u" ", 1, _Canvas->getIsWhitespaceVisible(), Size);
     Space = Size.cx;
   }
-  return Space * (_AutoIndentDetected && _AutoIndentUsingSpaces ? _AutoIndentWidth : _IndentWidth);
+  return Space * (_Private->_AutoIndentDetected && _Private->_AutoIndentUsingSpaces ? _Private->_AutoIndentWidth
+                                                                                    : _Private->_IndentWidth);
 }
 
 // Panic: an XML text with a line too long for the scanner.
-bool TxEditor::getPanic() { return getFiletypeID() == idXML && _TextList->getTotalPanic() > 0; }
+bool TxEditor::getPanic() { return getFiletypeID() == idXML && _Private->_TextList->getTotalPanic() > 0; }
 
 TPoint TxEditor::getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) {
-  const Ref<IyXYXY> E = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
+  const Ref<IyXYXY> E = getLineRowOffsetExtent(_Private->_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
   const TPoint P = E->getLT()->getPoint();
   return _Canvas ? _Canvas->Canvas2Window(P) : P;
 }
 
 TPoint TxEditor::getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) {
-  const Ref<IyXYXY> E = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
+  const Ref<IyXYXY> E = getLineRowOffsetExtent(_Private->_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
   const TPoint P = E->getRB()->getPoint();
   return _Canvas ? _Canvas->Canvas2Window(P) : P;
 }
 
 void TxEditor::SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) {
   TyBlockUpdate Block(*this, BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret}), u"");
-  _MarkupSelection->MoveTo(_MarkupDocument->CreateMarkupPoint11(HeadLine, HeadLinepos),
-                           _MarkupDocument->CreateMarkupPoint11(TailLine, TailLinepos));
+  _Private->_MarkupSelection->MoveTo(_Private->_MarkupDocument->CreateMarkupPoint11(HeadLine, HeadLinepos),
+                                     _Private->_MarkupDocument->CreateMarkupPoint11(TailLine, TailLinepos));
   setFirstFullyVisibleLineRow(MakeLineRow(HeadLine, 0));
 }
 
 // --- The kind and its tools ----------------------------------------------
 
 void TxEditor::UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFootprintOptions) {
-  const Ref<IxMarkupDocument> D = _MarkupDocument;
+  const Ref<IxMarkupDocument> D = _Private->_MarkupDocument;
   if (!D->getIsBinary()) {
     const Ref<IyFiletype> Old = D->getFiletype();
     const Ref<IyRewindableInputSource> Source = New<CyRewindableInputSource>(
         getURL(), getURLIsReal(), New<CyTextItemsRewindableInputStream>(D->getTextList()->getTextItems(), D->getNL()),
         D->getMIME());
     TyFiletypeDetectorOptionsType Options;
-    Options.AddXSLTDefaultNamespaces = (_XMLCompletionOptions & (1u << 7)) != 0;
-    Options.AddXSLTOutputNamespace = (_XMLCompletionOptions & (1u << 8)) != 0;
+    Options.AddXSLTDefaultNamespaces = (_Private->_XMLCompletionOptions & (1u << 7)) != 0;
+    Options.AddXSLTOutputNamespace = (_Private->_XMLCompletionOptions & (1u << 8)) != 0;
     const Ref<IyFiletype> New_ =
         CyFiletypeDetector::DetectInUTF16LE(Source, Options, XMLFootprintOptions, D->getFiletypeAfterStart());
     D->setFiletype(New_);
@@ -1064,14 +1085,15 @@ void TxEditor::UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFoot
       MustUpdate = !Old || Old->getID() != New_->getID() ||
                    (New_->getID() == idXML && Old->getIDNamespace() != New_->getIDNamespace());
     // Posted: the grammar loads after the current work is done.
-    if (MustUpdate && _PreloadSyntax && HandleAllocated()) PostMessageW(Handle(), WM_PRELOAD_XML_SYNTAX, 0, 0);
+    if (MustUpdate && _Private->_PreloadSyntax && HandleAllocated())
+      PostMessageW(Handle(), WM_PRELOAD_XML_SYNTAX, 0, 0);
   }
   if (MustUpdate) InstallTools();
   if (OnFiletypeChange) OnFiletypeChange(this);
 }
 
 void TxEditor::CheckFiletypeAfterText(Integer Line) {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const Ref<IyFiletype> F = _Private->_MarkupDocument->getFiletype();
   if (!F) return;
   bool Detect = false;
   switch (F->getID()) {
@@ -1092,33 +1114,33 @@ void TxEditor::CheckFiletypeAfterText(Integer Line) {
 }
 
 void TxEditor::setXMLCompletionOptions(uint16_t Options) {
-  if (Options == _XMLCompletionOptions) return;
-  _XMLCompletionOptions = Options;
-  if (_MarkupDocument->getFiletype()) UpdateFiletypeAfterChangeInSettings();
+  if (Options == _Private->_XMLCompletionOptions) return;
+  _Private->_XMLCompletionOptions = Options;
+  if (_Private->_MarkupDocument->getFiletype()) UpdateFiletypeAfterChangeInSettings();
 }
 
 void TxEditor::AutoDetectIndentation() {
-  _AutoIndentDetected = false;
-  if (!(_IndentationOptions & 1u) || getFiletypeID() != idXML) return;
-  bool Spaces = _AutoIndentUsingSpaces;
-  Integer Width = _AutoIndentWidth;
-  _AutoIndentDetected =
-      CyIndentationDetector::DetectIndentation(_MarkupDocument->getTextList(), New<TxXMLParser>(), Spaces, Width);
-  if (_AutoIndentDetected) {
-    _AutoIndentUsingSpaces = Spaces;
-    _AutoIndentWidth = Width;
+  _Private->_AutoIndentDetected = false;
+  if (!(_Private->_IndentationOptions & 1u) || getFiletypeID() != idXML) return;
+  bool Spaces = _Private->_AutoIndentUsingSpaces;
+  Integer Width = _Private->_AutoIndentWidth;
+  _Private->_AutoIndentDetected = CyIndentationDetector::DetectIndentation(_Private->_MarkupDocument->getTextList(),
+                                                                           New<TxXMLParser>(), Spaces, Width);
+  if (_Private->_AutoIndentDetected) {
+    _Private->_AutoIndentUsingSpaces = Spaces;
+    _Private->_AutoIndentWidth = Width;
   }
 }
 
 void TxEditor::AfterLoad(const TxEditorNotifyEvent& Event) {
-  _RecordsAsLoaded = true;
+  _Private->_RecordsAsLoaded = true;
   try {
     CheckFiletypeAfterLoad();
   } catch (...) {
-    _RecordsAsLoaded = false;
+    _Private->_RecordsAsLoaded = false;
     throw;
   }
-  _RecordsAsLoaded = false;
+  _Private->_RecordsAsLoaded = false;
   AutoDetectIndentation();
   UpdateVisualScrollBars(nullptr);
   if (Event) Event(this);
@@ -1126,7 +1148,7 @@ void TxEditor::AfterLoad(const TxEditorNotifyEvent& Event) {
 
 void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
                                  bool UseStartPoint) {
-  if (UntitledURL) _UntitledURL = UntitledURL;
+  if (UntitledURL) _Private->_UntitledURL = UntitledURL;
   CheckFiletypeAfterLoad();
   AutoDetectIndentation();
   Integer StartLine = 1;
@@ -1140,7 +1162,7 @@ void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyX
       FormatDocument(true, StartOptions, Changed, Error);
     }
     if (UseStartPoint) {
-      const Ref<IxTextListRD>& T = _TextList;
+      const Ref<IxTextListRD>& T = _Private->_TextList;
       Integer Line = 0, Column = 0;
       for (Integer L = 1; L <= T->getCount() && !Line; ++L) {
         const StringView V = T->getItems(L)->TextUTF16.getAsView();
@@ -1158,7 +1180,7 @@ void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyX
              {NewEditorCMD(TxEditorCommand::cmdSelectDocument), NewEditorCMD(TxEditorCommand::cmdText, {Text}),
               NewEditorCMD(TxEditorCommand::cmdMoveCaretToBeginOfDocument, {false}),
               NewEditorCMD(TxEditorCommand::cmdMoveCaretToLine, {Int64(Column), Int64(Line)})})
-          _EditorCMDInterpreterED->Exec(C);
+          _Private->_EditorCMDInterpreterED->Exec(C);
         StartLine = Line;
       }
     }
@@ -1177,7 +1199,7 @@ bool TxEditor::FormatDocument(bool CheckXML, TyXMLFormattingOptions Options, boo
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdAutoCompleteFormatDocument, {CheckXML, Int64(Options.Bits())});
   Exec(C);
   // Formatting may have rewritten every line.
-  _WrapInfoCache->Clear();
+  _Private->_WrapInfoCache->Clear();
   Changed = C->getResult();
   Error = C->getError();
   return Error.empty();

@@ -122,7 +122,7 @@ class TxEditor : public CyObject,
     (void)Message;
     WMPreloadXMLSyntax();
   }
-  Ref<IyDropTarget> getDropTarget() const { return _DropTarget; }
+  Ref<IyDropTarget> getDropTarget() const;
   void WndProc(TMessage& Message) override;
 
   // The window side: the canvas it paints on (nil: headless), whether the
@@ -175,8 +175,8 @@ class TxEditor : public CyObject,
   virtual Ref<IyXMLInputData> CreateXMLInputDataForWorker();
   // The snapshot kept for unfocused readers (nil until one asked).
   Ref<CyEditorInMemory> getCachedSnapshot();
-  virtual void EnterLockFocus() { _LockFocus = true; }
-  virtual void LeaveLockFocus() { _LockFocus = false; }
+  virtual void EnterLockFocus();
+  virtual void LeaveLockFocus();
 
   // Rows.
   virtual void LineExtentWrap(const Ref<IyLine>& Line, Integer MaxC, Integer MaxX, Ref<IyWrapInfo>& WrapInfo);
@@ -251,16 +251,16 @@ class TxEditor : public CyObject,
   Ref<TxScrollBar> getVertScrollBar();
   Ref<IyCaret> getCaret();
   Ref<IxCanvas> getCanvas() override { return TxControl::getCanvas(); }
-  Integer getCharHeight() const { return _CharHeight; }
-  Integer getCharWidth() const { return _CharWidth; }
+  Integer getCharHeight() const;
+  Integer getCharWidth() const;
   // Counts the canvases attached: what was measured on one canvas holds
   // until this changes.
-  Int64 getCanvasChanges() const { return _CanvasChanges; }
+  Int64 getCanvasChanges() const;
   virtual bool getIsReadOnly();
   virtual void setIsReadOnly(bool IsReadOnly);
-  virtual Integer getTabWidth() { return _TabWidth; }
+  virtual Integer getTabWidth();
   virtual void setTabWidth(Integer TabWidth);
-  virtual TxTextOptions getTextOptions() { return _TextOptions; }
+  virtual TxTextOptions getTextOptions();
   virtual void setTextOptions(TxTextOptions TextOptions);
   bool getRowMode() override;
   // The file type's kind, as for an empty plain text before any load.
@@ -335,31 +335,31 @@ class TxEditor : public CyObject,
   // configured one; spaces or one tab.
   virtual String getIndentation();
   virtual Integer getIndentationInPixels();
-  bool getIndentUsingSpaces() const { return _IndentUsingSpaces; }
-  void setIndentUsingSpaces(bool V) { _IndentUsingSpaces = V; }
-  Integer getIndentWidth() const { return _IndentWidth; }
-  void setIndentWidth(Integer V) { _IndentWidth = V; }
-  bool getOverwrite() const { return _Overwrite; }
-  void setOverwrite(bool V) { _Overwrite = V; }
-  bool getAutoShortCuts() const { return _AutoShortCuts; }
-  void setAutoShortCuts(bool V) { _AutoShortCuts = V; }
-  bool getHideHotHighlight() const { return _HideHotHighlight; }
-  void setHideHotHighlight(bool V) { _HideHotHighlight = V; }
-  bool getHideSelection() const { return _HideSelection; }
-  void setHideSelection(bool V) { _HideSelection = V; }
-  bool getAlwaysUseFocusedSelectionColor() const { return _AlwaysUseFocusedSelectionColor; }
-  void setAlwaysUseFocusedSelectionColor(bool V) { _AlwaysUseFocusedSelectionColor = V; }
+  bool getIndentUsingSpaces() const;
+  void setIndentUsingSpaces(bool V);
+  Integer getIndentWidth() const;
+  void setIndentWidth(Integer V);
+  bool getOverwrite() const;
+  void setOverwrite(bool V);
+  bool getAutoShortCuts() const;
+  void setAutoShortCuts(bool V);
+  bool getHideHotHighlight() const;
+  void setHideHotHighlight(bool V);
+  bool getHideSelection() const;
+  void setHideSelection(bool V);
+  bool getAlwaysUseFocusedSelectionColor() const;
+  void setAlwaysUseFocusedSelectionColor(bool V);
   // Bit 0: the colour scheme's editor colours, else the system's.
-  uint8_t getHighlightingOptions() const { return _HighlightingOptions; }
-  void setHighlightingOptions(uint8_t V) { _HighlightingOptions = V; }
+  uint8_t getHighlightingOptions() const;
+  void setHighlightingOptions(uint8_t V);
   // Bit 0 indentation guides, 1 line numbers, 2 the margin.
-  uint8_t getMarginOptions() const { return _MarginOptions; }
+  uint8_t getMarginOptions() const;
   // Showing or hiding the margin opens all folds; the gutter is rebuilt.
   void setMarginOptions(uint8_t V);
-  TyXMLFormattingOptions getXMLFormattingOptions() const { return _XMLFormattingOptions; }
-  void setXMLFormattingOptions(TyXMLFormattingOptions V) { _XMLFormattingOptions = V; }
-  TyXMLLayoutOptions getXMLLayoutOptions() const { return _XMLLayoutOptions; }
-  void setXMLLayoutOptions(TyXMLLayoutOptions V) { _XMLLayoutOptions = V; }
+  TyXMLFormattingOptions getXMLFormattingOptions() const;
+  void setXMLFormattingOptions(TyXMLFormattingOptions V);
+  TyXMLLayoutOptions getXMLLayoutOptions() const;
+  void setXMLLayoutOptions(TyXMLLayoutOptions V);
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterAC();
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterCC();
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterED();
@@ -376,20 +376,20 @@ class TxEditor : public CyObject,
   virtual void CheckFiletypeAfterText(Integer Line);
   virtual void UpdateFiletypeAfterChangeInSettings();
   virtual void AutoDetectIndentation();
-  virtual void ForgetAutoDetectedIndentation() { _AutoIndentDetected = false; }
+  virtual void ForgetAutoDetectedIndentation();
   const TxFiletypeTools& getFiletypeTools() const;
-  bool getAutoIndentDetected() const { return _AutoIndentDetected; }
-  bool getAutoIndentUsingSpaces() const { return _AutoIndentUsingSpaces; }
-  Integer getAutoIndentWidth() const { return _AutoIndentWidth; }
+  bool getAutoIndentDetected() const;
+  bool getAutoIndentUsingSpaces() const;
+  Integer getAutoIndentWidth() const;
   // Bit 0: code completion enabled; bits 7 and 8: the XSLT namespaces the
   // detector adds.
-  uint16_t getXMLCompletionOptions() const { return _XMLCompletionOptions; }
+  uint16_t getXMLCompletionOptions() const;
   void setXMLCompletionOptions(uint16_t Options);
   // Bit 0: detect the indentation of loaded XML; bit 1: indent on Enter;
   // bit 2: smart indentation on Enter (TxIndentationOption).
-  uint8_t getIndentationOptions() const { return _IndentationOptions; }
-  void setIndentationOptions(uint8_t Options) { _IndentationOptions = Options; }
-  void setPreloadSyntax(bool PreloadSyntax) { _PreloadSyntax = PreloadSyntax; }
+  uint8_t getIndentationOptions() const;
+  void setIndentationOptions(uint8_t Options);
+  void setPreloadSyntax(bool PreloadSyntax);
   // Makes the interpreter of a completion kind for this editor; nil (the
   // default) installs the do-nothing interpreter. The completion layers
   // register theirs.
@@ -443,7 +443,7 @@ class TxEditor : public CyObject,
   // The XML readers below the editor get there through the store's
   // ScanStatesUpTo, which the same fill serves.
   void EnsureScanned(Integer UpTo);
-  bool getScanPending() const { return _ScanPending; }
+  bool getScanPending() const;
   // One step of the pending scan; false when nothing remains.
   bool ContinuePendingScan();
   // Process-wide tuning (tests and benchmarks change it, main thread only).
@@ -569,8 +569,8 @@ class TxEditor : public CyObject,
   Ref<IxTextItems> getTextItems() override;
   // The document's line list and line records, which the editor holds as
   // long as it shows the document: read without taking a counted copy.
-  IxTextListRD& TextListHeld() const { return *_TextList; }
-  IxTextItems& TextItemsHeld() const { return *_TextItems; }
+  IxTextListRD& TextListHeld() const;
+  IxTextItems& TextItemsHeld() const;
   void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
 
   // --- Painting, the gutter, text/move events and window events
@@ -579,8 +579,8 @@ class TxEditor : public CyObject,
   // The plain-text colouring paints in these colours: it is made anew.
   void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring);
   void setLineColoring(const Ref<IyLineColoring>& LineColoring);
-  bool getFocused() const { return _Focused; }
-  bool getEnabled() const { return _Enabled; }
+  bool getFocused() const;
+  bool getEnabled() const;
   void setEnabled(bool Enabled);
   // Stores the gutter width; the text area moves right by it.
   void setXGutter(Int64 XGutter) override;
@@ -590,16 +590,12 @@ class TxEditor : public CyObject,
   std::function<TPoint()> MouseClientPosition;
   // Where the window's last mouse event left the pointer, in window
   // coordinates; false before any and once the pointer left the window.
-  bool getLastMousePosition(TPoint& Point) const {
-    if (!_MouseKnown) return false;
-    Point = TPoint{_MouseX, _MouseY};
-    return true;
-  }
+  bool getLastMousePosition(TPoint& Point) const;
   // Asks for a full repaint later (the window's invalid region); the hook
   // replaces the window call, and the count is kept for both.
   virtual void Invalidate();
   std::function<void()> OnInvalidate;
-  Integer getInvalidateCount() const { return _InvalidateCount; }
+  Integer getInvalidateCount() const;
   virtual void PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2);
   virtual void PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2);
   virtual void PaintLine(Integer L);
@@ -625,9 +621,9 @@ class TxEditor : public CyObject,
     // The width of line L, or -1 when it is not known yet.
     Integer Find(Integer L) const;
   };
-  TyGuideWidths* getGuideWidths() { return _GuideWidths; }
+  TyGuideWidths* getGuideWidths();
   // How many lines the passes over the guides drew guides for, in all.
-  Int64 getGuideLinesDrawn() const { return _GuideLinesDrawn; }
+  Int64 getGuideLinesDrawn() const;
   virtual Integer TextExtentWidth(StringView Text);
   void UpdateNonVisualGutter();
   // The gutter of the visible lines. A painted line paints its own gutter
@@ -637,10 +633,10 @@ class TxEditor : public CyObject,
   // only the cells of the lines painted since the last pass are drawn.
   void UpdateVisualGutter();
   // How many lines the passes over the gutter drew, in all.
-  Int64 getGutterLinesDrawn() const { return _GutterLinesDrawn; }
+  Int64 getGutterLinesDrawn() const;
   // How many cells painted lines drew (a line's paint skips its cell while
   // the cell's key, as the gutter pass forms it for that line, stays).
-  Int64 getGutterCellsDrawn() const { return _GutterCellsDrawn; }
+  Int64 getGutterCellsDrawn() const;
   // A line painted by itself on a canvas that keeps its pixels leaves what
   // its row shows (text, colours, cell positions); the next paint of that
   // line alone redraws only from its first changed cell to the further of
@@ -649,7 +645,7 @@ class TxEditor : public CyObject,
   // forget it (the tag-name underline does).
   void ForgetPaintedRow();
   // How many line paints redrew only part of their row, in all.
-  Int64 getRowsPaintedInPart() const { return _RowsPaintedInPart; }
+  Int64 getRowsPaintedInPart() const;
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -724,8 +720,8 @@ class TxEditor : public CyObject,
   // the caret has moved since it was set.
   Int64 getGhostCaretX();
   void setGhostCaretX(Int64 X);
-  bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
-  void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
+  bool getIsHyperlinksVisible() const;
+  void setIsHyperlinksVisible(bool Visible);
   Ref<IxSelectionExpander> getSelectionExpander();
   void setSelectionExpander(const Ref<IxSelectionExpander>& Expander);
   Ref<IxXMLSmartCompletion> getXMLSmartCompletion();
@@ -740,10 +736,10 @@ class TxEditor : public CyObject,
   using TxXMLRefactoryFactory = std::function<Ref<IxXMLRefactory>(TxEditor& Editor)>;
   static void SetXMLRefactoryFactory(TxXMLRefactoryFactory Factory);
   Ref<IxXMLRefactory> getXMLRefactory();
-  String getXMLFormattingTextDefault() const { return _XMLFormattingTextDefault; }
-  void setXMLFormattingTextDefault(StringView V) { _XMLFormattingTextDefault = String(V); }
-  String getXMLFormattingTextPreserve() const { return _XMLFormattingTextPreserve; }
-  void setXMLFormattingTextPreserve(StringView V) { _XMLFormattingTextPreserve = String(V); }
+  String getXMLFormattingTextDefault() const;
+  void setXMLFormattingTextDefault(StringView V);
+  String getXMLFormattingTextPreserve() const;
+  void setXMLFormattingTextPreserve(StringView V);
   void ScrollHorzBy(Int64 dX) { ScrollHorzTo(getWindowLeft() + dX); }
   // The markup point nearest to a point of the window.
   Ref<IxMarkupPoint> MapWindowPointToMarkupPoint(Integer X, Integer Y);
@@ -795,10 +791,10 @@ class TxEditor : public CyObject,
   Ref<IxEditorXMLExpert> getXMLExpert();
 
   // IxScrollBarControl and IxLineMapperEditor.
-  TyWindowHandle getScrollWindow() override { return _Window; }
+  TyWindowHandle getScrollWindow() override;
   // The text area: the window's once it exists, else the size given.
-  Integer getClientWidth() override { return HandleAllocated() ? TxControl::getClientWidth() : _ClientWidth; }
-  Integer getClientHeight() override { return HandleAllocated() ? TxControl::getClientHeight() : _ClientHeight; }
+  Integer getClientWidth() override;
+  Integer getClientHeight() override;
   Integer getXGutter() override { return TxControl::getXGutter(); }
   Integer getYGutter() override { return TxControl::getYGutter(); }
   // A bar's new position moves the canvas under the text: repaint.
@@ -823,68 +819,13 @@ class TxEditor : public CyObject,
   TxEditorBlockUpdates OuterKinds(TxEditorBlockUpdates Updates, Integer Level) const;
   void ShowCaretAtSelection();
 
-  // The editor's private part (Editor/EditorPrivate_xT.h): made first,
-  // freed last.
+  // The editor's state and private part (Editor/EditorPrivate_xT.h): made
+  // first, freed last. Only the editor's own units see inside it.
   friend struct TxEditorPrivate;
   std::unique_ptr<TxEditorPrivate> _Private;
-  String _GUID;
-  Ref<IxMarkupDocument> _MarkupDocument;
-  // The document's line list and records, which it keeps for its life:
-  // held here so the many reads of a paint take no references.
-  Ref<IxTextListRD> _TextList;
-  Ref<IxTextItems> _TextItems;
-  // The same list for writing its row counts and anchor (asked of the list
-  // once, not at every edit's recount).
-  Ref<IxTextList> _TextListRW;
-  Ref<IxMarkupSelection> _MarkupSelection;
-  Ref<IxMarkupMarkers> _MarkupMarkers;
-  Ref<IyLock> _Lock;
-  // The snapshot of an unfocused editor, shared by the readers of one
-  // version; workers replace it under the shared read lock, so the pair is
-  // guarded by a lock of its own.
-  std::mutex _LockEditorInMemoryGuard;
-  Ref<CyEditorInMemory> _LockEditorInMemory;
-  Int64 _LockEditorInMemoryUniqueID = -1;
-  std::atomic<bool> _LockFocus{false};
-  Integer _CharHeight = 1000, _CharWidth = 1000;
-  Ref<IyWrapInfoCache> _WrapInfoCache;
-  Ref<CyLineMapper> _LineMapper;
-  TxTextOptions _TextOptions = 0;
-  Integer _TabWidth = 4;
-  Integer _UpdatingTextOptions = 0;
-  Ref<IxEditorCMDInterpreter> _EditorCMDInterpreterAC, _EditorCMDInterpreterCC, _EditorCMDInterpreterED;
-  // The canvases the outermost canvas and text blocks began painting on:
-  // each block ends on its own canvas, also when the window made a new one
-  // meanwhile (a font change, the first paint).
-  Ref<IxCanvas> _UpdateCanvasOn, _UpdateTextOn;
-  // The last position of each scroll bar (a bar is made anew with its
-  // canvas; the older of the two kept makes room).
-  struct TyShownScrollPos {
-    IxScrollbar* Bar = nullptr;
-    Int64 Pos = 0;
-  } _ShownScrollPos[2];
-  // The pending scan (EnsureScanned): whether the states after the store's
-  // mark and the total delta still wait, whether a step message is on its
-  // way, and the mark and line count before the edit being made.
-  bool _ScanPending = false, _ScanStepPosted = false;
-  // While the tools are installed right after a load: the records are as
-  // the load made them (one row each, no panic mark).
-  bool _RecordsAsLoaded = false;
-  Integer _ScanHeldMark = 0;
-  Int64 _ScanHeldCount = 0;
   void FinishPendingScan();
   void PostScanStep();
   void WMScanStep();
-  Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
-          _UpdateXMLHighlighter = 0;
-  Int64 _UpdateTextChangedUniqueCurrentID = 0;
-  // The lines text changes inside an open text block left unpainted, as
-  // ranges of lines (a last line of -2 means to the end of the window): the
-  // outermost block's end paints them, so every edit is on the screen when
-  // it ends. Kept apart, so that two edits far from each other (a start
-  // tag and its end tag) repaint their own lines, not every line between;
-  // past a few ranges they are joined into one span.
-  std::vector<std::pair<Int64, Int64>> _TextPaintRanges;
   void NoteTextPaint(Int64 First, Int64 Last);
   Int64 HorzRangeFor(Int64 Right);
   Int64 CaretRight();
@@ -899,65 +840,17 @@ class TxEditor : public CyObject,
   TRect64 PositionRect(Int64 C, Int64 L);
   TRect64 LineRowOffsetRect(Int64 Line, Int64 Row, Int64 Offset);
   TRect64 LineRowOffsetRect(const Ref<IyLineRowOffset>& LineRowOffset);
-  struct TyCaretExtentHold {
-    explicit TyCaretExtentHold(TxEditor& E) : Editor(E), Was(E._CaretExtentHeld) { E._CaretExtentHeld = true; }
-    ~TyCaretExtentHold() {
-      Editor._CaretExtentHeld = Was;
-      if (!Was) Editor._CaretExtentValid = false;
-    }
-    TyCaretExtentHold(const TyCaretExtentHold&) = delete;
-    TyCaretExtentHold& operator=(const TyCaretExtentHold&) = delete;
-    TxEditor& Editor;
-    bool Was;
-  };
-  bool _CaretExtentHeld = false;
-  bool _CaretExtentValid = false;
-  TRect64 _CaretExtent;
-  // Caret column and line, document version, rows, row height, canvas.
-  std::array<Int64, 6> _CaretExtentKey{};
+  struct TyCaretExtentHold;
   // The right edge a view must reach to show a position whole: its cell,
   // or the caret's bar where that is wider (the cell at a line's end).
   Int64 ShownRight(const TRect64& Extent);
   void PaintNotedText();
-  bool _UpdatingVisualScrollBars = false;
-  // The window side (the canvas and the gutters are the window base's).
-  Ref<IyCaret> _Caret;
-  TyWindowHandle _Window = nullptr;
-  // The size setClientSize gave a headless editor; an editor with a window
-  // has its window's: read getClientWidth and getClientHeight.
-  Integer _ClientWidth = 0, _ClientHeight = 0;
-  Ref<IyDropTarget> _DropTarget;
   void CreateWnd() override;
   void CanvasChanged(const Ref<IxCanvas>& Canvas) override;
   void WMNCDestroy(TMessage& Message);
-  TColor _CaretColor = 0;
-  Ref<IyLineColoring> _LineColoring;
-  bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
-       _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
-  Integer _IndentWidth = 4;
-  uint8_t _HighlightingOptions = 0, _MarginOptions = 0;
-  TyXMLFormattingOptions _XMLFormattingOptions;
-  TyXMLLayoutOptions _XMLLayoutOptions;
-  uint16_t _XMLCompletionOptions = 0;
-  uint8_t _IndentationOptions = 0;
-  bool _PreloadSyntax = true;
-  bool _AutoIndentDetected = false, _AutoIndentUsingSpaces = false;
-  Integer _AutoIndentWidth = -1;
-  Ref<IyURL> _UntitledURL;
-  Ref<TxScrollBar> _HorzScrollBar, _VertScrollBar;
-  // Search and replace, made on first use.
-  Ref<IxEditorSearcher> _Searcher;
-  Ref<IxEditorReplacer> _Replacer;
-  // Folding, made on first use.
-  Ref<IyFoldingService> _FoldingService;
   // Painting and window events.
   void ConnectTextEvents();
   void DisconnectTextEvents();
-  Ref<IyEditorColoring> _EditorColoring;
-  Ref<TxGutter> _Gutter;
-  bool _Focused = false, _Enabled = true;
-  Integer _InvalidateCount = 0;
-  TyGuideWidths* _GuideWidths = nullptr;
   // The keys of what the guides and the gutter on screen were drawn from
   // (see UpdateVisualGuideLines, UpdateVisualGutter), the rows a line's
   // paint left and the guide width table: defined, and held, in the
@@ -970,43 +863,10 @@ class TxEditor : public CyObject,
   TyGuideKey GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
   void PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
   TyGutterKey GutterKey(Int64 L1, Int64 L2);
-  bool _GutterKeyValid = false;
-  // Whether the key of the gutter cell a line's paint drew last is kept.
-  bool _CellKeyValid = false;
-  Int64 _RowsPaintedInPart = 0;
-  // Inside a paint of more than one line (no cell keys formed).
-  bool _PaintingLineRange = false;
-  Int64 _GutterCellsDrawn = 0;
-  Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
-  Int64 _GutterLinesDrawn = 0;
-  bool _GuideKeyValid = false;
-  Int64 _CanvasChanges = 0;
-  // Lines painted since the last pass over the guides (-1: none).
-  Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;
-  Int64 _GuideLinesDrawn = 0;
-  // The slots of the guide width table, and the space and tab widths and
-  // canvas its widths were measured with.
+  // The slots of the guide width table.
   static constexpr size_t GuideWidthSlots = 4096;
-  Integer _GuideWidthCacheSpace = -1, _GuideWidthCacheTab = -1;
-  const IxCanvas* _GuideWidthCacheCanvas = nullptr;
-  // Editing state, mover and input.
-  Ref<IxMover> _Mover;
-  Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;
-  bool _IsHyperlinksVisible = false;
-  Ref<IxSelectionExpander> _SelectionExpander;
-  Ref<IxXMLSmartCompletion> _XMLSmartCompletion;
-  String _XMLFormattingTextDefault, _XMLFormattingTextPreserve;
-  // The last mouse point in client coordinates (from mouse moves and clicks).
-  bool _MouseKnown = false;
-  Integer _MouseX = 0, _MouseY = 0;
   bool HoldsMouseCapture();
   Ref<IxMover> MakeMover(bool Binary);
-  // The tag-name underline.
-  Ref<IxEditorXMLExpert> _XMLExpert;
   // Text drag and drop.
   void EndTextDragWithoutResult();
-  Ref<IxOLEActiveTextDragDropListener> _OLEActiveTextDragDropListener;
-  Ref<IxOLEPassiveTextDragDropListener> _OLEPassiveTextDragDropListener;
-  bool _DragPointKnown = false;
-  TPoint _DragPoint{0, 0};
 };

@@ -202,24 +202,24 @@ void TxEditor::DragDropEvent(IyDropTarget*, IyDragDropEvent* DragDropEvent, bool
   }
   struct TyDragPoint {
     TxEditor& E;
-    ~TyDragPoint() { E._DragPointKnown = false; }
+    ~TyDragPoint() { E._Private->_DragPointKnown = false; }
   } Forget{*this};
-  _DragPointKnown = TextDragEventPoint(DragDropEvent, _DragPoint);
-  if (Type == ddDragEnterText || !_OLEPassiveTextDragDropListener)
-    _OLEPassiveTextDragDropListener = New<TxOLEPassiveTextDragDropListener>(*this);
+  _Private->_DragPointKnown = TextDragEventPoint(DragDropEvent, _Private->_DragPoint);
+  if (Type == ddDragEnterText || !_Private->_OLEPassiveTextDragDropListener)
+    _Private->_OLEPassiveTextDragDropListener = New<TxOLEPassiveTextDragDropListener>(*this);
   switch (Type) {
     case ddDragEnterText:
-      _OLEPassiveTextDragDropListener->DragEnterTextEvent(Accept);
+      _Private->_OLEPassiveTextDragDropListener->DragEnterTextEvent(Accept);
       return;
     case ddDragOverText:
-      _OLEPassiveTextDragDropListener->DragOverTextEvent(Accept);
+      _Private->_OLEPassiveTextDragDropListener->DragOverTextEvent(Accept);
       return;
     default:
       break;
   }
   // Leave and drop end the listener (its drop caret goes with it), also
   // when the drop raises.
-  const Ref<IxOLEPassiveTextDragDropListener> Listener = std::move(_OLEPassiveTextDragDropListener);
+  const Ref<IxOLEPassiveTextDragDropListener> Listener = std::move(_Private->_OLEPassiveTextDragDropListener);
   if (Type == ddDragLeaveText) {
     Listener->DragLeaveTextEvent(Accept);
     return;
@@ -231,14 +231,14 @@ void TxEditor::DragDropEvent(IyDropTarget*, IyDragDropEvent* DragDropEvent, bool
 void TxEditor::StartOLEActiveDragDrop(Integer, Integer, IyClipData*) {
   if (getIsReadOnly()) return;
   const Ref<TxOLEActiveTextDragDropListener> Listener = New<TxOLEActiveTextDragDropListener>(*this);
-  _OLEActiveTextDragDropListener = Listener;
+  _Private->_OLEActiveTextDragDropListener = Listener;
   Listener->DragStartEvent();
 }
 
 void TxEditor::EndOLEActiveDragDrop(Integer, Integer, IyClipData*, TyDragDropActionType DropAction) {
   // The listener, not the read-only flag, says whether a drag is open: an
   // editor made read-only during the drag still closes its undo group.
-  const Ref<IxOLEActiveTextDragDropListener> Listener = std::move(_OLEActiveTextDragDropListener);
+  const Ref<IxOLEActiveTextDragDropListener> Listener = std::move(_Private->_OLEActiveTextDragDropListener);
   if (!Listener) return;
   switch (DropAction) {
     case daCopy:
@@ -254,12 +254,12 @@ void TxEditor::EndOLEActiveDragDrop(Integer, Integer, IyClipData*, TyDragDropAct
 }
 
 void TxEditor::EndTextDragWithoutResult() {
-  if (_OLEActiveTextDragDropListener) EndOLEActiveDragDrop(-1, -1, nullptr, daCancel);
+  if (_Private->_OLEActiveTextDragDropListener) EndOLEActiveDragDrop(-1, -1, nullptr, daCancel);
 }
 
 bool TxEditor::getDragPointerPos(TPoint& Client) {
-  if (_DragPointKnown) {
-    Client = _DragPoint;
+  if (_Private->_DragPointKnown) {
+    Client = _Private->_DragPoint;
     return true;
   }
   TPoint Screen;
