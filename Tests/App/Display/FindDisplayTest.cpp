@@ -230,12 +230,13 @@ TEST_F(FindDisplay, HelpReachesTheDefaultBrowserWithItsQuery) {
 }
 
 // Help > Tavrix Help where no entry is the https default: with an editor as
-// the http and page default the desktop's opener would hand the page to it
-// without its query, so a message says no browser is there and nothing
-// starts; once a browser is the page default, it gets the page with the
-// query. Both "programs" are one recording script told apart by a switch;
-// the system's data folders are seen without their desktop entries, so no
-// browser installed on the machine is found.
+// the http and page default, no browser is named, so the page goes to the
+// desktop's opener (a logging stand-in on PATH) as a page of the user's
+// cache folder that sends the browser on to the help page with its query,
+// and no message comes; once a browser is the page default, it gets the
+// page with the query itself. The two entries are one recording script
+// told apart by a switch; the system's data folders are seen without their
+// desktop entries, so no browser installed on the machine is found.
 TEST_F(FindDisplay, HelpMenuReachesThePageDefaultOnlyWhenItIsABrowser) {
   const std::filesystem::path Share = Root / "share";
   std::filesystem::create_directories(Share);
@@ -253,6 +254,12 @@ TEST_F(FindDisplay, HelpMenuReachesThePageDefaultOnlyWhenItIsABrowser) {
         << "[Default Applications]\nx-scheme-handler/http=editor.desktop\ntext/html=" << Page << "\n";
   };
   Defaults("editor.desktop");
+  const std::filesystem::path Bin = Root / "bin", Opened = Root / "xdg-opened.txt";
+  std::filesystem::create_directories(Bin);
+  std::ofstream(Bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << Opened.string() << ".part'\nmv '"
+                                  << Opened.string() << ".part' '" << Opened.string() << "'\n";
+  std::filesystem::permissions(Bin / "xdg-open", std::filesystem::perms::owner_all);
+  PathPrefix = Bin.string() + ":";
 
   const std::filesystem::path File = WriteDocument("help.txt", "text\n");
   Start(File);
@@ -260,11 +267,14 @@ TEST_F(FindDisplay, HelpMenuReachesThePageDefaultOnlyWhenItIsABrowser) {
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
   MenuKeys(W, "alt+h", {"h"});
-  const xcb_window_t B = Box();
-  ASSERT_NE(B, 0u) << "no message about the missing browser";
-  Keep(SettledGrab(B), "help-no-browser");
+  for (const auto End = TyClock::now() + 15s; !std::filesystem::exists(Opened) && TyClock::now() < End;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(std::filesystem::exists(Opened)) << "Help did not reach the desktop's opener";
+  const std::string Given = ReadFile(Opened);
+  EXPECT_TRUE(Given.starts_with("file://") && Given.ends_with("/HelpRedirect.htm\n")) << Given;
+  EXPECT_NE(ReadFile(Root / "cache" / "Tavrix 22" / "HelpRedirect.htm").find("/Help/Help.htm?command=contents"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Record)) << "started: " << ReadFile(Record);
-  AnswerBox("Return");
 
   Defaults("pages.desktop");
   MenuKeys(W, "alt+h", {"h"});
