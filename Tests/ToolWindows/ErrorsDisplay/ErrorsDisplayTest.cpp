@@ -159,9 +159,11 @@ TEST_F(ErrorsDisplay, TheListsMenusOpenOnTheRowClickedAndByTheKeyboard) {
   Output->QualityBar->Change(TxQualityBarSeverity::sevSuccess);
   Output->OutputPageControlW->setActivePage(Output->StdMessTreeViewPage);
   LoopFor([] { return false; }, 1);
-  for (auto [List, Menu] : {std::pair{Errors->XMLErrorTreeView, Errors->PopupMenu.get()},
-                            std::pair{Output->StdMessTreeView, Output->PopupMenu.get()}}) {
-    TVirtualStringTreeEx* T = List->getTreeView();
+  for (const auto& Pair : {std::pair{Errors->XMLErrorTreeView, Errors->PopupMenu.get()},
+                           std::pair{Output->StdMessTreeView, Output->PopupMenu.get()}}) {
+    // Named variables, not a structured binding: clang 14 captures no binding.
+    auto* const Menu = Pair.second;
+    TVirtualStringTreeEx* T = Pair.first->getTreeView();
     PVirtualNode Row = T->GetFirst();
     ASSERT_NE(Row, nullptr);
     struct TyOpened {
