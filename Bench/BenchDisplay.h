@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "../Tests/Support/XvfbServer.h"
-#include "System/Startup_y.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
+#include "System/Startup_y.h"
 
 namespace BenchDisplay {
 

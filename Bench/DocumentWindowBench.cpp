@@ -58,7 +58,6 @@
 #include <vector>
 
 #include "App/Commands/Files_y.h"
-#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchJavaHost.h"
@@ -79,6 +78,7 @@
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/ObjectCrusher_y.h"
+#include "System/Startup_y.h"
 #include "System/XYZ30_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "XMLProcessor/Files_xI.h"

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <fstream>
 
-#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "IO/FileSystem_y.h"
@@ -36,6 +35,7 @@
 #include "RemoteFS/LoginManager_y.h"
 #include "RemoteFS/Servers.h"
 #include "Support/TempFolder.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"

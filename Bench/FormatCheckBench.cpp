@@ -21,9 +21,9 @@
 #include <random>
 #include <string>
 
-#include "System/Startup_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xT.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"

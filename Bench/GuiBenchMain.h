@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "System/Startup_y.h"
 #include "BenchMain.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "System/Startup_y.h"
 
 // A memory device context over a 2400 × 20 bitmap, the target of the line
 // benchmarks.

@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
-#include "System/Startup_y.h"
 #include "BenchReleases.h"
 #include "IO/PathSyntax_y.h"
 #include "Markup/MarkupDocument_xT.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
 

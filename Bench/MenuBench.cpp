@@ -16,7 +16,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "Controls/Form_y.h"
@@ -31,6 +30,7 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
+#include "System/Startup_y.h"
 
 namespace {
 

@@ -40,12 +40,12 @@
 
 #include "../Tests/Support/ProgramDriver.h"
 #include "../Tests/Support/TempFolder.h"
-#include "System/Startup_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "XMLProcessor/JavaBridge_y.h"

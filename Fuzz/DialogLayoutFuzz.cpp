@@ -11,7 +11,8 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "XMLViews/Dialogs/Dialog_y.h"
 
-TAVRIX_FUZZ_AREAS(XMLViews ShellIcons FreeXL Script SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
+TAVRIX_FUZZ_AREAS(
+    XMLViews ShellIcons FreeXL Script SchemaModel RemoteFS XMLEngine MIMETypes StackTrace Random RegistryHive)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

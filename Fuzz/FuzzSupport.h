@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "System/Startup_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Startup_y.h"
 #include "System/Utf_y.h"
 
 // Ends the run (a finding) when Condition is false.

@@ -3,8 +3,8 @@
 // locale-dependent services so that results do not depend on the machine.
 #include <gtest/gtest.h>
 
-#include "System/Startup_y.h"
 #include "Support/TestRunner.h"
+#include "System/Startup_y.h"
 #include "System/StringCompare_y.h"
 
 int main(int argc, char** argv) {

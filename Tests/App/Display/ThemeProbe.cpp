@@ -5,13 +5,13 @@
 // the dialog is answered, printing "position <n>" and "answer <id>".
 #include <cstdio>
 
-#include "System/Startup_y.h"
 #include "App/Theme/DarkThemeHooks_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Platform/Gui/TrackBar_y.h"
+#include "System/Startup_y.h"
 
 int main(int argc, char** argv) {
   RunStartup();

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "System/Startup_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
+#include "System/Startup_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {

@@ -3,9 +3,9 @@
 // Java bridge, destroyed after the tests.
 #include <gtest/gtest.h>
 
-#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
+#include "System/Startup_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "System/Startup_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
+#include "System/Startup_y.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -2,10 +2,10 @@
 // of the process before the tests and destroys it after them.
 #include <gtest/gtest.h>
 
-#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
 #include "Sync/TrangProcessor_y.h"
+#include "System/Startup_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "System/Startup_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
+#include "System/Startup_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/Jvm/JvmTestMain.h"
 

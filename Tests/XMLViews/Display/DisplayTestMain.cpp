@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "System/Startup_y.h"
 #include "Controls/Menus/FontManager_y.h"
 #include "Controls/Menus/ImageListManager_y.h"
 #include "Controls/Menus/PopupMenuItemRenderer_y.h"
@@ -23,6 +22,7 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
 #include "Support/XvfbServer.h"
+#include "System/Startup_y.h"
 
 namespace {
 TyXvfbServer Server;
