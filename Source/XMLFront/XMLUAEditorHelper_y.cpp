@@ -88,10 +88,11 @@ void OpenLevels(Integer& Level, Integer& HighestLevel, TSink& Sink) {
 // Line N of the walk back from the caret (CurrentLine, CurrentCharOffset):
 // passed by its nesting counts when no node of it can lie at a collected
 // level, else scanned up to the caret (to its end above the caret line) and
-// stepped through. False when the walk is complete.
+// stepped through. False when the walk is complete. The counting walks
+// read the scan in place (Lean); the axis takes copies of its lists.
 template <class TSink>
 bool WalkLine(IyXMLFront& Front, IxTextItems& TextItems, Integer N, Integer CurrentLine, Integer CurrentCharOffset,
-              Integer& Level, Integer& HighestLevel, TSink& Sink) {
+              Integer& Level, Integer& HighestLevel, TSink& Sink, bool Lean = false) {
   const PxItem Item = TextItems.getItems(N);
   const Integer Offset = N == CurrentLine ? CurrentCharOffset : Item->TextUTF16.Count + 1;
   // The lowest level a '+' of this line can have when the walk meets it.
@@ -100,6 +101,15 @@ bool WalkLine(IyXMLFront& Front, IxTextItems& TextItems, Integer N, Integer Curr
     Level -= Item->Delta;
     return true;
   }
+  if (Lean)
+    return Front.VisitLPlusMinusAtCursor(
+        Item, TextItems.getCount() == N, Offset, N,
+        [&](StringView LPlusMinus, const Ref<IyFastStringList>& LNodeNames, const Ref<IyFastIntegerList>& LNodeTypes) {
+          Sink.Names = LNodeNames;
+          const bool More = StepEntries(LPlusMinus, LNodeTypes, Level, HighestLevel, Sink);
+          Sink.Names = nullptr;
+          return More;
+        });
   String LPlusMinus;
   Ref<IyFastIntegerList> LChars, LLines, LNodeTypes;
   Ref<IyFastStringList> LNodeNames;
@@ -202,7 +212,7 @@ TyBlockWalk WalkBlock(IyXMLFront& Front, TxTextItems& Store, Int64 Block) {
   const Integer First = static_cast<Integer>(Block * BL + 1), Last = static_cast<Integer>((Block + 1) * BL);
   for (Integer N = Last; N >= First; --N) {
     // No line of a block is the caret's line (0 is none).
-    WalkLine(Front, Store, N, 0, 0, Level, HighestLevel, Sink);
+    WalkLine(Front, Store, N, 0, 0, Level, HighestLevel, Sink, true);
     if (Sink.Bad || HighestLevel != Highest) return R;
   }
   R.LevelDelta = Level;
@@ -405,7 +415,7 @@ void GetXMLUAAddressLevels(const Ref<IxTextItems>& TextItems, const Ref<IxXMLPar
       N -= BL;
     }
     if (N < 1) break;
-    if (!WalkLine(*Front, *TextItems, N, CurrentLine, CurrentCharOffset, Level, HighestLevel, Sink)) break;
+    if (!WalkLine(*Front, *TextItems, N, CurrentLine, CurrentCharOffset, Level, HighestLevel, Sink, true)) break;
   }
   Levels.assign(Sink.Levels.begin(), Sink.Levels.end());
 }
