@@ -19,10 +19,12 @@
 // BM_CaretMovesAtTheEnd: the same document in the program's layout, its
 // Outline window docked there shown (arg 1) or hidden (arg 0, the
 // reference), the sync thread running either way; once
-// the Outline told its verdict on the first pass (arg 1), Ctrl+End, half a
-// second, then 40 caret moves Up and Down in turn at the document's end,
-// one due every 150 ms, each one's latency from its send to its pixels as
-// above. Every move makes the sync thread ask the main thread for the
+// the Outline told its verdict on the first pass (arg 1), Ctrl+End and Up
+// twice (to the last entry's end tag), half a second, then 40 caret moves
+// Up and Down in turn between that line and the one above it, inside the
+// last of 923,577 entries under the root, one due every 150 ms, each
+// one's latency from the moment it was due to its pixels (as above, plus
+// the time the main thread held it back). Every move makes the sync thread ask the main thread for the
 // caret's XML address and select that node in the Outline after 50 ms of
 // quiet: a key that falls on such a step waits for it. A round with the
 // Outline counts only when the Outline holds its tree and a selected node
@@ -302,6 +304,11 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
     In.Key(Ctrl, true);
     T.Press(End);
     In.Key(Ctrl, false);
+    // Into the last entry (its end tag's line, below the root's end tag and
+    // the empty last line): the caret's node has every entry before it as
+    // a sibling.
+    T.Press(Up);
+    T.Press(Up);
     const auto Settled = Now() + std::chrono::milliseconds(500);
     PollUntil(Settled, [&] { return Now() >= Settled; });
     State.ResumeTiming();
@@ -309,7 +316,12 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
     for (int K = 0; K < 40; ++K) {
       const auto Due = Start + K * std::chrono::milliseconds(150);
       PollUntil(Due, [&] { return Now() >= Due; });
+      // A key due while the main thread was held is sent late: its wait
+      // counts, from the moment it was due.
+      const double Late = std::chrono::duration<double, std::milli>(Now() - Due).count();
+      const size_t Before = T.Times.size();
       T.Press(K % 2 == 0 ? Up : Down);
+      if (T.Times.size() > Before) T.Times.back() += Late;
     }
     State.PauseTiming();
     // The Outline held its tree and followed the caret.
@@ -318,7 +330,7 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
       Ready = Ready && O && O->getXMLDOMDocument() && O->getSelectedXMLDOMNode();
     }
     if (!Ready) State.SkipWithError(Outline ? "the Outline never followed the caret" : "the page was never shown");
-    const bool Failed = !Ready || !T.Report(State, 41, false);
+    const bool Failed = !Ready || !T.Report(State, 43, false);
     Page->CloseWithoutAsking();
     R.Hide(OutlineID);
     ProcessGuiEvents();
