@@ -15,6 +15,21 @@
 // then the main window's pixels read back from the server differ from those
 // before. Counters: p50, p95, p99 and max in milliseconds. Both
 // sides open the document afresh in every round (fresh memory), real time.
+//
+// BM_CaretMovesAtTheEnd: the same document in the program's layout, its
+// Outline window docked there shown (arg 1) or hidden (arg 0, the
+// reference), the sync thread running either way; once
+// the Outline told its verdict on the first pass (arg 1), Ctrl+End and Up
+// twice (to the last entry's end tag), half a second, then 40 caret moves
+// Up and Down in turn between that line and the one above it, inside the
+// last of 923,577 entries under the root, one due every 150 ms, each
+// one's latency from the moment it was due to its pixels (as above, plus
+// the time the main thread held it back). Every move makes the sync thread ask the main thread for the
+// caret's XML address and select that node in the Outline after 50 ms of
+// quiet: a key that falls on such a step waits for it. A round with the
+// Outline counts only when the Outline holds its tree and a selected node
+// at the end. Counters p50, p99 and max in milliseconds. Aim: p99 within
+// 16 ms with the Outline shown.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -24,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -41,7 +57,11 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
+#include "Sync/SyncManager_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "XMLViews/QualityBar_y.h"
+#include "XMLViews/ViewPages_y.h"
+#include "XMLViews/XMLOutline_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
@@ -69,10 +89,74 @@ std::shared_ptr<T> ShowToolWindow(Integer Left, Integer Top, Integer Width, Inte
   return W;
 }
 
-void BM_KeysWithInspectorWindows(benchmark::State& State) {
+// The program's main window, made once for every benchmark of the run with
+// the layout's default tool windows docked, at the given size; without
+// Docked its tool windows are hidden (the editor group alone).
+TyMainToolWindow* BenchMain(Integer Width, Integer Height, bool Docked) {
+  static TyMainToolWindow* const Main = BenchMainWindow::Show(40, 30, Width, Height, false, true);
+  if (!Main) return nullptr;
+  Main->SetBounds(40, 30, Width, Height);
+  if (!Docked) {
+    CyWindowManagerWindows& R = WindowManagerWindows();
+    if (const TyManagedFormRef Form = R.getMainWindow()) BenchMainWindow::HideToolWindows(R, R.getWindowID(Form.get()));
+  }
+  ProcessGuiEvents();
+  return Main;
+}
+
+// The bench document opened as the active page with its editor focused;
+// nil (the round skipped with an error) when it did not open.
+Ref<IxFile> OpenBenchPage(benchmark::State& State, TyMainToolWindow* Main) {
   const String URL = UTF8ToChar("file://" + InspectorsBenchPath());
-  // Made and shown once; its pages are synchronised as in the program.
-  static TyMainToolWindow* const Main = BenchMainWindow::Show(40, 30, 620, 520, false);
+  const Ref<IxFiles> Files = FilesInstance();
+  String Error;
+  if (!Main || !Files || !Files->OpenURL(URL, Error, nullptr) || !Files->getActive()->getEditor()) {
+    State.SkipWithError("the document did not open");
+    return nullptr;
+  }
+  Files->getActive()->getEditor()->SetFocus();
+  return Files->getActive();
+}
+
+// The latencies of one round's events (BenchKeyLatency::Latency), and the
+// events that had no effect on the screen.
+struct TyEventTimes {
+  TyEventTimes(TxEditor& E_, BenchDisplay::TyFakeInput& In_, xcb_window_t Window_) : E(E_), In(In_), Window(Window_) {}
+  TxEditor& E;
+  BenchDisplay::TyFakeInput& In;
+  xcb_window_t Window;
+  std::vector<double> Times;
+  int Missed = 0;
+  template <class FSend>
+  void Send(FSend F) {
+    const double Ms = Latency(E, In, Window, F);
+    Ms < 0 ? ++Missed : (Times.push_back(Ms), 0);
+  }
+  void Press(uint8_t Code) {
+    Send([&] {
+      In.Key(Code, true);
+      In.Key(Code, false);
+    });
+  }
+  // The percentiles as counters; false (the round skipped with an error)
+  // unless all Expected events changed the screen.
+  bool Report(benchmark::State& State, size_t Expected, bool P95) {
+    if (!Times.empty()) {
+      State.counters["p50_ms"] = Percentile(Times, 0.50);
+      if (P95) State.counters["p95_ms"] = Percentile(Times, 0.95);
+      State.counters["p99_ms"] = Percentile(Times, 0.99);
+      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
+    }
+    State.counters["missed"] = Missed;
+    const bool Ok = Missed == 0 && Times.size() == Expected;
+    if (!Ok) State.SkipWithError("an event had no effect on the screen");
+    return Ok;
+  }
+};
+
+void BM_KeysWithInspectorWindows(benchmark::State& State) {
+  // Its pages are synchronised as in the program.
+  TyMainToolWindow* const Main = BenchMain(620, 520, false);
   BenchDisplay::TyFakeInput In;
   const uint8_t Ctrl = In.Code(0xFFE3), End = In.Code(0xFF57), Enter = In.Code(0xFF0D), Back = In.Code(0xFF08),
                 PgUp = In.Code(0xFF55), PgDn = In.Code(0xFF56);
@@ -86,15 +170,9 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
       Attributes = ShowToolWindow<TyAttributesToolWindow>(670, 290, 340, 130);
       XPath = ShowToolWindow<TyXPathToolWindow>(670, 430, 340, 200);
     }
-    const Ref<IxFiles> Files = FilesInstance();
-    String Error;
-    if (!Main || !Files || !Files->OpenURL(URL, Error, nullptr) || !Files->getActive()->getEditor()) {
-      State.SkipWithError("the document did not open");
-      break;
-    }
-    const Ref<IxFile> Page = Files->getActive();
+    const Ref<IxFile> Page = OpenBenchPage(State, Main);
+    if (!Page) break;
     TxEditor& E = *Page->getEditor();
-    E.SetFocus();
     const auto Window = static_cast<xcb_window_t>(NativeWindowId(Main->Handle()));
     const auto Limit = TyInspectorsClock::now() + std::chrono::seconds(20);
     // Painted, and its page the synchronised one.
@@ -104,39 +182,23 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
     }
     In.MoveTo(300, 250);
     ProcessGuiEvents();
-    std::vector<double> Times;
-    int Missed = 0;
-    auto Record = [&](double Ms) { Ms < 0 ? ++Missed : (Times.push_back(Ms), 0); };
-    auto Press = [&](uint8_t Code) {
-      Record(Latency(E, In, Window, [&] {
-        In.Key(Code, true);
-        In.Key(Code, false);
-      }));
-    };
+    TyEventTimes T{E, In, Window};
     State.ResumeTiming();
     In.Key(Ctrl, true);
-    Press(End);
+    T.Press(End);
     In.Key(Ctrl, false);
-    for (int I = 0; I < 200; ++I) Press(Letters[static_cast<size_t>(I) % Letters.size()]);
-    Press(Enter);
-    for (int I = 0; I < 20; ++I) Press(Back);
+    for (int I = 0; I < 200; ++I) T.Press(Letters[static_cast<size_t>(I) % Letters.size()]);
+    T.Press(Enter);
+    for (int I = 0; I < 20; ++I) T.Press(Back);
     for (int I = 0; I < 50; ++I)
-      Record(Latency(E, In, Window, [&] {
+      T.Send([&] {
         In.Button(4, true);
         In.Button(4, false);
-      }));
-    Press(PgUp);
-    Press(PgDn);
+      });
+    T.Press(PgUp);
+    T.Press(PgDn);
     State.PauseTiming();
-    if (!Times.empty()) {
-      State.counters["p50_ms"] = Percentile(Times, 0.50);
-      State.counters["p95_ms"] = Percentile(Times, 0.95);
-      State.counters["p99_ms"] = Percentile(Times, 0.99);
-      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
-    }
-    State.counters["missed"] = Missed;
-    const bool Failed = Missed > 0 || Times.size() != 274;
-    if (Failed) State.SkipWithError("an event had no effect on the screen");
+    const bool Failed = !T.Report(State, 274, true);
     Page->CloseWithoutAsking();
     XPath = Attributes = Outline = nullptr;
     ProcessGuiEvents();
@@ -148,6 +210,136 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_KeysWithInspectorWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Outline window's outline that holds a tree (the page of the one
+// document open), else its current page's; nil without a page.
+TyXMLOutline* ShownOutline(TyOutlineToolWindow* W) {
+  if (!W || !W->XMLOutlineStack) return nullptr;
+  for (Integer I = 0; I < W->XMLOutlineStack->getCount(); ++I)
+    if (const Ref<IyXMLOutlineWrapper> Page = W->XMLOutlineStack->getXMLOutlineWrapper(I))
+      if (Page->getXMLOutline() && Page->getXMLOutline()->getXMLDOMDocument()) return Page->getXMLOutline();
+  const Ref<IyXMLOutlineWrapper> Page = W->XMLOutlineStack->getCurrentXMLOutlineWrapper();
+  return Page ? Page->getXMLOutline() : nullptr;
+}
+
+// Serves the program's events until Done or Limit, looking every
+// millisecond (a wait on the loop alone may sleep past both).
+template <class FDone>
+bool PollUntil(TyInspectorsClock::time_point Limit, FDone Done) {
+  while (!Done()) {
+    if (TyInspectorsClock::now() > Limit) return false;
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The verdict on the current page's quality bar in the Outline window:
+// empty while a pass runs.
+String Bar(TyOutlineToolWindow* W) {
+  if (!W || !W->XMLOutlineStack) return String();
+  const Ref<IyXMLOutlineWrapper> Page = W->XMLOutlineStack->getCurrentXMLOutlineWrapper();
+  TxQualityBar* B = Page ? Page->getQualityBar() : nullptr;
+  return B && B->getSeverity() != TxQualityBarSeverity::sevWaiting ? B->getText() : String();
+}
+
+// The window ID of the Outline window docked in the tree below ID; nil
+// when there is none.
+Ref<IyWindowManagerWindowID> DockedOutline(CyWindowManagerWindows& R, const Ref<IyWindowManagerWindowID>& ID) {
+  TyManagedFormRef Form;
+  try {
+    Form = R.getWindows(ID);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  if (!Form) return nullptr;
+  if (dynamic_cast<TyOutlineToolWindow*>(AsWindow(Form))) return ID;
+  for (const Ref<IyWindowManagerWindowID>& Child : Form->getChildWindowIDs())
+    if (Ref<IyWindowManagerWindowID> Found = DockedOutline(R, Child)) return Found;
+  return nullptr;
+}
+
+void BM_CaretMovesAtTheEnd(benchmark::State& State) {
+  TyMainToolWindow* const Main = BenchMain(1000, 700, true);
+  BenchDisplay::TyFakeInput In;
+  const uint8_t Ctrl = In.Code(0xFFE3), End = In.Code(0xFF57), Down = In.Code(0xFF54), Up = In.Code(0xFF52);
+  for (auto _ : State) {
+    State.PauseTiming();
+    CyWindowManagerWindows& R = WindowManagerWindows();
+    const TyManagedFormRef MainForm = R.getMainWindow();
+    // Found once, while the layout shows it: a hidden window is made again
+    // by its ID when shown.
+    static const Ref<IyWindowManagerWindowID> OutlineID =
+        MainForm ? DockedOutline(R, R.getWindowID(MainForm.get())) : nullptr;
+    if (!OutlineID) {
+      State.SkipWithError("the layout docks no Outline window");
+      break;
+    }
+    if (State.range(0)) R.Show(OutlineID, false);
+    else R.Hide(OutlineID);
+    ProcessGuiEvents();
+    TyOutlineToolWindow* const Outline =
+        State.range(0) ? dynamic_cast<TyOutlineToolWindow*>(AsWindow(R.getWindows(OutlineID))) : nullptr;
+    const Ref<IxFile> Page = OpenBenchPage(State, Main);
+    if (!Page) break;
+    TxEditor& E = *Page->getEditor();
+    const auto Window = static_cast<xcb_window_t>(NativeWindowId(Main->Handle()));
+    const auto Now = [] { return TyInspectorsClock::now(); };
+    // The Outline's first verdict told (without it: the page's first pass).
+    bool Ready = PollUntil(Now() + std::chrono::seconds(State.range(0) ? 60 : 120), [&] {
+      // The first pass told its verdict on the Outline's bar.
+      if (Outline) return !Bar(Outline).empty();
+      const TySyncThread* Sync = SyncManagerInstance()->getSyncThread();
+      return Sync && Sync->getPassCount() >= 1;
+    });
+    In.MoveTo(300, 250);
+    // The keys go to the editor, which the Outline follows (a focused
+    // Outline leads instead).
+    E.SetFocus();
+    PollUntil(Now() + std::chrono::seconds(5), [&] {
+      TyXMLOutline* O = ShownOutline(Outline);
+      return E.Focused() && (!O || !O->Focused());
+    });
+    TyEventTimes T{E, In, Window};
+    In.Key(Ctrl, true);
+    T.Press(End);
+    In.Key(Ctrl, false);
+    // Into the last entry (its end tag's line, below the root's end tag and
+    // the empty last line): the caret's node has every entry before it as
+    // a sibling.
+    T.Press(Up);
+    T.Press(Up);
+    const auto Settled = Now() + std::chrono::milliseconds(500);
+    PollUntil(Settled, [&] { return Now() >= Settled; });
+    State.ResumeTiming();
+    const auto Start = Now();
+    for (int K = 0; K < 40; ++K) {
+      const auto Due = Start + K * std::chrono::milliseconds(150);
+      PollUntil(Due, [&] { return Now() >= Due; });
+      // A key due while the main thread was held is sent late: its wait
+      // counts, from the moment it was due.
+      const double Late = std::chrono::duration<double, std::milli>(Now() - Due).count();
+      const size_t Before = T.Times.size();
+      T.Press(K % 2 == 0 ? Up : Down);
+      if (T.Times.size() > Before) T.Times.back() += Late;
+    }
+    State.PauseTiming();
+    // The Outline held its tree and followed the caret.
+    if (Outline) {
+      TyXMLOutline* O = ShownOutline(Outline);
+      Ready = Ready && O && O->getXMLDOMDocument() && O->getSelectedXMLDOMNode();
+    }
+    if (!Ready) State.SkipWithError(Outline ? "the Outline never followed the caret" : "the page was never shown");
+    const bool Failed = !Ready || !T.Report(State, 43, false);
+    Page->CloseWithoutAsking();
+    R.Hide(OutlineID);
+    ProcessGuiEvents();
+    ReleaseDroppedDocuments();
+    if (Failed) break;
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CaretMovesAtTheEnd)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

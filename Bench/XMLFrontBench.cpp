@@ -13,14 +13,29 @@
 // - lines short / long: 500000 lines of the same markup, once with short and
 //   once with long lines (about 20 and 270 characters): the walk's time
 //   follows the lines it passes over, the rescan's the characters.
+//
+// AddressAtTheEnd: the caret's node address (what the sync thread asks the
+// main thread before it selects the node in the Outline) in the last entry
+// of the text store's document (depth 3) and of the short lines (depth 2),
+// under hundreds of thousands of siblings: the front's answer (the block walk,
+// its kept block counts warm; with edit 1 after the caret's line and the
+// line above it were replaced, as a key does) in turn with the line walk
+// the address was counted from before (the axis of every sibling kind,
+// counted per level). Both answers are compared once. cold_ms: the front's
+// first answer on the freshly loaded document (every block counted once).
+// Processor time of the one thread; the document is loaded once.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "BenchInputs.h"
 #include "TextBuffer/TextList_xT.h"
+#include "XML/XMLAddress_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
+#include "XMLFront/XMLUAEditorHelper_y.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 
@@ -119,7 +134,78 @@ void BM_HeadOfEnclosingElement(benchmark::State& State) {
   State.counters["chars_rescanned_M"] = double(Chars) / 1e6;
 }
 
+// The old form of the address: the line walk's axis, counted per level.
+std::vector<Integer> LineWalkAddress(const Ref<IxTextItems>& Items, Integer Col, Integer Line) {
+  Ref<IyXMLUAAxis> Axis;
+  New<CyXMLUAEditorHelper>(lcAllLevelsAllSiblings, Items, true, true, true, true, true, true, New<TxXMLParser>())
+      ->GetAxisPrecedingElementsWithCurrent_FASTER_(Col, Line, Axis);
+  std::vector<Integer> R;
+  for (Integer K = 0; K < Axis->getCount(); ++K) {
+    Integer N = 0;
+    for (Integer J = 0; J < Axis->getItems(K)->getCount(); ++J) {
+      const TxXMLType T = Axis->getItems(K)->getItems(J)->getType_();
+      if (T != xmlTypeTEXT && T != xmlTypeCDATA && T != xmlTypeREF_ENTITY) ++N;
+    }
+    R.push_back(N);
+  }
+  return R;
+}
+
+std::vector<Integer> FrontAddress(const Ref<IxTextItems>& Items, Integer Col, Integer Line) {
+  Ref<IyXMLAddress> Address;
+  New<CyXMLUAEditorFront>(New<TxXMLParser>(), Items, Col, Line)->GetXMLAddressWithoutText(Address);
+  std::vector<Integer> R;
+  for (Integer K = 0; K < Address->getAddress()->getCount(); ++K) R.push_back(Address->getAddress()->getValues(K));
+  return R;
+}
+
+void BM_AddressAtTheEnd(benchmark::State& State) {
+  const int Doc = static_cast<int>(State.range(0));
+  const bool Edit = State.range(1) != 0;
+  static int Cold = -1;
+  static double ColdMs = 0;
+  const Ref<IxTextList> L = Loaded(Doc);
+  const Ref<IxTextItems> Items = L->getTextItems();
+  // Inside the last entry's last element: its text, at depth 3 (the root,
+  // the entry, the element).
+  const Integer Line = EntryEnd(L, static_cast<Integer>(L->getCount())) - (Doc == TextStore ? 1 : 0);
+  const Integer Col = Doc == TextStore ? 8 : 12;
+  if (Cold != Doc) {
+    const auto T0 = BenchInputs::TyThreadClock::now();
+    FrontAddress(Items, Col, Line);
+    ColdMs = std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+    Cold = Doc;
+  }
+  std::vector<Integer> Ours, Theirs;
+  const auto [Front, Walk] = BenchInputs::TimeInTurn(
+      State, "front_over_line_walk", 1,
+      [&] {
+        if (Edit) {
+          State.PauseTiming();
+          for (const Integer J : {Line - 1, Line}) {
+            const String Text = L->getItems(J)->TextUTF16.getAsString();
+            L->Remove(J);
+            L->InsertBefore(J, Text);
+          }
+          State.ResumeTiming();
+        }
+        Ours = FrontAddress(Items, Col, Line);
+      },
+      [&] { Theirs = LineWalkAddress(Items, Col, Line); });
+  if (Ours != Theirs || Ours.size() < 2 || Ours[1] < 100000) State.SkipWithError("the addresses differ");
+  State.counters["front_ms"] = Front * 1e3;
+  State.counters["line_walk_ms"] = Walk * 1e3;
+  State.counters["cold_ms"] = ColdMs;
+  State.counters["siblings"] = Ours.size() > 1 ? double(Ours[1]) : 0;
+}
+
 void Register() {
+  for (const int Doc : {TextStore, ShortLines})
+    benchmark::RegisterBenchmark("AddressAtTheEnd", BM_AddressAtTheEnd)
+        ->ArgNames({"doc", "edit"})
+        ->Args({Doc, 0})
+        ->Args({Doc, 1})
+        ->Unit(benchmark::kMillisecond);
   // Text store document, caret at 1/4, 1/2 and the end of the lines; then
   // the same line count with short and with long lines.
   const struct {

@@ -133,6 +133,13 @@ class TyBlockTable {
   uint32_t _FreeHead = 0;
 };
 
+// The values of TxTextItems::NestingSerial: one counter for every store, so
+// that no two summings anywhere in the process share one.
+uint64_t NewNestingSerial() noexcept {
+  static std::atomic<uint64_t> Last{0};
+  return Last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // Into[B] |= From[B] for B in [Begin, End), eight flags a step: a resume
 // after a key merges thousands of block flags of a large text, which the
 // byte loop did one at a time.
@@ -365,6 +372,7 @@ void TxTextItems::Refresh() {
   _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
   _NestingBlocks.resize(static_cast<size_t>(_Count / NestingBlockLines));
   _NestingFresh.resize(_NestingBlocks.size(), 0);
+  _NestingSerials.resize(_NestingBlocks.size(), 0);
   _NestingGroups.resize(_NestingBlocks.size() / size_t(NestingGroupBlocks));
   _GroupFresh.resize(_NestingGroups.size(), 0);
 }
@@ -492,6 +500,7 @@ void TxTextItems::TakeLinesOf(TxTextItems& From) {
     std::scoped_lock Lock(_NestingLock, From._NestingLock);
     std::swap(_NestingBlocks, From._NestingBlocks);
     std::swap(_NestingFresh, From._NestingFresh);
+    std::swap(_NestingSerials, From._NestingSerials);
     _NestingValid = std::exchange(From._NestingValid, 0);
     std::swap(_NestingGroups, From._NestingGroups);
     std::swap(_GroupFresh, From._GroupFresh);
@@ -634,6 +643,7 @@ Int64 TxTextItems::NestingBlocksUpTo(Int64 Line, Int64& Groups) {
     if (_NestingFresh[size_t(_NestingValid)]) continue;
     _NestingBlocks[size_t(_NestingValid)] = SumNestingBlock(Unchecked(_NestingValid * NestingBlockLines + 1));
     _NestingFresh[size_t(_NestingValid)] = 1;
+    _NestingSerials[size_t(_NestingValid)] = NewNestingSerial();
   }
   // The groups inside the blocks that hold, composed from the blocks'
   // summaries as those are from the lines' counts.
@@ -665,6 +675,7 @@ void TxTextItems::setLoadedNestingBlocks(std::vector<TyNestingBlock> Blocks) {
   std::lock_guard<std::mutex> Lock(_NestingLock);
   _NestingBlocks = std::move(Blocks);
   std::fill(_NestingFresh.begin(), _NestingFresh.end(), uint8_t{1});
+  for (uint64_t& Serial : _NestingSerials) Serial = NewNestingSerial();
   _NestingValid = Int64(_NestingBlocks.size());
   // The groups are composed from the new blocks on the next walk.
   std::fill(_GroupFresh.begin(), _GroupFresh.end(), uint8_t{0});

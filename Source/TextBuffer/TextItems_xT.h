@@ -453,6 +453,13 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // line; the groups are composed when first asked for).
   void setLoadedNestingBlocks(std::vector<TyNestingBlock> Blocks);
   const TyNestingBlock& NestingGroup(Int64 Group) const noexcept { return _NestingGroups[size_t(Group)]; }
+  // A value that names one summing of block Block's summary: new in the
+  // process (never 0) each time the summary is summed from the records,
+  // kept while it holds (a resume that gets the summary back gets its
+  // value back). A reader that derived more from the block's lines than
+  // the summary keeps may keep it under this value: equal values mean the
+  // same records. Valid for the blocks NestingBlocksUpTo answered.
+  uint64_t NestingSerial(Int64 Block) const noexcept { return _NestingSerials[size_t(Block)]; }
 
   // A stamp of what readers of the records find: a value new in the process
   // after every change of the line count or of the records' content that
@@ -509,6 +516,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // leading _NestingValid blocks all hold; _NestingHeld is the copy of the
   // flags the open hold took.
   std::vector<uint8_t> _NestingFresh, _NestingHeld;
+  std::vector<uint64_t> _NestingSerials;
   Int64 _NestingValid = 0;
   // The groups' summaries, kept as the blocks' are (flags, held copy, the
   // count of leading groups that hold), under the same lock.

@@ -454,6 +454,23 @@ void CyXMLFront::GetLPlusMinusAtCursor_FASTER_(PxItem Item, bool EndOfFile, Inte
   LNodeValues = E.NodeValues;
 }
 
+bool CyXMLFront::VisitLPlusMinusAtCursor(
+    PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine,
+    const std::function<bool(StringView, const Ref<IyFastStringList>&, const Ref<IyFastIntegerList>&)>& Visit) {
+  // One scratch per thread: a walk over many lines allocates its lists once.
+  thread_local TyEntries Scratch;
+  Scratch.Cut(0);
+  const TyEntries& E = LineEntries(_XMLParser.get(), Item, EndOfFile, CurrentLine, Scratch);
+  Integer K = E.Chars->getCount();
+  // The cut of GetLPlusMinusAtCursor_FASTER_.
+  if (Item) {
+    const Integer Cur = ClampOffset(Item, CurrentCharOffset);
+    K = (E.Ordered ? OrderedCutIndex(E, Cur) : CutIndex(E.Chars, E.Missings, E.NodeTypes, Cur)) + 1;
+  }
+  const StringView LPlusMinus = StringView(E.PlusMinus).substr(0, static_cast<size_t>(std::max<Integer>(K, 0)));
+  return Visit(LPlusMinus, E.NodeNames, E.NodeTypes);
+}
+
 void CyXMLFront::GetLPlusMinusRPlusMinusAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
     PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine, String& LPlusMinus,
     Ref<IyFastIntegerList>& LChars, Ref<IyFastIntegerList>& LLines, Ref<IyFastBooleanList>& LMissings,

@@ -44,6 +44,8 @@
 // along a minified line on every idle pass scan it once.
 #pragma once
 
+#include <functional>
+
 #include "Collections/Fast/FastList_y.h"
 #include "TextBuffer/TextItems_xT.h"
 #include "XML/XMLAddress_y.h"
@@ -83,6 +85,15 @@ struct IyXMLFront : virtual IyObject {
                                              Ref<IyFastIntegerList>& LLines, Ref<IyFastStringList>& LNodeNames,
                                              Ref<IyFastIntegerList>& LNodeTypes,
                                              Ref<IyFastBooleanList>& LNodeValues) = 0;
+  // The same entries handed to Visit without copies: the signs of those
+  // before the cursor, and the names and scanner groups of the line's
+  // entries (index I of the signs is index I of the lists). They are this
+  // thread's scratch: valid during Visit only, which must not scan again.
+  // Answers what Visit answers.
+  virtual bool VisitLPlusMinusAtCursor(
+      PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine,
+      const std::function<bool(StringView LPlusMinus, const Ref<IyFastStringList>& LNodeNames,
+                               const Ref<IyFastIntegerList>& LNodeTypes)>& Visit) = 0;
   // The entries before the cursor (same cut) and after it.
   virtual void GetLPlusMinusRPlusMinusAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
       PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine, String& LPlusMinus,
@@ -202,6 +213,9 @@ class CyXMLFront : public CyObject, public virtual IyXMLFront {
       Ref<IyFastIntegerList>& RChars, Ref<IyFastIntegerList>& RLines, Ref<IyFastBooleanList>& RMissings,
       Ref<IyFastStringList>& RNodeNames, Ref<IyFastIntegerList>& RNodeTypes,
       Ref<IyFastBooleanList>& RNodeValues) override;
+  bool VisitLPlusMinusAtCursor(PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine,
+                               const std::function<bool(StringView, const Ref<IyFastStringList>&,
+                                                        const Ref<IyFastIntegerList>&)>& Visit) override;
   void GetLPlusMinusAtCursor_FASTER_(PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine,
                                      String& LPlusMinus, Ref<IyFastIntegerList>& LChars, Ref<IyFastIntegerList>& LLines,
                                      Ref<IyFastStringList>& LNodeNames, Ref<IyFastIntegerList>& LNodeTypes,

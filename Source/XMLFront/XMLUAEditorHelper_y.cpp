@@ -1,5 +1,9 @@
 #include "XMLFront/XMLUAEditorHelper_y.h"
 
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
 #include "System/Exceptions_y.h"
 
 namespace {
@@ -28,6 +32,246 @@ bool IsCandidate(Integer Group) {
 }
 
 Ref<IyXMLUAAxisLevel> NewLevel() { return New<CyFastObjectList<IyXMLUAFrontAxisItem>>(); }
+
+// A node kind a node address counts (character data is not counted; the
+// XML declaration is never taken).
+bool IsAddressedGroup(Integer Group) {
+  switch (Group) {
+    case G::COMMENT:
+    case G::ELEMENT_OPEN:
+    case G::PI:
+    case G::XMLModel:
+    case G::XMLStylesheet:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One line's entries before the caret, from the last to the first, for
+// every kind of walk: Sink.Take(Level, HighestLevel, K, Group) meets each
+// candidate node at a level the walk still collects (it may open levels
+// before the first, moving both levels), false to end the walk;
+// Sink.SingleLevel() ends it when it leaves the caret's level.
+template <class TSink>
+bool StepEntries(StringView LPlusMinus, const Ref<IyFastIntegerList>& LNodeTypes, Integer& Level,
+                 Integer& HighestLevel, TSink& Sink) {
+  for (Integer K = static_cast<Integer>(LPlusMinus.size()) - 1; K >= 0; --K) {
+    if (LPlusMinus[static_cast<size_t>(K)] == u'-') {
+      ++Level;
+      continue;
+    }
+    const Integer Group = LNodeTypes->getValues(K);
+    if (Level <= HighestLevel && IsCandidate(Group) && !Sink.Take(Level, HighestLevel, K, Group)) return false;
+    --Level;
+    // The walk has passed the start of an ancestor.
+    if (Level == HighestLevel - 2) {
+      --HighestLevel;
+      if (Sink.SingleLevel()) return false;
+    }
+  }
+  return true;
+}
+
+// The levels before the first that a node at Level < 0 needs, then those
+// after the last up to Level: the node then goes into level Level.
+template <class TSink>
+void OpenLevels(Integer& Level, Integer& HighestLevel, TSink& Sink) {
+  while (Level < 0) {
+    Sink.InsertLevelAtBegin();
+    ++Level;
+    ++HighestLevel;
+  }
+  while (Sink.LevelCount() <= Level) Sink.InsertLevelAtEnd();
+}
+
+// Line N of the walk back from the caret (CurrentLine, CurrentCharOffset):
+// passed by its nesting counts when no node of it can lie at a collected
+// level, else scanned up to the caret (to its end above the caret line) and
+// stepped through. False when the walk is complete. The counting walks
+// read the scan in place (Lean); the axis takes copies of its lists.
+template <class TSink>
+bool WalkLine(IyXMLFront& Front, IxTextItems& TextItems, Integer N, Integer CurrentLine, Integer CurrentCharOffset,
+              Integer& Level, Integer& HighestLevel, TSink& Sink, bool Lean = false) {
+  const PxItem Item = TextItems.getItems(N);
+  const Integer Offset = N == CurrentLine ? CurrentCharOffset : Item->TextUTF16.Count + 1;
+  // The lowest level a '+' of this line can have when the walk meets it.
+  const Integer D = Level + Item->DeltaMin - Item->Delta + (N == CurrentLine ? 0 : 1);
+  if (D > HighestLevel) {
+    Level -= Item->Delta;
+    return true;
+  }
+  if (Lean)
+    return Front.VisitLPlusMinusAtCursor(
+        Item, TextItems.getCount() == N, Offset, N,
+        [&](StringView LPlusMinus, const Ref<IyFastStringList>& LNodeNames, const Ref<IyFastIntegerList>& LNodeTypes) {
+          Sink.Names = LNodeNames;
+          const bool More = StepEntries(LPlusMinus, LNodeTypes, Level, HighestLevel, Sink);
+          Sink.Names = nullptr;
+          return More;
+        });
+  String LPlusMinus;
+  Ref<IyFastIntegerList> LChars, LLines, LNodeTypes;
+  Ref<IyFastStringList> LNodeNames;
+  Ref<IyFastBooleanList> LNodeValues;
+  Front.GetLPlusMinusAtCursor_FASTER_(Item, TextItems.getCount() == N, Offset, N, LPlusMinus, LChars, LLines,
+                                      LNodeNames, LNodeTypes, LNodeValues);
+  Sink.Names = LNodeNames;
+  return StepEntries(LPlusMinus, LNodeTypes, Level, HighestLevel, Sink);
+}
+
+// The axis itself, as the helper's options take its nodes.
+class TyAxisSink {
+ public:
+  TyAxisSink(const CyXMLUAEditorHelper& Helper, bool PreviousSiblingOnly, bool SingleLevel_,
+             const Ref<IyXMLUAAxis>& Axis)
+      : _Helper(Helper), _PreviousSiblingOnly(PreviousSiblingOnly), _SingleLevel(SingleLevel_), _Axis(Axis) {}
+  Ref<IyFastStringList> Names;
+  bool SingleLevel() const { return _SingleLevel; }
+  Integer LevelCount() const { return _Axis->getCount(); }
+  void InsertLevelAtBegin() { _Axis->InsertAtBegin(NewLevel()); }
+  void InsertLevelAtEnd() { _Axis->InsertAtEnd(NewLevel()); }
+  bool Take(Integer& Level, Integer& HighestLevel, Integer K, Integer Group) {
+    OpenLevels(Level, HighestLevel, *this);
+    const bool First = _Axis->getCount() == 1 && _Axis->getItems(0)->getCount() == 0;
+    if (!First && !_Helper.TakesSibling(Group)) return true;
+    _Axis->getItems(Level)->InsertAtEnd(
+        New<CyXMLUAFrontAxisItem>(Names->getValues(K), XMLParserGroupToXMLType(Group)));
+    return !(_PreviousSiblingOnly && _Axis->getItems(_Axis->getCount() - 1)->getCount() >= 2);
+  }
+
+ private:
+  const CyXMLUAEditorHelper& _Helper;
+  bool _PreviousSiblingOnly;
+  bool _SingleLevel;
+  Ref<IyXMLUAAxis> _Axis;
+};
+
+// The address walk: every candidate taken (the axis of every sibling kind),
+// counted per level, the first of each level kept as an axis item.
+class TyAddressSink {
+ public:
+  Ref<IyFastStringList> Names;
+  std::deque<TyXMLUAAddressLevel> Levels;
+  static bool SingleLevel() { return false; }
+  Integer LevelCount() const { return static_cast<Integer>(Levels.size()); }
+  void InsertLevelAtBegin() { Levels.emplace_front(); }
+  void InsertLevelAtEnd() { Levels.emplace_back(); }
+  bool Take(Integer& Level, Integer& HighestLevel, Integer K, Integer Group) {
+    OpenLevels(Level, HighestLevel, *this);
+    TyXMLUAAddressLevel& L = Levels[static_cast<size_t>(Level)];
+    if (!L.First) L.First = New<CyXMLUAFrontAxisItem>(Names->getValues(K), XMLParserGroupToXMLType(Group));
+    if (IsAddressedGroup(Group)) ++L.Addressed;
+    return true;
+  }
+};
+
+// A whole block of lines walked with levels relative to its end: the
+// nodes it takes must all lie at the collected level HighestLevel, which
+// the block must never leave; anything else makes it Bad.
+class TyBlockSink {
+ public:
+  explicit TyBlockSink(Integer HighestLevel) : _HighestLevel(HighestLevel) {}
+  Ref<IyFastStringList> Names;
+  Integer Addressed = 0;
+  bool Bad = false;
+  static bool SingleLevel() { return false; }
+  bool Take(Integer& Level, Integer&, Integer, Integer Group) {
+    if (Level != _HighestLevel) {
+      Bad = true;
+      return false;
+    }
+    if (IsAddressedGroup(Group)) ++Addressed;
+    return true;
+  }
+
+ private:
+  Integer _HighestLevel;
+};
+
+// What walking a whole block of lines does to the address walk when its
+// lowest nodes lie at the collected level: the change of the level and the
+// addressed nodes taken there. Ok false when the block's lines do more
+// (then the walk steps through them).
+struct TyBlockWalk {
+  uint64_t Serial = 0;
+  Integer LevelDelta = 0;
+  Integer Addressed = 0;
+  bool Ok = false;
+};
+
+TyBlockWalk WalkBlock(IyXMLFront& Front, TxTextItems& Store, Int64 Block) {
+  constexpr Int64 BL = TxTextItems::NestingBlockLines;
+  const TxTextItems::TyNestingBlock& S = Store.NestingBlock(Block);
+  TyBlockWalk R;
+  R.Serial = Store.NestingSerial(Block);
+  // Entering at level 0, the lowest '+' of the block lies at this level.
+  const Integer Highest = static_cast<Integer>(S.DownMin - S.Sum + 1);
+  Integer Level = 0, HighestLevel = Highest;
+  TyBlockSink Sink(Highest);
+  const Integer First = static_cast<Integer>(Block * BL + 1), Last = static_cast<Integer>((Block + 1) * BL);
+  for (Integer N = Last; N >= First; --N) {
+    // No line of a block is the caret's line (0 is none).
+    WalkLine(Front, Store, N, 0, 0, Level, HighestLevel, Sink, true);
+    if (Sink.Bad || HighestLevel != Highest) return R;
+  }
+  R.LevelDelta = Level;
+  R.Addressed = Sink.Addressed;
+  R.Ok = true;
+  return R;
+}
+
+// The blocks' walks of the last few stores asked, each kept under the
+// block's nesting serial (a summing names one store's block of one moment,
+// so a store made where a freed one lay never meets its entries).
+class TyBlockWalks {
+ public:
+  TyBlockWalk Get(IyXMLFront& Front, TxTextItems& Store, Int64 Block) {
+    const uint64_t Serial = Store.NestingSerial(Block);
+    {
+      std::lock_guard<std::mutex> Lock(_Lock);
+      std::vector<TyBlockWalk>& W = Of(&Store);
+      if (size_t(Block) < W.size() && W[size_t(Block)].Serial == Serial) return W[size_t(Block)];
+    }
+    const TyBlockWalk R = WalkBlock(Front, Store, Block);
+    std::lock_guard<std::mutex> Lock(_Lock);
+    std::vector<TyBlockWalk>& W = Of(&Store);
+    if (size_t(Block) >= W.size()) W.resize(size_t(Block) + 1);
+    W[size_t(Block)] = R;
+    return R;
+  }
+
+ private:
+  static constexpr size_t Stores = 8;
+  std::vector<TyBlockWalk>& Of(const TxTextItems* Store) {
+    auto It = _Walks.find(Store);
+    if (It != _Walks.end()) {
+      It->second.Used = ++_Clock;
+      return It->second.Walks;
+    }
+    if (_Walks.size() >= Stores) {
+      auto Oldest = _Walks.begin();
+      for (auto J = _Walks.begin(); J != _Walks.end(); ++J)
+        if (J->second.Used < Oldest->second.Used) Oldest = J;
+      _Walks.erase(Oldest);
+    }
+    TyEntry& E = _Walks[Store];
+    E.Used = ++_Clock;
+    return E.Walks;
+  }
+  struct TyEntry {
+    std::vector<TyBlockWalk> Walks;
+    uint64_t Used = 0;
+  };
+  std::mutex _Lock;
+  std::unordered_map<const TxTextItems*, TyEntry> _Walks;
+  uint64_t _Clock = 0;
+};
+
+TyBlockWalks& BlockWalks() {
+  static TyBlockWalks* const Walks = new TyBlockWalks();
+  return *Walks;
+}
 
 }  // namespace
 
@@ -102,14 +346,9 @@ void CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrent_FASTER_(Integer Cu
   // A caret outside the text stands in no node.
   if (CurrentLine < 1 || CurrentLine > Count) return;
   Integer Level = -1, HighestLevel = -1;
-  Integer Offset = CurrentCharOffset;
+  TyAxisSink Sink(*this, _LevelControl == lcSingleLevelPreviousSiblingOnly, IsSingleLevel(), Axis);
   for (Integer N = CurrentLine;; --N) {
-    const PxItem Item = _TextItems->getItems(N);
-    if (N != CurrentLine) Offset = Item->TextUTF16.Count + 1;
-    // The lowest level a '+' of this line can have when the walk meets it.
-    const Integer D = Level + Item->DeltaMin - Item->Delta + (N == CurrentLine ? 0 : 1);
-    if (D > HighestLevel) Level -= Item->Delta;
-    else if (!GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Offset, N, Axis, Level, HighestLevel)) break;
+    if (!WalkLine(*_XMLParserFront, *_TextItems, N, CurrentLine, CurrentCharOffset, Level, HighestLevel, Sink)) break;
     if (N == 1) break;
   }
   if (IsSingleLevel())
@@ -136,33 +375,47 @@ bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER
 bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(
     StringView LPlusMinus, const Ref<IyFastStringList>& LNodeNames, const Ref<IyFastIntegerList>& LNodeTypes,
     const Ref<IyFastBooleanList>&, const Ref<IyXMLUAAxis>& Axis, Integer& Level, Integer& HighestLevel) {
-  for (Integer K = static_cast<Integer>(LPlusMinus.size()) - 1; K >= 0; --K) {
-    if (LPlusMinus[static_cast<size_t>(K)] == u'-') {
-      ++Level;
-      continue;
-    }
-    const Integer Group = LNodeTypes->getValues(K);
-    if (Level <= HighestLevel && IsCandidate(Group)) {
-      while (Level < 0) {
-        Axis->InsertAtBegin(NewLevel());
-        ++Level;
-        ++HighestLevel;
+  TyAxisSink Sink(*this, _LevelControl == lcSingleLevelPreviousSiblingOnly, IsSingleLevel(), Axis);
+  Sink.Names = LNodeNames;
+  return StepEntries(LPlusMinus, LNodeTypes, Level, HighestLevel, Sink);
+}
+
+void GetXMLUAAddressLevels(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser,
+                           Integer CurrentCharOffset, Integer CurrentLine, std::vector<TyXMLUAAddressLevel>& Levels) {
+  Levels.clear();
+  const Int64 Count = TextItems->getCount();
+  if (CurrentLine >= 1) TextItems->ScanStatesUpTo(CurrentLine, XMLParser);
+  if (CurrentLine < 1 || CurrentLine > Count) return;
+  TxTextItems* const Store = dynamic_cast<TxTextItems*>(TextItems.get());
+  // The whole blocks above the caret's line whose summaries hold.
+  const Int64 Blocks = Store && CurrentLine > 1 ? Store->NestingBlocksUpTo(CurrentLine - 1) : 0;
+  constexpr Integer BL = static_cast<Integer>(TxTextItems::NestingBlockLines);
+  const Ref<IyXMLFront> Front = New<CyXMLFront>(XMLParser);
+  Integer Level = -1, HighestLevel = -1;
+  TyAddressSink Sink;
+  for (Integer N = CurrentLine; N >= 1; --N) {
+    // A whole block that ends at line N: passed by its sums when no node of
+    // it reaches a collected level, by its kept walk when its lowest nodes
+    // are siblings at the collected level; stepped through line by line
+    // otherwise (the caret's first node, an ancestor's start).
+    while (N < CurrentLine && N >= BL && N % BL == 0 && N / BL - 1 < Blocks) {
+      const Int64 B = N / BL - 1;
+      const TxTextItems::TyNestingBlock& S = Store->NestingBlock(B);
+      const Int64 Lowest = Int64(Level) - S.Sum + S.DownMin + 1;
+      if (Lowest > HighestLevel) {
+        Level = static_cast<Integer>(Level - S.Sum);
+      } else if (Lowest == HighestLevel && HighestLevel >= 0) {
+        const TyBlockWalk W = BlockWalks().Get(*Front, *Store, B);
+        if (!W.Ok) break;
+        Level += W.LevelDelta;
+        Sink.Levels[size_t(HighestLevel)].Addressed += W.Addressed;
+      } else {
+        break;
       }
-      while (Axis->getCount() <= Level) Axis->InsertAtEnd(NewLevel());
-      const bool First = Axis->getCount() == 1 && Axis->getItems(0)->getCount() == 0;
-      if (First || TakesSibling(Group)) {
-        Axis->getItems(Level)->InsertAtEnd(
-            New<CyXMLUAFrontAxisItem>(LNodeNames->getValues(K), XMLParserGroupToXMLType(Group)));
-        if (_LevelControl == lcSingleLevelPreviousSiblingOnly && Axis->getItems(Axis->getCount() - 1)->getCount() >= 2)
-          return false;
-      }
+      N -= BL;
     }
-    --Level;
-    // The walk has passed the start of an ancestor.
-    if (Level == HighestLevel - 2) {
-      --HighestLevel;
-      if (IsSingleLevel()) return false;
-    }
+    if (N < 1) break;
+    if (!WalkLine(*Front, *TextItems, N, CurrentLine, CurrentCharOffset, Level, HighestLevel, Sink, true)) break;
   }
-  return true;
+  Levels.assign(Sink.Levels.begin(), Sink.Levels.end());
 }

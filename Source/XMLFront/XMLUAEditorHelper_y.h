@@ -67,13 +67,13 @@ class CyXMLUAEditorHelper final : public CyObject, public virtual IyXMLUAEditorH
   bool GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Integer CurrentCharOffset, Integer CurrentLine,
                                                                const Ref<IyXMLUAAxis>& Axis, Integer& Level,
                                                                Integer& HighestLevel) override;
+  // A node met after the first is taken by its kind.
+  bool TakesSibling(Integer Group) const;
 
  private:
   bool IsSingleLevel() const {
     return _LevelControl == lcSingleLevelAllSiblings || _LevelControl == lcSingleLevelPreviousSiblingOnly;
   }
-  // A node met after the first is taken by its kind.
-  bool TakesSibling(Integer Group) const;
 
   TyLevelControl _LevelControl;
   Ref<IxTextItems> _TextItems;
@@ -90,3 +90,24 @@ class CyXMLUAEditorHelper final : public CyObject, public virtual IyXMLUAEditorH
   Ref<IxXMLParser> _XMLParser;
   Ref<IyXMLFront> _XMLParserFront;
 };
+
+// One level of the caret's preceding-element axis with every sibling kind
+// (lcAllLevelsAllSiblings, every Use... option on), counted instead of
+// made: Addressed is the number of its nodes a node address counts (all but
+// character data), First its first node (the node on the caret's path; nil
+// for a level the walk opened and left empty).
+struct TyXMLUAAddressLevel {
+  Integer Addressed = 0;
+  Ref<IyXMLUAFrontAxisItem> First;
+};
+
+// The levels of that axis at the caret, from the top. The walk passes a
+// whole block of lines (TxTextItems::NestingBlockLines) by its nesting
+// sums when none of its nodes reaches a level still collected, and by a
+// count kept for the block under its NestingSerial when its lowest nodes
+// are siblings at the collected level: the work grows with the depth and
+// the lines of the blocks that hold the caret's node and the ancestors'
+// starts, not with the siblings before the caret. The first walk over a
+// block counts its lines once.
+void GetXMLUAAddressLevels(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser,
+                           Integer CurrentCharOffset, Integer CurrentLine, std::vector<TyXMLUAAddressLevel>& Levels);

@@ -23,22 +23,6 @@ void SetCase(const Ref<IxXMLNode>& N, TxXMLNodeHitType Hit, Integer HC, Integer 
   N->setCaseLTail(Hit, TL);
 }
 
-// Counted among the siblings of a node address: everything but character
-// data (text runs, CDATA sections, references).
-bool IsAddressed(TxXMLType T) {
-  switch (T) {
-    case xmlTypeCOMMENT:
-    case xmlTypeELEMENT:
-    case xmlTypePI:
-    case xmlTypeXML_DECLARATION:
-    case xmlTypeXML_MODEL:
-    case xmlTypeXML_STYLESHEET:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool XMLUAEditorIsCharacterData(TxXMLType T) { return T == xmlTypeCDATA || T == xmlTypeREF_ENTITY || T == xmlTypeTEXT; }
 
 String InstructionStep(StringView Target) { return u"/processing-instruction(\"" + String(Target) + u"\")"; }
@@ -206,35 +190,25 @@ void CyXMLUAEditorFront::GetAxisPrecedingSibling(const Ref<IxXMLNode>& XMLCurren
   XMLPrecedingSibling = NewNode(Item->getType_(), Item->getQName());
 }
 
-Ref<IyXMLUAAxis> CyXMLUAEditorFront::FullAxis() {
-  Ref<IyXMLUAAxis> Axis;
-  New<CyXMLUAEditorHelper>(lcAllLevelsAllSiblings, _TextItems, true, true, true, true, true, true, _XMLParser)
-      ->GetAxisPrecedingElementsWithCurrent_FASTER_(_CharOffset, _Line, Axis);
-  return Axis;
-}
-
 void CyXMLUAEditorFront::GetXMLAddressWithoutText(Ref<IyXMLAddress>& XMLAddressWithoutText) {
-  const Ref<IyXMLUAAxis> Axis = FullAxis();
+  std::vector<TyXMLUAAddressLevel> Levels;
+  GetXMLUAAddressLevels(_TextItems, _XMLParser, _CharOffset, _Line, Levels);
   const Ref<IyFastIntegerList> Address = New<CyFastIntegerList>();
-  for (Integer K = 0; K < Axis->getCount(); ++K) {
-    const Ref<IyXMLUAAxisLevel> Level = Axis->getItems(K);
-    Integer Count = 0;
-    for (Integer J = 0; J < Level->getCount(); ++J)
-      if (IsAddressed(Level->getItems(J)->getType_())) ++Count;
-    Address->InsertAtEnd(Count);
-  }
-  const bool IsTextNode =
-      Axis->getCount() > 0 && XMLUAEditorIsCharacterData(Axis->getItems(Axis->getCount() - 1)->getItems(0)->getType_());
+  for (const TyXMLUAAddressLevel& L : Levels) Address->InsertAtEnd(L.Addressed);
+  const bool IsTextNode = !Levels.empty() && Levels.back().First &&
+                          XMLUAEditorIsCharacterData(Levels.back().First->getType_());
   XMLAddressWithoutText = New<CyXMLAddress>(Address, true, IsTextNode, false);
 }
 
 void CyXMLUAEditorFront::GetXPath(const Ref<IyXMLPrefixMappings>& PrefixMappings, StringView PrefixDefaultNamespace,
                                   String& XPath) {
-  const Ref<IyXMLUAAxis> Axis = FullAxis();
+  std::vector<TyXMLUAAddressLevel> Levels;
+  GetXMLUAAddressLevels(_TextItems, _XMLParser, _CharOffset, _Line, Levels);
   XPath.clear();
   const bool DefaultNamespace = PrefixMappings && !PrefixMappings->getNamespaceURIByPrefix(u"").empty();
-  for (Integer K = 0; K < Axis->getCount(); ++K) {
-    const Ref<IyXMLUAFrontAxisItem> Item = Axis->getItems(K)->getItems(0);
+  for (const TyXMLUAAddressLevel& L : Levels) {
+    const Ref<IyXMLUAFrontAxisItem>& Item = L.First;
+    if (!Item) continue;
     switch (Item->getType_()) {
       case xmlTypeCOMMENT:
         XPath += u"/comment()";

@@ -46,8 +46,6 @@ class CyXMLUAEditorFront final : public CyXMLUAFront {
                 String& XPath) override;
 
  private:
-  // The preceding-element axis at the caret with every sibling kind.
-  Ref<IyXMLUAAxis> FullAxis();
   // The current node of GetAxisCurrent from the head of the current
   // element (HC, HL, HN, HK, HV as GetHeadOfCurrentElement answers them).
   void CurrentFromHead(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo, Integer MinHead,
