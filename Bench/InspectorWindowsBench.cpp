@@ -56,13 +56,13 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Sync/SyncManager30_y.h"
-#include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "Sync/SyncManager_y.h"
+#include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
 #include "XMLViews/QualityBar_y.h"
 #include "XMLViews/ViewPages_y.h"
 #include "XMLViews/XMLOutline_y.h"
-#include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
 

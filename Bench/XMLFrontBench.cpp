@@ -34,8 +34,8 @@
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
-#include "XMLFront/XMLUAEditorHelper_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorHelper_y.h"
 
 namespace {
 

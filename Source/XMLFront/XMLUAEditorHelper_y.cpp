@@ -54,8 +54,8 @@ bool IsAddressedGroup(Integer Group) {
 // before the first, moving both levels), false to end the walk;
 // Sink.SingleLevel() ends it when it leaves the caret's level.
 template <class TSink>
-bool StepEntries(StringView LPlusMinus, const Ref<IyFastIntegerList>& LNodeTypes, Integer& Level,
-                 Integer& HighestLevel, TSink& Sink) {
+bool StepEntries(StringView LPlusMinus, const Ref<IyFastIntegerList>& LNodeTypes, Integer& Level, Integer& HighestLevel,
+                 TSink& Sink) {
   for (Integer K = static_cast<Integer>(LPlusMinus.size()) - 1; K >= 0; --K) {
     if (LPlusMinus[static_cast<size_t>(K)] == u'-') {
       ++Level;
@@ -135,8 +135,7 @@ class TyAxisSink {
     OpenLevels(Level, HighestLevel, *this);
     const bool First = _Axis->getCount() == 1 && _Axis->getItems(0)->getCount() == 0;
     if (!First && !_Helper.TakesSibling(Group)) return true;
-    _Axis->getItems(Level)->InsertAtEnd(
-        New<CyXMLUAFrontAxisItem>(Names->getValues(K), XMLParserGroupToXMLType(Group)));
+    _Axis->getItems(Level)->InsertAtEnd(New<CyXMLUAFrontAxisItem>(Names->getValues(K), XMLParserGroupToXMLType(Group)));
     return !(_PreviousSiblingOnly && _Axis->getItems(_Axis->getCount() - 1)->getCount() >= 2);
   }
 

@@ -195,8 +195,8 @@ void CyXMLUAEditorFront::GetXMLAddressWithoutText(Ref<IyXMLAddress>& XMLAddressW
   GetXMLUAAddressLevels(_TextItems, _XMLParser, _CharOffset, _Line, Levels);
   const Ref<IyFastIntegerList> Address = New<CyFastIntegerList>();
   for (const TyXMLUAAddressLevel& L : Levels) Address->InsertAtEnd(L.Addressed);
-  const bool IsTextNode = !Levels.empty() && Levels.back().First &&
-                          XMLUAEditorIsCharacterData(Levels.back().First->getType_());
+  const bool IsTextNode =
+      !Levels.empty() && Levels.back().First && XMLUAEditorIsCharacterData(Levels.back().First->getType_());
   XMLAddressWithoutText = New<CyXMLAddress>(Address, true, IsTextNode, false);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "UATestSupport.h"
-#include "XMLFront/XMLUAEditorHelper_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorHelper_y.h"
 
 namespace {
 
@@ -205,14 +205,16 @@ TEST(AddressWalk, EditsInCountedBlocksAreCountedAgain) {
     std::function<void()> Edit;
   } Edits[] = {
       // The same line count: a line of block 3 holds two more siblings.
-      {"replace", [&] {
+      {"replace",
+       [&] {
          Doc->Remove(800);
          Doc->InsertBefore(800, u"<x/><y/><!-- c --><z>t</z>");
        }},
       // One line more: every block after it holds other lines.
       {"insert", [&] { Doc->InsertBefore(300, u"<w/>"); }},
       // A start tag that swallows the rest of its block's lines as content.
-      {"open", [&] {
+      {"open",
+       [&] {
          Doc->Remove(1000);
          Doc->InsertBefore(1000, u"<deep>");
          Doc->Remove(1100);
