@@ -39,21 +39,10 @@ void StoreFontPreference(StringView Name, Integer Height) {
   constexpr StringView FontNode = u"VX:preferences/VX:font";
   WritePreference(FontNode, u"name", Name);
   WritePreference(FontNode, u"size", FormatText(u"%d", {Height}));
-  const Ref<IyFontManager> M = FontManager();
-  M->BeginUpdate();
-  try {
-    TFont Main = M->getFonts(MainFontID);
+  UpdateMainFont([&](TFont& Main) {
     if (!Name.empty()) Main.setName(Name);
     if (Height > 0) Main.setHeight(Height);
-    M->setFonts(MainFontID, Main);
-    TFont Menu = M->getFonts(MenuFontID);
-    Menu.setHeight(Main.getHeight());
-    M->setFonts(MenuFontID, Menu);
-  } catch (...) {
-    M->EndUpdate();
-    throw;
-  }
-  M->EndUpdate();
+  });
 }
 
 Integer PreferencesPositive(StringView Text) {

@@ -320,12 +320,18 @@ void RegisterFontTriggers() {
 }
 
 void ReadFontSettings(const Ref<IyStringObject>& Model) {
+  UpdateMainFont([&Model](TFont& Main) {
+    Main.setName(Model->getProperties(u"name"));
+    Main.setHeight(yString::ToInteger(Model->getProperties(u"size")));
+  });
+}
+
+void UpdateMainFont(const std::function<void(TFont&)>& Change) {
   Ref<IyFontManager> M = FontManager();
   M->BeginUpdate();
   try {
     TFont Main = M->getFonts(MainFontID);
-    Main.setName(Model->getProperties(u"name"));
-    Main.setHeight(yString::ToInteger(Model->getProperties(u"size")));
+    Change(Main);
     M->setFonts(MainFontID, Main);
     TFont Menu = M->getFonts(MenuFontID);
     Menu.setHeight(Main.getHeight());

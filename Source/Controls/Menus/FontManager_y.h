@@ -92,5 +92,8 @@ void RegisterFontTriggers();
 // main font's height.
 void ReadFontSettings(const Ref<IyStringObject>& FontSettingsModel);
 void WriteFontSettings(const Ref<IyStringObject>& FontSettingsModel);
+// Changes the main font inside one update of the font manager; the menu font
+// takes the main font's height.
+void UpdateMainFont(const std::function<void(TFont&)>& Change);
 // Fills the forms' DPI hooks with the font manager and the image-list manager.
 void InstallMenuFormHooks();
