@@ -228,15 +228,34 @@ Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const R
     if (Nodes) Nodes->push_back(Child);
     Current = Child;
   }
+  // The chain ends on the node returned: a step to a sibling, a child or
+  // the parent of the last node reached moves its end, so a caller never
+  // asks the node for its place among its siblings (a walk over them).
+  const auto ToChild = [&](const Ref<IXMLDOMNode>& Child) {
+    if (Positions) Positions->push_back(0);
+    if (Nodes) Nodes->push_back(Child);
+    return Child;
+  };
+  const auto ToParent = [&] {
+    if (Positions && !Positions->empty()) Positions->pop_back();
+    if (Nodes && !Nodes->empty()) Nodes->pop_back();
+    return Current->Get_parentNode();
+  };
   if (IsText) {
     if (Last != 0) {
       const Ref<IXMLDOMNode> Next = Current->Get_nextSibling();
-      return Next && Next->Get_nodeType() == NODE_TEXT ? Next : Current->Get_parentNode();
+      if (!Next || Next->Get_nodeType() != NODE_TEXT) return ToParent();
+      if (Positions && !Positions->empty()) Positions->back() = Positions->back() >= 0 ? Positions->back() + 1 : -1;
+      if (Nodes && !Nodes->empty()) Nodes->back() = Next;
+      return Next;
     }
     const Ref<IXMLDOMNode> First = Current->Get_firstChild();
-    return First && First->Get_nodeType() == NODE_TEXT ? First : Current;
+    return First && First->Get_nodeType() == NODE_TEXT ? ToChild(First) : Current;
   }
-  if (EntityReferenceIsFirstChild && Current->Get_nodeType() == NODE_ENTITY_REFERENCE) return Current->Get_firstChild();
+  if (EntityReferenceIsFirstChild && Current->Get_nodeType() == NODE_ENTITY_REFERENCE) {
+    const Ref<IXMLDOMNode> First = Current->Get_firstChild();
+    return First ? ToChild(First) : nullptr;
+  }
   return Current;
 }
 

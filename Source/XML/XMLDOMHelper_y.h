@@ -105,11 +105,12 @@ Ref<IyXMLAddress> XMLAddressFromXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode);
 // reference stands for its first child. Nil when the address leads beyond
 // the children of a level. A level whose node keeps an index of its
 // children (IyXMLDOMChildIndex) is one lookup; any other walks the siblings.
-// With Positions, also each level's child's place among all of its parent's
-// children (from 0; -1 where the tree did not say), outermost first, one per
-// level the walk went down. With Nodes, also the child the walk reached at
-// each of those levels (the last the deepest), so a caller that needs the
-// node's ancestors need not ask each node for its parent.
+// With Nodes, also the node returned and its ancestors below Start,
+// outermost first (the levels the walk went down, ending on the text node
+// or entity reference's child stepped to, or one level up where the node
+// returned is the parent), so a caller that needs the node's ancestors need
+// not ask each node for its parent; with Positions, each one's place among
+// all of its parent's children (from 0; -1 where the tree did not say).
 Ref<IXMLDOMNode> XMLDOMNodeFromXMLAddress(const Ref<IXMLDOMNode>& Start, const Ref<IyXMLAddress>& XMLAddress,
                                           bool EntityReferenceIsFirstChild, std::vector<Integer>* Positions = nullptr,
                                           std::vector<Ref<IXMLDOMNode>>* Nodes = nullptr);

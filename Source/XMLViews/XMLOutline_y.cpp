@@ -466,18 +466,9 @@ void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XM
   // with each one's place among its siblings (-1 where unknown).
   std::vector<Integer> Positions;
   std::vector<Ref<IXMLDOMNode>> Chain;
+  // The lookup's chain ends on the target (a text node beside or below the
+  // last node it reached, or that node's parent), each with its place.
   const Ref<IXMLDOMNode> Target = XMLDOMNodeFromXMLAddress(_XMLDOMDocument, XMLAddress, false, &Positions, &Chain);
-  if (Target && XMLAddress->getIsTextNode()) {
-    // An address of a text node may end on a neighbour or the parent: the
-    // chain is read from the node up, its positions unknown.
-    Chain.clear();
-    for (Ref<IXMLDOMNode> N = Target; N && N->Get_nodeType() != NODE_DOCUMENT; N = N->Get_parentNode())
-      Chain.push_back(N);
-    std::reverse(Chain.begin(), Chain.end());
-    Positions.assign(Chain.size(), -1);
-  }
-  // Otherwise the walk went from the document down to the target itself, so
-  // the nodes it reached are the chain (no parent asked of a node).
   if (!Target || Chain.empty()) {
     ClearFocusAndSelection();
     return;

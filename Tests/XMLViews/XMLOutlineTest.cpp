@@ -240,6 +240,12 @@ TEST_F(XMLOutline, SelectionFarDownALongListMakesOnlyThatRow) {
   // Its neighbour, bound later from the other side, still gets its own node.
   Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress({1, 2499}));
   EXPECT_EQ(Outline->getSelectedXMLDOMNode()->selectSingleNode(u"@n")->Get_text(), u"2499");
+  // A caret in the text after an entry: that text's row, the 2,800th
+  // entry's next sibling, made alone too.
+  Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress({1, 2800}, true));
+  EXPECT_EQ(Outline->getSelectedVirtualNode(), Outline->MadeChildAt(Root, 5600));
+  EXPECT_EQ(Outline->getSelectedXMLDOMNode()->Get_nodeType(), NODE_TEXT);
+  EXPECT_EQ(Outline->MadeChildAt(Root, 5500), nullptr) << "the rows before it were not made";
   // A refresh with a new document re-binds the made rows by position.
   Outline->Open(OutlineXML(XML + u"\n</r>"), u"");
   EXPECT_EQ(Outline->XMLDOMNodeOf(Outline->MadeChildAt(Root, 4999))->selectSingleNode(u"@n")->Get_text(), u"2500");

@@ -1370,17 +1370,32 @@ TEST_F(XMLEngineTest, CountedChildrenComeFromAnIndexThatFollowsChanges) {
   Root->Set_text(u"only text");
   ExpectIndexMatchesWalk(Root, {1});
 
-  // The address lookup goes through the index and names each level's place.
+  // The address lookup goes through the index and names each level's place,
+  // down to the node it returns: for a text address the text beside the
+  // last child reached (e, the 397th, at 495) or, where none is there, the
+  // parent.
   ASSERT_TRUE(LoadText(D, Text, u""));
-  std::vector<Integer> Positions;
-  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
-  L->InsertAtEnd(1);
-  L->InsertAtEnd(399);
-  const Ref<IXMLDOMNode> Found =
-      XMLDOMNodeFromXMLAddress(D, New<CyXMLAddress>(L, true, false, false), false, &Positions);
-  ASSERT_TRUE(Found);
-  EXPECT_EQ(Found->Get_nodeName(), u"p");
-  EXPECT_EQ(Positions, (std::vector<Integer>{0, 498}));
+  struct TyLookup {
+    Integer Last;
+    bool IsText;
+    const char16_t* Name;
+    std::vector<Integer> Positions;
+  };
+  for (const TyLookup& C : {TyLookup{399, false, u"p", {0, 498}}, TyLookup{397, true, u"#text", {0, 496}},
+                            TyLookup{399, true, u"r", {0}}}) {
+    std::vector<Integer> Positions;
+    std::vector<Ref<IXMLDOMNode>> Nodes;
+    const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
+    L->InsertAtEnd(1);
+    L->InsertAtEnd(C.Last);
+    const Ref<IXMLDOMNode> Found =
+        XMLDOMNodeFromXMLAddress(D, New<CyXMLAddress>(L, true, C.IsText, false), false, &Positions, &Nodes);
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->Get_nodeName(), C.Name);
+    EXPECT_EQ(Positions, C.Positions) << C.Last << (C.IsText ? " (text)" : "");
+    ASSERT_EQ(Nodes.size(), C.Positions.size()) << C.Last;
+    EXPECT_EQ(Nodes.back().Identity(), Found.Identity()) << "the chain ends on the node found";
+  }
 }
 
 // A load that validates by the document's DTD reports, for each document,
