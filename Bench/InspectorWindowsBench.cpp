@@ -16,26 +16,34 @@
 // before. Counters: p50, p95, p99 and max in milliseconds. Both
 // sides open the document afresh in every round (fresh memory), real time.
 //
-// BM_CaretMovesAtTheEnd: the same document in the program's layout, its
-// Outline window docked there shown (arg 1) or hidden (arg 0, the
-// reference), the sync thread running either way; once
-// the Outline told its verdict on the first pass (arg 1), Ctrl+End and Up
-// twice (to the last entry's end tag), half a second, then 40 caret moves
-// Up and Down in turn between that line and the one above it, inside the
-// last of 923,577 entries under the root, one due every 150 ms, each
-// one's latency from the moment it was due to its pixels (as above, plus
-// the time the main thread held it back). Every move makes the sync thread ask the main thread for the
-// caret's XML address and select that node in the Outline after 50 ms of
-// quiet: a key that falls on such a step waits for it. A round with the
-// Outline counts only when the Outline holds its tree and a selected node
-// at the end. Counters p50, p99 and max in milliseconds. Aim: p99 within
-// 16 ms with the Outline shown.
+// BM_CaretMovesAtTheEnd: a document in the program's layout, its Outline
+// window docked there shown (first arg 1) or hidden (first arg 0, the
+// reference), the sync thread running either way; the second arg is the
+// document's shape (ShapePath): 0 the text store's document above, 1 the
+// mixed 100 MiB XML, 2 the DTD-bound one and 3 the JSON of
+// Bench/scripts/make-documents.py, 4 an XML bound to its XML Schema. Once
+// the Outline told its verdict on the first pass (the page's first pass
+// without it), Ctrl+End and Up twice (into the last record: its end tag's
+// line, or the last line of a record on one line), then at once 40 caret
+// moves Up and Down in turn between that line and the one above it, one
+// due every 150 ms, each one's latency from the moment it was due to its
+// pixels (as above, plus the time the main thread held it back). The
+// caret's node has every record before it as a sibling. Every move makes
+// the sync thread ask the main thread for the caret's XML address (or
+// JSON place) and select that node in the Outline after 50 ms of quiet;
+// the first of them on the fresh document meets every block of lines above
+// the caret uncounted: a key that falls on such a step waits for it. A
+// round with the Outline counts only when the Outline holds its tree and a
+// selected node at the end. Counters p50, p99 and max in milliseconds of
+// the 43 keys (Ctrl+End and the two Ups among them). Aim: p99 within 16 ms
+// with the Outline shown.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -81,6 +89,48 @@ std::string InspectorsBenchPath() {
   return Path;
 }
 
+// The documents of the caret moves, by the benchmark's second arg: 0 the
+// text store's (above), 1 the mixed XML, 2 the DTD-bound XML and 3 the JSON
+// of Bench/scripts/make-documents.py (100 MiB, from the folder
+// TAVRIX_BENCH_DOCS names, else written by the script into the temporary
+// folder once), 4 an XML bound to its XML Schema by xml-model (2,000,000
+// entries under the root, 100 MB, written here).
+std::string ShapePath(int64_t Shape) {
+  static const std::string Folder = [] {
+    const std::string Big = InspectorsBenchPath();
+    return Big.substr(0, Big.rfind('/'));
+  }();
+  if (Shape == 0) return InspectorsBenchPath();
+  if (Shape == 4) {
+    static const std::string Bound = [] {
+      std::ofstream(Folder + "/bound.xsd", std::ios::binary | std::ios::trunc)
+          << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+             "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
+             "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
+             "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
+             "    </xs:simpleContent></xs:complexType></xs:element>\n"
+             "  </xs:sequence></xs:complexType></xs:element>\n"
+             "</xs:schema>\n";
+      const std::string P = Folder + "/bound.xml";
+      std::ofstream Out(P, std::ios::binary | std::ios::trunc);
+      Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
+      for (int I = 0; I < 2000000; ++I)
+        Out << "  <entry n=\"" << I << "\">a line of text, number " << I << "</entry>\n";
+      Out << "</catalog>\n";
+      return P;
+    }();
+    return Bound;
+  }
+  static const std::string Made = [] {
+    if (const char* D = std::getenv("TAVRIX_BENCH_DOCS")) return std::string(D);
+    const std::string Command =
+        "python3 '" TAVRIX_SOURCE_DIR "/Bench/scripts/make-documents.py' '" + Folder + "' 100 >/dev/null";
+    return std::system(Command.c_str()) == 0 ? Folder : std::string();
+  }();
+  const char* Name = Shape == 1 ? "/doc-100M.xml" : Shape == 2 ? "/dtd-100M.xml" : "/doc-100M.json";
+  return Made.empty() ? std::string() : Made + Name;
+}
+
 template <class T>
 std::shared_ptr<T> ShowToolWindow(Integer Left, Integer Top, Integer Width, Integer Height) {
   std::shared_ptr<T> W = MakeManagedWindow<T>();
@@ -106,11 +156,12 @@ TyMainToolWindow* BenchMain(Integer Width, Integer Height, bool Docked) {
 
 // The bench document opened as the active page with its editor focused;
 // nil (the round skipped with an error) when it did not open.
-Ref<IxFile> OpenBenchPage(benchmark::State& State, TyMainToolWindow* Main) {
-  const String URL = UTF8ToChar("file://" + InspectorsBenchPath());
+Ref<IxFile> OpenBenchPage(benchmark::State& State, TyMainToolWindow* Main, int64_t Shape = 0) {
+  const std::string Path = ShapePath(Shape);
+  const String URL = UTF8ToChar("file://" + Path);
   const Ref<IxFiles> Files = FilesInstance();
   String Error;
-  if (!Main || !Files || !Files->OpenURL(URL, Error, nullptr) || !Files->getActive()->getEditor()) {
+  if (!Main || Path.empty() || !Files || !Files->OpenURL(URL, Error, nullptr) || !Files->getActive()->getEditor()) {
     State.SkipWithError("the document did not open");
     return nullptr;
   }
@@ -280,13 +331,13 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
     ProcessGuiEvents();
     TyOutlineToolWindow* const Outline =
         State.range(0) ? dynamic_cast<TyOutlineToolWindow*>(AsWindow(R.getWindows(OutlineID))) : nullptr;
-    const Ref<IxFile> Page = OpenBenchPage(State, Main);
+    const Ref<IxFile> Page = OpenBenchPage(State, Main, State.range(1));
     if (!Page) break;
     TxEditor& E = *Page->getEditor();
     const auto Window = static_cast<xcb_window_t>(NativeWindowId(Main->Handle()));
     const auto Now = [] { return TyInspectorsClock::now(); };
     // The Outline's first verdict told (without it: the page's first pass).
-    bool Ready = PollUntil(Now() + std::chrono::seconds(State.range(0) ? 60 : 120), [&] {
+    bool Ready = PollUntil(Now() + std::chrono::seconds(180), [&] {
       // The first pass told its verdict on the Outline's bar.
       if (Outline) return !Bar(Outline).empty();
       const TySyncThread* Sync = SyncManagerInstance()->getSyncThread();
@@ -309,10 +360,10 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
     // a sibling.
     T.Press(Up);
     T.Press(Up);
-    const auto Settled = Now() + std::chrono::milliseconds(500);
-    PollUntil(Settled, [&] { return Now() >= Settled; });
+    // The moves follow at once: the first answer at the end of the fresh
+    // document (every block above the caret counted once) falls among them.
     State.ResumeTiming();
-    const auto Start = Now();
+    const auto Start = Now() + std::chrono::milliseconds(150);
     for (int K = 0; K < 40; ++K) {
       const auto Due = Start + K * std::chrono::milliseconds(150);
       PollUntil(Due, [&] { return Now() >= Due; });
@@ -339,7 +390,11 @@ void BM_CaretMovesAtTheEnd(benchmark::State& State) {
     State.ResumeTiming();
   }
 }
-BENCHMARK(BM_CaretMovesAtTheEnd)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaretMovesAtTheEnd)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

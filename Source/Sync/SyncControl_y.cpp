@@ -10,6 +10,7 @@
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorHelper_y.h"
 #include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 void CySyncControlNIL::SelectCurrentElement() { ShouldNeverHappen(); }
@@ -210,6 +211,28 @@ Ref<IyXMLAddress> CyEditorSyncControl::getXMLAddressWithoutText() {
     New<CyXMLUAEditorFront>(New<TxXMLParser>(), _Editor->getTextItems(), _Editor->getCharOffset(), _Editor->getLine())
         ->GetXMLAddressWithoutText(_XMLAddressWithoutText);
   return _XMLAddressWithoutText;
+}
+
+void CyEditorSyncControl::NoteXMLAddressLine() { _XMLAddressLine = IsXML() ? _Editor->getLine() : 0; }
+
+void CyEditorSyncControl::CountXMLAddressAhead(const std::function<bool()>& Stop) {
+  const Integer Line = _XMLAddressLine;
+  if (Line <= 1) return;
+  const Ref<IyLock> Lock = _Editor->getLock();
+  const Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  // 16 blocks of 256 lines a slice: a key typed meanwhile waits for one
+  // slice at most (about a millisecond) before its edit takes the lock.
+  constexpr Int64 SliceBlocks = 16;
+  for (Int64 Next = 0; Next >= 0 && !Stop();) {
+    if (!Lock->EnterReadLockOrSkip()) return;
+    try {
+      Next = CountXMLUAAddressBlocks(_Editor->getTextItems(), Parser, Line, Next, SliceBlocks);
+    } catch (...) {
+      Lock->LeaveReadLock();
+      throw;
+    }
+    Lock->LeaveReadLock();
+  }
 }
 
 Ref<IyXMLMoodyLocationNoText> CyEditorSyncControl::getXMLMoodyLocationNoText() {

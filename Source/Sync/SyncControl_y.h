@@ -26,6 +26,7 @@
 // Main thread only.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "Editor/JSONAddress_y.h"
@@ -163,6 +164,23 @@ struct IySyncControl : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IySyncControl);
 
+// A control whose answer to getXMLAddressWithoutText can be made ready off
+// the main thread (the editor's): the sync thread notes on the main thread
+// where the next answer is wanted, then counts what that answer walks over
+// on its own thread, so that the main thread's answer finds it counted.
+struct IySyncControlAddressAhead : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{9E41D6B2-3C7A-4F15-A8E0-5B2D74C1F936}");
+  // On the main thread: the caret's line is noted (0, nothing to count, for
+  // a document that is not XML).
+  virtual void NoteXMLAddressLine() = 0;
+  // On any thread: counts ahead for the noted line, under the document's
+  // read lock taken for a short slice at a time; stops when a writer holds
+  // the lock (a changed text is counted by its own pass) or Stop answers
+  // true between slices.
+  virtual void CountXMLAddressAhead(const std::function<bool()>& Stop) = 0;
+};
+Y_REGISTER_INTERFACE(IySyncControlAddressAhead);
+
 // The three stored handlers of a control whose setters hook nothing.
 class CySyncControlEvents : public CyObject, public virtual IySyncControl {
  public:
@@ -250,7 +268,9 @@ class CySyncControlNIL final : public CySyncControlEvents {
 // and OnMoveTo (selection: gaining the focus, not losing it, and every
 // move) and OnText (text) while their handler is set; the destructor gives
 // back the slots it still holds.
-class CyEditorSyncControl final : public CyObject, public virtual IySyncControl {
+class CyEditorSyncControl final : public CyObject,
+                                  public virtual IySyncControl,
+                                  public virtual IySyncControlAddressAhead {
  public:
   // JSONRoutes may be nil: no route is selected or reported then.
   explicit CyEditorSyncControl(TxEditor* Editor, const Ref<IyEditorJSONRoutes>& JSONRoutes = nullptr);
@@ -324,6 +344,8 @@ class CyEditorSyncControl final : public CyObject, public virtual IySyncControl 
   void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
   TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
   void setOnTextChanged(const TyTextChangedEvent& OnTextChanged) override;
+  void NoteXMLAddressLine() override;
+  void CountXMLAddressAhead(const std::function<bool()>& Stop) override;
 
  private:
   void FiletypeChangeEvent();
@@ -343,6 +365,7 @@ class CyEditorSyncControl final : public CyObject, public virtual IySyncControl 
   Ref<IyXMLSyntax> _XMLSyntaxOfRootElement;
   Ref<IyElement> _XMLSyntaxElement;
   bool _XMLSyntaxIsUpToDate = false;
+  std::atomic<Integer> _XMLAddressLine{0};
   TyFiletypeChangedEvent _OnFiletypeChanged;
   TySelectionChangedEvent _OnSelectionChanged;
   TyTextChangedEvent _OnTextChanged;

@@ -265,10 +265,9 @@ void TySyncThread::Update() {
       // Stopped while processing: what was built is of a cut read.
       CyXYZ30::Check(_RunThreadID);
       Synchronize(&TySyncThread::UpdateTextChanged_3_UpdateViews_SYNCHRONIZED);
-      Synchronize(&TySyncThread::UpdateSelectionChanged_SYNCHRONIZED);
-    } else {
-      Synchronize(&TySyncThread::UpdateSelectionChanged_SYNCHRONIZED);
     }
+    UpdateSelectionChanged_0_CountAhead_IN_THREAD();
+    Synchronize(&TySyncThread::UpdateSelectionChanged_SYNCHRONIZED);
   } catch (...) {
     // The pass ends early; the ready step still runs.
   }
@@ -357,6 +356,27 @@ void TySyncThread::UpdateTextChanged_3_UpdateViews_SYNCHRONIZED() {
     _XPathEvaluator->OpenByXMLDOMXPathList(false, _Editor->getSyncID(), P.getXPathProcessorInfo(),
                                            P.getXPathXMLDOMXPathList(), P.getXPathPrefixDefaultNamespaceForViewing(),
                                            P.getXPathXMLErrs(), P.getXPathXPathErr());
+}
+
+void TySyncThread::UpdateSelectionChanged_0_CountAhead_IN_THREAD() {
+  const Ref<IySyncControlAddressAhead> Ahead = Query<IySyncControlAddressAhead>(_Editor);
+  if (!Ahead) return;
+  Synchronize(&TySyncThread::UpdateSelectionChanged_0_NoteAddressLine_SYNCHRONIZED);
+  if (_CountAddressAhead) Ahead->CountXMLAddressAhead([this] { return StopRequested(); });
+}
+
+void TySyncThread::UpdateSelectionChanged_0_NoteAddressLine_SYNCHRONIZED() {
+  // The views the selection step asks for the address (as it decides).
+  _CountAddressAhead = false;
+  const Ref<IyFiletype> Filetype = _Editor->getFiletype();
+  if (_Editor->getPanic() || !Filetype || Filetype->getID() != idXML) return;
+  const bool Outline =
+      _XMLOutline->getActive() && !_XMLOutline->getFocused() && !_XMLOutline->getSupportsXMLMoodyLocationNoText();
+  const bool XPath = _XPathEvaluator->getActive() && !_XPathEvaluator->getFocused() && _XPathEvaluator->getData() &&
+                     !_XPathEvaluator->getSupportsXMLMoodyPint();
+  if (!Outline && !XPath) return;
+  Query<IySyncControlAddressAhead>(_Editor)->NoteXMLAddressLine();
+  _CountAddressAhead = true;
 }
 
 void TySyncThread::UpdateSelectionChanged_SYNCHRONIZED() {

@@ -111,6 +111,12 @@ class TySyncThread final {
 
  private:
   void UpdateSelectionChanged_SYNCHRONIZED();
+  // Before the selection step: where a view will ask the editor for the
+  // caret's XML address, the editor's control counts what that answer walks
+  // over on this thread first (the main thread's answer then finds it
+  // counted instead of walking the whole document while keys wait).
+  void UpdateSelectionChanged_0_CountAhead_IN_THREAD();
+  void UpdateSelectionChanged_0_NoteAddressLine_SYNCHRONIZED();
   void UpdateTextChanged_1_CollectData_SYNCHRONIZED();
   void UpdateTextChanged_2_ProcessData_IN_THREAD();
   void UpdateTextChanged_3_UpdateViews_SYNCHRONIZED();
@@ -141,6 +147,7 @@ class TySyncThread final {
   Ref<IySyncControl> _Editor, _XMLElementInspector, _XMLElementNavigator, _XMLEntitiesInspector, _XMLModelInspector,
       _XMLOutline, _XPathEvaluator;
   String _XPathEvaluatorXPath2;
+  bool _CountAddressAhead = false;
   TySyncThreadDelay _Delay = tdNoWait;
   TySyncThreadStates _States = 0;
   Ref<IySyncThreadXMLProcessor> _SyncThreadXMLProcessor;

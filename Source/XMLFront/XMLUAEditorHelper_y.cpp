@@ -225,6 +225,13 @@ TyBlockWalk WalkBlock(IyXMLFront& Front, TxTextItems& Store, Int64 Block) {
 // so a store made where a freed one lay never meets its entries).
 class TyBlockWalks {
  public:
+  // Whether the walk of Block under its current summing is kept.
+  bool Has(TxTextItems& Store, Int64 Block) {
+    const uint64_t Serial = Store.NestingSerial(Block);
+    std::lock_guard<std::mutex> Lock(_Lock);
+    std::vector<TyBlockWalk>& W = Of(&Store);
+    return size_t(Block) < W.size() && W[size_t(Block)].Serial == Serial;
+  }
   TyBlockWalk Get(IyXMLFront& Front, TxTextItems& Store, Int64 Block) {
     const uint64_t Serial = Store.NestingSerial(Block);
     {
@@ -377,6 +384,31 @@ bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER
   TyAxisSink Sink(*this, _LevelControl == lcSingleLevelPreviousSiblingOnly, IsSingleLevel(), Axis);
   Sink.Names = LNodeNames;
   return StepEntries(LPlusMinus, LNodeTypes, Level, HighestLevel, Sink);
+}
+
+Int64 CountXMLUAAddressBlocks(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser, Integer Line,
+                              Int64 From, Int64 Blocks) {
+  TxTextItems* const Store = dynamic_cast<TxTextItems*>(TextItems.get());
+  if (!Store || From < 0 || Line <= 1 || Line > TextItems->getCount()) return -1;
+  constexpr Int64 BL = TxTextItems::NestingBlockLines;
+  // The blocks that hold, summed (where missing) no further than Blocks
+  // ahead at a time: after an edit that moved the lines every summary below
+  // it is summed again, which is a slice's work too.
+  const auto HeldUpTo = [&](Int64 B) {
+    return Store->NestingBlocksUpTo(static_cast<Integer>(std::min<Int64>(Line - 1, (B + Blocks) * BL)));
+  };
+  const Ref<IyXMLFront> Front = New<CyXMLFront>(XMLParser);
+  Int64 Counted = 0, B = From, Held = HeldUpTo(B);
+  while (B < Held) {
+    if (!BlockWalks().Has(*Store, B)) {
+      if (Counted == Blocks) return B;
+      BlockWalks().Get(*Front, *Store, B);
+      ++Counted;
+    }
+    if (++B == Held) Held = HeldUpTo(B);
+  }
+  // Every block that holds is counted; those past it wait for the scan.
+  return -1;
 }
 
 void GetXMLUAAddressLevels(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser,

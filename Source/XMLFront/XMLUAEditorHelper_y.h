@@ -111,3 +111,11 @@ struct TyXMLUAAddressLevel {
 // block counts its lines once.
 void GetXMLUAAddressLevels(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser,
                            Integer CurrentCharOffset, Integer CurrentLine, std::vector<TyXMLUAAddressLevel>& Levels);
+// Counts ahead what that walk keeps for the whole blocks above line Line
+// whose nesting sums hold (summed where missing, nothing scanned), at most
+// Blocks not counted before, from block From on: a thread that holds the
+// document's read lock does it in slices while the main thread serves
+// keys, so that the walk there, for a caret on Line, finds them counted.
+// Answers the block to go on from, -1 once nothing is left to count.
+Int64 CountXMLUAAddressBlocks(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser, Integer Line,
+                              Int64 From, Int64 Blocks);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UATestSupport.h"
@@ -227,4 +228,30 @@ TEST(AddressWalk, EditsInCountedBlocksAreCountedAgain) {
     EXPECT_EQ(Joined(BlockWalk(D, 1, End())), Joined(LineWalk(D, 1, End()))) << E.What;
     EXPECT_GT(CompareAt(D, 331, E.What), 50) << E.What;
   }
+}
+
+TEST(AddressWalk, BlocksCountedAheadOnAnotherThreadServeTheWalk) {
+  const TyUADocument D = Load(FlatDocument(3000));
+  const auto End = [&] { return static_cast<Integer>(D.TextItems->getCount()) - 2; };
+  constexpr Int64 BL = TxTextItems::NestingBlockLines;
+  // On a thread of its own with a parser of its own, two blocks a slice,
+  // each slice going on where the last one stopped.
+  const auto CountAhead = [&] {
+    Integer Slices = 0;
+    std::thread([&] {
+      const Ref<IxXMLParser> Parser = New<TxXMLParser>();
+      for (Int64 Next = 0; Next >= 0; ++Slices) Next = CountXMLUAAddressBlocks(D.TextItems, Parser, End(), Next, 2);
+    }).join();
+    return Slices;
+  };
+  EXPECT_GE(CountAhead(), (End() - 1) / BL / 2);
+  EXPECT_EQ(CountXMLUAAddressBlocks(D.TextItems, D.XMLParser, End(), 0, 2), -1) << "every block is counted once";
+  EXPECT_EQ(Joined(BlockWalk(D, 1, End())), Joined(LineWalk(D, 1, End())));
+  // A line more near the top moves every block after it: once scanned
+  // again, they are counted again, and the walk agrees.
+  D.Document->InsertBefore(300, u"<w/><v/>");
+  D.TextItems->ScanStatesUpTo(End(), D.XMLParser);
+  EXPECT_GE(CountAhead(), (End() - 300) / BL / 2);
+  EXPECT_EQ(Joined(BlockWalk(D, 1, End())), Joined(LineWalk(D, 1, End())));
+  EXPECT_GT(CompareAt(D, 331, "counted ahead"), 50);
 }
