@@ -27,6 +27,29 @@
 
 namespace BenchWindowDocuments {
 
+// An XML bound to its XML Schema by xml-model: Entries entries under the
+// root, one line each; with Invalid, that many of their values (spread
+// evenly) break the schema's integer type. The schema goes to SchemaPath
+// beside it (named in the document by its file name).
+inline void WriteSchemaBound(const std::string& SchemaPath, const std::string& DocumentPath, int Entries, int Invalid) {
+  std::ofstream(SchemaPath, std::ios::binary | std::ios::trunc)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+         "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
+         "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
+         "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
+         "    </xs:simpleContent></xs:complexType></xs:element>\n"
+         "  </xs:sequence></xs:complexType></xs:element>\n"
+         "</xs:schema>\n";
+  std::ofstream Out(DocumentPath, std::ios::binary | std::ios::trunc);
+  Out << "<?xml-model href='" << SchemaPath.substr(SchemaPath.rfind('/') + 1)
+      << "' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
+  const int Every = Invalid > 0 ? Entries / Invalid : 0;
+  for (int I = 0; I < Entries; ++I)
+    Out << "  <entry n=\"" << (Every && I % Every == Every / 2 ? "x" : "") << I << "\">a line of text, number " << I
+        << "</entry>\n";
+  Out << "</catalog>\n";
+}
+
 // The files the benchmarks write into their temporary folder, which goes
 // with them when the program ends (each run writes some 130 MB).
 inline constexpr const char* Files[] = {"big.xml", "small.xml", "bound.xsd", "bound.xml", "bound100.xml"};

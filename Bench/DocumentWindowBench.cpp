@@ -325,21 +325,8 @@ void WindowBenchBoundDocument(int Doc) {
   static bool Written[2] = {false, false};
   if (Written[Doc]) return;
   Written[Doc] = true;
-  std::ofstream(WindowBenchPath("bound.xsd"), std::ios::binary | std::ios::trunc)
-      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
-         "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
-         "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
-         "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
-         "    </xs:simpleContent></xs:complexType></xs:element>\n"
-         "  </xs:sequence></xs:complexType></xs:element>\n"
-         "</xs:schema>\n";
-  std::ofstream Out(WindowBenchPath(BoundName(Doc)), std::ios::binary | std::ios::trunc);
-  Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
-  const int Entries = Doc ? 2000000 : 200000, Every = Entries / 1000;
-  for (int I = 0; I < Entries; ++I)
-    Out << "  <entry n=\"" << (I % Every == Every / 2 ? "x" : "") << I << "\">a line of text, number " << I
-        << "</entry>\n";
-  Out << "</catalog>\n";
+  BenchWindowDocuments::WriteSchemaBound(WindowBenchPath("bound.xsd"), WindowBenchPath(BoundName(Doc)),
+                                         Doc ? 2000000 : 200000, 1000);
 }
 
 // The processors the runs of the bound documents use: 0 the engine, 1

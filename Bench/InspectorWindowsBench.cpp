@@ -59,6 +59,7 @@
 #include "BenchMain.h"
 #include "BenchMainWindow.h"
 #include "BenchReleases.h"
+#include "BenchWindowDocuments.h"
 #include "Editor/Editor_xT.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -103,20 +104,8 @@ std::string ShapePath(int64_t Shape) {
   if (Shape == 0) return InspectorsBenchPath();
   if (Shape == 4) {
     static const std::string Bound = [] {
-      std::ofstream(Folder + "/bound.xsd", std::ios::binary | std::ios::trunc)
-          << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
-             "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
-             "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
-             "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
-             "    </xs:simpleContent></xs:complexType></xs:element>\n"
-             "  </xs:sequence></xs:complexType></xs:element>\n"
-             "</xs:schema>\n";
       const std::string P = Folder + "/bound.xml";
-      std::ofstream Out(P, std::ios::binary | std::ios::trunc);
-      Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
-      for (int I = 0; I < 2000000; ++I)
-        Out << "  <entry n=\"" << I << "\">a line of text, number " << I << "</entry>\n";
-      Out << "</catalog>\n";
+      BenchWindowDocuments::WriteSchemaBound(Folder + "/bound.xsd", P, 2000000, 0);
       return P;
     }();
     return Bound;

@@ -24,9 +24,18 @@
 // counted per level). Both answers are compared once. cold_ms: the front's
 // first answer on the freshly loaded document (every block counted once).
 // Processor time of the one thread; the document is loaded once.
+//
+// FirstAddressOnAFreshDocument: the same address in the text store's
+// document freshly loaded in every round (untimed), the first answer
+// (first_ms, processor time of this thread) after the blocks above the
+// caret were counted ahead on another thread as the sync thread counts them
+// (arg 1; ahead_ms that thread's processor time, 16 blocks a slice) beside
+// the first answer with nothing counted ahead (arg 0, the reference: what
+// the main thread paid before). Aim: arg 1's first_ms within a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "BenchInputs.h"
@@ -199,7 +208,54 @@ void BM_AddressAtTheEnd(benchmark::State& State) {
   State.counters["siblings"] = Ours.size() > 1 ? double(Ours[1]) : 0;
 }
 
+// A fresh load of the text store's document with its line states, as the
+// editor has it after the open.
+Ref<IxTextList> FreshTextStore() {
+  std::string UTF8;
+  BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { UTF8 += Chunk; });
+  const Ref<IxTextList> List = New<TxTextList>();
+  String NL;
+  List->LoadFromText__PARALLEL__(UTF8ToCharStrict(UTF8), NL);
+  List->ScanStatesUpTo(static_cast<Integer>(List->getCount()), New<TxXMLParser>());
+  return List;
+}
+
+void BM_FirstAddressOnAFreshDocument(benchmark::State& State) {
+  const bool Ahead = State.range(0) != 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Ref<IxTextList> L = FreshTextStore();
+    const Ref<IxTextItems> Items = L->getTextItems();
+    const Integer Line = EntryEnd(L, static_cast<Integer>(L->getCount())) - 1;
+    double AheadMs = 0;
+    if (Ahead)
+      std::thread([&] {
+        const Ref<IxXMLParser> Parser = New<TxXMLParser>();
+        const auto T0 = BenchInputs::TyThreadClock::now();
+        for (Int64 Next = 0; Next >= 0;) Next = CountXMLUAAddressBlocks(Items, Parser, Line, Next, 16);
+        AheadMs = std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+      }).join();
+    State.ResumeTiming();
+    const auto T0 = BenchInputs::TyThreadClock::now();
+    const std::vector<Integer> Address = FrontAddress(Items, 8, Line);
+    const double FirstMs = std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+    State.PauseTiming();
+    if (Address.size() < 2 || Address[1] < 100000) State.SkipWithError("a wrong address");
+    State.counters["first_ms"] = FirstMs;
+    if (Ahead) State.counters["ahead_ms"] = AheadMs;
+    L = nullptr;
+    State.ResumeTiming();
+  }
+}
+
 void Register() {
+  // Counted ahead on another thread (1) or not (0, the reference).
+  benchmark::RegisterBenchmark("FirstAddressOnAFreshDocument", BM_FirstAddressOnAFreshDocument)
+      ->ArgNames({"ahead"})
+      ->Arg(0)
+      ->Arg(1)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   for (const int Doc : {TextStore, ShortLines})
     benchmark::RegisterBenchmark("AddressAtTheEnd", BM_AddressAtTheEnd)
         ->ArgNames({"doc", "edit"})
