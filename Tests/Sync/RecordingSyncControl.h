@@ -11,6 +11,7 @@
 
 #include "Sync/SyncControl_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 
 struct TySyncLog {
@@ -34,7 +35,9 @@ struct TySyncLog {
   }
 };
 
-class TyRecordingSyncControl final : public CyObject, public virtual IySyncControl {
+class TyRecordingSyncControl final : public CyObject,
+                                     public virtual IySyncControl,
+                                     public virtual IySyncControlAddressAhead {
  public:
   TyRecordingSyncControl(TySyncLog& Log, std::string Name) : _Log(Log), _Name(std::move(Name)) {}
 
@@ -159,6 +162,13 @@ class TyRecordingSyncControl final : public CyObject, public virtual IySyncContr
   void setOnSelectionChanged(const TySelectionChangedEvent& E) override { _OnSelectionChanged = E; }
   TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
   void setOnTextChanged(const TyTextChangedEvent& E) override { _OnTextChanged = E; }
+  // The count ahead of the address, with the thread each call came on.
+  void NoteXMLAddressLine() override {
+    Add(std::string("NoteXMLAddressLine") + (IsProcessMainThread() ? " main" : ""));
+  }
+  void CountXMLAddressAhead(const std::function<bool()>&) override {
+    Add(std::string("CountXMLAddressAhead") + (IsProcessMainThread() ? " main" : ""));
+  }
 
  private:
   void Add(const std::string& What) {

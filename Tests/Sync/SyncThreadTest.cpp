@@ -235,6 +235,44 @@ TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
             (std::vector<std::string>{"editor SelectByJSONAddress 1:1:1:4", "xpath SelectByJSONRoute ?2"}));
 }
 
+// Before the selection step asks the editor for the caret's address (for
+// the outline without Moody locations, or the evaluator with data), the
+// editor's control notes the caret's line on the main thread and counts
+// ahead on the sync thread; a pass whose views take no address counts
+// nothing.
+TEST(SyncThread, TheAddressIsCountedAheadOnTheThreadBeforeTheSelection) {
+  TySyncThreadFixture F;
+  F.Outline->SupportsMoodyLocation = false;
+  F.Evaluator->Active = false;
+  F.StartIdle();
+  const auto Settle = [&F] {
+    F.Log.Clear();
+    F.EditorControl->FireSelection();
+    F.Clock->ServeUntilAsleep(true);
+    F.Clock->Advance(50ms);
+    F.Clock->ServeUntilAsleep(false);
+  };
+  // The address's calls in their order.
+  const auto Steps = [&F] { return F.Log.With("XMLAddress"); };
+  struct TyCase {
+    const char* What;
+    bool Moody, Focused;
+    std::vector<std::string> Steps;
+  };
+  for (const TyCase& C : {TyCase{"an outline by addresses",
+                                 false,
+                                 false,
+                                 {"editor NoteXMLAddressLine main", "editor CountXMLAddressAhead",
+                                  "outline SelectByXMLAddressWithoutText"}},
+                          TyCase{"an outline by Moody locations", true, false, {}},
+                          TyCase{"a focused outline", false, true, {"editor SelectByXMLAddressWithText"}}}) {
+    F.Outline->SupportsMoodyLocation = C.Moody;
+    F.Outline->Focused = C.Focused;
+    Settle();
+    EXPECT_EQ(Steps(), C.Steps) << C.What;
+  }
+}
+
 // The expression changed while the pass evaluated the old one: its results
 // are not shown, and a new pass follows after 500 ms.
 TEST(SyncThread, StaleExpressionResultIsReplaced) {
