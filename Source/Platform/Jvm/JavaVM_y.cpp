@@ -234,6 +234,11 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // fifth less resident memory at the same speed.
       "-XX:MinHeapFreeRatio=10",
       "-XX:MaxHeapFreeRatio=30",
+      // A full collection gives the heap back to that ratio at once, not in
+      // steps over the next four (the collection after a large tree was
+      // dropped is the one that frees it: editing the 100 MiB XML, the
+      // outline's old and new trees stayed committed otherwise).
+      "-XX:-ShrinkHeapInSteps",
       // The young generation stays small: a large tree's pages outlive it
       // anyway, and every page it touched stays resident after the build
       // (opening the 100 MiB XML: 16 MiB of it instead of 57, as fast).
