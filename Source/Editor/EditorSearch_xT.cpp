@@ -387,20 +387,67 @@ bool TxEditorReplacer::ReplaceRest(StringView SearchWhat, StringView ReplaceWith
                          });
 }
 
+namespace {
+
+// The edits that turn the document's lines into the lines of Text (joined by
+// NL) line by line, when Text has as many lines: on each line that differs,
+// one piece from its first to its last differing character. Nil when the
+// count differs or a line of Text holds a line break or a zero character
+// (a load would cut it there).
+std::shared_ptr<TyLineReplacements> ChangedLines(const Ref<IxTextListRD>& Lines, StringView Text, StringView NL) {
+  static constexpr Char Breaks[] = {u'\r', u'\n', u'\0'};
+  const StringView BreakChars(Breaks, 3);
+  const Integer Count = static_cast<Integer>(Lines->getCount());
+  auto Edits = std::make_shared<TyLineReplacements>();
+  size_t From = 0;
+  for (Integer L = 1; L <= Count; ++L) {
+    const size_t End = L < Count ? Text.find(NL, From) : Text.size();
+    if (End == StringView::npos) return nullptr;
+    const StringView New = Text.substr(From, End - From);
+    if (New.find_first_of(BreakChars) != StringView::npos) return nullptr;
+    From = End + NL.size();
+    const StringView Old = Lines->getItems(L)->TextUTF16.getAsView();
+    if (New == Old) continue;
+    size_t Head = 0;
+    while (Head < Old.size() && Head < New.size() && Old[Head] == New[Head]) ++Head;
+    size_t Tail = 0;
+    while (Tail < Old.size() - Head && Tail < New.size() - Head &&
+           Old[Old.size() - 1 - Tail] == New[New.size() - 1 - Tail])
+      ++Tail;
+    Edits->BeginLine(L);
+    Edits->Add(static_cast<Integer>(Head) + 1, static_cast<Integer>(Old.size() - Head - Tail),
+               New.substr(Head, New.size() - Head - Tail));
+  }
+  Edits->EndLines();
+  return Edits;
+}
+
+}  // namespace
+
 void ReplaceEditorText(TxEditor* Editor, const Ref<IyFIFO>& FIFO, Int64 Marker1, Int64 Marker2) {
   const String NL = Editor->getNL();
-  const Ref<IxTextList> TextList = New<TxTextList>();
-  String LoadedNL;
-  TextList->LoadFromText__PARALLEL__(
-      StringView(reinterpret_cast<const Char*>(FIFO->getReaderP()), size_t(FIFO->getReaderCount() / 2)), LoadedNL);
+  const Ref<IxMarkupDocument> D = Editor->getMarkupDocument();
+  const StringView Text(reinterpret_cast<const Char*>(FIFO->getReaderP()), size_t(FIFO->getReaderCount() / 2));
+  // Replacements that keep every line break change the lines they touch in
+  // place, in one record of what they replaced: the undo history holds the
+  // replaced pieces, not a second copy of the whole document (a Replace All
+  // over the 100 MiB XML: a few MiB instead of some 300). Others replace
+  // the whole text by a new list of lines.
+  const std::shared_ptr<TyLineReplacements> Edits = ChangedLines(D->getTextList(), Text, NL);
+  Ref<IxTextList> TextList;
+  if (!Edits) {
+    TextList = New<TxTextList>();
+    String LoadedNL;
+    TextList->LoadFromText__PARALLEL__(Text, LoadedNL);
+  }
   // The text-changed bracket tells the editor's listeners (background
   // validation) of the new text as a typed key does.
   TySearchBlockUpdate Block(*Editor,
                             BlockUpdates({BU::BlockUpdateText, BU::BlockUpdateUndoRedo, BU::BlockUpdateTextChanged}));
-  const Ref<IxMarkupDocument> D = Editor->getMarkupDocument();
   const Ref<IyLineRow> Top = Editor->getFirstFullyVisibleLineRow();
   try {
-    D->setTextIntervalTaking(D->getBeginOfDocument(), D->getEndOfDocument(), TextList);
+    if (Edits) D->ReplaceOnLines(Edits);
+    else D->setTextIntervalTaking(D->getBeginOfDocument(), D->getEndOfDocument(), TextList);
   } catch (...) {
     Editor->setFirstFullyVisibleLineRow(Top);
     throw;

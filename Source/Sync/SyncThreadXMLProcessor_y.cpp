@@ -82,6 +82,11 @@ void CySyncThreadXMLProcessor::ReleaseMemory_IN_THREAD() {
   if (!_XPathXOMInputTree) return;
   KeepXOMInputTree(nullptr, -1);
   _XPathXMLDOMXPathList = nullptr;
+  GiveMemoryBack_IN_THREAD();
+}
+
+void CySyncThreadXMLProcessor::GiveMemoryBack_IN_THREAD() {
+  _MemoryToGiveBack = false;
   ReturnFreeMemoryToTheSystem();
 }
 
@@ -147,6 +152,8 @@ void CySyncThreadXMLProcessor::ProcessData_IN_THREAD() {
 void CySyncThreadXMLProcessor::ProcessXMLDOMDocument() {
   const Ref<IyXMLInputData> Input = _XMLInputDataOrError ? _XMLInputDataOrError->getXMLInputData() : nullptr;
   if (!Input) return;  // the outline keeps what it shows
+  // What the build leaves, stopped or not, is given back once it is over.
+  _MemoryToGiveBack = true;
   const TyFiletypeID ID = _Filetype ? _Filetype->getID() : idText;
   Ref<IXMLDOMDocument2> Document;
   if (ID == idJSON) {
@@ -194,6 +201,7 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
     // would be in memory at once.
     if (_XPathXOMInputTree && _XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) KeepXOMInputTree(nullptr, -1);
     if (!_XPathXOMInputTree) {
+      _MemoryToGiveBack = true;
       Ref<IyXMLErrs> XMLErrs;
       const Ref<IyXOMInputTree> Tree =
           _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(Input, XMLErrs);

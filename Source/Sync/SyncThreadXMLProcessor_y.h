@@ -17,6 +17,16 @@
 // tree on the main thread. The sync
 // thread lets the processor go of it (ReleaseMemory_IN_THREAD) once no pass
 // has run for a while, and the memory goes back to the system.
+//
+// A pass that built a tree (the outline's document or the XPath input tree)
+// leaves the Java heap grown by the garbage of its build and by the tree it
+// replaced, which the views let go when they open the new one: the Java
+// machine collects its old generation only once it is full, so without a
+// collection the heap stays at both trees for good. Such a pass marks memory
+// to give back (getMemoryToGiveBack); the sync thread, once it has been
+// quiet for a moment after the pass, has it given back
+// (GiveMemoryBack_IN_THREAD: one full collection, then the C heaps' free
+// pages).
 #pragma once
 
 #include <atomic>
@@ -53,6 +63,12 @@ struct IySyncThreadXMLProcessor : virtual IyObject {
   // theirs) and returns the free memory of
   // the Java and C heaps to the system. Sync thread.
   virtual void ReleaseMemory_IN_THREAD() = 0;
+  // True once a pass built a tree and the memory it left free has not been
+  // given back since (sync thread).
+  virtual bool getMemoryToGiveBack() = 0;
+  // Returns the free memory of the Java and C heaps to the system and clears
+  // the mark. Sync thread, after the views took the pass's results.
+  virtual void GiveMemoryBack_IN_THREAD() = 0;
 };
 Y_REGISTER_INTERFACE(IySyncThreadXMLProcessor);
 
@@ -90,6 +106,8 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   bool getEvaluating() override { return _Evaluating.load(); }
   bool getHoldsTree() override { return bool(_XPathXOMInputTree); }
   void ReleaseMemory_IN_THREAD() override;
+  bool getMemoryToGiveBack() override { return _MemoryToGiveBack; }
+  void GiveMemoryBack_IN_THREAD() override;
 
   // How many input trees the XPath processor opened, for tests and
   // benchmarks.
@@ -143,4 +161,5 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   Integer _XOMInputTreeCount = 0;
   std::atomic<bool> _Evaluating{false};
   bool _NamesPublished = false;
+  bool _MemoryToGiveBack = false;
 };

@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "Sync/Runner30_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/XYZ30_y.h"
@@ -198,13 +200,22 @@ void TySyncThread::Execute() {
     TyMainThreadCallsScope Calls(_Calls);
     TyJavaThreadAttachment Java;
     for (;;) {
-      // Idle: nothing to do until a control reports. A kept input tree is
-      // let go once no pass has run for _ReleaseAfter.
+      // Idle: nothing to do until a control reports. The memory a pass
+      // left free goes back to the system once no pass has run for
+      // GiveBackDelay, a kept input tree is let go once none has run for
+      // _ReleaseAfter.
       _States = 0;
       int Event = -1;
-      if (_ReleaseAfter != std::chrono::milliseconds::max() && _SyncThreadXMLProcessor->getHoldsTree()) {
-        Event = WaitForEvent(_Clock->Now() + _ReleaseAfter);
-        if (Event < 0) _SyncThreadXMLProcessor->ReleaseMemory_IN_THREAD();
+      if (_ReleaseAfter != std::chrono::milliseconds::max()) {
+        const auto Idle = _Clock->Now();
+        if (_SyncThreadXMLProcessor->getMemoryToGiveBack()) {
+          Event = WaitForEvent(Idle + std::min(GiveBackDelay, _ReleaseAfter));
+          if (Event < 0) _SyncThreadXMLProcessor->GiveMemoryBack_IN_THREAD();
+        }
+        if (Event < 0 && _SyncThreadXMLProcessor->getHoldsTree()) {
+          Event = WaitForEvent(Idle + _ReleaseAfter);
+          if (Event < 0) _SyncThreadXMLProcessor->ReleaseMemory_IN_THREAD();
+        }
       }
       if (Event < 0) Event = WaitForEvent(IyRunner30Clock::TimePoint::max());
       if (Event == StopEvent) break;

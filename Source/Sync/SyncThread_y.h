@@ -27,7 +27,8 @@
 // Java calls' watchdog), the views keep what they show and the next pass
 // evaluates the new expression over the kept tree. Once no pass has run
 // for ReleaseDelay the processor lets its kept tree go and the memory goes
-// back to the system.
+// back to the system; the memory a pass that built a tree left free goes back
+// once none has run for GiveBackDelay (the sooner of the two).
 //
 // While the thread opens views or moves selections it has taken its
 // handlers off the controls, so its own changes start no new pass.
@@ -75,6 +76,10 @@ class TySyncThread final {
   static constexpr int TextChangedShortEvent = 6;
   // How long a kept input tree outlives the last pass, by default.
   static constexpr std::chrono::milliseconds ReleaseDelay{5000};
+  // How long after the last pass the memory a pass left free goes back to
+  // the system (a full collection of the Java heap, which stops its threads
+  // for a moment: not while the user works on).
+  static constexpr std::chrono::milliseconds GiveBackDelay{1500};
 
   // The quiet period before a pass, in milliseconds, for the delay and the
   // states gathered so far.
@@ -83,7 +88,8 @@ class TySyncThread final {
   // Starts the thread, which runs its first pass at once. Main thread.
   // Processor nil: the XML processor of the program (the user's XPath
   // processor, Saxon-HE for the outline). ReleaseAfter: how long a kept
-  // input tree outlives the last pass (max: for ever).
+  // input tree outlives the last pass (max: for ever, and the memory a pass
+  // left free is never given back).
   TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElementInspector,
                Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
                Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline, Ref<IySyncControl> XPathEvaluator,

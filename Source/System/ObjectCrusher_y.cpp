@@ -155,6 +155,12 @@ struct TyReleaseQueue {
 // begun after 5 ms, the release took the processor from the display, 5.1
 // against 3.3 ms on one processor.
 constexpr std::chrono::milliseconds ReleaseStartDelay{20};
+// A release that took this long freed a large structure (a whole
+// document's tree or lines): its blocks, freed one by one, stay resident in
+// the C library's heaps until reused, and are given back to the system after
+// it (a DTD-bound 100 MiB document's validation tree: 1.1 GB resident after
+// the validation otherwise; a trim costs milliseconds).
+constexpr std::chrono::milliseconds LargeReleaseTime{20};
 TyReleaseQueue& ReleaseQueue() {
   static TyReleaseQueue* const Q = new TyReleaseQueue();
   return *Q;
@@ -174,8 +180,10 @@ void RunReleases(TyReleaseQueue& Q) {
     L.unlock();
     // The thread that handed the release goes on first, to its end.
     std::this_thread::sleep_until(Handed + ReleaseStartDelay);
+    const auto Start = std::chrono::steady_clock::now();
     Release();
     Release = nullptr;
+    if (std::chrono::steady_clock::now() - Start >= LargeReleaseTime) malloc_trim(0);
     --GReleasesUnderWay;
     GReleasesUnderWay.notify_all();
     L.lock();

@@ -237,6 +237,43 @@ TEST(EditorSearch, ReplaceAllIsOneChangeAndMovesTheSelection) {
   EXPECT_EQ(u"ab ab\n+", F.Text());
 }
 
+// A Replace All that keeps every line break edits the lines it touches in
+// place: every line keeps its record (its bookmark and identity), undo and
+// redo bring each text back. One that joins lines replaces the text whole.
+TEST(EditorSearch, ReplaceAllThatKeepsTheLinesEditsThemInPlace) {
+  TySearchEditor S(u"one ab\ntwo\nab ab three\nfour");
+  const Ref<IxTextItems> Items = S.E->getTextItems();
+  Items->setBookmark(2, 1);
+  Items->setBookmark(3, 2);
+  std::vector<Int64> IDs;
+  for (Integer L = 1; L <= 4; ++L) IDs.push_back(Items->getItems(L)->UniqueID);
+  TxEditorReplaceReport R;
+  ASSERT_TRUE(S.E->ReplaceAll(u"ab", u"xyz", Fwd, R));
+  EXPECT_EQ(3, R.ReplaceCount);
+  EXPECT_EQ(u"one xyz\ntwo\nxyz xyz three\nfour", S.Text());
+  EXPECT_EQ(1, Items->getItems(2)->Bookmark);
+  EXPECT_EQ(2, Items->getItems(3)->Bookmark);
+  // Untouched lines keep their identity; the touched ones get new ones.
+  EXPECT_EQ(IDs[1], Items->getItems(2)->UniqueID);
+  EXPECT_EQ(IDs[3], Items->getItems(4)->UniqueID);
+  EXPECT_NE(IDs[0], Items->getItems(1)->UniqueID);
+  S.E->getMarkupSelection()->Undo(true);
+  EXPECT_EQ(u"one ab\ntwo\nab ab three\nfour", S.Text());
+  EXPECT_EQ(IDs[0], Items->getItems(1)->UniqueID);
+  S.E->getMarkupSelection()->Redo(true);
+  EXPECT_EQ(u"one xyz\ntwo\nxyz xyz three\nfour", S.Text());
+  EXPECT_EQ(2, Items->getItems(3)->Bookmark);
+  // A line break moved within the same count of lines: still in place.
+  ASSERT_TRUE(S.E->ReplaceAll(u"two\\x0Axyz", u"two xyz\\n", Fwd | soRegExpr, R));
+  EXPECT_EQ(u"one xyz\ntwo xyz\n xyz three\nfour", S.Text());
+  EXPECT_EQ(IDs[3], Items->getItems(4)->UniqueID);
+  // Fewer lines: the whole text.
+  ASSERT_TRUE(S.E->ReplaceAll(u"\\x0Afour", u"", Fwd | soRegExpr, R));
+  EXPECT_EQ(u"one xyz\ntwo xyz\n xyz three", S.Text());
+  S.E->getMarkupSelection()->Undo(true);
+  EXPECT_EQ(u"one xyz\ntwo xyz\n xyz three\nfour", S.Text());
+}
+
 // A read-only editor takes no replacement, whichever way it is reached: no
 // change, no count of replacements that did not happen.
 TEST(EditorSearch, AReadOnlyEditorReplacesNothingAndCountsNothing) {

@@ -215,6 +215,13 @@ class TyForwardingSyncProcessor : public CyObject, public virtual IySyncThreadXM
   bool getEvaluating() override { return _Inner->getEvaluating(); }
   bool getHoldsTree() override { return _Inner->getHoldsTree(); }
   void ReleaseMemory_IN_THREAD() override { _Inner->ReleaseMemory_IN_THREAD(); }
+  bool getMemoryToGiveBack() override { return _Inner->getMemoryToGiveBack(); }
+  void GiveMemoryBack_IN_THREAD() override {
+    ++GiveBacks;
+    _Inner->GiveMemoryBack_IN_THREAD();
+  }
+  // How often the thread had the memory given back.
+  std::atomic<int> GiveBacks{0};
 
  protected:
   Ref<IySyncThreadXMLProcessor> _Inner;

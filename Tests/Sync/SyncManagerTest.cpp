@@ -194,7 +194,10 @@ TEST(SyncManager, RegisteredViewWindowsGetThePagesAndAnswerTheirControls) {
   EXPECT_TRUE(Query<CyXPathEvaluatorSyncControl>(F.Manager->getActiveXPathEvaluator()));
   // Unregistered kinds still answer the empty control.
   EXPECT_TRUE(Query<CySyncControlNIL>(F.Manager->getActiveXMLModelInspector()));
-  // The thread's first pass fills the outline with the editor's state.
+  // The thread's first pass fills the outline with the editor's state; the
+  // thread gives the memory of the tree's build back, then idles.
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), TySyncThread::GiveBackDelay);
+  F.Clock->Advance(TySyncThread::GiveBackDelay);
   F.Clock->ServeUntilAsleep(false);
   EXPECT_EQ(F.Outline->getCurrentXMLOutlineWrapper()->getUniqueCurrentID(),
             F.Editor->getMarkupDocument()->getUniqueCurrentID());

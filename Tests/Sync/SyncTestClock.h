@@ -53,6 +53,14 @@ class TySyncTestClock : public IyRunner30Clock {
     EXPECT_EQ(Period != std::chrono::milliseconds::max(), Quiet);
     return Period;
   }
+  // Serves the main thread until the thread idles without a time limit,
+  // each timed wait it falls asleep in on the way (a quiet period, the
+  // give-back of a pass's memory, the release of a kept tree) run out.
+  void ServeUntilIdle() {
+    for (auto Period = ServeUntilAsleepAny(); Period != std::chrono::milliseconds::max();
+         Period = ServeUntilAsleepAny())
+      Advance(Period);
+  }
   // The same, asleep in either wait.
   std::chrono::milliseconds ServeUntilAsleepAny() {
     WaitServingMainThread([&] {

@@ -441,15 +441,30 @@ TEST(SyncThread, AChangeWhileEvaluatingStopsTheRun) {
   }
 }
 
-// The input tree kept after a pass is let go once no pass has run for the
-// release period; the thread then sleeps without a time limit.
-TEST(SyncThread, TheKeptTreeIsLetGoAfterTheLastPass) {
+// The memory a pass that built trees left free goes back to the system once
+// no pass has run for the give-back delay (a pass that builds none, after a
+// caret move, only puts it off), and the input tree kept after a pass is let
+// go once none has run for the release period, counted from the same last
+// pass; the thread then sleeps without a time limit.
+TEST(SyncThread, TheMemoryIsGivenBackAndTheKeptTreeLetGoAfterTheLastPass) {
   TySyncThreadFixture F;
   F.ReleaseAfter = 5000ms;
   F.Start();
-  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 5000ms);
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), TySyncThread::GiveBackDelay);
+  EXPECT_TRUE(F.Processor->getMemoryToGiveBack());
+  F.Clock->Advance(1000ms);
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), TySyncThread::GiveBackDelay - 1000ms);
+  F.EditorControl->FireSelection();
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 50ms);
+  F.Clock->Advance(50ms);
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), TySyncThread::GiveBackDelay);
+  EXPECT_EQ(F.Processor->GiveBacks, 0);
+  F.Clock->Advance(TySyncThread::GiveBackDelay);
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 5000ms - TySyncThread::GiveBackDelay);
+  EXPECT_EQ(F.Processor->GiveBacks, 1);
+  EXPECT_FALSE(F.Processor->getMemoryToGiveBack());
   EXPECT_TRUE(F.Processor->getHoldsTree());
-  F.Clock->Advance(5000ms);
+  F.Clock->Advance(5000ms - TySyncThread::GiveBackDelay);
   EXPECT_EQ(F.Clock->ServeUntilAsleep(false), std::chrono::milliseconds::max());
   EXPECT_FALSE(F.Processor->getHoldsTree());
 }

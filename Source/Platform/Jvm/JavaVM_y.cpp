@@ -233,7 +233,14 @@ std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
       // growing ahead of it: a 100 MB document's tree is built with a
       // fifth less resident memory at the same speed.
       "-XX:MinHeapFreeRatio=10",
-      "-XX:MaxHeapFreeRatio=30",
+      "-XX:MaxHeapFreeRatio=15",
+      // A full collection gives the heap back to a sixth over what lives, at
+      // once, not in steps over the next four: the collection after a large
+      // tree was dropped (the sync thread's, once it is quiet) is the one
+      // that frees it (editing the 100 MiB XML, the outline's old and new
+      // trees stayed committed otherwise; with up to 30 % free kept, 10 s
+      // after an edit the heap held 232 MiB for 151 living, at 15 % 189).
+      "-XX:-ShrinkHeapInSteps",
       // The young generation stays small: a large tree's pages outlive it
       // anyway, and every page it touched stays resident after the build
       // (opening the 100 MiB XML: 16 MiB of it instead of 57, as fast).

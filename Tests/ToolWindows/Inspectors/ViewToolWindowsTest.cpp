@@ -57,7 +57,7 @@ class ViewToolWindows : public ::testing::Test {
   void Activate(const Ref<TxEditor>& Editor, StringView GUID) {
     Active = {Editor.get(), nullptr, String(GUID)};
     Manager->ShowEditor(GUID);
-    Clock->ServeUntilAsleep(false);
+    Clock->ServeUntilIdle();
   }
   static void Update(TActionW* A) { A->Update(); }
 
@@ -91,7 +91,7 @@ TEST_F(ViewToolWindows, EachWindowPublishesItsStackAndFollowsShowAndHide) {
     ASSERT_TRUE(Stack->Find(PageA));
     EXPECT_EQ(Stack->getCurrentPage()->getGUID(), PageA);
     ASSERT_TRUE(Manager->getSyncThread());
-    Clock->ServeUntilAsleep(false);
+    Clock->ServeUntilIdle();
     EXPECT_EQ(Stack->getCurrentPage()->getUniqueCurrentID(), XML->getMarkupDocument()->getUniqueCurrentID());
 
     // Hidden: the page stays, emptied, and synchronisation still runs.
@@ -298,12 +298,15 @@ TEST_F(XPathToolWindow, AnExpressionShowsItsNodesAndCopiesTheirXPaths) {
   ASSERT_TRUE(Page);
   // The restarted thread's first pass, then the typed expression's quiet
   // period and the pass that evaluates it.
-  Clock->ServeUntilAsleep(false);
+  Clock->ServeUntilIdle();
   Page->geTyXPathEditor()->setText(u"//b");
   Clock->Advance(Clock->ServeUntilAsleep(true));
-  // After an evaluation the thread waits for the time to let its kept tree
-  // go (not idle without a limit).
-  EXPECT_EQ(Clock->ServeUntilAsleepAny(), TySyncThread::ReleaseDelay);
+  // After an evaluation the thread waits to give the memory of the tree's
+  // build back, then for the time to let its kept tree go (not idle
+  // without a limit).
+  EXPECT_EQ(Clock->ServeUntilAsleepAny(), TySyncThread::GiveBackDelay);
+  Clock->Advance(TySyncThread::GiveBackDelay);
+  EXPECT_EQ(Clock->ServeUntilAsleepAny(), TySyncThread::ReleaseDelay - TySyncThread::GiveBackDelay);
   TXMLDOMNodeListBoxW* List = Page->getXMLDOMNodeListBox();
   EXPECT_EQ(Page->getXMLErrorLabel()->getText(), u"3x");
   ASSERT_EQ(List->getXMLDOMNodesCount(), 3);

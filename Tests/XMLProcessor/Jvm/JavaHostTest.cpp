@@ -54,7 +54,7 @@ TEST(JavaHostTest, OptionsComeInOrderWithTheLibrariesFound) {
   EXPECT_EQ(Options[1], "-Xmx512m");
   EXPECT_EQ(Options[2], "-XX:-CreateCoredumpOnCrash");
   EXPECT_EQ(Options[3], "-Dtavrix.java.libraries=/usr/share/java/Saxon-HE.jar:/tmp/extra");
-  EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:MaxHeapFreeRatio=30"), Options.end());
+  EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:MaxHeapFreeRatio=15"), Options.end());
   EXPECT_NE(std::find(Options.begin(), Options.end(), "-XX:+UseSerialGC"), Options.end());
   // The heap starts at 16 MiB where the largest heap allows it; a size the
   // machine would refuse beside it, or one not understood, leaves the start
