@@ -143,6 +143,15 @@ inline void CloseIfOpen(const Ref<IyURL>& Document) {
   ProcessGuiEvents();
 }
 
+// Opens the document in a page of its own, loaded afresh: its page closed
+// and the dropped documents freed first (a round inherits nothing of the
+// one before), then opened and painted as OpenAndPaint does.
+inline TyDocument OpenAfresh(TyMainToolWindow* Main, const Ref<IyURL>& Document, BenchDisplay::TyFakeInput& In) {
+  CloseIfOpen(Document);
+  ReleaseDroppedDocuments();
+  return OpenAndPaint(Main, Document, In);
+}
+
 // Closes a document's page and frees its document now, outside the measured
 // time.
 inline void FreeNow(TyDocument& D) {

@@ -10,6 +10,8 @@ For each size (default 0.1, 1, 10 and 100 MiB) it writes:
                    instructions, about 16 % non-ASCII characters in the text
   doc-<size>.json  objects and arrays of the same records
   dtd-<size>.xml   the XML bound to an external DTD (dtd-<size>.dtd beside it)
+  xsd-<size>.xml   the same records bound to an XML Schema by
+                   xsi:noNamespaceSchemaLocation (xsd-<size>.xsd beside it)
 """
 import json
 import os
@@ -49,12 +51,15 @@ def xml_record(rng, i):
     return "".join(parts)
 
 
-def write_xml(path, size, rng, doctype=None):
+def write_xml(path, size, rng, doctype=None, schema=None):
     with open(path, "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
         if doctype:
             f.write(f'<!DOCTYPE catalog SYSTEM "{doctype}">\n')
             f.write('<catalog>\n')
+        elif schema:
+            f.write('<catalog xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+                    f'xsi:noNamespaceSchemaLocation="{schema}">\n')
         else:
             f.write('<catalog xmlns="urn:tavrix:bench" xmlns:r="urn:tavrix:bench:record" '
                     'xmlns:x="urn:tavrix:bench:lang">\n')
@@ -62,7 +67,7 @@ def write_xml(path, size, rng, doctype=None):
         written = 0
         while written < size:
             rec = xml_record(rng, i)
-            if doctype:
+            if doctype or schema:
                 rec = rec.replace("r:", "").replace(' x:lang="', ' lang="')
                 rec = rec.replace(' xmlns:m="urn:tavrix:bench:meta"', "").replace("m:", "")
             f.write(rec)
@@ -80,6 +85,42 @@ DTD = """<!ELEMENT catalog (entry*)>
 <!ELEMENT meta (note)>
 <!ATTLIST meta rank CDATA #IMPLIED>
 <!ELEMENT note (#PCDATA)>
+"""
+
+
+# The DTD's model as an XML Schema, for the records without namespaces.
+XSD = """<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="catalog">
+    <xs:complexType>
+      <xs:sequence><xs:element ref="entry" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
+    </xs:complexType>
+  </xs:element>
+  <xs:element name="entry">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="title" type="xs:string"/>
+        <xs:element name="body" type="xs:string"/>
+        <xs:element name="code" type="xs:string" minOccurs="0"/>
+        <xs:element name="meta" minOccurs="0">
+          <xs:complexType>
+            <xs:sequence><xs:element name="note" type="xs:string"/></xs:sequence>
+            <xs:attribute name="rank" type="xs:nonNegativeInteger"/>
+          </xs:complexType>
+        </xs:element>
+      </xs:sequence>
+      <xs:attribute name="id" type="xs:ID" use="required"/>
+      <xs:attribute name="kind" default="a">
+        <xs:simpleType>
+          <xs:restriction base="xs:token">
+            <xs:enumeration value="a"/><xs:enumeration value="b"/><xs:enumeration value="c"/>
+          </xs:restriction>
+        </xs:simpleType>
+      </xs:attribute>
+      <xs:attribute name="lang" type="xs:string"/>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>
 """
 
 
@@ -115,6 +156,11 @@ def main():
         with open(os.path.join(folder, dtd), "w", encoding="utf-8") as f:
             f.write(DTD)
         write_xml(os.path.join(folder, f"dtd-{label(mib)}.xml"), size, random.Random(3350 + int(mib * 10)), dtd)
+        xsd = f"xsd-{label(mib)}.xsd"
+        with open(os.path.join(folder, xsd), "w", encoding="utf-8") as f:
+            f.write(XSD)
+        write_xml(os.path.join(folder, f"xsd-{label(mib)}.xml"), size, random.Random(4350 + int(mib * 10)),
+                  schema=xsd)
 
 
 if __name__ == "__main__":

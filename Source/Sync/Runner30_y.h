@@ -44,7 +44,7 @@ Y_REGISTER_INTERFACE(IyRunner30TaskData);
 // What a runner computes.
 struct IyRunner30Task : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{69F66FC6-ACDD-41B9-9933-BEFEFB1036C3}");
-  // Worker thread.
+  // Worker thread; nil: nothing to present (the last result stands).
   virtual Ref<IyRunner30TaskData> CalcData() = 0;
   // Worker thread: the result of a computation whose CalcData raised, with
   // the exception's message.

@@ -32,12 +32,7 @@ CySyncManager30::~CySyncManager30() { StopSynchronization(); }
 void CySyncManager30::OpenEditor(const Ref<IyFiletype>& Filetype) {
   SyncManagerTracer30Instance()->OpenEditor(Filetype);
   if (Ref<IyURL> URL = Filetype->getURL()) RedirectorInstance()->RemoveFromCache(URL);
-  // The verdict names the document: the editor being synchronized runs
-  // again under its new name.
-  if (_Editor && _Task) {
-    _Runner30->Stop();
-    StartRun();
-  }
+  RestartIfRenamed();
 }
 
 void CySyncManager30::CloseEditor(const Ref<IyFiletype>& Filetype) {
@@ -47,12 +42,7 @@ void CySyncManager30::CloseEditor(const Ref<IyFiletype>& Filetype) {
 void CySyncManager30::SaveAsEditor(const Ref<IyFiletype>& Filetype) {
   SyncManagerTracer30Instance()->SaveAsEditor(Filetype);
   if (Ref<IyURL> URL = Filetype->getURL()) RedirectorInstance()->RemoveFromCache(URL);
-  // The verdict names the document: the editor being synchronized runs
-  // again under its new name.
-  if (_Editor && _Task) {
-    _Runner30->Stop();
-    StartRun();
-  }
+  RestartIfRenamed();
 }
 
 void CySyncManager30::StartSynchronization(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar) {
@@ -119,13 +109,25 @@ void CySyncManager30::MoveToExEvent() {
 void CySyncManager30::TextChangedEvent(TxEditor* Sender) {
   yAssert(Sender == _Editor, SyncManagerUnit, SenderLine);
   SyncManagerTracer30Instance()->TextChangedEvent(FiletypeOf(*Sender));
+  ++_TextChanges;
   _Runner30->Stop();
   StartRun();
 }
 
+void CySyncManager30::RestartIfRenamed() {
+  if (!_Editor || !_Task) return;
+  // The verdict names the document: the editor being synchronized runs
+  // again under its new name or kind. The open of the page being
+  // synchronized (reported once the page was shown, and its run started)
+  // names what that run validates: it goes on.
+  if (!_Task->SetInput(_Editor->getURL(), FiletypeOf(*_Editor), _TextChanges)) return;
+  _Runner30->Stop();
+  _Runner30->Start();
+}
+
 void CySyncManager30::StartRun() {
   Ref<IyFiletype> Filetype = FiletypeOf(*_Editor);
-  _Task->SetInput(_Editor->getURL(), Filetype);
+  _Task->SetInput(_Editor->getURL(), Filetype, _TextChanges);
   _Runner30->Start();
 }
 

@@ -16,7 +16,8 @@
 // caret-move events and makes the one runner of the process over a
 // CyValidateRunner30Task. Each text change stops the run in progress and
 // starts a new cycle, handing the task the document's URL and file type as
-// they are now. StopSynchronization ends the runner (queued results are
+// they are now; OpenEditor and SaveAsEditor do so for the editor being
+// synchronized only when its URL or file type changed. StopSynchronization ends the runner (queued results are
 // dropped), unhooks the events, removes the markers and closes the error
 // bar.
 //
@@ -86,11 +87,16 @@ class CySyncManager30 final : public CyObject, public virtual IySyncManager30 {
   void TextChangedEvent(TxEditor* Sender);
   // Hands the document's URL and file type to the task and starts a cycle.
   void StartRun();
+  // Stops the run and starts a cycle when the editor's URL or file type
+  // differs from what the task was handed last.
+  void RestartIfRenamed();
 
   TxEditor* _Editor = nullptr;
   TyXMLErrorBar* _XMLErrorBar = nullptr;
   Ref<IyRunner30> _Runner30 = New<CyRunner30NIL>();
   Ref<CyValidateRunner30Task> _Task;
+  // The editors' text-change events so far: each is a new state of a text.
+  Int64 _TextChanges = 0;
   std::shared_ptr<IyRunner30Clock> _Clock = SteadyRunner30Clock();
 };
 

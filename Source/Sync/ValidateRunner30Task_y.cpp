@@ -28,15 +28,29 @@ String URLText(const Ref<IyURL>& URL) { return URL ? URL->getToStr() : String();
 CyValidateRunner30Task::CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar)
     : _Editor(Editor), _XMLErrorBar(XMLErrorBar), _XMLValidator(New<CyXMLValidator>()) {}
 
-void CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype) {
-  const void* TextLock = _Editor ? _Editor->getMarkupDocument()->getLock().get() : nullptr;
+bool CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype, Int64 TextChanges) {
+  const Ref<IxMarkupDocument> Document = _Editor ? _Editor->getMarkupDocument() : nullptr;
+  const void* TextLock = Document ? Document->getLock().get() : nullptr;
   // The settings are read on the main thread; the worker takes the figure.
   const Integer Seconds = ReadBackgroundTimeLimitPreference();
+  TyInputState Input;
+  Input.URL = URLText(URL);
+  if (Filetype) {
+    Input.ID = Filetype->getID();
+    Input.IDNamespace = Filetype->getIDNamespace();
+    Input.IDSchema = Filetype->getIDSchema();
+    Input.DisplayName = Filetype->getDisplayNameNew();
+  }
+  Input.Serial = Document ? Document->getUniqueCurrentID() : -1;
+  Input.TextChanges = TextChanges;
   std::lock_guard<std::mutex> L(_InputLock);
+  const bool Changed = !_Filetype || Input != _Input;
   _URL = URL;
   _Filetype = Filetype;
+  _Input = std::move(Input);
   _TextLock = TextLock;
   _TimeLimitSeconds = Seconds;
+  return Changed;
 }
 
 Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
@@ -44,13 +58,19 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   Ref<IyFiletype> Filetype;
   const void* TextLock = nullptr;
   Integer Seconds = DefaultBackgroundTimeLimitSeconds;
+  TyInputState Input;
   {
     std::lock_guard<std::mutex> L(_InputLock);
     URL = _URL;
     Filetype = _Filetype;
     TextLock = _TextLock;
     Seconds = _TimeLimitSeconds;
+    Input = _Input;
   }
+  // The state the last finished computation validated: its result stands
+  // (shown, or overtaken by a newer state, whose input differs). No run
+  // number is taken, so that result stays current.
+  if (_Validated == Input) return nullptr;
   const Int64 RunnersID = CyXYZ30::Start();
   _RunnersID = RunnersID;
   // A check that runs by itself ends at its time limit (the result says so)
@@ -58,13 +78,17 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
   CyXYZ30::SetTimeLimit(std::chrono::seconds(Seconds));
   TyUnaskedReads Unasked(URLText(URL));
   try {
-    return Compute(RunnersID, URL, Filetype, TextLock);
+    Ref<IyRunner30TaskData> Data = Compute(RunnersID, URL, Filetype, TextLock);
+    _Validated = std::move(Input);
+    return Data;
   } catch (const CyXYZ30StoppedException&) {
     // A stop at a bound may come back as a plain stop from code that lets
-    // stops pass: the result then tells the bound.
+    // stops pass: the result then tells the bound, and it is that state's
+    // result as much as a finished run's.
     const String Reason = CyXYZ30::BoundReason();
-    if (!Reason.empty()) throw CyXYZ30BoundException(Reason);
-    throw;
+    if (Reason.empty()) throw;
+    _Validated = std::move(Input);
+    throw CyXYZ30BoundException(Reason);
   }
 }
 

@@ -9,6 +9,16 @@
 // kind the main thread may replace at any time (save as, an edit that turns
 // the document into another kind).
 //
+// One state of the document is validated once: SetInput notes with the URL
+// and the kind the state of the editor's text (its unique current ID, which
+// new and changed lines advance, and the owner's count of text-change
+// events), and a computation whose input
+// equals that of the last computation that finished ends at once without
+// result, the markers of that one standing. Such a cycle follows an edit
+// made while the runner waited for its quiet period (the runner then owes
+// one more cycle, and the computation after the quiet period already read
+// that edit), or a second open event of the page shown.
+//
 // CyValidateRunner30TaskData is presented on the main thread: a result whose
 // run is no longer current is dropped; otherwise its errors are moved onto
 // their tokens (the cluster improver), the editor's markers are made again
@@ -23,10 +33,12 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 
 #include "Editor/Editor_xT.h"
 #include "Sync/Runner30_y.h"
 #include "Sync/XMLValidator_y.h"
+#include "XML/Filetype_y.h"
 
 class TyXMLErrorBar;
 
@@ -34,13 +46,28 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
  public:
   CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar);
   // Main thread, before each Start of the runner: what the next
-  // computation validates.
-  void SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype);
+  // computation validates; TextChanges counts the owner's text-change
+  // events so far. Answers whether that differs from the input handed
+  // before (another URL, kind or state of the text).
+  bool SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype, Int64 TextChanges = 0);
   // Worker thread.
   Ref<IyRunner30TaskData> CalcData() override;
   Ref<IyRunner30TaskData> FailedData(const String& Message) override;
 
  private:
+  // What one computation validates, compared by value: the URL's text, the
+  // kind with the name the verdict gives it, and the text's state (its edit
+  // serial and the owner's count of its change events).
+  struct TyInputState {
+    String URL;
+    TyFiletypeID ID = idXML;
+    TyFiletypeIDNamespace IDNamespace = idnXMLFile;
+    TyFiletypeIDSchema IDSchema = idsXMLFileWithoutSchema;
+    String DisplayName;
+    Int64 Serial = -1;
+    Int64 TextChanges = 0;
+    bool operator==(const TyInputState&) const = default;
+  };
   // The run itself, after its number, bound and scope of reads are set.
   Ref<IyRunner30TaskData> Compute(Int64 RunnersID, const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype,
                                   const void* TextLock);
@@ -51,6 +78,10 @@ class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30T
   std::mutex _InputLock;
   Ref<IyURL> _URL;
   Ref<IyFiletype> _Filetype;
+  TyInputState _Input;
+  // The input of the last computation that finished (worker thread only);
+  // nothing yet while empty.
+  std::optional<TyInputState> _Validated;
   // The lock of the editor's text, which each run is bound to (an edit
   // stops the run); nil without an editor.
   const void* _TextLock = nullptr;

@@ -14,6 +14,7 @@
 #include "Support/TempFolder.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
+#include "SyncTestClock.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Text/Encodings_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
@@ -25,6 +26,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long the runner's worker sleeps: idle, or for its quiet period.
+constexpr IyRunner30Clock::TimePoint::duration BackgroundIdle = IyRunner30Clock::TimePoint::duration::max();
+constexpr IyRunner30Clock::TimePoint::duration BackgroundQuiet = CyRunner30::QuietPeriod;
 
 const char* const BackgroundSchema =
     "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
@@ -52,6 +57,7 @@ class BackgroundValidation : public ::testing::Test {
  protected:
   void TearDown() override {
     SyncManager30Instance()->StopSynchronization();
+    SyncManager30Instance()->setRunner30Clock(SteadyRunner30Clock());
     for (const Ref<TxEditor>& E : Editors) Files->Remove(E->getMarkupDocument());
     SetOpenDocumentsInstance(nullptr);
   }
@@ -130,6 +136,52 @@ TEST_F(BackgroundValidation, AnInvalidValueIsMarkedOnItsTokenAndTheFixedDocument
   for (const char* Value : {"1", "1x", "1xy"}) Replace(E, BoundPrefix + "<r n='" + Value + "'/>\r\n");
   ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0 && FirstErr(E)->getSeverity() == errError; }));
   EXPECT_NE(FirstErr(E)->getReason().find(u"1xy"), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
+}
+
+// The editor group reports a document's open once its page was shown and
+// the page's validation began; the runner owes one more cycle for an edit
+// made while it waits out its quiet period, whose run reads that edit
+// already. Neither validates the same state of the text a second time,
+// while an edit after a finished run is validated.
+TEST_F(BackgroundValidation, OneStateOfTheTextIsValidatedOnce) {
+  const auto Clock = std::make_shared<TySyncTestClock>();
+  SyncManager30Instance()->setRunner30Clock(Clock);
+  Ref<TxEditor> E = Open("a.xml", BoundPrefix + "<r n='12'/>\r\n");
+  const Ref<IyFiletype> Filetype = E->getMarkupDocument()->getFiletype();
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  Clock->Asleep(true);
+  SyncManager30Instance()->OpenEditor(Filetype);
+  Clock->Advance(CyRunner30::QuietPeriod);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+  EXPECT_EQ(Clock->AsleepEither(), BackgroundIdle) << "the open started another cycle";
+  EXPECT_EQ(Files->Releases.load(), 1);
+
+  // Two edits in one quiet period: its run reads the second; the cycle
+  // owed for it validates nothing, and the shown result stays.
+  Replace(E, BoundPrefix + "<r n='ab'/>\r\n");
+  Clock->Asleep(true);
+  Replace(E, BoundPrefix + "<r n='abc'/>\r\n");
+  Clock->Advance(CyRunner30::QuietPeriod);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0 && FirstErr(E)->getSeverity() == errError; }));
+  EXPECT_NE(FirstErr(E)->getReason().find(u"abc"), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
+  const Ref<IxMarkupMarker> Shown = E->getMarkupMarkers()->getMarkersByIndex(1);
+  ASSERT_EQ(Clock->AsleepEither(), BackgroundQuiet);
+  Clock->Advance(CyRunner30::QuietPeriod);
+  EXPECT_EQ(Clock->AsleepEither(), BackgroundIdle);
+  DrainMainThreadQueue();
+  EXPECT_EQ(Files->Releases.load(), 2);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1).get(), Shown.get());
+
+  // A save under another name validates again, under that name.
+  String Error;
+  ASSERT_TRUE(E->SaveAs(New<CyURL>(UTF8ToCharStrict("file://" + (Dir / "b.xml").string())), false, UTF8Encoding(),
+                        u"\r\n", Error))
+      << CharToUTF8Lenient(Error);
+  SyncManager30Instance()->SaveAsEditor(E->getMarkupDocument()->getFiletype());
+  Clock->Asleep(true);
+  Clock->Advance(CyRunner30::QuietPeriod);
+  ASSERT_TRUE(ServeUntil([&] { return E->getMarkupMarkers()->getMarkersByIndex(1).get() != Shown.get(); }));
+  EXPECT_EQ(Files->Releases.load(), 3);
 }
 
 TEST_F(BackgroundValidation, AClosedGateStartsNoValidation) {

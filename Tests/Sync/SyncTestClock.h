@@ -45,6 +45,13 @@ class TySyncTestClock : public IyRunner30Clock {
     _Changed.wait(L, [&] { return _Sleeper != nullptr && (_Deadline != TimePoint::max()) == Quiet; });
     return _Deadline == TimePoint::max() ? TimePoint::duration::max() : _Deadline - _Now;
   }
+  // Waits until the thread sleeps, in either wait; answers for how long
+  // (max: idle, without a time limit).
+  TimePoint::duration AsleepEither() {
+    std::unique_lock<std::mutex> L(_Lock);
+    _Changed.wait(L, [&] { return _Sleeper != nullptr; });
+    return _Deadline == TimePoint::max() ? TimePoint::duration::max() : _Deadline - _Now;
+  }
   // Serves the main thread until the thread falls asleep again after the
   // sleep seen last (every event and every Advance wakes it), idle (Quiet
   // false) or in a quiet period; answers the period (max: idle).

@@ -1,7 +1,11 @@
 // An open-document list of a test's own: the documents the test adds, read
 // as the processors read the application's open documents (their texts'
-// snapshots, any thread). Set it with SetOpenDocumentsInstance.
+// snapshots, any thread). Set it with SetOpenDocumentsInstance. Releases
+// counts the readers that let go of a snapshot when done (a background
+// validation's run does so once).
 #pragma once
+
+#include <atomic>
 
 #include "XMLProcessor/OpenDocumentTexts_y.h"
 
@@ -21,6 +25,10 @@ class TyTestOpenDocuments final : public TxObject, public virtual IxOpenDocument
   bool OpenXMLInputDataInBlocks(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override {
     return Texts.OpenXMLInputDataInBlocks(URL, XMLInputData);
   }
-  void ReleaseIdleSnapshot(const Ref<IyURL>& URL) override { Texts.ReleaseIdleSnapshot(URL); }
+  void ReleaseIdleSnapshot(const Ref<IyURL>& URL) override {
+    ++Releases;
+    Texts.ReleaseIdleSnapshot(URL);
+  }
   TyOpenDocumentTexts Texts;
+  std::atomic<int> Releases{0};
 };
