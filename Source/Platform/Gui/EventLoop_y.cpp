@@ -128,6 +128,11 @@ void SendQueuedToDisplay() {
 
 void RunIdle() {
   if (InIdle || !IdleHandler || !IdleWanted) return;
+  // The paints the pass asked for (a moved caret's lines, queued as update
+  // requests) go first, so that a key's pixels never wait for the actions'
+  // update (which asks the display server who owns the clipboard, among
+  // others): the loop can reach this point with them still queued.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   SendQueuedToDisplay();
   IdleWanted = false;
   InIdle = true;
