@@ -28,6 +28,12 @@
 //   its pixels on the server; the reference: the same keys typed with the
 //   process idle, in the same round. Counters: the percentiles of both and
 //   their ratio (details at the benchmark).
+// - BM_KeysWhileOpenFills: Down and Up in turn, one every 100 ms from 0.3 s
+//   after the document's first paint until the process idles (the
+//   views filling after the open: the Outline's tree and its fill, the
+//   validation, the error list), each timed from its key to its pixels on
+//   the server; the reference: 40 keys more once the process idles, in the
+//   same round (details at the benchmark).
 // - BM_SaveDocument: the editor's Save of a copy of the same document,
 //   loaded (UTF-8, no mark) from the local file system, through the
 //   program's file system and its atomic temporary file (written, flushed
@@ -237,6 +243,27 @@ std::map<std::string, double> ThreadCPUByName() {
       if (I == 14) UTime = std::atof(Field.c_str());
       else if (I == 15) STime = std::atof(Field.c_str());
     R[Line.substr(Open + 1, Close - Open - 1)] += (UTime + STime) / Tick;
+  }
+  return R;
+}
+
+// The processor time so far of every thread of the process but the main
+// thread, in seconds.
+double WorkersCPU() {
+  double R = 0;
+  const double Tick = double(sysconf(_SC_CLK_TCK));
+  const std::string Main = std::to_string(getpid());
+  for (const std::filesystem::directory_entry& E : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (E.path().filename() == Main) continue;
+    std::ifstream In(E.path() / "stat");
+    std::string Line;
+    std::getline(In, Line);
+    const size_t Close = Line.rfind(')');
+    if (Close == std::string::npos) continue;
+    std::istringstream Rest(Line.substr(Close + 2));
+    std::string Field;
+    for (int I = 3; I <= 15 && Rest >> Field; ++I)
+      if (I == 14 || I == 15) R += std::atof(Field.c_str()) / Tick;
   }
   return R;
 }
@@ -547,6 +574,112 @@ void BM_KeysWhileViewsFill(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_KeysWhileViewsFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------- keys while the open fills
+constexpr xcb_keysym_t KeyUp = 0xFF52;
+
+// From when after the document's first paint on the server the keys begin
+// (the program's first screen of the 100 MiB XML shows 0.9 s after exec:
+// this is 1.2 s after exec there), and the keys typed once the process
+// idles.
+constexpr std::chrono::milliseconds OpenKeysFrom(300);
+constexpr int IdleKeysAfterOpen = 40;
+
+// The fill is over once the threads other than the main thread (the sync
+// thread, the validation's runner, the workers, the Java host's threads)
+// used under this share of a core for the spell: the keys' own work on the
+// main thread (the window read back before each) stays out of it.
+constexpr double QuietShare = 0.05;
+constexpr std::chrono::milliseconds QuietSpell(1500);
+
+// Down and Up in turn in the 100 MiB XML just opened in the main window
+// with its default tool windows (the Outline shown) and synchronised as in
+// the program: one due every 100 ms from 0.3 s after its first paint on the
+// server until the process idles (while the views fill: the sync thread's pass builds
+// the Outline's tree and the main thread fills the Outline, the validation
+// runs and its messages go to the error list and the bar; over once the
+// process's workers are quiet, below), then 40 more (the reference, in the
+// same round), each timed from its key sent through
+// the X server to its pixels on the server. Each round opens the document
+// afresh (its page closed and its memory freed before, untimed). Counters:
+// fill_p50/p99/max_ms, idle_p50/p99/max_ms, p99_over_idle, first_ms (the
+// round's first key), fill_keys, fill_s (from the open to the fill's end),
+// unseen (keys without a change on the screen), outline_shown.
+void BM_KeysWhileOpenFills(benchmark::State& State) {
+  if (!WriteCopy("open-keys.xml")) return State.SkipWithError("the document could not be written");
+  BenchDisplay::TyFakeInput In;
+  for (auto _ : State) {
+    State.PauseTiming();
+    BenchWindowDocuments::CloseIfOpen(URLOf("open-keys.xml"));
+    ReleaseDroppedDocuments();
+    ServeUntilIdle();
+    State.ResumeTiming();
+    const auto Begin = TyWallClock::now();
+    BenchWindowDocuments::TyDocument D = BenchWindowDocuments::OpenAndPaint(Main(), URLOf("open-keys.xml"), In);
+    if (!D) {
+      State.SkipWithError("the document did not open");
+      break;
+    }
+    const xcb_window_t Window = BenchWindowDocuments::Native(Main());
+    const uint8_t Codes[] = {In.Code(KeyDown), In.Code(KeyUp)};
+    std::vector<std::pair<TyWallClock::time_point, double>> Fill;
+    std::vector<double> Idle;
+    int Unseen = 0;
+    double First = -1, FillS = -1;
+    double LastCPU = WorkersCPU();
+    auto LastBusy = TyWallClock::now();
+    auto Due = TyWallClock::now() + OpenKeysFrom;
+    for (int K = 0; int(Idle.size()) < IdleKeysAfterOpen && TyWallClock::now() - Begin < std::chrono::minutes(2); ++K) {
+      ServeWhileBefore(Due);
+      const auto Sent = TyWallClock::now();
+      const uint8_t Code = Codes[K % 2];
+      const double Ms = BenchKeyLatency::Latency(*D.Editor, In, Window, [&] {
+        In.Key(Code, true);
+        In.Key(Code, false);
+      });
+      if (Ms < 0) ++Unseen;
+      if (K == 0) First = Ms;
+      if (FillS >= 0) {
+        if (Ms >= 0) Idle.push_back(Ms);
+      } else {
+        const auto Now = TyWallClock::now();
+        const double CPU = WorkersCPU();
+        if (CPU - LastCPU > QuietShare * Seconds(Now - LastBusy)) LastCPU = CPU, LastBusy = Now;
+        if (Ms >= 0) Fill.emplace_back(Sent, Ms);
+        if (Now - LastBusy >= QuietSpell) {
+          // The keys of the quiet spell count for neither side.
+          FillS = Seconds(LastBusy - Begin);
+          std::erase_if(Fill, [&](const auto& F) { return F.first >= LastBusy; });
+        }
+      }
+      Due = std::max(Due + KeyPeriod, TyWallClock::now());
+    }
+    State.PauseTiming();
+    const bool Shown = OutlineShown();
+    BenchWindowDocuments::FreeNow(D);
+    if (Fill.empty() || Idle.empty() || Unseen > 0) {
+      State.SkipWithError("a key had no effect on the screen, or the process never idled");
+      break;
+    }
+    std::vector<double> FillMs;
+    for (const auto& F : Fill) FillMs.push_back(F.second);
+    using BenchKeyLatency::Percentile;
+    State.counters["fill_p50_ms"] = Percentile(FillMs, 0.50);
+    State.counters["fill_p99_ms"] = Percentile(FillMs, 0.99);
+    State.counters["fill_max_ms"] = *std::max_element(FillMs.begin(), FillMs.end());
+    State.counters["idle_p50_ms"] = Percentile(Idle, 0.50);
+    State.counters["idle_p99_ms"] = Percentile(Idle, 0.99);
+    State.counters["idle_max_ms"] = *std::max_element(Idle.begin(), Idle.end());
+    State.counters["p99_over_idle"] = Percentile(FillMs, 0.99) / Percentile(Idle, 0.99);
+    State.counters["first_ms"] = First;
+    State.counters["fill_keys"] = double(FillMs.size());
+    State.counters["fill_s"] = FillS;
+    State.counters["unseen"] = Unseen;
+    State.counters["outline_shown"] = Shown;
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeysWhileOpenFills)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The editor of the save's document, opened once and kept.
 TxEditor* SaveEditor(BenchDisplay::TyFakeInput& In) {

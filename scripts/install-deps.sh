@@ -13,7 +13,7 @@ PACKAGES=(
   docbook5-xml
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
-  qt6-base-dev libqt6svg6-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-private-dev libqt6svg6-dev fonts-dejavu-core
   adwaita-icon-theme hicolor-icon-theme shared-mime-info xdg-utils
   libxcb1-dev
   fonts-wqy-microhei fonts-noto-color-emoji

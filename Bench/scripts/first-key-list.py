@@ -39,65 +39,22 @@ env = {"DISPLAY": display, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "
 os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
 
 
-import ctypes
-X = ctypes.CDLL("libX11.so.6")
+from xscreen import Screen, save_png
 
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XDefaultRootWindow.restype = ctypes.c_ulong
-X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X.XGetImage.restype = ctypes.POINTER(XImage)
-X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                        ctypes.c_ulong, ctypes.c_int]
-X.XFree.argtypes = [ctypes.c_void_p]
-dpy = X.XOpenDisplay(display.encode())
-root = X.XDefaultRootWindow(dpy)
 W, H = 1024, 768
-
-
-def grab(x=0, y=0, w=W, h=H):
-    img = X.XGetImage(dpy, root, x, y, w, h, 0xFFFFFFFF, 2)
-    n = img.contents.bytes_per_line * img.contents.height
-    data = ctypes.string_at(img.contents.data, n)
-    X.XFree(ctypes.cast(img.contents.data, ctypes.c_void_p))
-    X.XFree(ctypes.cast(img, ctypes.c_void_p))
-    return data
+screen = Screen(display, W, H)
+grab = screen.grab
 
 
 def save(data, name):
     p = os.path.join(out, name)
-    rgb = bytearray()
-    for i in range(0, len(data), 4):
-        rgb += bytes((data[i + 2], data[i + 1], data[i]))
-    subprocess.run(["convert", "ppm:-", p], input=b"P6 %d %d 255\n" % (W, H) + bytes(rgb))
+    save_png(data, p, W, H)
     return p
-
-
-T = ctypes.CDLL("libXtst.so.6")
-X.XStringToKeysym.restype = ctypes.c_ulong
-X.XStringToKeysym.argtypes = [ctypes.c_char_p]
-X.XKeysymToKeycode.restype = ctypes.c_ubyte
-X.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-T.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-X.XFlush.argtypes = [ctypes.c_void_p]
-X.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 
 def less():
     # Shift+comma through XTest, sent at once.
-    sh = X.XKeysymToKeycode(dpy, X.XStringToKeysym(b"Shift_L"))
-    cm = X.XKeysymToKeycode(dpy, X.XStringToKeysym(b"comma"))
-    for code, down in ((sh, 1), (cm, 1), (cm, 0), (sh, 0)):
-        T.XTestFakeKeyEvent(dpy, code, down, 0)
-    X.XSync(dpy, 0)
+    screen.keys(("Shift_L", True), ("comma", True), ("comma", False), ("Shift_L", False))
 
 
 def key(*names):

@@ -7,6 +7,7 @@
 #include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCompletionAtCaret_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "System/Exceptions_y.h"
 #include "System/XYZ30_y.h"
 #include "XML/XMLDOMWrappers_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
@@ -167,6 +168,14 @@ void CySyncThreadXMLProcessor::ProcessXMLDOMDocument() {
       XMLErrs = OneXMLErr(E.Message());
     }
     if (!Document) Document = EmptyXMLDOMDocument(XMLErrs);
+    // The outline opens the document element at once and asks for the
+    // count of its children, which the tree finds by walking them all and
+    // keeps (an index of them; 900,000 and more under a large document's
+    // root: tens of milliseconds and a collection): asked here, the main
+    // thread finds it kept.
+    BestEffort([&] {
+      if (const Ref<IXMLDOMElement> Root = Document->Get_documentElement()) Root->Get_childNodes()->Get_length();
+    });
   } else {
     Document = EmptyXMLDOMDocument(OneXMLErr(InvalidXOMReason));
   }

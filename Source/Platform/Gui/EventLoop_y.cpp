@@ -2,6 +2,9 @@
 // dispatcher.
 #include "Platform/Gui/EventLoop_y.h"
 
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
+#include <QtGui/private/qguiapplication_p.h>
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <map>
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -124,6 +128,11 @@ void SendQueuedToDisplay() {
 
 void RunIdle() {
   if (InIdle || !IdleHandler || !IdleWanted) return;
+  // The paints the pass asked for (a moved caret's lines, queued as update
+  // requests) go first, so that a key's pixels never wait for the actions'
+  // update (which asks the display server who owns the clipboard, among
+  // others): the loop can reach this point with them still queued.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   SendQueuedToDisplay();
   IdleWanted = false;
   InIdle = true;
@@ -160,6 +169,29 @@ class TyWaker : public QObject {
 TyWaker* Waker = nullptr;
 QMetaObject::Connection IdleConnection;
 
+// The platform's compose input context reads the compose table of the
+// user's locale on the first key press it is given (5 ms, a third of a
+// frame, on the first key of every session). Once a window that takes
+// text has the focus, the context is given a press that composes nothing,
+// right after the events then pending: the first key finds the table read.
+// A context of another kind (an input method's daemon) is never fed.
+void PrepareInputContextSoon() {
+  static bool Prepared = false;
+  if (Prepared) return;
+  Prepared = true;
+  QTimer::singleShot(0, [] {
+    QPlatformIntegration* Platform = QGuiApplicationPrivate::platformIntegration();
+    QPlatformInputContext* Context = Platform ? Platform->inputContext() : nullptr;
+    if (!Context || Context->objectName() != QLatin1String("QComposeInputContext")) return;
+    if (!Context->inputMethodAccepted()) {
+      Prepared = false;  // the next focus tries again
+      return;
+    }
+    const QKeyEvent Nothing(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 0, 0, 0);
+    Context->filterEvent(&Nothing);
+  });
+}
+
 // Input and what follows from it ask for an idle run, as every message the
 // loop handles does on the platform the program was designed on: typing into
 // a dialog's box updates its buttons' actions. Paint and the loop's own
@@ -178,7 +210,6 @@ class TyInputWatcher : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
       case QEvent::Wheel:
-      case QEvent::FocusIn:
       case QEvent::FocusOut:
       case QEvent::WindowActivate:
       case QEvent::WindowDeactivate:
@@ -188,6 +219,10 @@ class TyInputWatcher : public QObject {
       case QEvent::DragLeave:
       case QEvent::Drop:
         IdleWanted = true;
+        break;
+      case QEvent::FocusIn:
+        IdleWanted = true;
+        PrepareInputContextSoon();
         break;
       default:
         break;

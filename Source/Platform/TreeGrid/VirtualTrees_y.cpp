@@ -1,9 +1,13 @@
 #include "Platform/TreeGrid/VirtualTrees_y.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Platform/Gui/EventLoop_y.h"
@@ -13,68 +17,149 @@
 
 // --- Child lists ----------------------------------------------------------------------
 
+// The allocator of a child list's slots: its memory starts zeroed (a large
+// block as fresh pages of its own, which the kernel maps only when written
+// and gives back when freed), and a slot made empty is written only when it
+// is not zero already. A list of 900,000 children that were never made
+// (a large document's root in the outline) then costs neither the writes
+// nor the pages: opening such a node stays as quick as opening a small one.
+template <class T>
+struct TyZeroedSlots {
+  using value_type = T;
+  static constexpr size_t OwnPagesBytes = 256 * 1024;
+  TyZeroedSlots() = default;
+  template <class U>
+  TyZeroedSlots(const TyZeroedSlots<U>&) noexcept {}
+  T* allocate(size_t N) {
+    const size_t Bytes = N * sizeof(T);
+    void* P = nullptr;
+    if (Bytes >= OwnPagesBytes) {
+      P = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (P == MAP_FAILED) throw std::bad_alloc();
+    } else if (!(P = std::calloc(N, sizeof(T)))) {
+      throw std::bad_alloc();
+    }
+    return static_cast<T*>(P);
+  }
+  void deallocate(T* P, size_t N) noexcept {
+    if (N * sizeof(T) >= OwnPagesBytes) munmap(P, N * sizeof(T));
+    else std::free(P);
+  }
+  // An empty slot (value-initialised): fresh memory is zero already, so
+  // only a slot that held something before (a list shrunk and grown again)
+  // is written. The bytes are read as bytes: the slot holds no object yet.
+  template <class U>
+  void construct(U* P) noexcept {
+    static_assert(std::is_trivially_copyable_v<U>);
+    unsigned char Bytes[sizeof(U)];
+    std::memcpy(Bytes, static_cast<const void*>(P), sizeof(U));
+    for (const unsigned char B : Bytes)
+      if (B) {
+        ::new (static_cast<void*>(P)) U();
+        return;
+      }
+  }
+  template <class U, class... TArgs>
+  void construct(U* P, TArgs&&... Args) {
+    ::new (static_cast<void*>(P)) U(std::forward<TArgs>(Args)...);
+  }
+  template <class U>
+  bool operator==(const TyZeroedSlots<U>&) const noexcept {
+    return true;
+  }
+};
+
+using TyNodeSlots = std::vector<PVirtualNode, TyZeroedSlots<PVirtualNode>>;
+
 // The children of one node and a Fenwick tree of their shares of the
-// height (a slot without a node counts the default height).
+// height (a slot without a node counts the default height). The tree holds
+// each share less Base, the share the list was made with: the slots of a
+// list that all still have it hold zeros, which a long list appends and
+// builds without writing.
 struct TyChildList {
-  std::vector<PVirtualNode> Nodes;
-  std::vector<Int64> Sums;  // 1-based Fenwick tree
+  TyNodeSlots Nodes;
+  std::vector<Int64, TyZeroedSlots<Int64>> Sums;  // 1-based Fenwick tree of Share - Base
   Int64 Sum = 0;
+  Int64 Base = 0;
+  // Some slot's share differs from Base.
+  bool Mixed = false;
 
   void Build(const std::vector<Int64>& Shares) {
     const size_t N = Shares.size();
-    Sums.assign(N + 1, 0);
+    Sums.clear();
+    Sums.resize(N + 1);
     Sum = 0;
+    Mixed = false;
     for (size_t I = 1; I <= N; ++I) {
-      Sums[I] += Shares[I - 1];
+      const Int64 D = Shares[I - 1] - Base;
+      Mixed = Mixed || D != 0;
+      Sums[I] += D;
       Sum += Shares[I - 1];
       const size_t J = I + (I & (~I + 1));
-      if (J <= N) Sums[J] += Sums[I];
+      if (J <= N && Sums[I] != 0) Sums[J] += Sums[I];
     }
   }
   void BuildUniform(size_t N, Int64 Share) {
-    Sums.assign(N + 1, 0);
-    for (size_t I = 1; I <= N; ++I) {
-      Sums[I] += Share;
-      const size_t J = I + (I & (~I + 1));
-      if (J <= N) Sums[J] += Sums[I];
-    }
+    Sums.clear();
+    Sums.resize(N + 1);
+    Base = Share;
+    Mixed = false;
     Sum = Share * static_cast<Int64>(N);
   }
-  // Appends Count slots of Share each, O(log n) per slot: a list filled
-  // one item at a time is not rebuilt per item.
+  // Appends Count slots of Share each: free while every slot has the
+  // list's share, else O(log n) per slot; a list filled one item at a time
+  // is not rebuilt per item.
   void Append(size_t Count, Int64 Share) {
-    if (Sums.empty()) Sums.push_back(0);
+    if (Sums.size() <= 1) {
+      Sums.resize(1);
+      Base = Share;
+      Mixed = false;
+    }
     // Grows by doubling: reserving the exact size on every append of one
     // item would copy the whole list each time.
     if (Sums.capacity() < Sums.size() + Count) Sums.reserve(std::max(Sums.size() + Count, 2 * Sums.capacity()));
+    Sum += Share * static_cast<Int64>(Count);
+    if (!Mixed && Share == Base) {
+      Sums.resize(Sums.size() + Count);
+      return;
+    }
+    Mixed = true;
     for (size_t K = 0; K < Count; ++K) {
       const size_t I = Sums.size();
       // Slot I covers the shares (I - lowbit(I), I].
-      Sums.push_back(Share + Prefix(I - 1) - Prefix(I - (I & (~I + 1))));
-      Sum += Share;
+      Sums.push_back(Share - Base + Deltas(I - 1) - Deltas(I - (I & (~I + 1))));
     }
   }
   void Add(size_t Index, Int64 Delta) {
+    if (Delta == 0) return;
     Sum += Delta;
+    Mixed = true;
     for (size_t I = Index + 1; I < Sums.size(); I += I & (~I + 1)) Sums[I] += Delta;
   }
-  // The sum of the first Count shares.
-  Int64 Prefix(size_t Count) const {
+  // The sum of the first Count shares less Base each.
+  Int64 Deltas(size_t Count) const {
     Int64 R = 0;
     for (size_t I = Count; I > 0; I -= I & (~I + 1)) R += Sums[I];
     return R;
   }
+  // The sum of the first Count shares.
+  Int64 Prefix(size_t Count) const { return Base * static_cast<Int64>(Count) + (Mixed ? Deltas(Count) : 0); }
   Int64 Share(size_t Index) const { return Prefix(Index + 1) - Prefix(Index); }
   // The slot whose share covers Offset (0 <= Offset < Sum): the largest
-  // Index with Prefix(Index) <= Offset, skipping empty shares.
+  // Index with Prefix(Index) <= Offset, skipping empty shares. Slot
+  // Pos + Step of the descent covers Step shares.
   size_t Find(Int64 Offset) const {
+    if (!Mixed && Base > 0) return std::min(static_cast<size_t>(Offset / Base), Sums.empty() ? 0 : Sums.size() - 1);
     size_t Pos = 0;
     size_t Step = 1;
     while (Step * 2 < Sums.size()) Step *= 2;
     for (; Step > 0; Step /= 2)
-      if (Pos + Step < Sums.size() && Sums[Pos + Step] <= Offset) {
-        Pos += Step;
-        Offset -= Sums[Pos];
+      if (Pos + Step < Sums.size()) {
+        const Int64 Covered = Sums[Pos + Step] + Base * static_cast<Int64>(Step);
+        if (Covered <= Offset) {
+          Pos += Step;
+          Offset -= Covered;
+        }
       }
     return Pos;
   }
@@ -253,7 +338,8 @@ inline void PrefetchLine(const void* P) {
 // each node. A record mostly spans two cache lines (the heap aligns it to
 // 16 bytes): the line of its data is asked for too.
 constexpr size_t PrefetchDistance = 12;
-inline void PrefetchAhead(const std::vector<PVirtualNode>& Nodes, size_t I) {
+template <class TNodes>
+inline void PrefetchAhead(const TNodes& Nodes, size_t I) {
   if (I + PrefetchDistance >= Nodes.size()) return;
   const PVirtualNode Ahead = Nodes[I + PrefetchDistance];
   if (!Ahead) return;
@@ -341,7 +427,7 @@ void TVirtualStringTree::SetChildCount(PVirtualNode Node, Cardinal Value) {
       }
     L.Nodes.resize(Value);
   } else {
-    L.Nodes.resize(Value, nullptr);
+    L.Nodes.resize(Value);
   }
   Node->ChildCount = Value;
   bool AnyMade = false;
@@ -1449,7 +1535,7 @@ void TVirtualStringTree::SortByRanks(PVirtualNode Node, const std::vector<size_t
     std::vector<size_t> Start(N + 2, 0);
     for (const size_t R : Ranks) ++Start[std::min(R, N) + 1];
     for (size_t R = 1; R < Start.size(); ++R) Start[R] += Start[R - 1];
-    std::vector<PVirtualNode> Ordered(N);
+    TyNodeSlots Ordered(N);
     for (size_t I = 0; I < N; ++I) Ordered[Start[std::min(Ranks[I], N)]++] = L.Nodes[I];
     L.Nodes = std::move(Ordered);
     std::vector<Int64> Shares(N);

@@ -415,6 +415,30 @@ TEST(WindowLoop, IdleStopsOnceTheWorkItQueuedHasRun) {
   EXPECT_LE(Calls, 4) << "the idle ran on without a wake-up";
 }
 
+// The paint a pass asked for (a key's moved caret) runs before the idle
+// work that pass asks for, not after it: a key's pixels never wait for the
+// actions' update.
+TEST(WindowLoop, APaintAskedForGoesBeforeTheIdleRun) {
+  TWinControl C(nullptr);
+  C.SetBounds(30, 40, 60, 30);
+  C.HandleNeeded();
+  C.Handle()->Widget->setVisible(true);
+  Integer Calls = 0, PaintsAtIdle = -1;
+  SetIdleHandler([&](bool& Done) {
+    ++Calls;
+    PaintsAtIdle = C.Handle()->Paints;
+    Done = true;
+  });
+  RunLoopUntil([&] { return C.Handle()->Paints > 0 && Calls > 0; });
+  const Integer Before = C.Handle()->Paints, Runs = Calls;
+  C.Invalidate();
+  PostToMainThread([] {});
+  RunLoopUntil([&] { return Calls > Runs; });
+  SetIdleHandler(nullptr);
+  EXPECT_GT(PaintsAtIdle, Before) << "the idle ran before the paint asked for";
+  C.Handle()->Widget->setVisible(false);
+}
+
 // A key asks for an idle run (the actions of a dialog follow what is typed
 // into it) though nothing was queued for the main thread.
 TEST(WindowLoop, AKeyAsksForAnIdleRun) {

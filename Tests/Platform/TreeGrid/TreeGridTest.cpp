@@ -119,6 +119,40 @@ TEST(TreeGrid, NodesAddedOneAtATimeKeepTheirOffsets) {
   ExpectOffsets("children added");
 }
 
+// A long child list (its slots in pages of their own) shrunk and grown
+// again: the slots past the shrink are empty (no node freed with the
+// shrink comes back) and count the default height, and a list of mixed
+// heights grown keeps every offset.
+TEST(TreeGrid, AListShrunkAndGrownAgainHasOnlyEmptyNewSlots) {
+  TyGridForm F;
+  constexpr Cardinal Long = 40000, Short = 30000;
+  F.Tree->SetRootNodeCount(Long);
+  F.Tree->ValidateNode(F.Tree->ChildAt(nullptr, 5));
+  PVirtualNode Tall = F.Tree->ChildAt(nullptr, Long - 10);
+  F.Tree->ValidateNode(Tall);
+  F.Tree->SetNodeHeight(Tall, 3 * RowH);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), Int64{Long} * RowH + 2 * RowH);
+  F.Tree->SetRootNodeCount(Short);
+  F.Tree->SetRootNodeCount(Long);
+  EXPECT_EQ(F.Tree->MadeChildAt(nullptr, Long - 10), nullptr);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), Int64{Long} * RowH);
+  Int64 Top = -1;
+  PVirtualNode At = F.Tree->GetNodeAtOffset(Int64{Long - 10} * RowH + 1, &Top);
+  ASSERT_NE(At, nullptr);
+  EXPECT_EQ(At->Index, Long - 10);
+  EXPECT_EQ(Top, Int64{Long - 10} * RowH);
+
+  F.Tree->SetNodeHeight(F.Tree->ChildAt(nullptr, 5), 2 * RowH);
+  F.Tree->SetRootNodeCount(Long + 10);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), Int64{Long + 10} * RowH + RowH);
+  for (const Cardinal I : {Cardinal{4}, Cardinal{6}, Short, Long - 10, Long + 9}) {
+    PVirtualNode N = F.Tree->ChildAt(nullptr, I);
+    const Int64 Y = Int64{I} * RowH + (I > 5 ? RowH : 0);
+    EXPECT_EQ(F.Tree->GetNodeOffset(N), Y) << I;
+    EXPECT_EQ(F.Tree->GetNodeAtOffset(Y + RowH - 1), N) << I;
+  }
+}
+
 TEST(TreeGrid, TheNodeAtAnOffsetAgreesWithTheVisibleWalk) {
   TyGridForm F(200, 100);
   F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
