@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -78,10 +79,18 @@ namespace {
 using namespace BenchKeyLatency;
 using TyInspectorsClock = std::chrono::steady_clock;
 
+// The run's temporary folder once made (removed with what it holds when
+// the run ends).
+std::string& InspectorsBenchFolder() {
+  static std::string Folder;
+  return Folder;
+}
+
 std::string InspectorsBenchPath() {
   static const std::string Path = [] {
     char Template[] = "/var/tmp/tavrix-inspectors-bench-XXXXXX";
     const char* F = mkdtemp(Template);
+    if (F) InspectorsBenchFolder() = F;
     const std::string P = std::string(F ? F : "/var/tmp") + "/big.xml";
     std::ofstream Big(P, std::ios::binary | std::ios::trunc);
     BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { Big << Chunk; });
@@ -392,5 +401,8 @@ int main(int argc, char** argv) {
   // (the outline's document and the XPath evaluation are Java processors);
   // without it the views would only tell that Java is not running.
   StartBenchJavaHost("4g", &RegisterJavaBridge);
-  return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench");
+  const int Result = BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench");
+  std::error_code Ignored;
+  if (!InspectorsBenchFolder().empty()) std::filesystem::remove_all(InspectorsBenchFolder(), Ignored);
+  return Result;
 }
