@@ -1,6 +1,7 @@
 #include "Platform/XMLEngine/XMLEngineDOM.h"
 
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/valid.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
@@ -1385,6 +1386,9 @@ struct TyAttributeBudget {
   // The tree builder's DOCTYPE handler, when the load validates by the DTD
   // after the parse (nil: it does not).
   internalSubsetSAXFunc NextSubset = nullptr;
+  // Whether a document with a DOCTYPE gets no white-space text where its
+  // DTD allows elements only (the load strips white-space text anyway).
+  bool DropsBlanks = false;
   // Whether the tree builder registers no ID (from the DOCTYPE on), and
   // the ID values met since, for the errors its registering would raise.
   bool SkipsIDs = false;
@@ -1499,6 +1503,18 @@ void SubsetWithoutIDs(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID,
   B->NextSubset(Ctx, Name, ExternalID, SystemID);
   C->loadsubset |= XML_SKIP_IDS;
   B->SkipsIDs = true;
+  // White space in element content, as the DTD declares it (or, for an
+  // element it does not declare, between elements), is not built into the
+  // tree: the validation passes over it, the load strips it after, and a
+  // record-per-line document's tree holds about as many of these nodes as
+  // elements (opening the DTD-bound 100 MiB document: a peak 240 MB lower,
+  // 1,548 against 1,784 MiB). An EMPTY or mixed element keeps its white
+  // space (the library's rule), so the validation's errors stay as they
+  // were, and so does white space under xml:space="preserve".
+  if (B->DropsBlanks) {
+    C->keepBlanks = 0;
+    C->sax->ignorableWhitespace = xmlSAX2IgnorableWhitespace;
+  }
 }
 
 // The error the tree builder raises for an xml:id value that is no NCName,
@@ -1690,6 +1706,7 @@ bool CyEngineDocument::LoadBytes(std::string_view Bytes, const TyXMLLoadPolicy& 
       // attributes' ID marks the tree builder sets: it keeps them.)
       Budget.NextSubset = Ctxt->sax->internalSubset;
       Ctxt->sax->internalSubset = SubsetWithoutIDs;
+      Budget.DropsBlanks = !_PreserveWhiteSpace;
     }
     // A load that only checks keeps no nodes: the document's node and its
     // DTD are all that is built (a 100 MB document's tree would be about

@@ -117,6 +117,40 @@ TEST_F(XMLEngineTest, ExternalDTDReadThroughFileSystemsAndValidated) {
   EXPECT_EQ(D->Get_documentElement()->Get_text(), u"[]");
 }
 
+// A load validated by its DTD builds no white space where the DTD allows
+// elements only: the validation's outcome stays (white space in an EMPTY
+// element is still an error, in element content none), and so does the
+// loaded tree: white space in mixed content or under xml:space="preserve"
+// stays with preserveWhiteSpace, none without it.
+TEST_F(XMLEngineTest, WhiteSpaceOfADTDValidatedLoad) {
+  const std::string Head =
+      "<!DOCTYPE r [<!ELEMENT r (a|e|m)*><!ELEMENT a (#PCDATA)><!ELEMENT e EMPTY><!ELEMENT m (#PCDATA|a)*>"
+      "<!ATTLIST a xml:space (default|preserve) #IMPLIED>]>\n";
+  struct {
+    const char* Body;
+    bool Preserve, Valid;
+    int Children;  // of the root element, when valid
+    const char16_t* Text;
+  } Cases[] = {
+      {"<r>\n  <a>x</a>\n  <a> </a>\n</r>", false, true, 2, u"x"},
+      {"<r>\n  <a>x</a>\n  <a> </a>\n</r>", true, true, 5, u"\n  x\n   \n"},
+      {"<r>\n  <m> <a>y</a> </m>\n</r>", true, true, 3, u"\n   y \n"},
+      {"<r><a xml:space='preserve'>  </a></r>", false, true, 1, u"  "},
+      {"<r>\n  <e> </e>\n</r>", false, false, 0, u""},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Body);
+    Ref<IXMLDOMDocument2> D = NewDoc(false, true, C.Preserve);
+    EXPECT_EQ(LoadText(D, Head + C.Body, URL("w.xml")), C.Valid) << CharToUTF8Lenient(Err(D)->Get_reason());
+    if (!C.Valid) {
+      EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_VALIDATE);
+      continue;
+    }
+    EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), C.Children);
+    EXPECT_EQ(D->Get_documentElement()->Get_text(), String(C.Text));
+  }
+}
+
 TEST_F(XMLEngineTest, HostileInputsRefused) {
   std::string Secret = "top secret";
   String SecretURL = Put("secret.txt", Secret);
