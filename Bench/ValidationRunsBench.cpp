@@ -62,18 +62,21 @@ namespace {
 
 using TyRunsClock = std::chrono::steady_clock;
 
-// The folder of the run's documents, made once and removed at the end.
+// The folder of the run's documents, made once and removed at the end. The
+// removal is registered once the name is made, so that it runs before the
+// name's own destructor (handlers run in the reverse order of their
+// registration).
 const std::string& RunsFolder() {
   static const std::string Made = [] {
     char Template[] = "/var/tmp/tavrix-validation-runs-XXXXXX";
     const char* F = mkdtemp(Template);
-    if (!F) return std::string();
-    std::atexit([] {
-      std::error_code E;
-      std::filesystem::remove_all(RunsFolder(), E);
-    });
-    return std::string(F);
+    return F ? std::string(F) : std::string();
   }();
+  static const bool RemovedAtExit = !Made.empty() && std::atexit([] {
+                                                       std::error_code E;
+                                                       std::filesystem::remove_all(Made, E);
+                                                     }) == 0;
+  (void)RemovedAtExit;
   return Made;
 }
 
