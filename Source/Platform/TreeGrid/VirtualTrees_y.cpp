@@ -19,13 +19,16 @@
 
 // The allocator of a child list's slots: its memory starts zeroed (a large
 // block as fresh pages of its own, which the kernel maps only when written
-// and gives back when freed), and a slot made empty is written only when it
-// is not zero already. A list of 900,000 children that were never made
-// (a large document's root in the outline) then costs neither the writes
-// nor the pages: opening such a node stays as quick as opening a small one.
+// and gives back when freed), and every slot past the list's end is kept
+// zero (a slot given up is cleared, when it is not zero already), so an
+// empty slot made at the end is not written. A list of 900,000 children
+// that were never made (a large document's root in the outline) then costs
+// neither the writes nor the pages: opening such a node stays as quick as
+// opening a small one.
 template <class T>
 struct TyZeroedSlots {
   using value_type = T;
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
   static constexpr size_t OwnPagesBytes = 256 * 1024;
   TyZeroedSlots() = default;
   template <class U>
@@ -45,17 +48,17 @@ struct TyZeroedSlots {
     if (N * sizeof(T) >= OwnPagesBytes) munmap(P, N * sizeof(T));
     else std::free(P);
   }
-  // An empty slot (value-initialised): fresh memory is zero already, so
-  // only a slot that held something before (a list shrunk and grown again)
-  // is written. The bytes are read as bytes: the slot holds no object yet.
+  // An empty slot at the end: zero already.
   template <class U>
-  void construct(U* P) noexcept {
-    static_assert(std::is_trivially_copyable_v<U>);
+  void construct(U*) noexcept {}
+  // A slot given up goes back to zero.
+  template <class U>
+  void destroy(U* P) noexcept {
     unsigned char Bytes[sizeof(U)];
     std::memcpy(Bytes, static_cast<const void*>(P), sizeof(U));
     for (const unsigned char B : Bytes)
       if (B) {
-        ::new (static_cast<void*>(P)) U();
+        std::memset(static_cast<void*>(P), 0, sizeof(U));
         return;
       }
   }
