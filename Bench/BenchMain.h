@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "System/Startup_y.h"
@@ -92,6 +93,15 @@ class TyRoundsReporter : public benchmark::ConsoleReporter {
 // Runs the registered benchmarks between the start-up and the shut-down, in interleaved rounds (see
 // above). Register (may be nil) adds benchmarks made at run time.
 inline int RunBenchmarks(int argc, char** argv, void (*Register)() = nullptr) {
+  // The library's own handling of --help ends the process from inside its
+  // flag parsing, under the display, the Java host and the areas a program
+  // started, whose static destructors then run in the wrong order: the help
+  // is printed here and the program ends its usual way.
+  for (int I = 1; I < argc; ++I)
+    if (std::string_view(argv[I]) == "--help") {
+      benchmark::PrintDefaultHelp();
+      return 0;
+    }
   RunStartup();
   if (Register) Register();
   // The defaults go first, so that the caller's own flags win.
