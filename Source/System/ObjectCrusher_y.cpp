@@ -159,8 +159,13 @@ constexpr std::chrono::milliseconds ReleaseStartDelay{20};
 // document's tree or lines): its blocks, freed one by one, stay resident in
 // the C library's heaps until reused, and are given back to the system after
 // it (a DTD-bound 100 MiB document's validation tree: 1.1 GB resident after
-// the validation otherwise; a trim costs milliseconds).
+// the validation otherwise; a trim costs milliseconds). Time alone does not
+// tell a large release (on a loaded machine a small one is slow too): the
+// trim follows only where the heaps then hold LargeReleaseFree or more free,
+// since a trim gives back every free page, also those of a structure of a
+// few megabytes that another thread is building again in that memory.
 constexpr std::chrono::milliseconds LargeReleaseTime{20};
+constexpr size_t LargeReleaseFree = size_t(256) << 20;
 TyReleaseQueue& ReleaseQueue() {
   static TyReleaseQueue* const Q = new TyReleaseQueue();
   return *Q;
@@ -183,7 +188,8 @@ void RunReleases(TyReleaseQueue& Q) {
     const auto Start = std::chrono::steady_clock::now();
     Release();
     Release = nullptr;
-    if (std::chrono::steady_clock::now() - Start >= LargeReleaseTime) malloc_trim(0);
+    if (std::chrono::steady_clock::now() - Start >= LargeReleaseTime && mallinfo2().fordblks >= LargeReleaseFree)
+      malloc_trim(0);
     --GReleasesUnderWay;
     GReleasesUnderWay.notify_all();
     L.lock();

@@ -70,9 +70,9 @@ void StopObjectCrusher() noexcept;
 // main thread) only queues it and goes on (the release starts 5 ms after it
 // was handed, once the handing thread has gone on), and unlike CrushLater nothing
 // waits for a quiet period, so runs stopped one after another never hold
-// a document's worth of memory each. A release that took long (a large
-// structure) is followed by a trim of the C library's heaps, which gives
-// the pages it freed back to the system. Where the thread cannot be made,
+// a document's worth of memory each. A release that took long and left the
+// C library's heaps with 256 MB or more free (a large structure) is followed
+// by a trim of the heaps, which gives the pages it freed back to the system. Where the thread cannot be made,
 // Release runs on the calling thread. Release must not raise; it should
 // hold what it frees by pointer.
 void ReleaseAside(std::function<void()> Release) noexcept;
